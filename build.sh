@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# One entry point for players, developers and CI:
+#   ./build.sh run    install what is missing, build, start the game
+#   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh build  install what is missing and build only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# Debian packages the build and the tests need.
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-dev libboost-thread-dev libboost-date-time-dev libboost-system-dev libboost-stacktrace-dev
+  libpugixml-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
+  libpng-dev libjpeg-dev libwebp-dev libvpx-dev libogg-dev libvorbis-dev libtheora-dev
+  libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libgl-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Run as root:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+BUILD_DIR=${BUILD_DIR:-build}
+
+configure_and_build() {
+  local dir=$1; shift
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS" "${TARGETS[@]/#/--target=}"
+}
+
+cmd=${1:-run}
+install_missing
+case "$cmd" in
+  build)
+    TARGETS=(all); configure_and_build "$BUILD_DIR" ;;
+  run)
+    TARGETS=(petalines); configure_and_build "$BUILD_DIR"
+    shift || true
+    exec "$BUILD_DIR/bin/petalines" "$@" ;;
+  test)
+    TARGETS=(all); configure_and_build "$BUILD_DIR"
+    # Every test runs headless.
+    export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+    # The readers of untrusted files run once more under AddressSanitizer.
+    TARGETS=(robustness_tests); configure_and_build "${BUILD_DIR}-asan" -DPETALINES_SANITIZE=address
+    (cd "${BUILD_DIR}-asan" && ctest --output-on-failure -j "$JOBS" -L robustness --timeout 600)
+    ;;
+  *) echo "usage: $0 [run|test|build]" >&2; exit 2 ;;
+esac

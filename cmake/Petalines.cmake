@@ -1,0 +1,49 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# petalines_library(<target> [DEPS libs...])
+# Builds every .cpp of the calling folder (not of its sub-folders that are libraries of their own).
+function(petalines_library target)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# petalines_tests(<name> DEPS libs...)
+# One test program per tests/ folder: every *_test.cpp of the folder. Files named
+# *_robustness_test.cpp (damaged-input readers) form a second program labelled "robustness",
+# which CI also runs under AddressSanitizer.
+function(petalines_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB robust CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_robustness_test.cpp)
+  set(plain ${all})
+  if(robust)
+    list(REMOVE_ITEM plain ${robust})
+  endif()
+  if(plain)
+    add_executable(${name}_tests ${plain})
+    target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} test_support)
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  endif()
+  if(robust)
+    add_executable(${name}_robustness_tests ${robust})
+    target_link_libraries(${name}_robustness_tests PRIVATE ${ARG_DEPS} test_support)
+    gtest_discover_tests(${name}_robustness_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS robustness ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    add_dependencies(robustness_tests ${name}_robustness_tests)
+  endif()
+endfunction()
+
+# petalines_benchmark(<name> SOURCES ... DEPS ...)
+function(petalines_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
