@@ -1,0 +1,266 @@
+#include "platform/registry/registry.h"
+
+#include "platform/registry/registry_file.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+namespace {
+
+using platform::registry::StoreData;
+using platform::registry::lower_ascii;
+
+// An open key: the path of the key it names ("HKEY_CURRENT_USER\SOFTWARE\...").
+struct OpenKey {
+    std::string path;
+};
+
+struct Store {
+    std::recursive_mutex mutex;
+    std::string file;
+    bool file_chosen = false;
+    bool loaded = false;
+    StoreData data;
+    std::set<OpenKey*> open_keys;
+};
+
+Store& store()
+{
+    static Store s;
+    return s;
+}
+
+const char* root_name(HKEY key)
+{
+    switch (reinterpret_cast<std::uintptr_t>(key)) {
+    case 0x80000000u: return "HKEY_CLASSES_ROOT";
+    case 0x80000001u: return "HKEY_CURRENT_USER";
+    case 0x80000002u: return "HKEY_LOCAL_MACHINE";
+    case 0x80000003u: return "HKEY_USERS";
+    default: return nullptr;
+    }
+}
+
+// Loads the file on first use. Called with the store locked.
+StoreData& data_of(Store& s)
+{
+    if (!s.file_chosen) {
+        s.file = platform::registry::default_store_file();
+        s.file_chosen = true;
+    }
+    if (!s.loaded) {
+        s.data = platform::registry::load_store_file(s.file);
+        s.loaded = true;
+    }
+    return s.data;
+}
+
+// The path of a root or open key; false for a handle that is neither.
+bool base_path(Store& s, HKEY key, std::string& path)
+{
+    if (const char* root = root_name(key)) {
+        path = root;
+        return true;
+    }
+    auto* open = reinterpret_cast<OpenKey*>(key);
+    if (!s.open_keys.count(open))
+        return false;
+    path = open->path;
+    return true;
+}
+
+// Appends the "\"-separated components of `sub_key` to `path`, skipping empty ones.
+std::string join(const std::string& path, LPCSTR sub_key)
+{
+    std::string result = path;
+    if (!sub_key)
+        return result;
+    std::string component;
+    for (const char* p = sub_key;; ++p) {
+        if (*p == '\\' || *p == '\0') {
+            if (!component.empty())
+                result += "\\" + component;
+            component.clear();
+            if (*p == '\0')
+                break;
+        } else {
+            component += *p;
+        }
+    }
+    return result;
+}
+
+HKEY new_handle(Store& s, const std::string& path)
+{
+    auto* open = new OpenKey{path};
+    s.open_keys.insert(open);
+    return reinterpret_cast<HKEY>(open);
+}
+
+}  // namespace
+
+LSTATUS RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD, REGSAM, PHKEY result)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    std::string path;
+    if (!base_path(s, key, path))
+        return ERROR_INVALID_HANDLE;
+    StoreData& data = data_of(s);
+    const std::string full = join(path, sub_key);
+    auto found = data.keys.find(lower_ascii(full));
+    if (found != data.keys.end()) {
+        *result = new_handle(s, found->second.path);
+        return ERROR_SUCCESS;
+    }
+    if (root_name(key) && full == path) {  // a root key always exists
+        *result = new_handle(s, full);
+        return ERROR_SUCCESS;
+    }
+    return ERROR_FILE_NOT_FOUND;
+}
+
+LSTATUS RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD, LPCSTR, DWORD, REGSAM, void*, PHKEY result,
+                        LPDWORD disposition)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    std::string path;
+    if (!base_path(s, key, path))
+        return ERROR_INVALID_HANDLE;
+    StoreData& data = data_of(s);
+    const std::string full = join(path, sub_key);
+    const bool created = platform::registry::add_key_with_parents(data, full);
+    if (created && !platform::registry::save_store_file(s.file, data))
+        return ERROR_ACCESS_DENIED;
+    if (disposition)
+        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    *result = new_handle(s, data.keys.at(lower_ascii(full)).path);
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE buffer, LPDWORD size)
+{
+    if (buffer && !size)
+        return ERROR_INVALID_PARAMETER;
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    std::string path;
+    if (!base_path(s, key, path))
+        return ERROR_INVALID_HANDLE;
+    StoreData& data = data_of(s);
+    auto k = data.keys.find(lower_ascii(path));
+    if (k == data.keys.end())
+        return ERROR_FILE_NOT_FOUND;
+    auto v = k->second.values.find(lower_ascii(name ? name : ""));
+    if (v == k->second.values.end())
+        return ERROR_FILE_NOT_FOUND;
+    const std::string& bytes = v->second.bytes;
+    if (type)
+        *type = v->second.type;
+    if (!buffer) {
+        if (size)
+            *size = static_cast<DWORD>(bytes.size());
+        return ERROR_SUCCESS;
+    }
+    if (*size < bytes.size()) {
+        *size = static_cast<DWORD>(bytes.size());
+        return ERROR_MORE_DATA;
+    }
+    if (!bytes.empty())
+        std::memcpy(buffer, bytes.data(), bytes.size());
+    *size = static_cast<DWORD>(bytes.size());
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* buffer, DWORD size)
+{
+    if (!buffer && size)
+        return ERROR_INVALID_PARAMETER;
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    std::string path;
+    if (!base_path(s, key, path))
+        return ERROR_INVALID_HANDLE;
+    StoreData& data = data_of(s);
+    if (root_name(key))
+        platform::registry::add_key_with_parents(data, path);
+    auto k = data.keys.find(lower_ascii(path));
+    if (k == data.keys.end())
+        return ERROR_INVALID_HANDLE;  // the key went away with a change of store file
+    const std::string value_name = name ? name : "";
+    auto& value = k->second.values[lower_ascii(value_name)];
+    if (value.name.empty())
+        value.name = value_name;
+    value.type = type;
+    value.bytes.assign(reinterpret_cast<const char*>(buffer), buffer ? size : 0);
+    return platform::registry::save_store_file(s.file, data) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+LSTATUS RegCloseKey(HKEY key)
+{
+    if (root_name(key))
+        return ERROR_SUCCESS;
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    auto* open = reinterpret_cast<OpenKey*>(key);
+    if (!s.open_keys.erase(open))
+        return ERROR_INVALID_HANDLE;
+    delete open;
+    return ERROR_SUCCESS;
+}
+
+namespace platform::registry {
+
+std::string default_store_file()
+{
+    std::string base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && home[0] ? home : "/tmp") + "/.local/share";
+    }
+    return base + "/Veltomark/Petalines/registry.dat";
+}
+
+void set_store_file(const std::string& path)
+{
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    s.file = path;
+    s.file_chosen = true;
+    s.loaded = false;
+    s.data = StoreData{};
+}
+
+std::string store_file()
+{
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (!s.file_chosen) {
+        s.file = default_store_file();
+        s.file_chosen = true;
+    }
+    return s.file;
+}
+
+void reload()
+{
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    s.loaded = false;
+    s.data = StoreData{};
+}
+
+}  // namespace platform::registry

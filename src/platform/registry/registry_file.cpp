@@ -1,0 +1,199 @@
+#include "platform/registry/registry_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace platform::registry {
+
+namespace {
+
+const char kMagic[8] = {'P', 'L', 'R', 'E', 'G', 0, 0, 1};
+const char* const kRoots[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+
+void put_u32(std::string& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void put_string(std::string& out, const std::string& s)
+{
+    put_u32(out, static_cast<std::uint32_t>(s.size()));
+    out += s;
+}
+
+// Reads from a byte range; every read checks the bytes that remain first.
+class Reader {
+public:
+    explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+    std::size_t remaining() const { return bytes_.size() - pos_; }
+    bool u32(std::uint32_t& v)
+    {
+        if (remaining() < 4)
+            return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+        pos_ += 4;
+        return true;
+    }
+    bool string(std::string& s)
+    {
+        std::uint32_t n = 0;
+        if (!u32(n) || n > remaining())
+            return false;
+        s.assign(bytes_, pos_, n);
+        pos_ += n;
+        return true;
+    }
+    bool skip_magic()
+    {
+        if (remaining() < sizeof kMagic || bytes_.compare(0, sizeof kMagic, kMagic, sizeof kMagic) != 0)
+            return false;
+        pos_ += sizeof kMagic;
+        return true;
+    }
+
+private:
+    const std::string& bytes_;
+    std::size_t pos_ = 0;
+};
+
+// A path is "<root>" or "<root>\<key>\...": a known root, no empty component.
+bool valid_path(const std::string& path)
+{
+    for (const char* root : kRoots) {
+        const std::string r = root;
+        if (path == r)
+            return true;
+        if (path.size() > r.size() + 1 && path.compare(0, r.size(), r) == 0 && path[r.size()] == '\\')
+            return path.find("\\\\") == std::string::npos && path.back() != '\\';
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string lower_ascii(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool add_key_with_parents(StoreData& data, const std::string& path)
+{
+    bool created = false;
+    std::size_t end = 0;
+    while (end != std::string::npos) {
+        end = path.find('\\', end + 1);
+        const std::string prefix = path.substr(0, end);
+        auto [it, inserted] = data.keys.try_emplace(lower_ascii(prefix));
+        if (inserted) {
+            it->second.path = prefix;
+            created = true;
+        }
+    }
+    return created;
+}
+
+std::string encode_store(const StoreData& data)
+{
+    std::string out(kMagic, sizeof kMagic);
+    put_u32(out, static_cast<std::uint32_t>(data.keys.size()));
+    for (const auto& [lower, key] : data.keys) {
+        put_string(out, key.path);
+        put_u32(out, static_cast<std::uint32_t>(key.values.size()));
+        for (const auto& [name, value] : key.values) {
+            put_string(out, value.name);
+            put_u32(out, value.type);
+            put_string(out, value.bytes);
+        }
+    }
+    return out;
+}
+
+bool decode_store(const std::string& bytes, StoreData& data)
+{
+    data = StoreData{};
+    Reader in(bytes);
+    std::uint32_t key_count = 0;
+    if (!in.skip_magic() || !in.u32(key_count) || key_count > in.remaining() / 8)
+        return false;
+    StoreData result;
+    for (std::uint32_t k = 0; k < key_count; ++k) {
+        std::string path;
+        std::uint32_t value_count = 0;
+        if (!in.string(path) || !valid_path(path) || !in.u32(value_count) || value_count > in.remaining() / 12)
+            return false;
+        add_key_with_parents(result, path);
+        StoredKey& key = result.keys.at(lower_ascii(path));
+        for (std::uint32_t v = 0; v < value_count; ++v) {
+            StoredValue value;
+            if (!in.string(value.name) || !in.u32(value.type) || !in.string(value.bytes))
+                return false;
+            key.values[lower_ascii(value.name)] = std::move(value);
+        }
+    }
+    if (in.remaining() != 0)
+        return false;
+    data = std::move(result);
+    return true;
+}
+
+StoreData load_store_file(const std::string& path)
+{
+    StoreData data;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return data;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    if (!decode_store(bytes, data)) {
+        std::fprintf(stderr, "registry: %s is damaged; kept as %s.bad, starting empty\n", path.c_str(),
+                     path.c_str());
+        std::error_code ec;
+        std::filesystem::rename(path, path + ".bad", ec);
+    }
+    return data;
+}
+
+bool save_store_file(const std::string& path, const StoreData& data)
+{
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
+    const std::string tmp = path + ".tmp";
+    const std::string bytes = encode_store(data);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::registry

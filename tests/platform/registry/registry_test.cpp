@@ -1,0 +1,222 @@
+#include "platform/registry/registry.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class Registry : public ::testing::Test {
+protected:
+    void SetUp() override { platform::registry::set_store_file(file_); }
+    void TearDown() override { platform::registry::set_store_file(dir_.file("unused.dat")); }
+
+    HKEY create(const char* path)
+    {
+        HKEY key = nullptr;
+        DWORD disposition = 0;
+        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, "Key", 0, KEY_ALL_ACCESS, nullptr, &key,
+                                  &disposition),
+                  ERROR_SUCCESS);
+        return key;
+    }
+    static void set_dword(HKEY key, const char* name, DWORD v)
+    {
+        ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_SUCCESS);
+    }
+    // Reads a value of HKEY_CURRENT_USER\<path> into a string; the type goes to `type`.
+    static LSTATUS read(const char* path, const char* name, DWORD& type, std::string& bytes)
+    {
+        HKEY key = nullptr;
+        LSTATUS r = RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
+        if (r != ERROR_SUCCESS)
+            return r;
+        BYTE buffer[256];
+        DWORD size = sizeof buffer;
+        r = RegQueryValueExA(key, name, nullptr, &type, buffer, &size);
+        if (r == ERROR_SUCCESS)
+            bytes.assign(reinterpret_cast<char*>(buffer), size);
+        RegCloseKey(key);
+        return r;
+    }
+    static DWORD as_dword(const std::string& bytes)
+    {
+        DWORD v = 0;
+        EXPECT_EQ(bytes.size(), 4u);
+        std::memcpy(&v, bytes.data(), 4);
+        return v;
+    }
+
+    test_support::TempDir dir_;
+    std::string file_ = dir_.file("sub/registry.dat");
+};
+
+TEST_F(Registry, OpeningAMissingKeyFailsAndCreatingItMakesEveryLevel)
+{
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Maker\\Game", 0, KEY_WRITE, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(key, nullptr);
+
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Maker\\Game", 0, "Key", 0, KEY_ALL_ACCESS, nullptr,
+                              &key, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+
+    for (const char* path : {"SOFTWARE", "SOFTWARE\\Maker", "software\\MAKER\\game"}) {
+        HKEY opened = nullptr;
+        EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &opened), ERROR_SUCCESS) << path;
+        EXPECT_EQ(RegCloseKey(opened), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Maker\\Game", 0, "Key", 0, KEY_ALL_ACCESS, nullptr,
+                              &key, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    RegCloseKey(key);
+    // The same path under another root is a different key.
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Maker", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Registry, ValuesKeepTheirTypeAndBytesAndNamesIgnoreCase)
+{
+    HKEY key = create("SOFTWARE\\Maker\\Game");
+    set_dword(key, "MusicVolume", 85);
+    const char text[] = "hello";
+    ASSERT_EQ(RegSetValueExA(key, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), 5), ERROR_SUCCESS);
+    set_dword(key, "musicvolume", 40);  // replaces the first one
+    RegCloseKey(key);
+
+    DWORD type = 0;
+    std::string bytes;
+    ASSERT_EQ(read("SOFTWARE\\Maker\\Game", "MUSICVOLUME", type, bytes), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(as_dword(bytes), 40u);
+    ASSERT_EQ(read("SOFTWARE\\Maker\\Game", "Text", type, bytes), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(bytes, "hello");  // stored exactly as given: no terminator added
+    EXPECT_EQ(read("SOFTWARE\\Maker\\Game", "Missing", type, bytes), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Registry, QueryReportsSizesAndRefusesASmallBuffer)
+{
+    HKEY key = create("SOFTWARE\\Maker");
+    const char text[] = "0123456789";
+    ASSERT_EQ(RegSetValueExA(key, "Ten", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), 10), ERROR_SUCCESS);
+
+    DWORD type = 0, size = 0;
+    EXPECT_EQ(RegQueryValueExA(key, "Ten", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 10u);
+    BYTE small[4] = {9, 9, 9, 9};
+    size = sizeof small;
+    EXPECT_EQ(RegQueryValueExA(key, "Ten", nullptr, &type, small, &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, 10u);
+    EXPECT_EQ(small[0], 9);  // nothing copied
+    EXPECT_EQ(RegQueryValueExA(key, "Ten", nullptr, &type, small, nullptr), ERROR_INVALID_PARAMETER);
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, ClosedAndUnknownHandlesAreRefused)
+{
+    HKEY key = create("SOFTWARE\\Maker");
+    ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+    DWORD v = 1;
+    EXPECT_EQ(RegSetValueExA(key, "X", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_INVALID_HANDLE);
+    HKEY sub = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(key, "Sub", 0, KEY_READ, &sub), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(Registry, SubKeysOfAnOpenKeyAreFoundFromTheRoot)
+{
+    HKEY game = create("SOFTWARE\\Maker\\Game");
+    HKEY test3d = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(game, "Test3D", 0, "Key", 0, KEY_ALL_ACCESS, nullptr, &test3d, nullptr),
+              ERROR_SUCCESS);
+    const char text[] = "device lost";
+    ASSERT_EQ(RegSetValueExA(test3d, "RuntimeError", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), 11),
+              ERROR_SUCCESS);
+    RegCloseKey(test3d);
+    RegCloseKey(game);
+
+    DWORD type = 0;
+    std::string bytes;
+    ASSERT_EQ(read("SOFTWARE\\Maker\\Game\\Test3D", "RuntimeError", type, bytes), ERROR_SUCCESS);
+    EXPECT_EQ(bytes, "device lost");
+    EXPECT_EQ(read("SOFTWARE\\Maker\\Game", "RuntimeError", type, bytes), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Registry, EverythingSurvivesARestartFromTheFile)
+{
+    HKEY key = create("SOFTWARE\\Maker\\Game");
+    set_dword(key, "InProgress", 1);
+    const std::string binary("a\0b\xff", 4);
+    ASSERT_EQ(RegSetValueExA(key, "Blob", 0, REG_BINARY, reinterpret_cast<const BYTE*>(binary.data()), 4),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    HKEY empty = create("SOFTWARE\\Maker\\Empty");
+    RegCloseKey(empty);
+
+    ASSERT_TRUE(std::filesystem::exists(file_));
+    EXPECT_FALSE(std::filesystem::exists(file_ + ".tmp"));
+    platform::registry::reload();
+
+    DWORD type = 0;
+    std::string bytes;
+    ASSERT_EQ(read("SOFTWARE\\Maker\\Game", "InProgress", type, bytes), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(as_dword(bytes), 1u);
+    ASSERT_EQ(read("SOFTWARE\\Maker\\Game", "Blob", type, bytes), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(bytes, binary);
+    HKEY opened = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Maker\\Empty", 0, KEY_READ, &opened), ERROR_SUCCESS);
+    RegCloseKey(opened);
+}
+
+TEST_F(Registry, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
+{
+    HKEY key = create("SOFTWARE\\Maker");
+    set_dword(key, "A", 7);
+    RegCloseKey(key);
+    std::string bytes = test_support::read_file(file_);
+    bytes.resize(bytes.size() - 3);
+    test_support::write_file(file_, bytes);
+    platform::registry::reload();
+
+    DWORD type = 0;
+    std::string value;
+    EXPECT_EQ(read("SOFTWARE\\Maker", "A", type, value), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(test_support::read_file(file_ + ".bad"), bytes);
+
+    // Writing again makes a good file; the damaged one stays where it was put.
+    key = create("SOFTWARE\\Maker");
+    set_dword(key, "B", 8);
+    RegCloseKey(key);
+    platform::registry::reload();
+    ASSERT_EQ(read("SOFTWARE\\Maker", "B", type, value), ERROR_SUCCESS);
+    EXPECT_EQ(as_dword(value), 8u);
+    EXPECT_EQ(test_support::read_file(file_ + ".bad"), bytes);
+}
+
+TEST_F(Registry, AnUnwritableFolderReportsTheFailure)
+{
+    test_support::write_file(dir_.file("plain"), "x");
+    platform::registry::set_store_file(dir_.file("plain/registry.dat"));  // a file where a folder should be
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Maker", 0, "Key", 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_ACCESS_DENIED);
+}
+
+TEST(RegistryDefaultFile, LivesInTheUserDataFolder)
+{
+    const std::string file = platform::registry::default_store_file();
+    EXPECT_NE(file.find("/Veltomark/Petalines/registry.dat"), std::string::npos) << file;
+}
+
+}  // namespace
