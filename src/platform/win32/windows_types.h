@@ -25,6 +25,12 @@ typedef std::uintptr_t WPARAM;
 typedef std::intptr_t LPARAM;
 typedef std::intptr_t LRESULT;
 typedef void* HANDLE;
+#ifndef INVALID_HANDLE_VALUE
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
+#endif
+#ifndef MAX_PATH
+#define MAX_PATH 260
+#endif
 
 #ifndef TRUE
 #define TRUE 1
@@ -50,6 +56,11 @@ struct POINT {
 };
 struct SIZE {
     LONG cx, cy;
+};
+// 100-nanosecond intervals since 1601-01-01 (UTC), split in two 32-bit halves.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
 };
 
 // A window handle. The window layer keeps one record per window (see window_handle.h).
