@@ -43,22 +43,22 @@ typedef DWORD* LPDWORD;
 
 // Result codes of the registry calls.
 #ifndef ERROR_SUCCESS
-#define ERROR_SUCCESS 0L
+#define ERROR_SUCCESS 0
 #endif
 #ifndef ERROR_FILE_NOT_FOUND
-#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_FILE_NOT_FOUND 2
 #endif
 #ifndef ERROR_ACCESS_DENIED
-#define ERROR_ACCESS_DENIED 5L
+#define ERROR_ACCESS_DENIED 5
 #endif
 #ifndef ERROR_INVALID_HANDLE
-#define ERROR_INVALID_HANDLE 6L
+#define ERROR_INVALID_HANDLE 6
 #endif
 #ifndef ERROR_INVALID_PARAMETER
-#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_INVALID_PARAMETER 87
 #endif
 #ifndef ERROR_MORE_DATA
-#define ERROR_MORE_DATA 234L
+#define ERROR_MORE_DATA 234
 #endif
 
 // Opens an existing key below `key` (a root or an open key). ERROR_FILE_NOT_FOUND when it is absent.

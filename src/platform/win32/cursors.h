@@ -9,8 +9,7 @@
 
 struct HCURSOR__;
 typedef HCURSOR__* HCURSOR;
-struct HINSTANCE__;
-typedef HINSTANCE__* HINSTANCE;
+typedef void* HINSTANCE;
 
 // System cursor ids (resource numbers, passed where a name would be).
 #define MAKEINTRESOURCEA(id) (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(id))))

@@ -5,8 +5,7 @@
 #include <functional>
 #include <string>
 
-struct HINSTANCE__;
-typedef HINSTANCE__* HINSTANCE;
+typedef void* HINSTANCE;
 
 #ifndef SW_SHOWNORMAL
 #define SW_SHOWNORMAL 1
