@@ -1,0 +1,36 @@
+#pragma once
+// The sound-effect interfaces the application plays through: the manager of loaded sounds and
+// the playing copies it hands out.
+#include "platform/win32/windows_types.h"
+
+namespace Kit {
+
+typedef int SoundId;  // 0..511; -1: no sound
+
+class SoundInstance {
+public:
+    virtual ~SoundInstance() {}
+    virtual void Release() = 0;
+    virtual void SetPan(int pan) = 0;
+    virtual bool Play(bool looping, bool auto_release) = 0;
+    virtual void Stop() = 0;
+    virtual bool IsPlaying() = 0;
+};
+
+class SoundManager {
+public:
+    virtual ~SoundManager() {}
+    // A new playing copy of a loaded sound, or null (unknown id, no free channel, silent).
+    virtual SoundInstance* GetSoundInstance(SoundId id) = 0;
+    virtual void ReleaseSound(SoundId id) = 0;
+    virtual void SetVolume(double volume) = 0;
+    virtual void SetMasterVolume(double volume) = 0;
+    virtual double GetMasterVolume() = 0;
+    virtual void SetCooperativeWindow(HWND window, bool windowed) = 0;
+    virtual void Update() = 0;
+    virtual void StopAllSounds() = 0;
+    virtual void GetChannelCounts(int& playing, int& released, int& free) = 0;
+    virtual int GetNumSounds() = 0;
+};
+
+}  // namespace Kit
