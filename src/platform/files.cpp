@@ -1,0 +1,334 @@
+#include "platform/files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+thread_local int t_last_error = 0;
+
+bool fail()
+{
+    t_last_error = errno ? errno : EIO;
+    return false;
+}
+
+// The entry of a folder whose name matches case-insensitively; empty when none or ambiguous.
+std::string find_case_insensitive(const std::string& folder, const std::string& name)
+{
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return {};
+    std::string found;
+    int matches = 0;
+    while (dirent* entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+            found = entry->d_name;
+            ++matches;
+        }
+    }
+    closedir(dir);
+    return matches == 1 ? found : std::string();
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// True when another open of the file holds it as a writer that does not share writing: such a
+// file is neither renamed nor deleted, as no open here shares deletion.
+bool held_by_writer(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace
+
+int last_error() { return t_last_error; }
+void set_last_error(int code) { t_last_error = code; }
+
+std::string system_error_text(int code)
+{
+    char buffer[256] = {};
+    // The GNU strerror_r returns the text, which may or may not be the buffer.
+    std::string text = strerror_r(code, buffer, sizeof buffer);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+std::string resolve_path(const char* path)
+{
+    std::string p = path ? path : "";
+    for (char& c : p)
+        if (c == '\\')
+            c = '/';
+    if (p.empty() || exists(p))
+        return p;
+    // Walk the components, replacing a missing one by its case-insensitive match.
+    std::string result;
+    std::size_t pos = 0;
+    if (p[0] == '/') {
+        result = "/";
+        pos = 1;
+    }
+    bool matching = true;
+    while (pos <= p.size()) {
+        std::size_t next = p.find('/', pos);
+        if (next == std::string::npos)
+            next = p.size();
+        std::string component = p.substr(pos, next - pos);
+        std::string candidate = result + component;
+        if (matching && !component.empty() && component != "." && component != ".." && !exists(candidate)) {
+            std::string folder = result.empty() ? "." : result;
+            std::string match = find_case_insensitive(folder, component);
+            if (!match.empty())
+                candidate = result + match;
+            else
+                matching = false;  // below a missing folder nothing can match
+        }
+        result = candidate;
+        if (next < p.size())
+            result += '/';
+        pos = next + 1;
+    }
+    return result;
+}
+
+FileHandle open_file(const char* path, unsigned access, unsigned share, Disposition disposition)
+{
+    int flags = O_CLOEXEC;
+    if ((access & access_read) && (access & access_write))
+        flags |= O_RDWR;
+    else if (access & access_write)
+        flags |= O_WRONLY;
+    else
+        flags |= O_RDONLY;
+    if (disposition != Disposition::open_existing)
+        flags |= O_CREAT;
+    std::string resolved = resolve_path(path);
+    int fd = ::open(resolved.c_str(), flags, 0666);
+    if (fd < 0) {
+        fail();
+        return invalid_file;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        t_last_error = EISDIR;
+        return invalid_file;
+    }
+    // A writer that does not share writing excludes other such writers; the check comes before
+    // any truncation so a refused open never damages the holder's file.
+    if ((access & access_write) && !(share & share_write)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            int e = errno == EWOULDBLOCK ? EBUSY : errno;
+            ::close(fd);
+            t_last_error = e;
+            return invalid_file;
+        }
+    }
+    if (disposition == Disposition::create_always && ::ftruncate(fd, 0) != 0) {
+        int e = errno;
+        ::close(fd);
+        t_last_error = e;
+        return invalid_file;
+    }
+    return fd;
+}
+
+bool close_file(FileHandle file)
+{
+    if (file < 0) {
+        t_last_error = EBADF;
+        return false;
+    }
+    return ::close(file) == 0 || fail();
+}
+
+bool read_file(FileHandle file, void* buffer, std::uint32_t count, std::uint32_t* done)
+{
+    *done = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (*done < count) {
+        ssize_t n = ::read(file, out + *done, count - *done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail();
+        }
+        if (n == 0)
+            break;
+        *done += static_cast<std::uint32_t>(n);
+    }
+    return true;
+}
+
+bool write_file(FileHandle file, const void* buffer, std::uint32_t count, std::uint32_t* done)
+{
+    *done = 0;
+    const auto* in = static_cast<const char*>(buffer);
+    while (*done < count) {
+        ssize_t n = ::write(file, in + *done, count - *done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail();
+        }
+        *done += static_cast<std::uint32_t>(n);
+    }
+    return true;
+}
+
+std::int64_t seek_file(FileHandle file, std::int64_t offset, Origin origin)
+{
+    int whence = origin == Origin::begin ? SEEK_SET : origin == Origin::current ? SEEK_CUR : SEEK_END;
+    off_t pos = ::lseek(file, static_cast<off_t>(offset), whence);
+    if (pos < 0) {
+        fail();
+        return -1;
+    }
+    return pos;
+}
+
+std::int64_t file_size(FileHandle file)
+{
+    struct stat st{};
+    if (::fstat(file, &st) != 0) {
+        fail();
+        return -1;
+    }
+    return st.st_size;
+}
+
+bool truncate_file(FileHandle file)
+{
+    off_t pos = ::lseek(file, 0, SEEK_CUR);
+    if (pos < 0)
+        return fail();
+    return ::ftruncate(file, pos) == 0 || fail();
+}
+
+bool flush_file(FileHandle file) { return ::fsync(file) == 0 || (errno == EINVAL) || fail(); }
+
+bool delete_file(const char* path)
+{
+    std::string p = resolve_path(path);
+    if (is_directory(p.c_str())) {
+        t_last_error = EISDIR;
+        return false;
+    }
+    if (held_by_writer(p)) {
+        t_last_error = EBUSY;
+        return false;
+    }
+    return ::unlink(p.c_str()) == 0 || fail();
+}
+
+bool move_file(const char* from, const char* to)
+{
+    std::string source = resolve_path(from);
+    std::string target = resolve_path(to);
+    if (exists(target)) {
+        t_last_error = EEXIST;
+        return false;
+    }
+    if (held_by_writer(source)) {
+        t_last_error = EBUSY;
+        return false;
+    }
+    return ::rename(source.c_str(), target.c_str()) == 0 || fail();
+}
+
+bool path_exists(const char* path) { return exists(resolve_path(path)); }
+
+bool is_directory(const char* path)
+{
+    struct stat st{};
+    return ::stat(resolve_path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool create_directory(const char* path) { return ::mkdir(resolve_path(path).c_str(), 0777) == 0 || fail(); }
+
+bool remove_directory(const char* path) { return ::rmdir(resolve_path(path).c_str()) == 0 || fail(); }
+
+bool is_read_only(const char* path)
+{
+    struct stat st{};
+    if (::stat(resolve_path(path).c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+bool make_writable(const char* path)
+{
+    std::string p = resolve_path(path);
+    struct stat st{};
+    if (::stat(p.c_str(), &st) != 0)
+        return fail();
+    return ::chmod(p.c_str(), st.st_mode | S_IWUSR) == 0 || fail();
+}
+
+std::uint64_t file_write_time(const char* path)
+{
+    struct stat st{};
+    if (::stat(resolve_path(path).c_str(), &st) != 0) {
+        fail();
+        return 0;
+    }
+    // Seconds between 1601-01-01 and 1970-01-01.
+    constexpr std::uint64_t epoch_difference = 11644473600ull;
+    return (static_cast<std::uint64_t>(st.st_mtim.tv_sec) + epoch_difference) * 10000000ull +
+           static_cast<std::uint64_t>(st.st_mtim.tv_nsec) / 100;
+}
+
+bool list_directory(const char* folder, std::vector<DirectoryEntry>& entries)
+{
+    entries.clear();
+    std::string dir = resolve_path(folder);
+    if (dir.empty())
+        dir.assign(1, '.');
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return fail();
+    if (dir.back() != '/')
+        dir += '/';
+    while (dirent* e = readdir(d)) {
+        DirectoryEntry entry;
+        entry.name = e->d_name;
+        std::string full = dir + entry.name;
+        struct stat st{};
+        if (::stat(full.c_str(), &st) == 0) {
+            entry.is_directory = S_ISDIR(st.st_mode);
+            entry.read_only = (st.st_mode & S_IWUSR) == 0;
+            entry.size = static_cast<std::uint64_t>(st.st_size);
+            entry.write_time = file_write_time(full.c_str());
+        }
+        entries.push_back(std::move(entry));
+    }
+    closedir(d);
+    return true;
+}
+
+std::uint32_t page_size()
+{
+    long size = ::sysconf(_SC_PAGESIZE);
+    return size > 0 ? static_cast<std::uint32_t>(size) : 4096;
+}
+
+}  // namespace platform

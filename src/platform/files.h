@@ -1,0 +1,81 @@
+#pragma once
+// File calls over POSIX with the Windows semantics the file layer relies on: access and share
+// modes, open dispositions, a per-thread last error (an errno value) and its system text.
+// Paths may use "\" or "/"; a name that does not exist as written is looked up
+// case-insensitively, folder by folder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+using FileHandle = int;
+constexpr FileHandle invalid_file = -1;
+
+// Access bits.
+constexpr unsigned access_read = 1;
+constexpr unsigned access_write = 2;
+// Share bits: what other openers of the same file may do while this handle is open. A writer
+// that does not share writing holds the file exclusively against other writers.
+constexpr unsigned share_read = 1;
+constexpr unsigned share_write = 2;
+
+enum class Disposition {
+    open_existing,  // fail when missing
+    open_always,    // create when missing, keep contents
+    create_always,  // create or truncate
+};
+
+enum class Origin { begin = 0, current = 1, end = 2 };
+
+// The calling thread's last error of a platform call (0 for none).
+int last_error();
+void set_last_error(int code);
+// The system's message for an error code, without a trailing line break.
+std::string system_error_text(int code);
+
+// "\" becomes "/", and each component missing as written is replaced by a case-insensitive
+// match in its folder when there is exactly such an entry.
+std::string resolve_path(const char* path);
+
+FileHandle open_file(const char* path, unsigned access, unsigned share, Disposition disposition);
+bool close_file(FileHandle file);
+// Reads up to count bytes; done receives the count (0 at the end of the file).
+bool read_file(FileHandle file, void* buffer, std::uint32_t count, std::uint32_t* done);
+bool write_file(FileHandle file, const void* buffer, std::uint32_t count, std::uint32_t* done);
+// New position, or -1 (with the last error set).
+std::int64_t seek_file(FileHandle file, std::int64_t offset, Origin origin);
+// Size in bytes, or -1.
+std::int64_t file_size(FileHandle file);
+// Cuts the file at the current position.
+bool truncate_file(FileHandle file);
+bool flush_file(FileHandle file);
+
+// Fails (EBUSY) for a file held by a writer that does not share writing.
+bool delete_file(const char* path);
+// Fails when the destination exists, or (EBUSY) when the source is held by such a writer.
+bool move_file(const char* from, const char* to);
+// True for files and folders.
+bool path_exists(const char* path);
+bool is_directory(const char* path);
+bool create_directory(const char* path);
+bool remove_directory(const char* path);
+bool is_read_only(const char* path);
+bool make_writable(const char* path);
+// Last-write time in 100-nanosecond units since 1601 (the Windows file-time scale); 0 on failure.
+std::uint64_t file_write_time(const char* path);
+
+struct DirectoryEntry {
+    std::string name;
+    bool is_directory = false;
+    bool read_only = false;
+    std::uint64_t size = 0;
+    std::uint64_t write_time = 0;  // as file_write_time()
+};
+// Every entry of a folder, "." and ".." included; false when the folder cannot be read.
+bool list_directory(const char* folder, std::vector<DirectoryEntry>& entries);
+
+// Memory page size (4096 when the system reports none).
+std::uint32_t page_size();
+
+}  // namespace platform

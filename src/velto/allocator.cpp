@@ -1,0 +1,50 @@
+#include "velto/allocator.h"
+
+#include "velto/exception.h"
+
+#include <new>
+
+namespace velto {
+
+namespace {
+
+Allocator* g_current = nullptr;
+
+// Made on first use and destroyed at exit.
+void ensure_default()
+{
+    static Allocator default_allocator;
+}
+
+}  // namespace
+
+Allocator::Allocator() : next_(g_current) { g_current = this; }
+
+Allocator::~Allocator()
+{
+    if (g_current == this)
+        g_current = next_;
+}
+
+void* Allocator::do_allocate(std::size_t size) { return ::operator new(size, std::nothrow); }
+
+void Allocator::do_deallocate(void* storage) { ::operator delete(storage); }
+
+void* Allocator::allocate(std::size_t size)
+{
+    ensure_default();
+    void* storage = g_current ? g_current->do_allocate(size) : nullptr;
+    if (!storage)
+        hooked_throw(throw_location{"..\\src\\velto\\Allocator", 25, "velto::Allocator::allocate"},
+                     Exception("Allocator: Memory allocation failed."));
+    return storage;
+}
+
+void Allocator::deallocate(void* storage)
+{
+    ensure_default();
+    if (g_current)
+        g_current->do_deallocate(storage);
+}
+
+}  // namespace velto

@@ -1,0 +1,387 @@
+#include "velto/file.h"
+
+#include "velto/log.h"
+#include "velto/paths.h"
+
+#include <cstring>
+#include <cwchar>
+
+namespace velto {
+
+// ---- AbstractFile ------------------------------------------------------------------------------
+
+AbstractFile::AbstractFile() { page_size(); }
+
+AbstractFile::~AbstractFile() = default;
+
+std::uint32_t AbstractFile::page_size()
+{
+    static const std::uint32_t size = [] {
+        std::uint32_t s = platform::page_size();
+        return s ? s : 4096u;
+    }();
+    return size;
+}
+
+bool AbstractFile::open(const char* name, int mode)
+{
+    if (is_open() || !do_open(name, mode))
+        return false;
+    mode_ = mode;
+    return true;
+}
+
+bool AbstractFile::close()
+{
+    if (!is_open() || !do_close())
+        return false;
+    mode_ = 0;
+    return true;
+}
+
+std::int64_t AbstractFile::text_length(const char* begin, const char* end) const
+{
+    std::int64_t length = end - begin;
+    if (!(mode_ & binary))
+        for (const char* p = begin; p != end; ++p)
+            if (*p == '\n')
+                ++length;
+    return length;
+}
+
+// ---- File --------------------------------------------------------------------------------------
+
+File::File() : error_(std::make_unique<SystemErrorInfo>(-1)) {}
+
+File::~File() { close(); }
+
+void File::record_error()
+{
+    int code = platform::last_error();
+    error_->set_code(code ? code : -1);
+}
+
+bool File::attach(platform::FileHandle handle, int mode)
+{
+    if (is_open() || handle == platform::invalid_file)
+        return false;
+    handle_ = handle;
+    owned_ = false;
+    path_.clear();
+    set_mode(mode);
+    return true;
+}
+
+bool File::do_open(const char* name, int mode)
+{
+    if (is_open() || !name)
+        return false;
+    using platform::Disposition;
+    unsigned access = 0;
+    unsigned share = platform::share_read;
+    Disposition disposition = Disposition::open_existing;
+    bool cut = false;
+    switch (mode & ~(ate | binary)) {
+    case in:
+        access = platform::access_read;
+        share = platform::share_read | platform::share_write;
+        break;
+    case out:
+    case out | app:
+        access = platform::access_write;
+        disposition = Disposition::open_always;
+        break;
+    case out | trunc:
+        access = platform::access_write;
+        disposition = Disposition::create_always;
+        cut = true;
+        break;
+    case in | out:
+        access = platform::access_read | platform::access_write;
+        disposition = Disposition::open_always;
+        break;
+    case in | out | trunc:
+        access = platform::access_read | platform::access_write;
+        disposition = Disposition::open_always;
+        cut = true;
+        break;
+    default:
+        return false;  // unsupported combination: no entry
+    }
+
+    platform::FileHandle h = platform::open_file(name, access, share, disposition);
+    bool ok = h != platform::invalid_file;
+    if (ok && cut)
+        ok = platform::truncate_file(h);
+    if (ok && (mode & ate))
+        ok = platform::seek_file(h, 0, platform::Origin::end) >= 0;
+    if (!ok) {
+        record_error();
+        if (mode & in) {
+            LogEntry entry = io_warning_channel().begin_entry(1);
+            if (entry) {
+                entry << "'" << name << "' open failed: ";
+                log_error_info(entry, *error_);
+                entry << std::endl;
+            }
+        } else {
+            LogEntry entry = log_line(io_error_channel(), "'");
+            entry << name << "' open failed: ";
+            log_error_info(entry, *error_);
+            entry << std::endl;
+        }
+        if (h != platform::invalid_file)
+            platform::close_file(h);
+        return false;
+    }
+    handle_ = h;
+    owned_ = true;
+    path_ = platform::resolve_path(name);
+    io_message_channel().begin_entry(5) << "'" << name << "' file opened." << std::endl;
+    return true;
+}
+
+bool File::do_close()
+{
+    if (!is_open())
+        return false;
+    bool ok = true;
+    if (owned_)
+        ok = platform::close_file(handle_);
+    handle_ = platform::invalid_file;
+    owned_ = false;
+    path_.clear();
+    return ok;
+}
+
+std::int64_t File::do_size()
+{
+    std::int64_t size = platform::file_size(handle_);
+    return size < 0 ? 0 : size;
+}
+
+std::int64_t File::do_seek(std::int64_t offset, int origin)
+{
+    platform::Origin o;
+    switch (origin) {
+    case begin:
+        if (offset < 0)
+            return -1;
+        o = platform::Origin::begin;
+        break;
+    case current:
+        o = platform::Origin::current;
+        break;
+    case end:
+        if (platform::file_size(handle_) + offset < 0)
+            return -1;
+        o = platform::Origin::end;
+        break;
+    default:
+        return -1;
+    }
+    return platform::seek_file(handle_, offset, o);
+}
+
+std::int32_t File::do_read(void* buffer, std::int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    std::uint32_t got = 0;
+    if (!platform::read_file(handle_, buffer, static_cast<std::uint32_t>(count), &got)) {
+        record_error();
+        LogEntry entry = log_line(io_error_channel(), "reading failed: ");
+        log_error_info(entry, *error_);
+        entry << std::endl;
+        got = 0;
+    }
+    if ((mode() & binary) || got == 0)
+        return static_cast<std::int32_t>(got);
+
+    // Text mode, in place.
+    auto* bytes = static_cast<char*>(buffer);
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < got; ++i) {
+        char c = bytes[i];
+        if (c == 26) {
+            // Stand on the Ctrl-Z so that every later read delivers nothing.
+            platform::seek_file(handle_, -static_cast<std::int64_t>(got - i), platform::Origin::current);
+            break;
+        }
+        if (c == '\r') {
+            if (i + 1 < got) {
+                if (bytes[i + 1] == '\n')
+                    continue;
+            } else {
+                char next = 0;
+                std::uint32_t n = 0;
+                if (platform::read_file(handle_, &next, 1, &n) && n == 1) {
+                    platform::seek_file(handle_, -1, platform::Origin::current);
+                    if (next == '\n')
+                        continue;
+                }
+            }
+        }
+        bytes[kept++] = c;
+    }
+    return static_cast<std::int32_t>(kept);
+}
+
+std::int32_t File::do_write(const void* buffer, std::int32_t count)
+{
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::int32_t written = 0;
+    while (written < count) {
+        if (mode() & app)
+            platform::seek_file(handle_, 0, platform::Origin::end);
+        std::uint32_t n = 0;
+        if (!platform::write_file(handle_, bytes + written, static_cast<std::uint32_t>(count - written), &n) ||
+            n == 0) {
+            record_error();
+            LogEntry entry = log_line(io_error_channel(), "writing failed: ");
+            log_error_info(entry, *error_);
+            entry << std::endl;
+            break;
+        }
+        written += static_cast<std::int32_t>(n);
+    }
+    return written;
+}
+
+bool File::do_flush()
+{
+    if (!is_open())
+        return false;
+    if (platform::flush_file(handle_))
+        return true;
+    record_error();
+    LogEntry entry = log_line(io_error_channel(), "flush failed: ");
+    log_error_info(entry, *error_);
+    entry << std::endl;
+    return false;
+}
+
+// ---- Whole-file helpers ------------------------------------------------------------------------
+
+bool delete_file(const char* name) { return name && platform::delete_file(name); }
+
+bool move_file(const char* from, const char* to)
+{
+    if (!from || !to)
+        return false;
+    create_directories(to);
+    return platform::move_file(from, to);
+}
+
+std::uint64_t file_write_time(const char* name) { return name ? platform::file_write_time(name) : 0; }
+
+bool file_exists(const char* name) { return name && platform::path_exists(name); }
+
+namespace {
+
+void append_utf8(std::string& out, char32_t c)
+{
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = 0xFFFD;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::int32_t wide_to_multibyte(const wchar_t* text, std::int32_t count, std::string& out, unsigned)
+{
+    if (!text || count <= 0)
+        return -1;
+    std::string result;
+    result.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        char32_t c = static_cast<char32_t>(text[i]);
+        // Surrogate pairs that arrived as two units are combined.
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count) {
+            char32_t low = static_cast<char32_t>(text[i + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        append_utf8(result, c);
+    }
+    out = std::move(result);
+    return static_cast<std::int32_t>(out.size());
+}
+
+std::int32_t wide_to_multibyte(const wchar_t* text, std::string& out, unsigned code_page)
+{
+    if (!text)
+        return -1;
+    return wide_to_multibyte(text, static_cast<std::int32_t>(std::wcslen(text)), out, code_page);
+}
+
+std::int32_t multibyte_to_wide(const char* text, std::int32_t count, std::wstring& out)
+{
+    if (!text || count <= 0)
+        return -1;
+    std::wstring result;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    std::int32_t i = 0;
+    while (i < count) {
+        unsigned char b = p[i];
+        char32_t c;
+        int extra;
+        if (b < 0x80) {
+            c = b;
+            extra = 0;
+        } else if ((b & 0xE0) == 0xC0) {
+            c = b & 0x1F;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            c = b & 0x0F;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            c = b & 0x07;
+            extra = 3;
+        } else {
+            result += static_cast<wchar_t>(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (i + extra >= count) {
+            // The sequence is cut off by the end of the text.
+            result += static_cast<wchar_t>(0xFFFD);
+            break;
+        }
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            c = (c << 6) | (p[i + k] & 0x3F);
+        }
+        if (!valid) {
+            result += static_cast<wchar_t>(0xFFFD);
+            ++i;
+            continue;
+        }
+        result += static_cast<wchar_t>(c);
+        i += extra + 1;
+    }
+    out = std::move(result);
+    return static_cast<std::int32_t>(out.size());
+}
+
+}  // namespace velto
