@@ -1,8 +1,8 @@
 #include "platform/registry/registry.h"
 
+#include "platform/folders.h"
 #include "platform/registry/registry_file.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -223,15 +223,12 @@ namespace platform::registry {
 
 std::string default_store_file()
 {
-    std::string base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && home[0] ? home : "/tmp") + "/.local/share";
-    }
-    return base + "/Veltomark/Petalines/registry.dat";
+    std::string base = platform::special_folder(platform::csidl_appdata);
+    if (base.empty())
+        base = platform::temp_folder();
+    if (base.back() != '/')
+        base += '/';
+    return base + "Veltomark/Petalines/registry.dat";
 }
 
 void set_store_file(const std::string& path)
