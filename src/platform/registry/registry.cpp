@@ -25,6 +25,7 @@ struct Store {
     bool loaded = false;
     StoreData data;
     std::set<OpenKey*> open_keys;
+    std::function<void(const std::string&, const std::string&)> observer;
 };
 
 Store& store()
@@ -203,7 +204,10 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* buf
         value.name = value_name;
     value.type = type;
     value.bytes.assign(reinterpret_cast<const char*>(buffer), buffer ? size : 0);
-    return platform::registry::save_store_file(s.file, data) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    const bool saved = platform::registry::save_store_file(s.file, data);
+    if (s.observer)
+        s.observer(k->second.path, value.name);
+    return saved ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 LSTATUS RegCloseKey(HKEY key)
@@ -258,6 +262,13 @@ void reload()
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     s.loaded = false;
     s.data = StoreData{};
+}
+
+void set_change_observer(std::function<void(const std::string&, const std::string&)> observer)
+{
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    s.observer = std::move(observer);
 }
 
 }  // namespace platform::registry

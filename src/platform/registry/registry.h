@@ -5,6 +5,7 @@
 // ("<file>.tmp", then renamed over the file), so a crash never loses or half-writes the settings.
 #include "platform/win32/windows_types.h"
 
+#include <functional>
 #include <string>
 
 struct HKEY__;
@@ -86,5 +87,8 @@ void set_store_file(const std::string& path);
 std::string store_file();
 // Drops what is held in memory, as a restart would: the next call reads the file again.
 void reload();
+// Calls `observer(key path, value name)` after every value written (tests; an empty function
+// removes it).
+void set_change_observer(std::function<void(const std::string&, const std::string&)> observer);
 
 }  // namespace platform::registry

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -217,6 +218,27 @@ TEST(RegistryDefaultFile, LivesInTheUserDataFolder)
 {
     const std::string file = platform::registry::default_store_file();
     EXPECT_NE(file.find("/Veltomark/Petalines/registry.dat"), std::string::npos) << file;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Registry, TheObserverSeesEveryWrittenValueInOrder)
+{
+    std::vector<std::string> seen;
+    platform::registry::set_change_observer(
+        [&](const std::string& path, const std::string& name) { seen.push_back(path + "|" + name); });
+    HKEY key = create("SOFTWARE\\Maker");
+    set_dword(key, "B", 1);
+    set_dword(key, "a", 2);
+    RegCloseKey(key);
+    platform::registry::set_change_observer({});
+    key = create("SOFTWARE\\Maker");
+    set_dword(key, "C", 3);
+    RegCloseKey(key);
+    EXPECT_EQ(seen, (std::vector<std::string>{"HKEY_CURRENT_USER\\SOFTWARE\\Maker|B",
+                                              "HKEY_CURRENT_USER\\SOFTWARE\\Maker|a"}));
 }
 
 }  // namespace
