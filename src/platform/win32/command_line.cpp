@@ -75,6 +75,14 @@ void set_command_line(const std::vector<std::string>& args)
     c.set = true;
 }
 
+void set_command_line_text(const std::string& text)
+{
+    CommandLine& c = command_line();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.text = text;
+    c.set = true;
+}
+
 void set_command_line(int argc, char** argv)
 {
     set_command_line(std::vector<std::string>(argv, argv + argc));

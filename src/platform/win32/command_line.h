@@ -16,6 +16,8 @@ namespace platform {
 // Rebuilds the command line from an argument list (the program path first).
 void set_command_line(const std::vector<std::string>& args);
 void set_command_line(int argc, char** argv);
+// Uses the text as it stands (tests of malformed lines).
+void set_command_line_text(const std::string& text);
 // The text for an argument list.
 std::string join_command_line(const std::vector<std::string>& args);
 
