@@ -1,6 +1,7 @@
 #include "kit/pak_interface.h"
 
-#include "platform/files/native_path.h"
+#include "platform/files.h"
+#include "velto/log.h"
 
 #include <unistd.h>
 
@@ -77,7 +78,7 @@ struct TableRecord {
 
 void LogRefused(const std::string& path, const char* why)
 {
-    std::fprintf(stderr, "pak: archive %s refused: %s\n", path.c_str(), why);
+    velto::log_line(velto::io_error_channel(), "pak archive ") << path << " refused: " << why << std::endl;
 }
 
 std::string CurrentFolderPrefix()
@@ -85,7 +86,7 @@ std::string CurrentFolderPrefix()
     char buf[4096];
     if (!::getcwd(buf, sizeof buf))
         return {};
-    std::string cwd = platform::forward_slashes(buf);
+    std::string cwd = buf;
     if (cwd.empty() || cwd.back() != '/')
         cwd += '/';
     return cwd;
@@ -97,7 +98,7 @@ PakFile* OpenOnDisk(const char* name, const char* mode)
 {
     if (!name || !mode)
         return nullptr;
-    FILE* stream = std::fopen(platform::native_path(name).c_str(), mode);
+    FILE* stream = std::fopen(platform::resolve_path(name).c_str(), mode);
     return stream ? new PakFile{nullptr, 0, stream} : nullptr;
 }
 
@@ -118,7 +119,8 @@ std::string NormalizePakName(const std::string& name)
     bool hasDrive = in.size() >= 2 && in[1] == ':';
     if (hasDrive || (!in.empty() && IsSep(in[0]))) {
         std::string prefix = CurrentFolderPrefix();
-        std::string fwd = platform::forward_slashes(in);
+        std::string fwd = in;
+        std::replace(fwd.begin(), fwd.end(), '\\', '/');
         if (!prefix.empty() && fwd.size() >= prefix.size() &&
             ::strncasecmp(fwd.c_str(), prefix.c_str(), prefix.size()) == 0)
             in = in.substr(prefix.size());

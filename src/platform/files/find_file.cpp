@@ -1,6 +1,6 @@
 #include "platform/files/find_file.h"
 
-#include "platform/files/native_path.h"
+#include "platform/files.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -109,14 +109,15 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data)
 {
     if (!pattern || !*pattern)
         return INVALID_HANDLE_VALUE;
-    std::string p = platform::forward_slashes(pattern);
+    std::string p = pattern;
+    std::replace(p.begin(), p.end(), '\\', '/');
     size_t slash = p.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
     std::string mask = slash == std::string::npos ? p : p.substr(slash + 1);
     if (mask.empty())
         return INVALID_HANDLE_VALUE;
     if (!folder.empty() && folder != "/")
-        folder = platform::native_path(folder.substr(0, folder.size() - 1)) + "/";
+        folder = platform::resolve_path(folder.substr(0, folder.size() - 1).c_str()) + "/";
 
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
@@ -156,7 +157,7 @@ DWORD GetFileAttributesA(LPCSTR name)
 {
     if (!name || !*name)
         return INVALID_FILE_ATTRIBUTES;
-    std::string path = platform::native_path(name);
+    std::string path = platform::resolve_path(name);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return INVALID_FILE_ATTRIBUTES;

@@ -1,6 +1,6 @@
 #include "platform/files/mapped_file.h"
 
-#include "platform/files/native_path.h"
+#include "platform/files.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -14,7 +14,7 @@ MappedFile::~MappedFile() { close(); }
 bool MappedFile::open(const std::string& path)
 {
     close();
-    int fd = ::open(native_path(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(resolve_path(path.c_str()).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;
