@@ -3,6 +3,7 @@
 
 #include "pak_test_archive.h"
 #include "support/temp_dir.h"
+#include "velto/log.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,13 @@ TEST_F(PakTest, DamagedArchivesAreRefusedWhole)
         EXPECT_FALSE(pak.HasEntry("bad.pak")) << c.what;
         EXPECT_TRUE(pak.mPakArchives.empty()) << c.what;
     }
+    // Each refusal is written to the log.
+    const char* logFile = velto::io_error_channel().file_name();
+    ASSERT_NE(logFile, nullptr);
+    std::string log = test_support::read_file(logFile);
+    for (const char* why : {"the entries' data run past the end of the file", "an entry record is cut short",
+                            "the entry table has no end", "an entry has a negative size"})
+        EXPECT_NE(log.find(std::string("pak archive bad.pak refused: ") + why), std::string::npos) << why;
 }
 
 TEST_F(PakTest, ExistenceAndAnyExtension)
