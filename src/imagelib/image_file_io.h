@@ -1,0 +1,58 @@
+#pragma once
+// The file functions every image reader goes through. By default they read the disk; the
+// application installs its archive-aware functions so images load alike from archives.
+#include <cstddef>
+#include <cstdint>
+
+namespace ImageLib {
+
+struct ImageFile;  // opaque handle of the installed functions
+
+struct ImageFileFunctions {
+    ImageFile* (*Open)(const char* name, const char* mode);  // null when not found
+    int (*Close)(ImageFile* file);
+    int (*Read)(void* buffer, int elemSize, int count, ImageFile* file);  // whole elements read
+    int (*Seek)(ImageFile* file, long offset, int origin);                // 0 on success
+    int (*Tell)(ImageFile* file);
+    bool (*Exists)(const char* name);
+};
+
+// Installs the functions used from now on (null restores the disk functions).
+void SetImageFileFunctions(const ImageFileFunctions* functions);
+const ImageFileFunctions& GetImageFileFunctions();
+
+// An open file, closed with the object.
+class FileReader {
+public:
+    explicit FileReader(const char* name);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    bool IsOpen() const { return mFile != nullptr; }
+    // Reads up to count bytes; returns the number read.
+    std::size_t Read(void* buffer, std::size_t count);
+    bool ReadExact(void* buffer, std::size_t count) { return Read(buffer, count) == count; }
+    bool Seek(long offset, int origin);
+    long Tell();
+    // Bytes from the current position to the end (0 when unknown); the position is kept.
+    std::uint64_t Remaining();
+    ImageFile* Handle() { return mFile; }
+
+private:
+    const ImageFileFunctions& mFunctions;
+    ImageFile* mFile;
+};
+
+bool ImageFileExists(const char* name);
+
+// Whether width x height is a size a picture may have: positive, and few enough pixels for
+// int offsets.
+bool ImageSizeValid(std::int64_t width, std::int64_t height);
+// ImageSizeValid, and plausible for the bytes a file has left: neither TGA, GIF, PNG nor
+// Huffman-coded JPEG packs more than this many pixels into one byte, so a damaged size is
+// refused before anything is allocated.
+constexpr std::uint64_t kMaxPixelsPerFileByte = 16384;
+bool ImageSizeFits(std::int64_t width, std::int64_t height, std::uint64_t fileBytes);
+
+}  // namespace ImageLib

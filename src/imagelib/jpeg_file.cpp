@@ -1,0 +1,187 @@
+// JPEG through libjpeg: grey and colour pictures are read opaque; pictures are written as RGB.
+#include "imagelib/image_file_io.h"
+#include "imagelib/image_lib.h"
+
+#include <cstdio>
+#include <csetjmp>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace ImageLib {
+namespace {
+
+constexpr std::size_t kChunk = 4096;
+
+// Error manager whose error exit returns to the reader or writer instead of exiting.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void ErrorExit(j_common_ptr cinfo) {
+    (*cinfo->err->output_message)(cinfo);
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Data source reading the file through the image file functions.
+struct FileSource {
+    jpeg_source_mgr pub;
+    FileReader* file;
+    bool startOfFile;
+    JOCTET buffer[kChunk];
+};
+
+void InitSource(j_decompress_ptr cinfo) { reinterpret_cast<FileSource*>(cinfo->src)->startOfFile = true; }
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    std::size_t n = src->file->Read(src->buffer, kChunk);
+    if (n == 0) {
+        if (src->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        // A fake end-of-image marker ends the picture where the data stops.
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = n;
+    src->startOfFile = false;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    jpeg_source_mgr* src = cinfo->src;
+    while (count > long(src->bytes_in_buffer)) {
+        count -= long(src->bytes_in_buffer);
+        (*src->fill_input_buffer)(cinfo);
+    }
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= std::size_t(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+// State a long jump may leave behind, made before setjmp (see png_file.cpp).
+struct JpegReadState {
+    ErrorManager errors;
+    jpeg_decompress_struct cinfo;
+    bool created = false;
+    FileSource source;
+    std::unique_ptr<Image> image;
+    std::vector<JSAMPLE> line;
+    ~JpegReadState() {
+        if (created) jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+struct JpegWriteState {
+    ErrorManager errors;
+    jpeg_compress_struct cinfo;
+    bool created = false;
+    FILE* file = nullptr;
+    std::vector<JSAMPLE> line;
+    ~JpegWriteState() {
+        if (created) jpeg_destroy_compress(&cinfo);
+        if (file) std::fclose(file);
+    }
+};
+
+}  // namespace
+
+Image* ReadJpegImage(const std::string& fileName) {
+    FileReader file(fileName.c_str());
+    if (!file.IsOpen()) return nullptr;
+    const std::uint64_t fileBytes = file.Remaining();
+
+    const auto s = std::make_unique<JpegReadState>();
+    s->cinfo.err = jpeg_std_error(&s->errors.pub);
+    s->errors.pub.error_exit = ErrorExit;
+    if (setjmp(s->errors.jump)) return nullptr;
+
+    jpeg_create_decompress(&s->cinfo);
+    s->created = true;
+    s->source.pub.init_source = InitSource;
+    s->source.pub.fill_input_buffer = FillInputBuffer;
+    s->source.pub.skip_input_data = SkipInputData;
+    s->source.pub.resync_to_restart = jpeg_resync_to_restart;
+    s->source.pub.term_source = TermSource;
+    s->source.pub.bytes_in_buffer = 0;
+    s->source.pub.next_input_byte = nullptr;
+    s->source.file = &file;
+    s->cinfo.src = &s->source.pub;
+
+    jpeg_read_header(&s->cinfo, TRUE);
+    // Four-component (CMYK, YCCK) pictures are refused rather than misread as RGB.
+    if (s->cinfo.out_color_space != JCS_GRAYSCALE && s->cinfo.out_color_space != JCS_RGB) return nullptr;
+    if (!ImageSizeFits(s->cinfo.image_width, s->cinfo.image_height, fileBytes)) return nullptr;
+    jpeg_start_decompress(&s->cinfo);
+    const int components = s->cinfo.output_components;
+    if (components != 1 && components != 3) return nullptr;
+
+    const int width = int(s->cinfo.output_width);
+    const int height = int(s->cinfo.output_height);
+    s->line.resize(std::size_t(width) * std::size_t(components));
+    s->image.reset(new Image(width, height));
+    while (s->cinfo.output_scanline < s->cinfo.output_height) {
+        std::uint32_t* out = s->image->GetBits() + std::size_t(s->cinfo.output_scanline) * width;
+        JSAMPROW row = s->line.data();
+        jpeg_read_scanlines(&s->cinfo, &row, 1);
+        const JSAMPLE* in = s->line.data();
+        if (components == 1) {
+            for (int x = 0; x < width; ++x) out[x] = 0xFF000000u | std::uint32_t(in[x]) * 0x010101u;
+        } else {
+            for (int x = 0; x < width; ++x, in += 3)
+                out[x] = 0xFF000000u | std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
+        }
+    }
+    jpeg_finish_decompress(&s->cinfo);
+    return s->image.release();
+}
+
+bool SaveJpegFile(const std::string& fileName, const Image& image, int quality) {
+    if (!image.GetBits() || image.GetWidth() <= 0 || image.GetHeight() <= 0) return false;
+    const auto s = std::make_unique<JpegWriteState>();
+    s->file = std::fopen(fileName.c_str(), "wb");
+    if (!s->file) return false;
+    s->cinfo.err = jpeg_std_error(&s->errors.pub);
+    s->errors.pub.error_exit = ErrorExit;
+    if (setjmp(s->errors.jump)) return false;
+
+    jpeg_create_compress(&s->cinfo);
+    s->created = true;
+    s->cinfo.image_width = JDIMENSION(image.GetWidth());
+    s->cinfo.image_height = JDIMENSION(image.GetHeight());
+    s->cinfo.input_components = 3;
+    s->cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&s->cinfo);
+    jpeg_set_quality(&s->cinfo, quality, TRUE);
+    jpeg_stdio_dest(&s->cinfo, s->file);
+    jpeg_start_compress(&s->cinfo, TRUE);
+
+    const int width = image.GetWidth();
+    s->line.resize(std::size_t(width) * 3);
+    while (s->cinfo.next_scanline < s->cinfo.image_height) {
+        const std::uint32_t* in = image.GetBits() + std::size_t(s->cinfo.next_scanline) * width;
+        JSAMPLE* out = s->line.data();
+        for (int x = 0; x < width; ++x, out += 3) {
+            out[0] = JSAMPLE(in[x] >> 16);
+            out[1] = JSAMPLE(in[x] >> 8);
+            out[2] = JSAMPLE(in[x]);
+        }
+        JSAMPROW row = s->line.data();
+        jpeg_write_scanlines(&s->cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&s->cinfo);
+    jpeg_destroy_compress(&s->cinfo);
+    s->created = false;
+    const bool closed = std::fclose(s->file) == 0;
+    s->file = nullptr;
+    return closed;
+}
+
+}  // namespace ImageLib
