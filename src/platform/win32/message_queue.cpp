@@ -1,11 +1,11 @@
 #include "platform/win32/message_queue.h"
+#include "platform/clock.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/window_state.h"
 
 #include <SDL.h>
 
 #include <atomic>
-#include <ctime>
 #include <vector>
 
 namespace platform::win32 {
@@ -24,13 +24,6 @@ Registered& registered()
 {
     static Registered r;
     return r;
-}
-
-DWORD monotonic_ms()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<DWORD>(static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
 bool in_range(UINT msg, UINT min, UINT max)
@@ -161,7 +154,7 @@ UINT register_message(const std::wstring& name)
 DWORD now_ms()
 {
     platform::WindowClock clock = g_clock.load();
-    return clock ? clock() : monotonic_ms();
+    return clock ? clock() : platform::tick_count_ms();
 }
 
 void post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)

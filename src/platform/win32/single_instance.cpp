@@ -1,8 +1,8 @@
 #include "platform/win32/single_instance.h"
+#include "platform/folders.h"
 #include "platform/win32/window_state.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -180,14 +180,9 @@ namespace platform {
 
 std::string instance_folder()
 {
-    std::string base;
-    const char* data_home = std::getenv("XDG_DATA_HOME");
-    if (data_home && data_home[0] == '/') {
-        base = data_home;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.local/share";
-    }
+    std::string base = special_folder(csidl_appdata);
+    if (base.empty())
+        base = temp_folder() + "petalines";
     return base + "/Veltomark/Petalines";
 }
 

@@ -1,0 +1,275 @@
+// The application object: construction, initialisation, the single-instance check, shut-down
+// and destruction, and the small operations of the game area.
+#include "kit/kit_app_base.h"
+
+#include "kit/bass_music_interface.h"
+#include "kit/cursors.h"
+#include "kit/d3d_interface.h"
+#include "kit/dsound_manager.h"
+#include "kit/pak_interface.h"
+#include "kit/random.h"
+#include "kit/resource_manager.h"
+#include "kit/widget_manager.h"
+#include "platform/folders.h"
+#include "platform/win32/message_queue.h"
+#include "platform/win32/single_instance.h"
+
+#include <cstdlib>
+#include <numeric>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace Kit {
+
+KitAppBase* kit_app_instance = nullptr;
+KitAppBase* kit_app_for_crash_handler = nullptr;
+
+namespace {
+
+DWORD current_thread_id()
+{
+    return static_cast<DWORD>(syscall(SYS_gettid));
+}
+
+std::wstring widen(const std::string& s)
+{
+    return std::wstring(s.begin(), s.end());
+}
+
+bool is_absolute(const std::string& path)
+{
+    return !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
+}
+
+}  // namespace
+
+KitAppBase::KitAppBase() : mClock(new SystemAppClock)
+{
+    kit_app_instance = this;
+
+    mMainThreadId = current_thread_id();
+    mMutex = nullptr;
+    mNotifyGameMessage = 0;
+    mOnlyAllowOneCopyToRun = true;
+
+    const std::string exe = platform::module_path();
+    mProductVersion = GetProductVersion(exe);
+    const std::size_t slash = exe.find_last_of("/\\");
+    mProgramFolder = slash == std::string::npos ? std::string() : exe.substr(0, slash);
+
+    mScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    mScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    mTimeLoaded = mClock->GetTickCount();
+    mLastDrawStart = mLastDrawEnd = mClock->TimeGetTime();
+    mDemoFileName = std::string("kitapp") + ".dmo";
+
+    for (int i = 0; i < 512; ++i)
+        mAdd8BitMaxTable[i] = static_cast<std::uint8_t>(i < 255 ? i : 255);
+
+    mD3DInterface = new D3DInterface(this);
+    mWidgetManager = new WidgetManager(this);
+    mResourceManager = new ResourceManager(this);
+
+    mTabletPC = GetSystemMetrics(SM_TABLETPC) != 0;
+    kit_app_for_crash_handler = this;
+}
+
+KitAppBase::~KitAppBase()
+{
+    for (auto& drawer : mCursorDrawers)
+        drawer.reset();
+
+    KitAppBase::Shutdown();
+
+    DeleteAllDialogs();
+
+    if (mInvisHWnd) {
+        SetWindowLongPtrW(mInvisHWnd, GWL_USERDATA, 0);
+        DestroyWindow(mInvisHWnd);
+        mInvisHWnd = nullptr;
+    }
+    delete mWidgetManager;
+    mWidgetManager = nullptr;
+    delete mResourceManager;
+    mResourceManager = nullptr;
+    KitAppBase::DestroyGroupResourceManager();
+    delete mD3DInterface;
+    mD3DInterface = nullptr;
+    delete mMusicInterface;
+    mMusicInterface = nullptr;
+    delete mSoundManager;
+    mSoundManager = nullptr;
+
+    if (mHWnd) {
+        SetWindowLongPtrW(mHWnd, GWL_USERDATA, 0);
+        DestroyWindow(mHWnd);
+        mHWnd = nullptr;
+    }
+    if (mHandCursor)
+        DestroyCursor(mHandCursor);
+    if (mDraggingCursor)
+        DestroyCursor(mDraggingCursor);
+    if (kit_app_instance == this)
+        kit_app_instance = nullptr;
+    if (kit_app_for_crash_handler == this)
+        kit_app_for_crash_handler = nullptr;
+
+    SaveDemoFile();
+    if (mMutex)
+        CloseHandle(mMutex);
+    mMutex = nullptr;
+}
+
+void KitAppBase::Init()
+{
+    mPrimaryThreadId = current_thread_id();
+    if (mShutdown)
+        return;
+
+    CreateGroupResourceManager();
+    RegisterResourceLoaders();
+    ReadFromRegistry();
+
+    // The application-data folder of this product; a relative demo name is placed in it.
+    const std::string common = platform::special_folder(platform::csidl_common_appdata);
+    if (!common.empty()) {
+        mAppDataFolder = common + "/" + mCompanyName + "/" + mProductName + "/";
+        if (!is_absolute(mDemoFileName))
+            mDemoFileName = mAppDataFolder + mDemoFileName;
+    }
+
+    if (!mCmdLineParsed) {
+        mRecordingDemo = true;
+        mPlayingDemo = false;
+        ParseCommandLine();
+    }
+
+    if (mIsScreenSaver)
+        mOnlyAllowOneCopyToRun = false;
+
+    if (!KeepWorkingDirectory(mProgramFolder) && !mProgramFolder.empty()) {
+        if (chdir(mProgramFolder.c_str()) != 0) {
+            // The data is then looked up from the folder the program was started in.
+        }
+    }
+
+    if (gPakInterface)
+        gPakInterface->AddPakFile("main.pak");
+
+    mNotifyGameMessage = RegisterWindowMessageW((L"Notify" + widen(mProductName)).c_str());
+    mMutex = CreateMutexW(nullptr, TRUE, (widen(mProductName) + L"Mutex").c_str());
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
+        HandleAlreadyRunning();
+
+    mRandSeed = (IsDemoRecording() || IsDemoPlaying()) ? 1u : mClock->GetTickCount();
+    SeedRand(mRandSeed);
+
+    // Both window classes, registered once per process.
+    static bool classes_registered = false;
+    if (!classes_registered) {
+        WNDCLASSW main{};
+        main.style = CS_DBLCLKS;
+        main.lpfnWndProc = &KitAppBase::StaticWindowProc;
+        main.lpszClassName = L"MainWindow";
+        RegisterClassW(&main);
+        WNDCLASSW invisible{};
+        invisible.lpfnWndProc = &KitAppBase::StaticWindowProc;
+        invisible.lpszClassName = L"InvisWindow";
+        RegisterClassW(&invisible);
+        classes_registered = true;
+    }
+    mIsUnicode = true;
+    mInvisHWnd = CreateWindowExW(0, L"InvisWindow", mTitle.c_str(), 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(mInvisHWnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+
+    mHandCursor = CreateCursorFromMasks(HandCursorMasks());
+    mDraggingCursor = CreateCursorFromMasks(DraggingCursorMasks());
+
+    PreMakeWindowHook();
+
+    MakeWindow();
+    if (mShutdown)
+        return;
+
+    if (!mSoundManager)
+        mSoundManager = new DSoundManager(mHWnd, false);
+
+    SetSfxVolume(mSfxVolume);
+    mMusicInterface = CreateMusicInterface(mInvisHWnd);
+    SetMusicVolume(mMusicVolume);
+
+    if (mIsScreenSaver) {
+        mCursorKind = CURSOR_NONE;
+        ApplyCursor();
+    }
+
+    InitDoneHook();
+    mInitialized = true;
+}
+
+void KitAppBase::HandleAlreadyRunning()
+{
+    if (!mOnlyAllowOneCopyToRun)
+        return;
+    if (mNotifyGameMessage != 0)
+        PostMessageW(HWND_BROADCAST, mNotifyGameMessage, 0, 0);
+    std::exit(0);
+}
+
+void KitAppBase::Shutdown()
+{
+    if (mShutdown)
+        return;
+    mShutdown = true;
+    mExitToTop = true;
+
+    PreShutdown();
+    // Volumes saved by a demo player are restored by the demo code itself.
+
+    while (mCursorThreadRunning)
+        mClock->Sleep(10);
+
+    if (mMusicInterface)
+        mMusicInterface->StopAllMusic();
+    if (mHWnd)
+        ShowWindow(mHWnd, SW_HIDE);
+
+    if (mReadFromRegistry)
+        WriteToRegistry();
+}
+
+void KitAppBase::DialogButtonPress(int dialog_id, int button_id)
+{
+    if (button_id == 1000)
+        ButtonPress(2000 + dialog_id);
+    else if (button_id == 1001)
+        ButtonPress(3000 + dialog_id);
+}
+
+void KitAppBase::DialogButtonDepress(int dialog_id, int button_id)
+{
+    if (button_id == 1000)
+        ButtonDepress(2000 + dialog_id);
+    else if (button_id == 1001)
+        ButtonDepress(3000 + dialog_id);
+}
+
+int KitAppBase::GetGameWidth() const
+{
+    return mGameWidth > 0 ? mGameWidth : mWidth;
+}
+
+int KitAppBase::GetGameHeight() const
+{
+    return mGameHeight > 0 ? mGameHeight : mHeight;
+}
+
+bool KitAppBase::IsWideAspect() const
+{
+    if (mWidth <= 0 || mHeight <= 0)
+        return false;
+    const int g = std::gcd(mWidth, mHeight);
+    return !(mWidth / g == 4 && mHeight / g == 3);
+}
+
+}  // namespace Kit

@@ -1,0 +1,343 @@
+#pragma once
+// The framework's application object: it owns the windows, the renderer, the widget manager,
+// the resource, sound and music managers, drains the message queue, runs the fixed-step or
+// variable-step update and draw loop and defers window input until between updates.
+// Exactly one exists per process (kit_app_instance).
+#include "kit/app_clock.h"
+#include "kit/button_listener.h"
+#include "kit/image.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/window.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velto::resources {
+class ResourceManager;
+}
+
+namespace Kit {
+
+class CursorImageDrawer;
+class D3DInterface;
+class Dialog;
+class MemoryImage;
+class MusicInterface;
+class ResourceManager;
+class SoundManager;
+class Widget;
+class WidgetManager;
+
+// States of the main loop's step machine.
+enum UpdateState {
+    UPDATESTATE_MESSAGES = 0,
+    UPDATESTATE_PROCESS_1 = 1,
+    UPDATESTATE_PROCESS_2 = 2,
+    UPDATESTATE_FINISHED = 3,
+};
+
+// Timer of the main window, started with every window at the frame time.
+constexpr std::uintptr_t APP_FRAME_TIMER_ID = 100;
+
+// A window message kept by the window procedure until the loop handles it between updates.
+struct DeferredMessage {
+    HWND mHWnd;
+    UINT mMessage;
+    WPARAM mWParam;
+    LPARAM mLParam;
+};
+
+// A widget waiting for a safe point to be deleted.
+struct WidgetSafeDeleteInfo {
+    int mUpdateAppDepth;
+    Widget* mWidget;
+};
+
+class KitAppBase;
+extern KitAppBase* kit_app_instance;
+// The same object, for the crash handler.
+extern KitAppBase* kit_app_for_crash_handler;
+
+// Raised around drawing and deferred deletion (Rand draws from its own generator meanwhile).
+// Tick count of the last monitor power-off request the window procedure saw.
+DWORD GetLastMonitorPowerOffTick();
+
+class KitAppBase : public ButtonListener, public DialogListener {
+public:
+    KitAppBase();
+    ~KitAppBase() override;
+    KitAppBase(const KitAppBase&) = delete;
+    KitAppBase& operator=(const KitAppBase&) = delete;
+
+    // Virtual operations, in the order of their slots.
+    virtual void DestroyGroupResourceManager();
+    virtual bool Process(bool allow_sleep);
+    virtual bool ProcessUnfixed(bool allow_sleep);
+    virtual void UpdateFrames();
+    virtual bool DoUpdateFrames();
+    virtual void UpdateFramesF(float fraction);
+    virtual void MakeWindow();
+    virtual void ApplyCursor();
+    virtual void RebindAllImages();
+    virtual void DeleteAllImageExtraData();
+    virtual void SweepAllImages();
+    virtual void CreateGroupResourceManager();
+    virtual void RegisterResourceLoaders();
+    virtual MusicInterface* CreateMusicInterface(HWND hwnd);
+    virtual void InitDoneHook();
+    virtual void PreShutdown();
+    virtual void ShutdownHook();
+    virtual void WriteToRegistry();
+    virtual void ReadFromRegistry();
+    virtual Dialog* CreateDialogWidget(int id, bool is_modal, const std::wstring& header,
+                                       const std::wstring& lines, const std::wstring& footer, int button_mode);
+    virtual void PreMakeWindowHook();
+    virtual void BeginPopup();
+    virtual void EndPopup();
+    virtual int ShowMessageBoxWide(const std::wstring& text, const std::wstring& caption, UINT type);
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption, UINT type);
+    virtual void ShowErrorPopupWide(const std::wstring& text);
+    virtual void ShowErrorPopup(const std::string& text);
+    virtual void LogScreenSaverError(const std::string& text);
+    virtual void SafeDeleteWidget(Widget* widget);
+    virtual void UrlOpenFailed(const std::string& url);
+    virtual void UrlOpenSucceeded(const std::string& url);
+    virtual bool OpenUrl(const std::string& url, bool close_after);
+    virtual std::string GetProductVersion(const std::string& path);
+    virtual void HideAppWindow();
+    virtual std::string GetProgramInfo();
+    virtual void UnusedHook(int);
+    virtual void Shutdown();
+    virtual void ParseCommandLine();
+    virtual void ParseCmdLineArg(const std::string& arg);
+    virtual void HandleCmdLineParam(const std::string& name, const std::string& value);
+    virtual bool HandleAppCmdLineParam(const std::string& name, const std::string& value);
+    virtual void BringToFront(WPARAM wparam, LPARAM lparam);
+    virtual void HandleAlreadyRunning();
+    virtual void Start();
+    virtual void Init();
+    virtual bool KeepWorkingDirectory(const std::string& program_folder);
+    virtual void PlaySoundPanned(int sound_id, int pan);
+    virtual void PlaySoundId(int sound_id);
+    virtual double GetMasterVolume();
+    virtual double GetMusicVolume();
+    virtual double GetSfxVolume();
+    virtual bool IsMuted();
+    virtual void SetMasterVolume(double volume);
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    virtual void Mute(bool automatic);
+    virtual void Unmute(bool automatic);
+    virtual ImagePtr GetImageByPath(const std::string& path);
+    virtual ImagePtr GetImageByPathChecked(const std::string& path, bool* ok);
+    virtual void SwitchScreenMode(bool windowed, bool is_3d, bool force);
+    virtual void SetWindowedMode(bool windowed);
+    virtual void ReapplyScreenMode();
+    virtual Dialog* ShowDialog(int id, bool is_modal, const std::wstring& header, const std::wstring& lines,
+                               const std::wstring& footer, int button_mode);
+    virtual Dialog* GetDialogById(int id);
+    virtual void AddDialogObject(Dialog* dialog);
+    virtual void AddDialogWithId(int id, Dialog* dialog);
+    virtual bool CloseDialogObject(Dialog* dialog);
+    virtual bool CloseDialogById(int id);
+    virtual bool CloseDialog(int id, bool remove_widget, bool delete_widget);
+    virtual int GetDialogCount();
+    virtual void ModalOpened();
+    virtual void ModalClosed();
+    virtual void GotFocusHook();
+    virtual void LostFocusHook();
+    virtual bool IsAltKeyUsed(WPARAM c);
+    virtual bool DebugKeyDown(int key);
+    virtual bool KeyDownHook(int key, bool control_down, bool alt_down);
+    virtual void CloseRequestHook();
+    virtual void UnusedHookNoArgs();
+    virtual std::string UnusedHookString();
+    virtual bool UnusedHookBool();
+    virtual bool DrawDirtyStuff();
+    virtual void Redraw(const RECT* rect);
+    virtual void MainLoop();
+    virtual bool UpdateAppStep(bool* updated);
+    virtual bool UpdateApp();
+    virtual bool IsAppWindowEnabled();
+
+    // Button events of the application's dialogs become button ids 2000 + dialog id (button 1000)
+    // and 3000 + dialog id (button 1001).
+    void DialogButtonPress(int dialog_id, int button_id) override;
+    void DialogButtonDepress(int dialog_id, int button_id) override;
+
+    // Game area.
+    int GetGameWidth() const;
+    int GetGameHeight() const;
+    int* GetScreenOffset() { return &mGameOffsetX; }
+    bool IsWideAspect() const;
+
+    // Loop.
+    void UpdateTime();
+    void ProcessSafeDeleteList();
+
+    // Window.
+    bool InitRenderer();
+    void TakeDisplayMode();
+    bool HandleDeferredMessages(bool only_one);
+    void ExecuteDeferredMessage(const DeferredMessage& message);
+    void HandleMouseMessage(const DeferredMessage& message);
+    // The frame timer's work: the URL-open watch and the mouse-in test.
+    void HandleFrameTimer(HWND hwnd);
+    void UpdateFocusState();
+    void ResetKeyStates();
+    // The procedure of both window classes.
+    static LRESULT StaticWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+    LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+    LRESULT DefaultProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+
+    // Demo player and recorder entry points the loop calls.
+    void PlayDemoCommands();
+    void SaveDemoFile();
+    void RecordDeferredMessage(const DeferredMessage& message);
+    void DemoKeyChar(wchar_t c);
+    // Removes every registered dialog from the widget manager and deletes it.
+    void DeleteAllDialogs();
+    // Starts the cursor thread (Start).
+    void StartCursorThread();
+
+    // Fields, in declaration order.
+    std::uint32_t mRandSeed = 0;
+    std::string mCompanyName;
+    std::string mProductName = "Product";
+    std::wstring mTitle = L"KitApp";
+    std::string mRegKey;
+    std::string mProgramFolder;
+    std::string mAppDataFolder;  // ends with "/", empty when unknown
+    int mPreferredX = -1, mPreferredY = -1;
+    int mWidth = 640, mHeight = 480;
+    int mCenteredWidth = 0, mCenteredHeight = 0;
+    bool mCentered = false;
+    int mScreenWidth = 0, mScreenHeight = 0;
+    int mColorDepth = 32;
+    double mMusicVolume = 0.85, mSfxVolume = 0.85;
+    bool mCmdLineParsed = false;
+    bool mDrawing = false;
+    HANDLE mMutex = nullptr;
+    bool mOnlyAllowOneCopyToRun = true;
+    UINT mNotifyGameMessage = 0;
+    std::uint8_t mAdd8BitMaxTable[512];
+    WidgetManager* mWidgetManager = nullptr;
+    std::map<int, Dialog*> mDialogMap;
+    std::list<Dialog*> mDialogList;
+    DWORD mPrimaryThreadId = 0;
+    bool mHidden = false;
+    bool mShutdown = false, mExitToTop = false;
+    bool mIsWindowed = true;
+    bool mIsPhysWindowed = true;
+    bool mFullScreenLock = false, mWindowedLock = false;
+    bool mInitialized = false;
+    DWORD mTimeLoaded = 0;
+    HWND mHWnd = nullptr;
+    HWND mInvisHWnd = nullptr;
+    bool mIsScreenSaver = false;
+    bool mAllowMonitorPowersave = true;
+    std::list<DeferredMessage> mDeferredMessages;
+    bool mPopupActive = false;
+    bool mTabletPC = false;
+    D3DInterface* mD3DInterface = nullptr;
+    MusicInterface* mMusicInterface = nullptr;
+    bool mReadFromRegistry = false;
+    std::string mProductVersion;
+    boost::shared_ptr<CursorImageDrawer> mCursorDrawers[13];
+    bool mIsOpeningURL = false;
+    bool mShutdownOnURLOpen = false;
+    std::string mOpeningURL;
+    DWORD mOpeningURLTime = 0;
+    DWORD mLastTimerTime = 0;
+    DWORD mLastBigDelayTime = 0;
+    int mMuteCount = 0, mAutoMuteCount = 0;
+    bool mMuteOnLostFocus = true;
+    std::set<MemoryImage*> mMemoryImageSet;
+
+    // Frame timing.
+    int mFrameTime = 10;
+    bool mIsVariableStep = true;
+    bool mAllowSleep = true;
+    int mRefreshRate = 100;
+    bool mVSyncUpdates = false;
+    double mUpdateMultiplier = 1.0;
+    bool mPaused = false;
+    int mUpdateCount = 0;
+    int mUpdateAppState = UPDATESTATE_MESSAGES;
+    int mUpdateAppDepth = 0;
+    int mNonDrawCount = 0;
+    bool mHasPendingDraw = false;
+    bool mLastDrawWasEmpty = true;
+    double mUpdateFTimeAcc = 0.0;
+    DWORD mLastTimeCheck = 0;
+    int mStepTime = 0;
+    int mStepMode = 0;
+    bool mForceDraw = false;
+    DWORD mLastDrawStart = 0;
+    DWORD mLastDrawEnd = 0;
+    bool mFastForwardMuted = false;
+
+    int mCursorKind = 0;
+    SoundManager* mSoundManager = nullptr;
+    HCURSOR mHandCursor = nullptr;
+    HCURSOR mDraggingCursor = nullptr;
+    std::list<WidgetSafeDeleteInfo> mSafeDeleteList;
+    bool mMouseIn = false;
+    bool mRunning = false;
+    bool mActive = true;
+    bool mMinimized = false;
+    bool mPhysMinimized = false;
+    bool mIsDisabled = false;
+    bool mHasFocus = true;
+
+    // Statistics.
+    int mSleepCount = 0;
+    int mDrawCount = 0;
+    int mUpdateCountWithWork = 0;
+    int mDrawAttempts = 0;
+    int mPresentedFrames = 0;
+    int mDrawTime = 0;
+    int mScreenBltTime = 0;
+    int mDrawStatsCalls = 0;
+
+    bool mCursorThreadRunning = false;
+    bool mSysCursor = true;
+    bool mCustomCursorsEnabled = false;
+    bool mIsWideWindow = false;
+    bool mIsUnicode = false;
+    bool mCloseRequested = false;
+
+    // Demo state read by the loop and the window procedure.
+    bool mRecordingDemo = false;
+    bool mPlayingDemo = false;
+    bool mDemoLoadingMode = false;
+    std::string mDemoFileName;
+    int mDemoJumpTarget = 0;
+    bool mDemoRunToEnd = false;
+    bool mDemoSingleStep = false;
+    int mDemoTick = 0;
+
+    bool mDebugKeysEnabled = false;
+    bool mEnableMaximizeButton = false;
+    bool mCtrlDown = false, mAltDown = false;
+    ResourceManager* mResourceManager = nullptr;
+    velto::resources::ResourceManager* mGroupResourceManager = nullptr;
+    DWORD mMainThreadId = 0;
+    int mGameWidth = 0, mGameHeight = 0;
+    int mGameOffsetX = 0, mGameOffsetY = 0;
+
+    // The clock and sleep of the loop (tests replace it).
+    boost::shared_ptr<AppClock> mClock;
+
+    // True while a demo plays outside loading mode.
+    bool IsDemoPlaying() const { return mPlayingDemo && !mDemoLoadingMode; }
+    bool IsDemoRecording() const { return mRecordingDemo && !mDemoLoadingMode; }
+};
+
+}  // namespace Kit

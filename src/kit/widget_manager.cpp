@@ -1,0 +1,130 @@
+#include "kit/widget_manager.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Kit {
+
+namespace {
+
+int button_bit(int clicks)
+{
+    switch (clicks) {
+    case 1:
+    case 2:
+        return 1;
+    case -1:
+    case -2:
+        return 2;
+    case 3:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+WidgetManager::WidgetManager(KitAppBase* app) : mApp(app)
+{
+    std::fill(std::begin(mKeyDown), std::end(mKeyDown), false);
+}
+
+WidgetManager::~WidgetManager() {}
+
+bool WidgetManager::UpdateFrame()
+{
+    return false;
+}
+
+void WidgetManager::UpdateFrameF(float) {}
+
+bool WidgetManager::DrawScreen()
+{
+    return true;
+}
+
+void WidgetManager::SetScreenRects(const RECT& app_rect, const RECT& window_rect)
+{
+    mAppRect = app_rect;
+    mWindowRect = window_rect;
+}
+
+void WidgetManager::RemapMouse(int& x, int& y)
+{
+    const LONG ww = mWindowRect.right - mWindowRect.left, wh = mWindowRect.bottom - mWindowRect.top;
+    if (ww <= 0 || wh <= 0)
+        return;
+    const LONG aw = mAppRect.right - mAppRect.left, ah = mAppRect.bottom - mAppRect.top;
+    x = static_cast<int>(mAppRect.left + static_cast<long long>(x - mWindowRect.left) * aw / ww);
+    y = static_cast<int>(mAppRect.top + static_cast<long long>(y - mWindowRect.top) * ah / wh);
+}
+
+void WidgetManager::MouseMove(int x, int y)
+{
+    mLastMouseX = x;
+    mLastMouseY = y;
+}
+
+void WidgetManager::MouseDown(int x, int y, int clicks)
+{
+    mDownButtons |= button_bit(clicks);
+    mLastMouseX = x;
+    mLastMouseY = y;
+}
+
+void WidgetManager::MouseUp(int x, int y, int clicks)
+{
+    mDownButtons &= ~button_bit(clicks);
+    mLastMouseX = x;
+    mLastMouseY = y;
+}
+
+void WidgetManager::MouseWheel(int) {}
+
+void WidgetManager::MouseExit(int, int) {}
+
+bool WidgetManager::KeyDown(int key)
+{
+    if (key >= 0 && key < 0xFF)
+        mKeyDown[key] = true;
+    return false;
+}
+
+bool WidgetManager::KeyUp(int key)
+{
+    if (key >= 0 && key < 0xFF)
+        mKeyDown[key] = false;
+    return false;
+}
+
+bool WidgetManager::KeyChar(wchar_t)
+{
+    return false;
+}
+
+void WidgetManager::SendHookMessage(int, int) {}
+
+void WidgetManager::SendHookSignal() {}
+
+void WidgetManager::GotFocus() {}
+
+void WidgetManager::ReleaseAllKeys()
+{
+    std::fill(std::begin(mKeyDown), std::end(mKeyDown), false);
+}
+
+void WidgetManager::ReleaseMouseButtons()
+{
+    mDownButtons = 0;
+}
+
+void WidgetManager::MarkAllDirty() {}
+
+void WidgetManager::SysColorChangedAll() {}
+
+void WidgetManager::AddWidget(Widget*) {}
+
+void WidgetManager::RemoveWidget(Widget*) {}
+
+}  // namespace Kit

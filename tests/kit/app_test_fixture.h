@@ -1,0 +1,186 @@
+#pragma once
+// Test doubles for the application object: a clock that only moves when the loop sleeps (or the
+// test moves it), a widget manager that counts and records what it is asked, a renderer whose
+// set-up can fail, and an application that counts its hooks.
+#include "kit/app_clock.h"
+#include "kit/d3d_interface.h"
+#include "kit/kit_app_base.h"
+#include "kit/widget_manager.h"
+#include "platform/win32/message_queue.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app_test {
+
+class FakeClock : public Kit::AppClock {
+public:
+    DWORD TimeGetTime() override { return now; }
+    DWORD GetTickCount() override { return now; }
+    void Sleep(DWORD ms) override
+    {
+        sleeps.push_back(ms);
+        if (events)
+            events->push_back("S" + std::to_string(ms));
+        now += ms;
+    }
+
+    DWORD now = 100000;
+    std::vector<DWORD> sleeps;
+    std::vector<std::string>* events = nullptr;
+};
+
+class CountingWidgetManager : public Kit::WidgetManager {
+public:
+    explicit CountingWidgetManager(Kit::KitAppBase* app) : WidgetManager(app) {}
+
+    bool UpdateFrame() override
+    {
+        ++updates;
+        events.push_back("U");
+        if (on_update)
+            on_update();
+        return update_result;
+    }
+    bool DrawScreen() override
+    {
+        ++draws;
+        events.push_back("D");
+        return draw_result;
+    }
+    void MouseMove(int x, int y) override
+    {
+        WidgetManager::MouseMove(x, y);
+        input.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void MouseDown(int x, int y, int clicks) override
+    {
+        WidgetManager::MouseDown(x, y, clicks);
+        input.push_back("down " + std::to_string(clicks));
+    }
+    void MouseUp(int x, int y, int clicks) override
+    {
+        WidgetManager::MouseUp(x, y, clicks);
+        input.push_back("up " + std::to_string(clicks));
+    }
+    void MouseWheel(int delta) override { input.push_back("wheel " + std::to_string(delta)); }
+    void MouseExit(int x, int y) override { input.push_back("exit " + std::to_string(x) + "," + std::to_string(y)); }
+    bool KeyDown(int key) override
+    {
+        WidgetManager::KeyDown(key);
+        input.push_back("key " + std::to_string(key));
+        return false;
+    }
+    bool KeyUp(int key) override
+    {
+        WidgetManager::KeyUp(key);
+        input.push_back("keyup " + std::to_string(key));
+        return false;
+    }
+    bool KeyChar(wchar_t c) override
+    {
+        input.push_back("char " + std::to_string(static_cast<int>(c)));
+        return false;
+    }
+    void GotFocus() override { input.push_back("gotfocus"); }
+    void ReleaseAllKeys() override
+    {
+        WidgetManager::ReleaseAllKeys();
+        input.push_back("releasekeys");
+    }
+    void MarkAllDirty() override { ++mark_dirty; }
+    void SysColorChangedAll() override { ++sys_color; }
+
+    int updates = 0;
+    int draws = 0;
+    int mark_dirty = 0;
+    int sys_color = 0;
+    bool update_result = false;
+    bool draw_result = true;
+    std::function<void()> on_update;
+    std::vector<std::string> events;
+    std::vector<std::string> input;
+};
+
+class FakeRenderer : public Kit::D3DInterface {
+public:
+    explicit FakeRenderer(Kit::KitAppBase* app) : D3DInterface(app) {}
+
+    bool Setup(HWND hwnd, bool windowed) override
+    {
+        setups.push_back(windowed);
+        mHWnd = hwnd;
+        mIsWindowed = windowed;
+        mWidth = mApp->mWidth;
+        mHeight = mApp->mHeight;
+        RECT client{0, 0, 0, 0};
+        GetClientRect(hwnd, &client);
+        mDisplayWidth = client.right;
+        mDisplayHeight = client.bottom;
+        mPresentationRect = RECT{0, 0, mDisplayWidth, mDisplayHeight};
+        mRefreshRate = refresh_rate;
+        return windowed ? windowed_ok : full_screen_ok;
+    }
+    bool Present(const RECT*) override
+    {
+        ++presents;
+        if (on_present)
+            on_present();
+        return true;
+    }
+
+    bool windowed_ok = true;
+    bool full_screen_ok = true;
+    int refresh_rate = 60;
+    int presents = 0;
+    std::function<void()> on_present;
+    std::vector<bool> setups;
+};
+
+class TestApp : public Kit::KitAppBase {
+public:
+    TestApp()
+    {
+        mProductName = "PetalinesTest";
+        mCompanyName = "Veltomark";
+        mTitle = L"Test";
+        clock = new FakeClock;
+        mClock.reset(clock);
+        mLastDrawStart = mLastDrawEnd = clock->now;
+        mTimeLoaded = clock->now;
+        delete mWidgetManager;
+        widgets = new CountingWidgetManager(this);
+        mWidgetManager = widgets;
+        delete mD3DInterface;
+        renderer = new FakeRenderer(this);
+        mD3DInterface = renderer;
+    }
+
+    bool KeepWorkingDirectory(const std::string&) override { return true; }
+    void GotFocusHook() override { ++got_focus; }
+    void LostFocusHook() override { ++lost_focus; }
+    void CloseRequestHook() override { ++close_requests; }
+    bool KeyDownHook(int key, bool, bool) override { return key == swallowed_key; }
+
+    FakeClock* clock;
+    CountingWidgetManager* widgets;
+    FakeRenderer* renderer;
+    int got_focus = 0;
+    int lost_focus = 0;
+    int close_requests = 0;
+    int swallowed_key = -1;
+};
+
+// Every application test keeps its lock files in a temporary user-data folder.
+inline void use_temporary_user_data()
+{
+    static test_support::TempDir dir;
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+}
+
+}  // namespace app_test

@@ -1,0 +1,282 @@
+// The window procedure and the deferred handling, driven with message records on a real main
+// window (headless SDL) of an initialised application.
+#include "app_test_fixture.h"
+
+#include "platform/message_box.h"
+#include "platform/win32/input.h"
+#include "platform/win32/virtual_keys.h"
+#include "platform/win32/window_handle.h"
+
+#include <SDL.h>
+
+namespace {
+
+using namespace app_test;
+
+class WindowProcTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        use_temporary_user_data();
+        platform::clear_message_queue();
+        app.reset(new TestApp);
+        app->Init();
+        ASSERT_FALSE(app->mShutdown);
+        ASSERT_NE(app->mHWnd, nullptr);
+        hwnd = app->mHWnd;
+        app->mDeferredMessages.clear();
+        app->widgets->input.clear();
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        ReleaseCapture();
+        platform::clear_message_queue();
+    }
+
+    LRESULT send(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0)
+    {
+        return SendMessageW(hwnd, msg, wparam, lparam);
+    }
+
+    std::vector<UINT> queued() const
+    {
+        std::vector<UINT> out;
+        for (const auto& m : app->mDeferredMessages)
+            out.push_back(m.mMessage);
+        return out;
+    }
+
+    std::unique_ptr<TestApp> app;
+    HWND hwnd = nullptr;
+};
+
+TEST_F(WindowProcTest, InputIsDeferredUntilTheLoopHandlesIt)
+{
+    send(WM_MOUSEMOVE, 0, MAKELPARAM(5, 6));
+    send(WM_KEYDOWN, 'A');
+    send(WM_CHAR, 'a');
+    EXPECT_EQ(queued(), (std::vector<UINT>{WM_MOUSEMOVE, WM_KEYDOWN, WM_CHAR}));
+    EXPECT_TRUE(app->widgets->input.empty());
+    EXPECT_TRUE(app->HandleDeferredMessages(true));  // one record handled, two remain
+    EXPECT_EQ(app->widgets->input, std::vector<std::string>{"move 5,6"});
+    EXPECT_FALSE(app->HandleDeferredMessages(false));
+    EXPECT_EQ(app->widgets->input, (std::vector<std::string>{"move 5,6", "key 65", "char 97"}));
+}
+
+TEST_F(WindowProcTest, DeferralRules)
+{
+    // Consecutive timer messages collapse; others in between keep them apart.
+    send(WM_TIMER, 100);
+    send(WM_TIMER, 100);
+    send(WM_MOUSEMOVE);
+    send(WM_TIMER, 100);
+    // Display and colour changes are queued at most once, whichever came first.
+    send(WM_SYSCOLORCHANGE);
+    send(WM_DISPLAYCHANGE);
+    send(WM_SYSCOLORCHANGE);
+    EXPECT_EQ(queued(), (std::vector<UINT>{WM_TIMER, WM_MOUSEMOVE, WM_TIMER, WM_SYSCOLORCHANGE}));
+
+    // Nothing is queued after a close.
+    send(WM_CLOSE);
+    send(WM_KEYDOWN, 'B');
+    send(WM_CLOSE);
+    EXPECT_EQ(queued().back(), static_cast<UINT>(WM_CLOSE));
+    EXPECT_EQ(queued().size(), 5u);
+    EXPECT_EQ(app->close_requests, 2);
+    EXPECT_TRUE(IsWindow(hwnd));  // the close is the loop's to handle
+}
+
+TEST_F(WindowProcTest, NothingIsDeferredWhileAPopupIsUpOrWhenTheKeyHookTakesTheKey)
+{
+    app->mPopupActive = true;
+    send(WM_KEYDOWN, 'A');
+    app->mPopupActive = false;
+    app->swallowed_key = 'Q';
+    EXPECT_EQ(send(WM_KEYDOWN, 'Q'), 0);
+    EXPECT_TRUE(queued().empty());
+    send(WM_KEYUP, 'Q');
+    EXPECT_EQ(queued().size(), 1u);
+}
+
+TEST_F(WindowProcTest, CloseShutsTheApplicationDown)
+{
+    send(WM_CLOSE);
+    app->HandleDeferredMessages(false);
+    EXPECT_TRUE(app->mCloseRequested);
+    EXPECT_TRUE(app->mShutdown);
+    EXPECT_TRUE(app->mExitToTop);
+}
+
+TEST_F(WindowProcTest, MouseButtonsReachTheWidgetsWithTheirClickCodes)
+{
+    const struct {
+        UINT message;
+        const char* input;
+    } cases[] = {
+        {WM_LBUTTONDOWN, "down 1"},  {WM_LBUTTONDBLCLK, "down 2"}, {WM_RBUTTONDOWN, "down -1"},
+        {WM_RBUTTONDBLCLK, "down -2"}, {WM_MBUTTONDOWN, "down 3"}, {WM_LBUTTONUP, "up 1"},
+        {WM_RBUTTONUP, "up -1"},     {WM_MBUTTONUP, "up 3"},
+    };
+    for (const auto& c : cases) {
+        app->widgets->input.clear();
+        send(c.message, 0, MAKELPARAM(20, 30));
+        app->HandleDeferredMessages(false);
+        ASSERT_EQ(app->widgets->input.size(), 2u) << c.input;
+        EXPECT_EQ(app->widgets->input[0], "move 20,30");
+        EXPECT_EQ(app->widgets->input[1], c.input);
+    }
+    EXPECT_TRUE(app->mMouseIn);
+}
+
+TEST_F(WindowProcTest, CaptureIsKeptWhileAnyButtonIsHeld)
+{
+    send(WM_LBUTTONDOWN);
+    app->HandleDeferredMessages(false);
+    EXPECT_EQ(GetCapture(), hwnd);
+    send(WM_RBUTTONDOWN);
+    send(WM_LBUTTONUP);
+    app->HandleDeferredMessages(false);
+    EXPECT_EQ(GetCapture(), hwnd);  // right still held
+    send(WM_RBUTTONUP);
+    app->HandleDeferredMessages(false);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(WindowProcTest, WheelDeltasBecomeNotches)
+{
+    const struct {
+        int delta;
+        const char* input;
+    } cases[] = {{120, "wheel 1"}, {-120, "wheel -1"}, {360, "wheel 3"}, {-240, "wheel -2"}, {60, "wheel 0"}};
+    for (const auto& c : cases) {
+        app->widgets->input.clear();
+        send(WM_MOUSEWHEEL, MAKEWPARAM(0, c.delta));
+        app->HandleDeferredMessages(false);
+        ASSERT_EQ(app->widgets->input.size(), 1u);
+        EXPECT_EQ(app->widgets->input[0], c.input);
+    }
+}
+
+TEST_F(WindowProcTest, KeysAndCharactersReachTheWidgets)
+{
+    send(WM_KEYDOWN, 'A');
+    send(WM_CHAR, 0xE9);
+    send(WM_KEYUP, 'A');
+    app->HandleDeferredMessages(false);
+    EXPECT_EQ(app->widgets->input, (std::vector<std::string>{"key 65", "char 233", "keyup 65"}));
+    EXPECT_EQ(send(WM_SYSKEYDOWN, 'X'), 0);  // Alt never opens a system menu
+    EXPECT_EQ(send(WM_SYSCHAR, 'r'), 0);
+}
+
+TEST_F(WindowProcTest, AltEnterSwitchesScreenModeUnlessLocked)
+{
+    ASSERT_TRUE(app->mIsWindowed);
+    app->renderer->setups.clear();
+    send(WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    app->HandleDeferredMessages(false);
+    EXPECT_FALSE(app->mIsWindowed);
+    EXPECT_FALSE(app->mIsPhysWindowed);
+    ASSERT_EQ(app->renderer->setups, std::vector<bool>{false});
+    EXPECT_NE(app->mHWnd, hwnd);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_TRUE(app->widgets->input.empty());
+
+    hwnd = app->mHWnd;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, app->mScreenWidth);
+    send(WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    app->HandleDeferredMessages(false);
+    EXPECT_TRUE(app->mIsWindowed);
+    EXPECT_EQ(app->renderer->setups, (std::vector<bool>{false, true}));
+
+    // After a renderer failure the mode is locked and the key goes to the widgets.
+    hwnd = app->mHWnd;
+    app->mWindowedLock = true;
+    app->widgets->input.clear();
+    send(WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    app->HandleDeferredMessages(false);
+    EXPECT_TRUE(app->mIsWindowed);
+    EXPECT_EQ(app->mHWnd, hwnd);
+    EXPECT_EQ(app->widgets->input, std::vector<std::string>{"key 13"});
+}
+
+TEST_F(WindowProcTest, ActivationDrivesFocusAndMute)
+{
+    app->mActive = true;
+    app->mHasFocus = true;
+    send(WM_ACTIVATEAPP, FALSE);
+    EXPECT_FALSE(app->mActive);  // set at once
+    app->HandleDeferredMessages(false);
+    EXPECT_FALSE(app->mHasFocus);
+    EXPECT_EQ(app->lost_focus, 1);
+    EXPECT_TRUE(app->IsMuted());
+    EXPECT_EQ(app->widgets->input, std::vector<std::string>{"releasekeys"});
+
+    send(WM_ACTIVATEAPP, TRUE);
+    app->HandleDeferredMessages(false);
+    EXPECT_TRUE(app->mHasFocus);
+    EXPECT_EQ(app->got_focus, 1);
+    EXPECT_FALSE(app->IsMuted());
+}
+
+TEST_F(WindowProcTest, MinimisingMutesAndRestoringUnmutesAndRedraws)
+{
+    app->mActive = true;
+    app->mHasFocus = true;
+    send(WM_SIZE, SIZE_MINIMIZED);
+    EXPECT_TRUE(app->mPhysMinimized);
+    app->HandleDeferredMessages(false);
+    EXPECT_TRUE(app->mMinimized);
+    EXPECT_FALSE(app->mHasFocus);
+    EXPECT_TRUE(app->IsMuted());
+    const int dirty = app->widgets->mark_dirty;
+    send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 480));
+    app->HandleDeferredMessages(false);
+    EXPECT_FALSE(app->mMinimized);
+    EXPECT_TRUE(app->mHasFocus);
+    EXPECT_FALSE(app->IsMuted());
+    EXPECT_GT(app->widgets->mark_dirty, dirty);
+}
+
+TEST_F(WindowProcTest, NotifyMessageBringsTheWindowBack)
+{
+    ShowWindow(hwnd, SW_SHOW);
+    ShowWindow(hwnd, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(hwnd));
+    ASSERT_NE(app->mNotifyGameMessage, 0u);
+    EXPECT_EQ(send(app->mNotifyGameMessage, 0, 0), 0);
+    EXPECT_FALSE(IsIconic(hwnd));
+    EXPECT_EQ(GetActiveWindow(), hwnd);
+}
+
+TEST_F(WindowProcTest, RealSdlEventsReachTheWidgetsThroughTheLoop)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(platform::sdl_window_of(hwnd));
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.clicks = 1;
+    e.button.x = 40;
+    e.button.y = 50;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    app->UpdateAppStep(nullptr);  // messages
+    EXPECT_EQ(app->widgets->input, (std::vector<std::string>{"move 40,50", "down -1"}));
+}
+
+TEST_F(WindowProcTest, WindowCloseEndsTheLoop)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(platform::sdl_window_of(hwnd));
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    app->Start();
+    EXPECT_TRUE(app->mShutdown);
+    EXPECT_TRUE(app->mCloseRequested);
+    EXPECT_FALSE(app->mRunning);
+}
+
+}  // namespace
