@@ -1,0 +1,133 @@
+#pragma once
+// A hidden 800x600 OpenGL window with a Direct3D device on it, and helpers to draw
+// pre-transformed quads and read the render target back pixel by pixel.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/test_hooks.h"
+#include "platform/win32/window_handle.h"
+
+namespace d3d9_test {
+
+struct TlVertex {
+    float x, y, z, rhw;
+    D3DCOLOR diffuse;
+    float u, v;
+};
+constexpr DWORD kTlFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+class GlDevice : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("d3d9", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        hwnd = platform::register_sdl_window(window);
+        d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(d3d, nullptr);
+        params = D3DPRESENT_PARAMETERS{};
+        params.Windowed = TRUE;
+        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        params.hDeviceWindow = hwnd;
+        params.BackBufferFormat = D3DFMT_UNKNOWN;
+        params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device),
+                  D3D_OK);
+        // Plain 2D drawing: no lighting, no culling, the diffuse colour through stage 0.
+        device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetFVF(kTlFvf);
+    }
+
+    void TearDown() override
+    {
+        if (device)
+            device->Release();
+        if (d3d)
+            d3d->Release();
+        if (hwnd)
+            platform::unregister_window(hwnd);
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // A screen-aligned quad from (x0, y0) to (x1, y1) with texture coordinates 0..1.
+    void draw_quad(float x0, float y0, float x1, float y1, D3DCOLOR color, float u1 = 1.0f, float v1 = 1.0f)
+    {
+        const TlVertex quad[4] = {{x0, y0, 0, 1, color, 0, 0},
+                                  {x1, y0, 0, 1, color, u1, 0},
+                                  {x0, y1, 0, 1, color, 0, v1},
+                                  {x1, y1, 0, 1, color, u1, v1}};
+        ASSERT_EQ(device->BeginScene(), D3D_OK);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TlVertex)), D3D_OK);
+        ASSERT_EQ(device->EndScene(), D3D_OK);
+    }
+
+    // The render target read back as 0xAARRGGBB words, rows top first.
+    std::vector<std::uint32_t> read_back()
+    {
+        IDirect3DSurface9* target = nullptr;
+        IDirect3DSurface9* copy = nullptr;
+        D3DSURFACE_DESC desc;
+        std::vector<std::uint32_t> pixels;
+        EXPECT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
+        target->GetDesc(&desc);
+        EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                      nullptr),
+                  D3D_OK);
+        EXPECT_EQ(device->GetRenderTargetData(target, copy), D3D_OK);
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        width_read = desc.Width;
+        for (UINT y = 0; y < desc.Height; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(locked.pBits) + static_cast<std::size_t>(y) * locked.Pitch;
+            for (UINT x = 0; x < desc.Width; ++x) {
+                std::uint32_t p;
+                std::memcpy(&p, row + 4 * x, 4);
+                pixels.push_back(p);
+            }
+        }
+        copy->UnlockRect();
+        copy->Release();
+        target->Release();
+        return pixels;
+    }
+
+    std::uint32_t at(const std::vector<std::uint32_t>& pixels, int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * width_read + static_cast<std::size_t>(x)];
+    }
+
+    IDirect3DTexture9* make_texture(UINT w, UINT h, D3DFORMAT format, const void* texels, UINT bytes_per_pixel)
+    {
+        IDirect3DTexture9* texture = nullptr;
+        EXPECT_EQ(device->CreateTexture(w, h, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (UINT y = 0; y < h; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::size_t>(y) * locked.Pitch,
+                        static_cast<const std::uint8_t*>(texels) + static_cast<std::size_t>(y) * w * bytes_per_pixel,
+                        w * bytes_per_pixel);
+        EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+        return texture;
+    }
+
+    SDL_Window* window = nullptr;
+    HWND hwnd = nullptr;
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+    D3DPRESENT_PARAMETERS params{};
+    UINT width_read = 0;
+};
+
+}  // namespace d3d9_test

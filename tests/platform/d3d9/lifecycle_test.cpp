@@ -1,0 +1,194 @@
+// Device life: presentation parameters, scenes, lost and reset devices, the reset rules for
+// default-pool resources, failing creations, reference counts and copies between surfaces.
+#include "gl_device_fixture.h"
+
+namespace d3d9_test {
+namespace {
+
+using Lifecycle = GlDevice;
+using platform::d3d9::test::Health;
+
+TEST_F(Lifecycle, WindowedDeviceTakesTheWindowSizeAndDesktopFormat)
+{
+    EXPECT_EQ(params.BackBufferWidth, 800u);
+    EXPECT_EQ(params.BackBufferHeight, 600u);
+    EXPECT_EQ(params.BackBufferFormat, D3DFMT_X8R8G8B8);
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    D3DSURFACE_DESC desc;
+    back->GetDesc(&desc);
+    EXPECT_EQ(desc.Width, 800u);
+    EXPECT_EQ(desc.Usage, DWORD(D3DUSAGE_RENDERTARGET));
+    // Not made lockable: locking it fails.
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(back->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3DERR_INVALIDCALL);
+    back->Release();
+    D3DVIEWPORT9 vp;
+    device->GetViewport(&vp);
+    EXPECT_EQ(vp.Width, 800u);
+    EXPECT_EQ(vp.Height, 600u);
+}
+
+TEST_F(Lifecycle, ScenesDoNotNestAndDrawingNeedsOne)
+{
+    EXPECT_EQ(device->EndScene(), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->BeginScene(), D3D_OK);
+    EXPECT_EQ(device->BeginScene(), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->EndScene(), D3D_OK);
+    const TlVertex tri[3] = {};
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(TlVertex)), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+}
+
+TEST_F(Lifecycle, LostDeviceReportsLossThenNeedsAResetWithoutDefaultPoolResources)
+{
+    IDirect3DTexture9* video = nullptr;
+    IDirect3DTexture9* managed = nullptr;
+    ASSERT_EQ(device->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &video, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &managed, nullptr), D3D_OK);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetTexture(0, managed);
+
+    platform::d3d9::test::set_health(device, Health::Lost);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    EXPECT_EQ(device->Reset(&params), D3DERR_DEVICELOST);
+    // Drawing while lost does nothing and reports nothing.
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+
+    platform::d3d9::test::set_health(device, Health::NotReset);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    EXPECT_EQ(platform::d3d9::test::live_default_pool_resources(device), 1);
+    EXPECT_EQ(device->Reset(&params), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+
+    video->Release();
+    EXPECT_EQ(platform::d3d9::test::live_default_pool_resources(device), 0);
+    ASSERT_EQ(device->Reset(&params), D3D_OK);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+    // A reset returns the states to their defaults and unbinds the textures.
+    DWORD value = 1;
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+    EXPECT_EQ(value, 0u);
+    IDirect3DBaseTexture9* bound = reinterpret_cast<IDirect3DBaseTexture9*>(1);
+    device->GetTexture(0, &bound);
+    EXPECT_EQ(bound, nullptr);
+    // The managed texture survived and still works.
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(managed->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    managed->UnlockRect(0);
+    managed->Release();
+}
+
+TEST_F(Lifecycle, ResetFailsWhileTheBackBufferIsStillHeld)
+{
+    IDirect3DSurface9* back = nullptr;
+    device->GetRenderTarget(0, &back);
+    EXPECT_EQ(device->Reset(&params), D3DERR_INVALIDCALL);
+    back->Release();
+    EXPECT_EQ(device->Reset(&params), D3D_OK);
+}
+
+TEST_F(Lifecycle, CreationFailuresAreInjectedAndCounted)
+{
+    platform::d3d9::test::fail_resource_creation(device, 2);
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    EXPECT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+              D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_EQ(device->CreateVertexBuffer(64, 0, 0, D3DPOOL_DEFAULT, &buffer, nullptr), D3DERR_OUTOFVIDEOMEMORY);
+    ASSERT_EQ(device->CreateVertexBuffer(64, 0, 0, D3DPOOL_DEFAULT, &buffer, nullptr), D3D_OK);
+    buffer->Release();
+
+    platform::d3d9::test::fail_device_creation(d3d, 1);
+    IDirect3DDevice9* second = nullptr;
+    EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &second),
+              D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(second, nullptr);
+}
+
+TEST_F(Lifecycle, StateCallsAreRecordedForTests)
+{
+    std::vector<platform::d3d9::test::Call> calls;
+    platform::d3d9::test::record_calls(device, &calls);
+    device->SetRenderState(D3DRS_ZENABLE, 0);
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+    device->SetSamplerState(2, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    platform::d3d9::test::record_calls(device, nullptr);
+    device->SetRenderState(D3DRS_ZENABLE, 1);
+    const std::vector<platform::d3d9::test::Call> expected = {
+        {"SetRenderState", D3DRS_ZENABLE, 0, 0},
+        {"SetTextureStageState", 1, D3DTSS_COLOROP, D3DTOP_ADD},
+        {"SetSamplerState", 2, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR}};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(Lifecycle, ReferenceCountsKeepBoundResourcesAlive)
+{
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(4, 4, 0, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    EXPECT_EQ(texture->GetLevelCount(), 3u);  // 4x4, 2x2, 1x1
+    D3DSURFACE_DESC desc;
+    texture->GetLevelDesc(2, &desc);
+    EXPECT_EQ(desc.Width, 1u);
+    device->SetTexture(0, texture);
+    EXPECT_EQ(texture->AddRef(), 3u);
+    EXPECT_EQ(texture->Release(), 2u);
+    EXPECT_EQ(texture->Release(), 1u);  // the device still holds it
+    device->SetTexture(0, nullptr);
+}
+
+TEST_F(Lifecycle, SystemMemoryTextureReachesVideoMemoryThroughUpdateTexture)
+{
+    IDirect3DTexture9* system = nullptr;
+    IDirect3DTexture9* video = nullptr;
+    ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &system, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &video, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(system->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch)[x] =
+                0xFF00FF00;
+    system->UnlockRect(0);
+    EXPECT_EQ(device->SetTexture(0, system), D3DERR_INVALIDCALL);  // system memory cannot be drawn from
+    ASSERT_EQ(device->UpdateTexture(system, video), D3D_OK);
+    device->SetTexture(0, video);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    draw_quad(4.5f, 4.5f, 6.5f, 6.5f, 0xFFFFFFFF);
+    const auto pixels = read_back();
+    EXPECT_EQ(at(pixels, 5, 5), 0xFF00FF00u);
+    EXPECT_EQ(at(pixels, 7, 5), 0xFF0000FFu);
+    device->SetTexture(0, nullptr);
+    video->Release();
+    system->Release();
+}
+
+TEST_F(Lifecycle, StretchRectCopiesBetweenRenderTargets)
+{
+    IDirect3DSurface9* target = nullptr;
+    ASSERT_EQ(device->CreateRenderTarget(4, 4, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &target, nullptr), D3D_OK);
+    ASSERT_EQ(device->ColorFill(target, nullptr, 0xFFAA5500), D3D_OK);
+    IDirect3DSurface9* back = nullptr;
+    device->GetRenderTarget(0, &back);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    const RECT dest{10, 20, 18, 28};
+    ASSERT_EQ(device->StretchRect(target, nullptr, back, &dest, D3DTEXF_POINT), D3D_OK);
+    // A lockable render target reads back through LockRect.
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(target->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(*static_cast<std::uint32_t*>(locked.pBits), 0xFFAA5500u);
+    target->UnlockRect();
+    back->Release();
+    const auto pixels = read_back();
+    EXPECT_EQ(at(pixels, 10, 20), 0xFFAA5500u);
+    EXPECT_EQ(at(pixels, 17, 27), 0xFFAA5500u);
+    EXPECT_EQ(at(pixels, 18, 27), 0xFF000000u);
+    target->Release();
+}
+
+}  // namespace
+}  // namespace d3d9_test
