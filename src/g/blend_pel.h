@@ -1,0 +1,64 @@
+#pragma once
+// Per-pixel draw of a source with alpha over a target pixel.
+//
+// The alpha is brought to the 8-bit scale (a 4-bit alpha times 17, a 1-bit
+// alpha 0 or 255). Alpha 0 leaves the target alone; alpha 255 replaces it
+// (copy_value: whole pixels between equal structs and from Rgba8888 into
+// Rgbx8888, else the converted colour with opaque alpha and filler kept);
+// any other alpha blends each colour channel in the target's channel width:
+//   new = (s * a >> 8) + (t * (256 - a) >> 8),
+// the source channel first brought to the target's width. The target's alpha
+// and filler bits keep their value while blending.
+
+#include "g/convert_pel.h"
+
+namespace velto::g {
+
+namespace detail {
+
+template <ChannelField S, ChannelField D>
+constexpr uint32_t blend_channel(uint32_t s, uint32_t t, uint32_t a)
+{
+    const uint32_t sc = convert_channel<S.bits, D.bits>((s >> S.shift) & channel_mask(S.bits));
+    const uint32_t tc = (t >> D.shift) & channel_mask(D.bits);
+    return (((sc * a) >> 8) + ((tc * (256 - a)) >> 8)) << D.shift;
+}
+
+template <PixelStruct D>
+inline constexpr uint32_t colour_mask = channel_mask(D::red.bits) << D::red.shift |
+                                        channel_mask(D::green.bits) << D::green.shift |
+                                        channel_mask(D::blue.bits) << D::blue.shift;
+
+}  // namespace detail
+
+// Alpha of a source pixel value on the 8-bit scale.
+template <PixelStruct S>
+    requires S::has_alpha
+constexpr uint32_t alpha8(uint32_t s)
+{
+    return convert_channel<S::alpha.bits, 8>((s >> S::alpha.shift) & channel_mask(S::alpha.bits));
+}
+
+// Value of target pixel t after drawing source pixel s over it.
+template <PixelStruct D, PixelStruct S>
+    requires S::has_alpha
+constexpr uint32_t blend_value(uint32_t s, uint32_t t)
+{
+    const uint32_t a = alpha8<S>(s);
+    if (a == 0)
+        return t;
+    if (a == 255)
+        return copy_value<S, D>(s, t);
+    return (t & ~detail::colour_mask<D>) | detail::blend_channel<S::red, D::red>(s, t, a) |
+           detail::blend_channel<S::green, D::green>(s, t, a) | detail::blend_channel<S::blue, D::blue>(s, t, a);
+}
+
+// The kernel for one (target, source) pair: changes the target pixel only.
+template <PixelStruct D, PixelStruct S>
+    requires S::has_alpha
+inline void blend_pel(D* target, const S* source)
+{
+    target->set_value(blend_value<D, S>(source->value(), target->value()));
+}
+
+}  // namespace velto::g
