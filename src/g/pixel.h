@@ -6,7 +6,6 @@
 // conversions, copies and blends are written once as templates over the structs.
 
 #include <cstdint>
-#include <cstring>
 
 namespace velto::g {
 
@@ -145,23 +144,6 @@ bool with_pixel_struct(int type, F&& f)
     case pel_type::rgba4444: f(Rgba4444{}); return true;
     default: return false;
     }
-}
-
-// Reads or writes one pixel of struct P at an address of any alignment.
-template <PixelStruct P>
-inline uint32_t load_pel(const void* at)
-{
-    P p;
-    std::memcpy(&p, at, sizeof p);
-    return p.value();
-}
-
-template <PixelStruct P>
-inline void store_pel(void* at, uint32_t value)
-{
-    P p;
-    p.set_value(value);
-    std::memcpy(at, &p, sizeof p);
 }
 
 }  // namespace velto::g
