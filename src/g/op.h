@@ -82,7 +82,9 @@ public:
 [[noreturn]] void raise_not_implemented();
 
 // Second stage of a two-image operation: the source's format selects the loop
-// of the implementation built for the target's struct.
+// of the implementation built for the target's struct. The source's clip
+// rectangle plays no part: the source rectangle already says what is read,
+// and the loops keep to both images' bounds.
 template <class Impl, class Operation>
 void visit_source_with(const Operation& op)
 {

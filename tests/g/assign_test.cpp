@@ -181,6 +181,19 @@ TEST(AssignCopy, ClipMovesTheSourceWithTheDestination)
         }
 }
 
+TEST(AssignCopy, TheSourcesClipDoesNotMoveOrCutTheCopy)
+{
+    ImageRow target, source;
+    ref::make_image(target, 4, 4, 4, {0});
+    ref::make_image(source, 4, 2, 2, {1, 2, 3, 4});
+    source.set_clip(true, Rect{1, 1, 2, 2});
+    target.assign_from(1, 1, source);
+    EXPECT_EQ(ref::pixels_of(target), (std::vector<uint32_t>{0, 0, 0, 0,  //
+                                                             0, 1, 2, 0,  //
+                                                             0, 3, 4, 0,  //
+                                                             0, 0, 0, 0}));
+}
+
 TEST(AssignCopy, PalettisedSourceWritesConvertedEntriesWhole)
 {
     const uint32_t entries[] = {0x11223344, 0x00FF0000, 0x8000FF00};  // Rgba8888

@@ -182,6 +182,10 @@ TEST(Dispatch, TargetsWithoutALoopAreLeftAloneQuietly)
         ref::make_image(source, c.source_type, 2, 2, {0xFFFFFFFF});
         const std::vector<uint32_t> before = ref::pixels_of(target);
         EXPECT_NO_THROW(target.assign_from(0, 0, source)) << c.what;
+        const ImageContext& factory = target.context();
+        OpDrawStd* draw = factory.make_draw();
+        EXPECT_NO_THROW(target.clip_and_visit(tiny, source, &tiny, *draw)) << c.what;
+        factory.release_op(draw);
         EXPECT_EQ(ref::pixels_of(target), before) << c.what;
     }
     ImageRow none;
