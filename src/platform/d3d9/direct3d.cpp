@@ -148,7 +148,7 @@ std::vector<D3DDISPLAYMODE> Direct3D::modes(UINT adapter, D3DFORMAT format)
     const int count = SDL_GetNumDisplayModes(display);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode m;
-        if (SDL_GetDisplayMode(display, i, &m) == 0)
+        if (SDL_GetDisplayMode(display, i, &m) == 0 && m.w > 0 && m.h > 0)
             add(static_cast<UINT>(m.w), static_cast<UINT>(m.h), refresh_of(m.refresh_rate));
     }
     for (const auto& s : kStandardSizes)
