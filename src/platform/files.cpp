@@ -1,10 +1,11 @@
 #include "platform/files.h"
 
+#include "platform/files/native_path.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,24 +20,6 @@ bool fail()
 {
     t_last_error = errno ? errno : EIO;
     return false;
-}
-
-// The entry of a folder whose name matches case-insensitively; empty when none or ambiguous.
-std::string find_case_insensitive(const std::string& folder, const std::string& name)
-{
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return {};
-    std::string found;
-    int matches = 0;
-    while (dirent* entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-            found = entry->d_name;
-            ++matches;
-        }
-    }
-    closedir(dir);
-    return matches == 1 ? found : std::string();
 }
 
 bool exists(const std::string& path)
@@ -72,43 +55,7 @@ std::string system_error_text(int code)
     return text;
 }
 
-std::string resolve_path(const char* path)
-{
-    std::string p = path ? path : "";
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    if (p.empty() || exists(p))
-        return p;
-    // Walk the components, replacing a missing one by its case-insensitive match.
-    std::string result;
-    std::size_t pos = 0;
-    if (p[0] == '/') {
-        result = "/";
-        pos = 1;
-    }
-    bool matching = true;
-    while (pos <= p.size()) {
-        std::size_t next = p.find('/', pos);
-        if (next == std::string::npos)
-            next = p.size();
-        std::string component = p.substr(pos, next - pos);
-        std::string candidate = result + component;
-        if (matching && !component.empty() && component != "." && component != ".." && !exists(candidate)) {
-            std::string folder = result.empty() ? "." : result;
-            std::string match = find_case_insensitive(folder, component);
-            if (!match.empty())
-                candidate = result + match;
-            else
-                matching = false;  // below a missing folder nothing can match
-        }
-        result = candidate;
-        if (next < p.size())
-            result += '/';
-        pos = next + 1;
-    }
-    return result;
-}
+std::string resolve_path(const char* path) { return native_path(path ? path : ""); }
 
 FileHandle open_file(const char* path, unsigned access, unsigned share, Disposition disposition)
 {

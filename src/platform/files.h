@@ -34,8 +34,7 @@ void set_last_error(int code);
 // The system's message for an error code, without a trailing line break.
 std::string system_error_text(int code);
 
-// "\" becomes "/", and each component missing as written is replaced by a case-insensitive
-// match in its folder when there is exactly such an entry.
+// The path on this system (native_path(): "\" becomes "/", case-blind lookup).
 std::string resolve_path(const char* path);
 
 FileHandle open_file(const char* path, unsigned access, unsigned share, Disposition disposition);
