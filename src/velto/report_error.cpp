@@ -3,6 +3,7 @@
 
 #include "platform/message_box.h"
 #include "platform/sync.h"
+#include "platform/win32/message_queue.h"
 #include "velto/log.h"
 
 #include <fstream>
@@ -113,6 +114,10 @@ int show_assertion_message(const throw_location& where, const char* message)
         return 1;
     }
     try {
+        HWND parent = GetActiveWindow();
+        // A pending quit message would close the box at once: hold it back while the box is up.
+        MSG quit{};
+        bool had_quit = PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
         std::string details;
         if (where.file && *where.file)
             details += std::string("File:     ") + where.file + "\n";
@@ -123,7 +128,9 @@ int show_assertion_message(const throw_location& where, const char* message)
         details += "\nPress 'Abort'  to stop program execution\n"
                    "Press 'Retry'  to debug program\n"
                    "Press 'Ignore' to continue program execution\n";
-        unsigned b = report_error(message, "Assertion failed!", 7, nullptr, details.c_str());
+        unsigned b = report_error(message, "Assertion failed!", 7, parent, details.c_str());
+        if (had_quit)
+            PostMessageA(nullptr, WM_QUIT, quit.wParam, 0);
         --g_assertion_nesting;
         return b == report_ignore ? 1 : b == report_retry ? 0 : 2;
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "log_test_support.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/win32/message_queue.h"
 #include "velto/allocator.h"
 #include "velto/log.h"
 
@@ -234,6 +235,23 @@ TEST_F(AssertionBox, RetryAsksForTheDebugger)
     EXPECT_EQ(velto::show_assertion_message(velto::throw_location{}, "m"), 1);
     answer = IDABORT;
     EXPECT_EQ(velto::show_assertion_message(velto::throw_location{}, "m"), 2);
+}
+
+TEST_F(AssertionBox, PendingQuitIsHeldBackWhileTheBoxIsUp)
+{
+    platform::clear_message_queue();
+    PostMessageA(nullptr, WM_QUIT, 3, 0);
+    bool quit_seen_by_box = true;
+    platform::set_message_box_handler([&](const std::string&, const std::string&, unsigned) {
+        MSG m{};
+        quit_seen_by_box = PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
+        return IDIGNORE;
+    });
+    EXPECT_EQ(velto::show_assertion_message(velto::throw_location{"a.cpp", 1, "f"}, "m"), 1);
+    EXPECT_FALSE(quit_seen_by_box);
+    MSG after{};
+    ASSERT_TRUE(PeekMessageA(&after, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(after.wParam, 3u);
 }
 
 TEST_F(AssertionBox, NestedAssertionIsOnlyLogged)

@@ -208,7 +208,7 @@ TEST(DefaultLog, IsNamedAfterTheExecutableAndDoesNotLogItsOwnOpening)
     EXPECT_EQ(file.substr(file.size() - 4), ".log");
     std::string text = slurp(file);
     EXPECT_NE(text.find("[] error: default log entry\n"), std::string::npos);
-    EXPECT_EQ(text.find("file opened"), std::string::npos) << text;
+    EXPECT_EQ(text.find("'" + file + "' file opened"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+#include "platform/files.h"
+#include "platform/folders.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+using test_support::read_file;
+using test_support::write_file;
+
+TEST(FileCalls, WriterWithoutWriteSharingExcludesOtherWriters)
+{
+    test_support::TempDir dir;
+    std::string path = dir.file("held.log");
+    write_file(path, "precious");
+    FileHandle holder = open_file(path.c_str(), access_write, share_read, Disposition::open_always);
+    ASSERT_NE(holder, invalid_file);
+
+    // A second writer is refused, and its refused create_always leaves the contents alone.
+    EXPECT_EQ(open_file(path.c_str(), access_write, share_read, Disposition::create_always), invalid_file);
+    EXPECT_EQ(last_error(), EBUSY);
+    EXPECT_EQ(read_file(path), "precious");
+    // Neither renamed nor deleted while held.
+    EXPECT_FALSE(move_file(path.c_str(), dir.file("moved.log").c_str()));
+    EXPECT_FALSE(delete_file(path.c_str()));
+    // Readers share.
+    FileHandle reader = open_file(path.c_str(), access_read, share_read | share_write, Disposition::open_existing);
+    ASSERT_NE(reader, invalid_file);
+    char buffer[16];
+    std::uint32_t got = 0;
+    EXPECT_TRUE(platform::read_file(reader, buffer, sizeof buffer, &got));
+    EXPECT_EQ(std::string(buffer, got), "precious");
+    EXPECT_TRUE(close_file(reader));
+
+    EXPECT_TRUE(close_file(holder));
+    EXPECT_TRUE(move_file(path.c_str(), dir.file("moved.log").c_str()));
+}
+
+TEST(FileCalls, DispositionsAndPositions)
+{
+    test_support::TempDir dir;
+    std::string path = dir.file("d.bin");
+    EXPECT_EQ(open_file(path.c_str(), access_read, share_read, Disposition::open_existing), invalid_file);
+    EXPECT_EQ(last_error(), ENOENT);
+    FileHandle f = open_file(path.c_str(), access_read | access_write, share_read, Disposition::open_always);
+    ASSERT_NE(f, invalid_file);
+    std::uint32_t done = 0;
+    EXPECT_TRUE(platform::write_file(f, "0123456789", 10, &done));
+    EXPECT_EQ(done, 10u);
+    EXPECT_EQ(file_size(f), 10);
+    EXPECT_EQ(seek_file(f, 4, Origin::begin), 4);
+    EXPECT_TRUE(truncate_file(f));
+    EXPECT_EQ(file_size(f), 4);
+    EXPECT_EQ(seek_file(f, -2, Origin::end), 2);
+    EXPECT_EQ(seek_file(f, -5, Origin::current), -1);
+    EXPECT_TRUE(flush_file(f));
+    EXPECT_TRUE(close_file(f));
+    EXPECT_FALSE(close_file(invalid_file));
+    EXPECT_EQ(read_file(path), "0123");
+    // A folder is not a file.
+    EXPECT_EQ(open_file(dir.path().string().c_str(), access_read, share_read, Disposition::open_existing),
+              invalid_file);
+}
+
+TEST(FileCalls, FoldersAttributesAndListing)
+{
+    test_support::TempDir dir;
+    std::string sub = dir.file("Sub");
+    EXPECT_TRUE(create_directory(sub.c_str()));
+    EXPECT_FALSE(create_directory(sub.c_str()));
+    EXPECT_TRUE(is_directory(dir.file("sub").c_str()));  // found without regard to case
+    write_file(sub + "/f.txt", "12345");
+    EXPECT_FALSE(is_read_only((sub + "/f.txt").c_str()));
+    EXPECT_NE(file_write_time((sub + "/f.txt").c_str()), 0u);
+    EXPECT_EQ(file_write_time((sub + "/none").c_str()), 0u);
+
+    std::vector<DirectoryEntry> entries;
+    ASSERT_TRUE(list_directory((dir.path().string() + "\\sub").c_str(), entries));
+    std::vector<std::string> names;
+    for (const DirectoryEntry& e : entries) {
+        names.push_back(e.name);
+        if (e.name == "f.txt") {
+            EXPECT_FALSE(e.is_directory);
+            EXPECT_EQ(e.size, 5u);
+        }
+        if (e.name == ".") {
+            EXPECT_TRUE(e.is_directory);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "f.txt"}));
+    EXPECT_FALSE(remove_directory(sub.c_str()));
+    EXPECT_TRUE(delete_file((sub + "/F.TXT").c_str()));
+    EXPECT_TRUE(remove_directory(sub.c_str()));
+    EXPECT_FALSE(list_directory(sub.c_str(), entries));
+}
+
+TEST(FileCalls, SystemErrorTexts)
+{
+    EXPECT_EQ(system_error_text(ENOENT), "No such file or directory");
+    EXPECT_FALSE(system_error_text(123456).empty());
+    set_last_error(EACCES);
+    EXPECT_EQ(last_error(), EACCES);
+    EXPECT_GE(page_size(), 4096u);
+}
+
+TEST(Folders, ExecutableTempAndDataFolders)
+{
+    EXPECT_NE(module_path().find("platform_tests"), std::string::npos);
+    override_module_path("/opt/game/bin/petalines");
+    EXPECT_EQ(module_path(), "/opt/game/bin/petalines");
+    override_module_path("");
+    EXPECT_NE(module_path().find("platform_tests"), std::string::npos);
+
+    std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string saved_data = data ? data : "";
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(special_folder(csidl_appdata), "/home/player/.local/share");
+    setenv("XDG_DATA_HOME", "/srv/data", 1);
+    EXPECT_EQ(special_folder(csidl_common_appdata), "/srv/data");
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(special_folder(csidl_local_appdata), "/home/player/.local/share");
+    EXPECT_EQ(special_folder(5), "");
+    setenv("HOME", saved_home.c_str(), 1);
+    if (saved_data.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", saved_data.c_str(), 1);
+
+    std::string temp = temp_folder();
+    EXPECT_EQ(temp.back(), '/');
+}
+
+}  // namespace
