@@ -1,11 +1,10 @@
 #include "platform/files.h"
 
-#include "platform/files/native_path.h"
-
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +25,22 @@ bool exists(const std::string& path)
 {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+// The entry of a folder whose name equals name without regard to ASCII case; among several
+// case variants the first in byte order. Empty when there is none.
+std::string find_case_blind(const std::string& folder, const std::string& name)
+{
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return {};
+    std::string best;
+    while (dirent* entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name.c_str()) == 0 && (best.empty() || best > entry->d_name))
+            best = entry->d_name;
+    }
+    closedir(dir);
+    return best;
 }
 
 // True when another open of the file holds it as a writer that does not share writing: such a
@@ -55,7 +70,40 @@ std::string system_error_text(int code)
     return text;
 }
 
-std::string resolve_path(const char* path) { return native_path(path ? path : ""); }
+std::string resolve_path(const char* path)
+{
+    std::string p = path ? path : "";
+    for (char& c : p)
+        if (c == '\\')
+            c = '/';
+    if (p.empty() || exists(p))
+        return p;
+    // Walk the components; from the first one that matches nothing on, the rest stays as given
+    // (a file about to be created keeps its name while its folders are still found).
+    std::string done;
+    std::size_t pos = 0;
+    if (p[0] == '/') {
+        done = "/";
+        pos = 1;
+    }
+    while (pos <= p.size()) {
+        std::size_t slash = p.find('/', pos);
+        std::size_t end = slash == std::string::npos ? p.size() : slash;
+        std::string component = p.substr(pos, end - pos);
+        if (!component.empty() && component != "." && component != ".." && !exists(done + component)) {
+            std::string found = find_case_blind(done, component);
+            if (found.empty())
+                return done + p.substr(pos);
+            component = found;
+        }
+        done += component;
+        if (slash == std::string::npos)
+            break;
+        done += '/';
+        pos = slash + 1;
+    }
+    return done;
+}
 
 FileHandle open_file(const char* path, unsigned access, unsigned share, Disposition disposition)
 {

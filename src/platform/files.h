@@ -34,7 +34,9 @@ void set_last_error(int code);
 // The system's message for an error code, without a trailing line break.
 std::string system_error_text(int code);
 
-// The path on this system (native_path(): "\" becomes "/", case-blind lookup).
+// The path on this system: "\" becomes "/", and a component that does not exist as written is
+// looked up without regard to case in its folder (the first case variant in byte order wins);
+// from the first component that matches nothing on, the rest is kept as given.
 std::string resolve_path(const char* path);
 
 FileHandle open_file(const char* path, unsigned access, unsigned share, Disposition disposition);

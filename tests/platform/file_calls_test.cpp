@@ -104,6 +104,33 @@ TEST(FileCalls, FoldersAttributesAndListing)
     EXPECT_FALSE(list_directory(sub.c_str(), entries));
 }
 
+TEST(FileCalls, PathsAreFoundWithoutRegardToCaseOrSeparator)
+{
+    test_support::TempDir dir;
+    const std::string root = dir.path().string();
+    ASSERT_TRUE(create_directory((root + "/Data").c_str()));
+    ASSERT_TRUE(create_directory((root + "/Data/Sounds").c_str()));
+    write_file(root + "/Data/Sounds/Pop.ogg", "x");
+    write_file(root + "/Data/b.TXT", "upper");
+    write_file(root + "/Data/B.txt", "other");
+    struct Case {
+        std::string given;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {root + "/Data/Sounds/Pop.ogg", root + "/Data/Sounds/Pop.ogg"},
+        {root + "\\data\\SOUNDS\\pop.OGG", root + "/Data/Sounds/Pop.ogg"},
+        {root + "/data/sounds/new.ogg", root + "/Data/Sounds/new.ogg"},
+        {root + "/data/missing/Deeper/x.ogg", root + "/Data/missing/Deeper/x.ogg"},
+        {root + "/data/b.txt", root + "/Data/B.txt"},  // first variant in byte order
+        {root + "/data/./sounds/../sounds/pop.ogg", root + "/Data/./Sounds/../Sounds/Pop.ogg"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resolve_path(c.given.c_str()), c.expected) << c.given;
+    EXPECT_EQ(resolve_path(nullptr), "");
+}
+
 TEST(FileCalls, SystemErrorTexts)
 {
     EXPECT_EQ(system_error_text(ENOENT), "No such file or directory");
