@@ -1,0 +1,67 @@
+#pragma once
+// Deep copies of object graphs through the factory registry. Each polymorphic part is copied by
+// the factory of its class; a context remembers every source already copied, so parts shared
+// inside the graph stay shared in the copy and references back to an object under copy reach its
+// copy. A copy constructor copies each of its polymorphic parts with `clone_part`.
+#include <string_view>
+#include <unordered_map>
+
+#include "velto/factory.h"
+
+namespace velto {
+
+class CloneContext {
+public:
+    CloneContext();
+    ~CloneContext();
+    CloneContext(const CloneContext&) = delete;
+    CloneContext& operator=(const CloneContext&) = delete;
+
+    // The copy already made of the source (by factory address), or none.
+    void* find_copy(const void* source) const;
+    void record(const void* source, void* copy) { copies_[source] = copy; }
+    void forget(const void* source) { copies_.erase(source); }
+
+private:
+    std::unordered_map<const void*, void*> copies_;
+    CloneContext* previous_;
+};
+
+// The context of the clone in progress, or none.
+CloneContext* current_clone_context();
+
+// Copies the source (by factory address) with the factory registered under `type_name`, in the
+// context. FactoryExc when no factory (or no storage) is found.
+void* clone_object(const void* source, std::string_view type_name, CloneContext& context);
+// The same in a new context made current for the duration.
+void* clone(const void* source, std::string_view type_name);
+
+// Typed front ends; the type name is the registered class name of the source's dynamic type.
+template <class T>
+T* clone_object(const T* source, CloneContext& context)
+{
+    return from_factory_address<T>(clone_object(factory_address(source), class_name_of(*source), context));
+}
+
+template <class T>
+T* clone(const T* source)
+{
+    return from_factory_address<T>(clone(factory_address(source), class_name_of(*source)));
+}
+
+// What a copy constructor does for one polymorphic part: none stays none; inside a clone the part
+// already copied is reused, else copied in the current context; outside one a new clone starts.
+template <class T>
+T* clone_part(const T* part)
+{
+    if (!part)
+        return nullptr;
+    CloneContext* context = current_clone_context();
+    if (!context)
+        return clone(part);
+    if (void* copy = context->find_copy(factory_address(part)))
+        return from_factory_address<T>(copy);
+    return clone_object(part, *context);
+}
+
+}  // namespace velto

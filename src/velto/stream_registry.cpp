@@ -1,0 +1,296 @@
+#include "velto/stream_registry.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "velto/factory.h"
+#include "velto/hooked_throw.h"
+#include "velto/stream.h"
+#include "velto/stream_log.h"
+
+namespace velto::io {
+
+// ---------------------------------------------------------------------------------------------
+// Factory names and ids
+
+bool Registry::write_factory_name(OStream& out, std::string_view name)
+{
+    write_pod32(out, static_cast<std::uint32_t>(name.size()));
+    out.write_bytes(name.data(), name.size());
+    return static_cast<bool>(out);
+}
+
+AbstractFactory* Registry::read_factory_name(IStream& in, std::uint32_t length, bool report_missing,
+                                             std::vector<AbstractFactory*>& factories)
+{
+    if (length == 0 || length > max_name_length) {
+        stream_log::error("Invalid factory name length (" + std::to_string(length) + ").");
+        const InvalidFactoryNameLengthError info(static_cast<int>(length));
+        in.setstate(Stream::state_fail, &info);
+        return nullptr;
+    }
+    std::string name(length, '\0');
+    in.read_bytes(name.data(), length);
+    if (!in) {
+        stream_log::error("Reading factory name failed.");
+        return nullptr;
+    }
+    // The name ends at its first zero, as a C string would.
+    name.resize(std::strlen(name.c_str()));
+    AbstractFactory* factory = find_factory(name);
+    factories.push_back(factory);
+    if (!factory && report_missing)
+        stream_log::warning("`" + name + "' factory not found.");
+    return factory;
+}
+
+void Registry::report_invalid_factory_id(IStream& in, std::uint32_t id, std::size_t count)
+{
+    stream_log::error("Invalid factory id (" + std::to_string(id) + ") while loading object. There are " +
+                      std::to_string(count) + " factories loaded at the time.");
+    const InvalidFactoryIdError info(static_cast<int>(id), static_cast<int>(count));
+    in.setstate(Stream::state_fail, &info);
+}
+
+AbstractFactory* BasicRegistry::factory_by_id(IStream& in, std::uint32_t id)
+{
+    if (id <= read_factories_.size())
+        return read_factories_[id - 1];
+    report_invalid_factory_id(in, id, read_factories_.size());
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Object references
+
+void BasicRegistry::clear_objects()
+{
+    read_ids_.clear();
+    object_ids_.clear();
+    written_.clear();
+    next_id_ = 2;
+}
+
+void BasicRegistry::clear_factories()
+{
+    read_factories_.clear();
+    written_names_.clear();
+}
+
+std::uint32_t BasicRegistry::id_of(const void* object)
+{
+    auto [it, added] = object_ids_.try_emplace(object, next_id_);
+    if (added)
+        ++next_id_;
+    return it->second;
+}
+
+bool BasicRegistry::write_object_ref(OStream& out, const void* object, std::string_view class_name, bool unshared)
+{
+    if (!object)
+        unshared = false;
+    const std::uint32_t id = !object ? null_id : unshared ? unshared_id : id_of(object);
+    for (std::uint32_t word : {marker, id, std::uint32_t(0)}) {
+        write_pod32(out, word);
+        if (!out)
+            return false;
+    }
+    if (!unshared && (!object || written_.contains(object)))
+        return false;
+    if (!write_factory(out, class_name))
+        return false;
+    if (!unshared)
+        written_.insert(object);
+    return true;
+}
+
+bool BasicRegistry::read_ref_head(IStream& in, std::uint32_t& id)
+{
+    std::uint32_t word = 0;
+    read_pod32(in, word);
+    std::uint32_t seen = word;
+    if (word != marker_old && word != marker && word != marker_short) {
+        // The oldest layout has no marker: the word is the id itself.
+        if (in.rdbuf() && in && in.seekg_relative(-4) == Stream::invalid_pos)
+            in.setstate(Stream::state_fail);
+        seen = marker_old;
+    }
+    id = 0;
+    std::uint32_t value = 0;
+    read_pod32(in, value);
+    if (!in)
+        return false;
+    if (seen == marker) {
+        std::uint32_t reserved = 0;
+        read_pod32(in, reserved);
+        if (!in)
+            return false;
+    }
+    id = value;
+    return true;
+}
+
+bool BasicRegistry::read_object_ref(IStream& in, ObjectFactoryPair& pair, std::uint32_t& id)
+{
+    id = 0;
+    std::uint32_t value = 0;
+    if (!read_ref_head(in, value) || value == null_id)
+        return false;
+    id = value;
+    if (value != unshared_id) {
+        if (auto it = read_ids_.find(value); it != read_ids_.end()) {
+            if (it->second.object && it->second.kind != pair.kind) {
+                // An object's id used for a raw block or the reverse: only a damaged file does that.
+                stream_log::error("Reference " + std::to_string(value) + " names a value of another kind.");
+                in.setstate(Stream::state_fail);
+                return false;
+            }
+            pair.object = it->second.object;
+            return false;
+        }
+    }
+    const bool report_missing = pair.factory == nullptr;
+    AbstractFactory* factory = read_factory(in, report_missing);
+    if (report_missing)
+        pair.factory = factory;
+    return true;
+}
+
+void BasicRegistry::bind_object(void* object, std::uint32_t id, RefKind kind)
+{
+    if (id == unshared_id)
+        return;
+    read_ids_[id] = Bound{object, kind};
+}
+
+void BasicRegistry::unbind_object(std::uint32_t id)
+{
+    if (id == unshared_id)
+        return;
+    read_ids_.erase(id);
+}
+
+bool BasicRegistry::skip_object_ref(IStream& in)
+{
+    std::uint32_t value = 0;
+    if (!read_ref_head(in, value) || value == null_id)
+        return false;
+    if (value != unshared_id && read_ids_.contains(value))
+        return true;
+    read_factory(in, false);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registry2: new name = 0, length, characters; known name = its id.
+
+bool Registry2::write_factory(OStream& out, std::string_view name)
+{
+    std::string key(name);
+    if (auto it = written_names_.find(key); it != written_names_.end()) {
+        write_pod32(out, it->second);
+        if (!out) {
+            stream_log::error("Failed to write factory id.");
+            return false;
+        }
+        return true;
+    }
+    if (name.empty())
+        hooked_throw({"..\\src\\velto\\Registry2", 45, "velto::io::Registry2::write_factory"},
+                     Exception("Invalid attempt to store empty factory name."));
+    write_pod32(out, std::uint32_t(0));
+    if (out && write_factory_name(out, name)) {
+        const auto id = static_cast<std::uint32_t>(written_names_.size() + 1);
+        written_names_.emplace(std::move(key), id);
+        return true;
+    }
+    stream_log::error("Failed to write factory name.");
+    return false;
+}
+
+AbstractFactory* Registry2::read_factory(IStream& in, bool report_missing)
+{
+    std::uint32_t word = 0;
+    read_pod32(in, word);
+    if (!in)
+        return nullptr;
+    if (word != 0)
+        return factory_by_id(in, word);
+    std::uint32_t length = 0;
+    read_pod32(in, length);
+    if (!in) {
+        stream_log::error("Failed to read factory name length.");
+        return nullptr;
+    }
+    return read_factory_name(in, length, report_missing, read_factories_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registry1: new name = length, characters; known name = 0, its id.
+
+bool Registry1::write_factory(OStream& out, std::string_view name)
+{
+    std::string key(name);
+    if (auto it = written_names_.find(key); it != written_names_.end()) {
+        write_pod32(out, std::uint32_t(0));
+        write_pod32(out, it->second);
+        if (!out) {
+            stream_log::error("Failed to write factory id.");
+            return false;
+        }
+        return true;
+    }
+    if (name.empty())
+        hooked_throw({"..\\src\\velto\\Registry1", 43, "velto::io::Registry1::write_factory"},
+                     Failure("Invalid attempt to store empty factory name."));
+    if (write_factory_name(out, name)) {
+        const auto id = static_cast<std::uint32_t>(written_names_.size() + 1);
+        written_names_.emplace(std::move(key), id);
+        return true;
+    }
+    stream_log::error("Failed to write factory name.");
+    return false;
+}
+
+AbstractFactory* Registry1::read_factory(IStream& in, bool report_missing)
+{
+    std::uint32_t word = 0;
+    read_pod32(in, word);
+    if (!in)
+        return nullptr;
+    if (word != 0)
+        return read_factory_name(in, word, report_missing, read_factories_);
+    std::uint32_t id = 0;
+    read_pod32(in, id);
+    if (!in) {
+        stream_log::error("Failed to read factory id.");
+        return nullptr;
+    }
+    return factory_by_id(in, id);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Error information
+
+std::size_t InvalidFactoryNameLengthError::describe(char* buffer, std::size_t size) const
+{
+    if (!buffer || size == 0)
+        return 0;
+    const int n = std::snprintf(buffer, size, "Invalid factory name length (%d).", length_);
+    const std::size_t written = std::min<std::size_t>(static_cast<std::size_t>(n), size - 1);
+    return written + ErrorInfo::describe(buffer + written, size - written);
+}
+
+std::size_t InvalidFactoryIdError::describe(char* buffer, std::size_t size) const
+{
+    if (!buffer || size == 0)
+        return 0;
+    const int n = std::snprintf(buffer, size,
+                                "Invalid factory id (%d) while loading object. There are %d factories loaded at "
+                                "this time.",
+                                id_, count_);
+    const std::size_t written = std::min<std::size_t>(static_cast<std::size_t>(n), size - 1);
+    return written + ErrorInfo::describe(buffer + written, size - written);
+}
+
+}  // namespace velto::io

@@ -1,0 +1,114 @@
+#pragma once
+// Streamable classes and byte builders shared by the object-stream tests.
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "velto/factory.h"
+#include "velto/ref_ptr.h"
+#include "velto/ref_ptr_io.h"
+#include "velto/stream.h"
+
+namespace stream_fixtures {
+
+using velto::RefPtr;
+using velto::io::IStream;
+using velto::io::OStream;
+
+// Expected stream bytes, spelled field by field.
+class Bytes {
+public:
+    Bytes& u32(std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes_ += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return *this;
+    }
+    Bytes& raw(const std::string& s)
+    {
+        bytes_ += s;
+        return *this;
+    }
+    Bytes& counted(const std::string& s) { return u32(static_cast<std::uint32_t>(s.size())).raw(s); }
+    Bytes& header(std::uint32_t flags = 2) { return raw("velto::io::Stream").u32(flags); }
+    // Object reference as every writer writes it.
+    Bytes& ref(std::uint32_t id) { return u32(0xFFFFFF01).u32(id).u32(0); }
+    const std::string& str() const { return bytes_; }
+    operator std::string() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+// A leaf value with a number and a text.
+struct Leaf : velto::io::Object {
+    std::int32_t value = 0;
+    std::string text;
+    static inline int alive = 0;
+    Leaf() { ++alive; }
+    Leaf(std::int32_t v, std::string t) : value(v), text(std::move(t)) { ++alive; }
+    Leaf(const Leaf& o) : velto::io::Object(o), value(o.value), text(o.text) { ++alive; }
+    ~Leaf() override { --alive; }
+    void save(OStream& out) const override
+    {
+        velto::io::write_pod32(out, value);
+        out.write_string(text);
+    }
+    void load(IStream& in) override
+    {
+        velto::io::read_pod32(in, value);
+        in.read_string(text);
+    }
+};
+
+// A node holding counted pointers to a leaf and to another node, plus a string map.
+struct Node : velto::io::Object {
+    std::int32_t id = 0;
+    RefPtr<Leaf> leaf;
+    RefPtr<Node> next;
+    std::map<std::string, std::string> tags;
+    static inline int alive = 0;
+    Node() { ++alive; }
+    explicit Node(std::int32_t i) : id(i) { ++alive; }
+    ~Node() override { --alive; }
+    void save(OStream& out) const override
+    {
+        velto::io::write_pod32(out, id);
+        velto::io::write_ref_ptr(out, leaf);
+        velto::io::write_ref_ptr(out, next);
+        out.write_string_map(tags);
+    }
+    void load(IStream& in) override
+    {
+        velto::io::read_pod32(in, id);
+        velto::io::read_ref_ptr(in, leaf);
+        velto::io::read_ref_ptr(in, next);
+        in.read_string_map(tags);
+    }
+};
+
+inline const std::string leaf_name = "class velto::test::Leaf";
+inline const std::string node_name = "struct velto::test::Node";
+inline const velto::Factory<Leaf> leaf_factory{leaf_name};
+inline const velto::Factory<Node> node_factory{node_name};
+
+// An output and an input stream over one in-memory buffer.
+struct MemoryFile {
+    std::stringbuf buffer{std::ios_base::in | std::ios_base::out | std::ios_base::binary};
+    std::string bytes() const { return buffer.str(); }
+};
+
+inline std::string hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+        out += ' ';
+    }
+    return out;
+}
+
+}  // namespace stream_fixtures
