@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "velto/hooked_throw.h"
 
 namespace velto {
 

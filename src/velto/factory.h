@@ -26,10 +26,11 @@ namespace io { class Object; }
 template <class T>
 void* factory_address(T* object)
 {
-    if constexpr (std::is_base_of_v<io::Object, T>)
-        return static_cast<void*>(static_cast<io::Object*>(object));
+    auto* mutable_object = const_cast<std::remove_const_t<T>*>(object);
+    if constexpr (std::is_base_of_v<io::Object, std::remove_const_t<T>>)
+        return static_cast<void*>(static_cast<io::Object*>(mutable_object));
     else
-        return static_cast<void*>(const_cast<std::remove_const_t<T>*>(object));
+        return static_cast<void*>(mutable_object);
 }
 
 template <class T>
@@ -105,6 +106,10 @@ public:
     FactoryExc(std::string class_name, int code) : class_name_(std::move(class_name)), code_(code) {}
     const std::string& class_name() const { return class_name_; }
     int code() const { return code_; }
+    const char* type_name() const noexcept override { return "class velto::FactoryExc"; }
+
+protected:
+    // "Factory<name> not found".
     void format_message(char* buffer) const override;
 
 private:

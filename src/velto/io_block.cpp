@@ -1,14 +1,8 @@
 #include "velto/io_block.h"
 
-#include <cstdio>
 #include <string>
 
 namespace velto::io {
-
-void IOVersionException::format_message(char* buffer) const
-{
-    std::snprintf(buffer, 2048, "%s", "class velto::io::IOVersionException");
-}
 
 void write_io_block_version(OStream& out, std::int32_t version)
 {

@@ -13,7 +13,7 @@ namespace velto::io {
 class IOVersionException : public Exception {
 public:
     using Exception::Exception;
-    void format_message(char* buffer) const override;
+    const char* type_name() const noexcept override { return "class velto::io::IOVersionException"; }
 };
 
 // Writes the block's version; the fields follow.

@@ -6,9 +6,9 @@
 #include <ios>
 #include <typeinfo>
 
+#include "velto/allocator.h"
 #include "velto/boost_registry.h"
 #include "velto/factory.h"
-#include "velto/hooked_throw.h"
 #include "velto/stream_log.h"
 #include "velto/stream_registry.h"
 

@@ -40,6 +40,15 @@ class Registry;
 class Registry1;
 namespace stream { class BoostRegistry; }
 
+// A stream failure that meets the stream's exception mask.
+class Failure : public Exception {
+public:
+    // "i/o error" when the text is none or empty.
+    explicit Failure(const char* text = nullptr) : Exception(text && *text ? text : "i/o error") {}
+    explicit Failure(const ErrorInfo& info) : Exception(info) {}
+    const char* type_name() const noexcept override { return "class velto::io::Failure"; }
+};
+
 // Base of every class written by OStream::write_object and recreated by IStream::read_object.
 class Object {
 public:

@@ -1,5 +1,6 @@
 #include "velto/stream_log.h"
 
+#include <ostream>
 #include <string>
 
 #include "velto/log.h"
@@ -8,35 +9,31 @@ namespace velto::io::stream_log {
 
 namespace {
 
-void write(const LogChannel& channel, std::string_view text)
+void write(LogChannel& channel, std::string_view text)
 {
-    LogEntry entry = log_line(channel, std::string(text));
-    if (std::ostream* out = entry.stream())
-        *out << std::endl;
+    log_line(channel, std::string(text)) << std::endl;
 }
 
 }  // namespace
 
 void error(std::string_view text)
 {
-    static const LogChannel channel("velto.io", 1, 0);
-    write(channel, text);
+    write(io_error_channel(), text);
 }
 
 void warning(std::string_view text)
 {
-    static const LogChannel channel("velto.io", 2, 0);
-    write(channel, text);
+    write(io_warning_channel(), text);
 }
 
 void default_error(std::string_view text)
 {
-    static const LogChannel channel(1, 0);
-    write(channel, text);
+    write(error_log, text);
 }
 
-void trace(std::string_view)
+void trace(std::string_view text)
 {
+    write(object_trace_channel(), text);
 }
 
 }  // namespace velto::io::stream_log

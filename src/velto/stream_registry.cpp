@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "velto/factory.h"
-#include "velto/hooked_throw.h"
 #include "velto/stream.h"
 #include "velto/stream_log.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "velto/allocator.h"
 #include "velto/factory.h"
 #include "velto/ref_ptr.h"
 #include "velto/ref_ptr_io.h"
