@@ -2,6 +2,8 @@
 // in both registries, raw blocks and counted pointers, and reading each of them back.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "log_capture.h"
 #include "stream_fixtures.h"
 #include "velto/stream_registry.h"

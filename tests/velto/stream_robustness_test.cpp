@@ -85,8 +85,9 @@ void check(const std::string& bytes, bool must_fail)
     const int leaves = Leaf::alive, nodes = Node::alive;
     try {
         Result r = read_all(bytes, 0);
-        if (must_fail)
+        if (must_fail) {
             EXPECT_FALSE(r.clean);
+        }
         // Whatever was read can be walked and released.
         for (Node* n = r.n1.get(); n; n = n->next.get())
             if (n->leaf)
