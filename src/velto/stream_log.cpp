@@ -9,9 +9,20 @@ namespace velto::io::stream_log {
 
 namespace {
 
+std::function<void(std::string_view)>& observer()
+{
+    static std::function<void(std::string_view)> watch;
+    return watch;
+}
+
 void write(LogChannel& channel, std::string_view text)
 {
     log_line(channel, std::string(text)) << std::endl;
+    if (observer()) {
+        static const char* const kinds[] = {"error: ", "warning: ", ""};
+        const char* name = channel.name();
+        observer()("[" + std::string(name ? name : "") + "] " + kinds[channel.kind()] + std::string(text));
+    }
 }
 
 }  // namespace
@@ -33,7 +44,12 @@ void default_error(std::string_view text)
 
 void trace(std::string_view text)
 {
-    write(object_trace_channel(), text);
+    log_line(object_trace_channel(), std::string(text)) << std::endl;
+}
+
+void set_observer(std::function<void(std::string_view entry)> watch)
+{
+    observer() = std::move(watch);
 }
 
 }  // namespace velto::io::stream_log

@@ -1,5 +1,6 @@
 #pragma once
 // Log entries of the object-stream layer.
+#include <functional>
 #include <string_view>
 
 namespace velto::io::stream_log {
@@ -11,5 +12,10 @@ void warning(std::string_view text);
 void default_error(std::string_view text);
 // One line of the object trace.
 void trace(std::string_view text);
+
+// Also hands every entry (but the trace), prefixed as the log prefixes it ("[velto.io] warning: "),
+// to the observer; none stops that. For tests, which cannot read a log file that other test
+// processes share.
+void set_observer(std::function<void(std::string_view entry)> observer);
 
 }  // namespace velto::io::stream_log

@@ -1,29 +1,25 @@
 #pragma once
-// The text the default log receives while a capture lives.
-#include <ostream>
+// The entries the object-stream layer logs while a capture lives, one per line.
 #include <string>
 
-#include "log_test_support.h"
-#include "velto/log.h"
+#include "velto/stream_log.h"
 
 class LogCapture {
 public:
     LogCapture()
     {
-        // An entry first, so the log file is open and its path known.
-        velto::log_line(velto::message_log, "log capture starts") << std::endl;
-        const char* name = velto::message_log.file_name();
-        path_ = name ? name : "";
-        start_ = velto_test::slurp(path_).size();
+        velto::io::stream_log::set_observer([this](std::string_view entry) {
+            text_ += entry;
+            text_ += '\n';
+        });
     }
-    std::string text() const
-    {
-        const std::string all = velto_test::slurp(path_);
-        return all.size() > start_ ? all.substr(start_) : std::string();
-    }
-    bool contains(const std::string& s) const { return text().find(s) != std::string::npos; }
+    ~LogCapture() { velto::io::stream_log::set_observer(nullptr); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::string& text() const { return text_; }
+    bool contains(const std::string& s) const { return text_.find(s) != std::string::npos; }
 
 private:
-    std::string path_;
-    std::size_t start_ = 0;
+    std::string text_;
 };
