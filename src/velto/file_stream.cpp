@@ -244,6 +244,31 @@ int BasicFileBuf::sync()
 // ---------------------------------------------------------------------------------------------
 // File streams
 
+bool FStreamMixin::open_file(Stream& stream, const char* name, int mode, std::uint32_t mask)
+{
+    if (file_buf_.is_open()) {
+        file_buf_.close();
+        stream.forget_objects();
+    }
+    stream.clear(Stream::state_good);
+    stream.exceptions(mask);
+    if (file_buf_.open(name, mode | AbstractFile::binary))
+        return true;
+    const ErrorInfo info(name, file_buf_.last_error());
+    stream.setstate(Stream::state_fail, &info);
+    return false;
+}
+
+void FStreamMixin::close_file(Stream& stream)
+{
+    const bool was_open = file_buf_.is_open();
+    const bool closed = file_buf_.close() != nullptr;
+    stream.forget_objects();
+    // A save whose last bytes never reached the file must not look like a success.
+    if (was_open && !closed)
+        stream.setstate(Stream::state_fail);
+}
+
 IFStream::IFStream()
 {
     attach(&file_buf_);
@@ -261,31 +286,13 @@ IFStream::~IFStream()
 
 void IFStream::open(const char* name, int mode, std::uint32_t mask)
 {
-    if (file_buf_.is_open()) {
-        file_buf_.close();
-        drop_tables();
-        if (registry())
-            registry()->clear();
-    }
-    clear(state_good);
-    exceptions(mask);
-    if (file_buf_.open(name, mode | AbstractFile::in | AbstractFile::binary)) {
+    if (open_file(*this, name, mode | AbstractFile::in, mask))
         read_header();
-        return;
-    }
-    const ErrorInfo info(name, file_buf_.last_error());
-    setstate(state_fail, &info);
 }
 
 void IFStream::close()
 {
-    const bool was_open = file_buf_.is_open();
-    const bool closed = file_buf_.close() != nullptr;
-    drop_tables();
-    if (registry())
-        registry()->clear();
-    if (was_open && !closed)
-        setstate(state_fail);
+    close_file(*this);
 }
 
 OFStream::OFStream()
@@ -305,32 +312,13 @@ OFStream::~OFStream()
 
 void OFStream::open(const char* name, int mode, std::uint32_t mask)
 {
-    if (file_buf_.is_open()) {
-        file_buf_.close();
-        drop_tables();
-        if (registry())
-            registry()->clear();
-    }
-    clear(state_good);
-    exceptions(mask);
-    if (file_buf_.open(name, mode | AbstractFile::out | AbstractFile::binary)) {
+    if (open_file(*this, name, mode | AbstractFile::out, mask))
         write_header();
-        return;
-    }
-    const ErrorInfo info(name, file_buf_.last_error());
-    setstate(state_fail, &info);
 }
 
 void OFStream::close()
 {
-    const bool was_open = file_buf_.is_open();
-    const bool closed = file_buf_.close() != nullptr;
-    drop_tables();
-    if (registry())
-        registry()->clear();
-    // A save whose last bytes never reached the file must not look like a success.
-    if (was_open && !closed)
-        setstate(state_fail);
+    close_file(*this);
 }
 
 }  // namespace velto::io

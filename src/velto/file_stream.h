@@ -81,6 +81,12 @@ public:
     bool is_open() const { return file_buf_.is_open(); }
 
 protected:
+    // Closes a file still open, resets the stream under the mask and opens the file; a file that
+    // cannot be opened fails the stream with the file's error, named after the file.
+    bool open_file(Stream& stream, const char* name, int mode, std::uint32_t mask);
+    // Closes the file and lets go of the stream's objects; a close that fails sets state_fail.
+    void close_file(Stream& stream);
+
     FileBuf file_buf_;
 };
 

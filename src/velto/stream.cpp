@@ -112,6 +112,13 @@ std::list<boost::shared_ptr<void>>& Stream::keep_alive_list()
     return *keep_alive_;
 }
 
+void Stream::forget_objects()
+{
+    drop_tables();
+    if (registry_)
+        registry_->clear();
+}
+
 void Stream::drop_tables()
 {
     // Moved out first: releasing an owner may destroy objects whose destructors run stream code.

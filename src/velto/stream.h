@@ -116,6 +116,9 @@ public:
     stream::BoostRegistry& boost_registry();
     // Owners of objects that must live as long as the stream does.
     std::list<boost::shared_ptr<void>>& keep_alive_list();
+    // Lets go of every object of the stream: the shared owners, the keep-alive list and the
+    // registry's tables (a file stream does this when it closes).
+    void forget_objects();
 
     // Throws io::Failure describing the information (or "i/o error"), named after the stream.
     [[noreturn]] void throw_failure_(const ErrorInfo* info = nullptr);
