@@ -1,0 +1,68 @@
+#include "kit/pak_image_files.h"
+
+#include "../imagelib/image_fixtures.h"
+#include "imagelib/image_file_io.h"
+#include "imagelib/image_lib.h"
+#include "kit/pak_file.h"
+#include "pak_test_archive.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// Inside a fresh folder, with its own pak interface published and images read through it.
+class PakImageFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mOldCwd = std::filesystem::current_path();
+        std::filesystem::current_path(mDir.path());
+        mOldPublished = paklib::get_pak_interface();
+        paklib::publish_pak_interface(&mPak);
+        Kit::UsePakFilesForImages();
+    }
+    void TearDown() override
+    {
+        ImageLib::SetImageFileFunctions(nullptr);
+        paklib::publish_pak_interface(mOldPublished);
+        std::filesystem::current_path(mOldCwd);
+    }
+
+    test_support::TempDir mDir;
+    std::filesystem::path mOldCwd;
+    paklib::PakInterfaceBase* mOldPublished = nullptr;
+    paklib::PakInterface mPak;
+};
+
+}  // namespace
+
+TEST_F(PakImageFiles, PicturesAndAlphaImagesLoadFromAnArchive)
+{
+    const std::string colour = fixtures::tga(2, 1, {0xFF102030, 0xFF405060});
+    const std::string alpha = fixtures::tga(2, 1, {0xFF000080, 0xFF000011});
+    fixtures::PngSpec spec;
+    spec.rows = {{1, 2, 3, 4}};
+    ASSERT_TRUE(fixtures::write_png(mDir.file("disk.png"), spec));
+    const std::string png = test_support::read_file(mDir.file("disk.png"));
+    std::filesystem::remove(mDir.path() / "disk.png");
+
+    test_support::write_file("main.pak", pak_test::archive({{"img\\tree.tga", colour},
+                                                            {"img\\_tree.tga", alpha},
+                                                            {"img\\leaf.png", png}}));
+    ASSERT_TRUE(mPak.AddPakFile("main.pak"));
+
+    std::unique_ptr<ImageLib::Image> tree(ImageLib::LoadImageFile("img/tree"));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->GetBits()[0], 0x80102030u);
+    EXPECT_EQ(tree->GetBits()[1], 0x11405060u);
+    EXPECT_EQ(ImageLib::FindImageFiles("img/tree"), std::make_pair(std::string("img/tree.tga"), std::string("img/_tree.tga")));
+
+    std::unique_ptr<ImageLib::Image> leaf(ImageLib::LoadImageFile("img/leaf.png"));
+    ASSERT_TRUE(leaf);
+    EXPECT_EQ(leaf->GetBits()[0], 0x04010203u);
+    EXPECT_FALSE(ImageLib::LoadImageFile("img/absent"));
+}
