@@ -1,5 +1,6 @@
 #include "kit/d3d_interface.h"
 #include "kit/kit_app_base.h"
+#include "kit/memory_image.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_handle.h"
 
@@ -65,6 +66,7 @@ void D3DInterface::CloseScene() {}
 
 bool D3DInterface::Present(const RECT*)
 {
+    AutoCrit lock(mCritSect);
     SDL_Window* window = platform::sdl_window_of(mHWnd);
     if (!window || !mContext)
         return false;
@@ -75,6 +77,36 @@ bool D3DInterface::Present(const RECT*)
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     return true;
+}
+
+bool D3DInterface::SetCursorDrawer(const CursorImageDrawerPtr& drawer)
+{
+    AutoCrit lock(mCritSect);
+    if (drawer == mCursorDrawer)
+        return false;
+    mCursorDrawer = drawer;
+    return true;
+}
+
+bool D3DInterface::SetCursorImage(Image* image)
+{
+    AutoCrit lock(mCritSect);
+    if (!image) {
+        const bool changed = mCursorDrawer != nullptr;
+        mCursorDrawer.reset();
+        return changed;
+    }
+    if (mCursorDrawer && mCursorDrawer->GetImage() == image)
+        return false;
+    mCursorDrawer.reset(new CursorImageDrawer(image));
+    return true;
+}
+
+void D3DInterface::RemoveTextureImage(MemoryImage* image)
+{
+    AutoCrit lock(mCritSect);
+    if (image)
+        image->mTextureData = nullptr;
 }
 
 Image* D3DInterface::GetScreenImage()

@@ -1,12 +1,16 @@
 #pragma once
 // The application's renderer, bound to the main window. This renderer clears the window to black
 // and presents it through an OpenGL context on the window's SDL window; it draws no images yet.
+#include "kit/cursor_image_drawer.h"
+#include "kit/cursor_position.h"
+#include "kit/kit_critical_section.h"
 #include "platform/win32/windows_types.h"
 
 namespace Kit {
 
 class Image;
 class KitAppBase;
+class MemoryImage;
 
 class D3DInterface {
 public:
@@ -24,6 +28,12 @@ public:
     virtual bool Present(const RECT* rect);
     // The back-buffer image the widgets draw into (none yet).
     virtual Image* GetScreenImage();
+    // Replaces the drawn cursor under the lock; true when it changed.
+    virtual bool SetCursorDrawer(const CursorImageDrawerPtr& drawer);
+    // Draws the image as the cursor (null: no drawn cursor); true when the drawer changed.
+    virtual bool SetCursorImage(Image* image);
+    // Frees the image's texture data and forgets the image.
+    virtual void RemoveTextureImage(MemoryImage* image);
 
     KitAppBase* mApp;
     HWND mHWnd = nullptr;
@@ -32,7 +42,10 @@ public:
     int mDisplayWidth = 0, mDisplayHeight = 0;  // client size at set-up
     int mRefreshRate = 0;                       // Hz of the display mode, 0 when unknown
     RECT mPresentationRect{0, 0, 0, 0};         // back buffer inside the client area
-    int mCursorX = 0, mCursorY = 0;
+    // Guards the application's texture-image set and the cursor drawer; Present takes it.
+    KitCriticalSection mCritSect;
+    CursorImageDrawerPtr mCursorDrawer;
+    CursorPosition mCursorPos;  // written by the cursor thread
 
 private:
     void ReleaseContext();

@@ -6,11 +6,13 @@
 #include "kit/app_clock.h"
 #include "kit/button_listener.h"
 #include "kit/image.h"
+#include "platform/registry/registry.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 
 #include <boost/shared_ptr.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -206,6 +208,26 @@ public:
     // Starts the cursor thread (Start).
     void StartCursorThread();
 
+    // Cursors.
+    void SetCursorKind(int kind);
+    int GetCursorKind() const;
+    void SetForceCustomCursor(bool custom);
+    // Kinds 0 to 12: the image drawn for the kind (null: none); other kinds are ignored.
+    void SetCursorImage(int kind, Image* image);
+    // Body of the cursor thread: keeps the drawn cursor's position up to date until shut-down.
+    void CursorThreadProc();
+
+    // Texture images: the memory images whose pixels live in renderer textures.
+    void AddTextureImage(MemoryImage* image);
+    void ReleaseTextureImage(MemoryImage* image);
+    void RemoveImage(MemoryImage* image);
+
+    // Registry values under "SOFTWARE" + the registry key; a value name may begin with sub-keys.
+    bool WriteRegistryValue(const std::string& value_name, int type, const BYTE* data, int length);
+    bool RegistryWriteString(const std::string& value_name, const std::string& text);
+    // `length` gives the buffer size and receives the size read.
+    bool ReadRegistryValue(const std::string& value_name, int* type, BYTE* data, int* length, HKEY root);
+
     // Fields, in declaration order.
     std::uint32_t mRandSeed = 0;
     std::string mCompanyName;
@@ -232,7 +254,8 @@ public:
     std::list<Dialog*> mDialogList;
     DWORD mPrimaryThreadId = 0;
     bool mHidden = false;
-    bool mShutdown = false, mExitToTop = false;
+    std::atomic<bool> mShutdown{false};  // read by the cursor thread
+    bool mExitToTop = false;
     bool mIsWindowed = true;
     bool mIsPhysWindowed = true;
     bool mFullScreenLock = false, mWindowedLock = false;
@@ -306,7 +329,7 @@ public:
     int mScreenBltTime = 0;
     int mDrawStatsCalls = 0;
 
-    bool mCursorThreadRunning = false;
+    std::atomic<bool> mCursorThreadRunning{false};
     bool mSysCursor = true;
     bool mCustomCursorsEnabled = false;
     bool mIsWideWindow = false;
@@ -322,6 +345,12 @@ public:
     bool mDemoRunToEnd = false;
     bool mDemoSingleStep = false;
     int mDemoTick = 0;
+    int mDemoMouseX = 0, mDemoMouseY = 0;  // the replayed mouse position
+    std::string mDemoNumberPrefix;         // of numbered demo files ("-recnum", "-playnum")
+
+    // Registry settings besides those of other fields.
+    bool mWaitForVSync = false;
+    bool mLastShutdownWasGraceful = true;  // "InProgress" was 0 at start-up
 
     bool mDebugKeysEnabled = false;
     bool mEnableMaximizeButton = false;

@@ -123,8 +123,38 @@ void WidgetManager::MarkAllDirty() {}
 
 void WidgetManager::SysColorChangedAll() {}
 
-void WidgetManager::AddWidget(Widget*) {}
+void WidgetManager::AddWidget(Widget* widget)
+{
+    if (std::find(mWidgets.begin(), mWidgets.end(), widget) == mWidgets.end())
+        mWidgets.push_back(widget);
+}
 
-void WidgetManager::RemoveWidget(Widget*) {}
+void WidgetManager::RemoveWidget(Widget* widget)
+{
+    mWidgets.remove(widget);
+}
+
+void WidgetManager::PushModalDefault(Widget* widget)
+{
+    mModalStack.push_back(ModalEntry{widget, mBaseModalWidget});
+    mBaseModalWidget = widget;
+}
+
+void WidgetManager::PopModal(Widget* widget)
+{
+    // The newest entry of the widget goes; a widget above it keeps its place.
+    for (auto it = mModalStack.end(); it != mModalStack.begin();) {
+        --it;
+        if (it->mWidget != widget)
+            continue;
+        auto above = std::next(it);
+        if (above == mModalStack.end())
+            mBaseModalWidget = it->mPreviousBaseModal;
+        else
+            above->mPreviousBaseModal = it->mPreviousBaseModal;
+        mModalStack.erase(it);
+        return;
+    }
+}
 
 }  // namespace Kit

@@ -5,6 +5,8 @@
 // coordinates to game coordinates.
 #include "platform/win32/windows_types.h"
 
+#include <list>
+
 namespace Kit {
 
 class Image;
@@ -46,8 +48,13 @@ public:
 
     virtual void MarkAllDirty();
     virtual void SysColorChangedAll();
+    // The top-level widgets, in the order added; a widget is held once.
     virtual void AddWidget(Widget* widget);
     virtual void RemoveWidget(Widget* widget);
+    // Makes the widget the base modal widget (widgets behind it lose mouse and focus);
+    // PopModal drops it again and restores the one before.
+    virtual void PushModalDefault(Widget* widget);
+    virtual void PopModal(Widget* widget);
 
     KitAppBase* mApp;
     bool mKeyDown[0xFF];
@@ -57,6 +64,13 @@ public:
     int mLastMouseY = 0;
     RECT mAppRect{0, 0, 0, 0};
     RECT mWindowRect{0, 0, 0, 0};
+    std::list<Widget*> mWidgets;
+    Widget* mBaseModalWidget = nullptr;
+    struct ModalEntry {
+        Widget* mWidget;
+        Widget* mPreviousBaseModal;
+    };
+    std::list<ModalEntry> mModalStack;
 };
 
 }  // namespace Kit

@@ -6,6 +6,7 @@
 #include "kit/d3d_interface.h"
 #include "kit/kit_app_base.h"
 #include "kit/widget_manager.h"
+#include "platform/win32/command_line.h"
 #include "platform/win32/message_queue.h"
 #include "support/temp_dir.h"
 
@@ -26,7 +27,7 @@ public:
     {
         sleeps.push_back(ms);
         if (events)
-            events->push_back("S" + std::to_string(ms));
+            events->push_back(std::string(1, 'S').append(std::to_string(ms)));
         now += ms;
     }
 
@@ -146,6 +147,8 @@ class TestApp : public Kit::KitAppBase {
 public:
     TestApp()
     {
+        // Init parses the command line: the test program's own arguments are not the game's.
+        platform::set_command_line({"petalines"});
         mProductName = "PetalinesTest";
         mCompanyName = "Veltomark";
         mTitle = L"Test";

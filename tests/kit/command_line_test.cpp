@@ -76,6 +76,8 @@ TEST(CommandLine, ArgumentsWithBlanksSurviveTheTripThroughTheCommandLineText)
     std::string args;
     ASSERT_TRUE(Kit::GetCommandLineArguments(line, args));
     EXPECT_EQ(split(args), (Params{{"-demofile", "my demo.dmo"}, {"-playnum", "2"}}));
+    platform::reset_command_line();
+    EXPECT_EQ(std::string(GetCommandLineA()).find("my games"), std::string::npos);
 }
 
 TEST(IsAbsoluteFileName, DrivesRootsAndRelativeNames)

@@ -83,6 +83,14 @@ void set_command_line_text(const std::string& text)
     c.set = true;
 }
 
+void reset_command_line()
+{
+    CommandLine& c = command_line();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.text.clear();
+    c.set = false;
+}
+
 void set_command_line(int argc, char** argv)
 {
     set_command_line(std::vector<std::string>(argv, argv + argc));

@@ -18,6 +18,8 @@ void set_command_line(const std::vector<std::string>& args);
 void set_command_line(int argc, char** argv);
 // Uses the text as it stands (tests of malformed lines).
 void set_command_line_text(const std::string& text);
+// Back to the process's own argument list.
+void reset_command_line();
 // The text for an argument list.
 std::string join_command_line(const std::vector<std::string>& args);
 

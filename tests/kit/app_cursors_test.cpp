@@ -1,0 +1,111 @@
+#include "app_test_fixture.h"
+
+#include "kit/cursor_image_drawer.h"
+#include "kit/cursors.h"
+#include "kit/memory_image.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Cursors : public ::testing::Test {
+protected:
+    Cursors()
+    {
+        app_test::use_temporary_user_data();
+        app.mHandCursor = hand = Kit::CreateCursorFromMasks(Kit::HandCursorMasks());
+        app.mDraggingCursor = dragging = Kit::CreateCursorFromMasks(Kit::DraggingCursorMasks());
+        app.mMouseIn = true;
+    }
+    ~Cursors() override { SetCursor(nullptr); }
+
+    // The drawer the renderer holds, or null.
+    Kit::Image* drawn() const { return app.renderer->mCursorDrawer ? app.renderer->mCursorDrawer->GetImage() : nullptr; }
+
+    app_test::TestApp app;
+    HCURSOR hand, dragging;
+    Kit::MemoryImage image{nullptr};
+};
+
+TEST_F(Cursors, KindsWithoutImagesShowTheirSystemCursor)
+{
+    const struct {
+        int kind;
+        HCURSOR cursor;
+    } cases[] = {
+        {0, LoadCursorA(nullptr, IDC_ARROW)}, {1, hand}, {2, dragging}, {3, LoadCursorA(nullptr, IDC_IBEAM)},
+        {10, LoadCursorA(nullptr, IDC_WAIT)}, {11, nullptr}, {12, nullptr}, {40, LoadCursorA(nullptr, IDC_ARROW)},
+    };
+    for (const auto& c : cases) {
+        app.SetCursorKind(c.kind);
+        EXPECT_EQ(app.GetCursorKind(), c.kind);
+        EXPECT_EQ(GetCursor(), c.cursor) << c.kind;
+        EXPECT_TRUE(app.mSysCursor);
+        EXPECT_EQ(drawn(), nullptr);
+    }
+}
+
+TEST_F(Cursors, AnImageIsDrawnForKind12OrWhenCustomCursorsAreOn)
+{
+    app.SetCursorImage(1, &image);
+    app.SetCursorKind(1);
+    EXPECT_EQ(GetCursor(), hand);  // custom cursors off: the system's hand
+    EXPECT_EQ(drawn(), nullptr);
+
+    app.mForceDraw = false;
+    app.SetForceCustomCursor(true);
+    EXPECT_EQ(drawn(), &image);
+    EXPECT_EQ(GetCursor(), nullptr);  // the drawn cursor replaces the system one
+    EXPECT_FALSE(app.mSysCursor);
+    EXPECT_TRUE(app.mForceDraw);  // the next frame presents the change
+
+    app.SetForceCustomCursor(false);
+    app.SetCursorImage(12, &image);
+    app.SetCursorKind(12);
+    EXPECT_EQ(drawn(), &image);
+    EXPECT_FALSE(app.mSysCursor);
+}
+
+TEST_F(Cursors, LeavingTheWindowShowsTheArrowAndRemovesTheDrawnCursor)
+{
+    app.SetCursorImage(12, &image);
+    app.SetCursorKind(12);
+    ASSERT_EQ(drawn(), &image);
+    app.mMouseIn = false;
+    app.ApplyCursor();
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(drawn(), nullptr);
+    EXPECT_TRUE(app.mSysCursor);
+
+    app.mMouseIn = true;
+    app.mHidden = true;
+    app.ApplyCursor();
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+}
+
+TEST_F(Cursors, KindsBeyondTheTableTakeNoImage)
+{
+    app.SetCursorImage(13, &image);
+    app.SetCursorImage(-1, &image);
+    for (const auto& drawer : app.mCursorDrawers)
+        EXPECT_FALSE(drawer);
+}
+
+TEST_F(Cursors, TheCursorThreadFollowsTheMouseUntilShutdown)
+{
+    app.renderer->mCursorPos.Set(-5, -5);
+    app.StartCursorThread();
+    EXPECT_TRUE(app.mCursorThreadRunning);
+    app.StartCursorThread();  // once only
+    int x = -5, y = -5;
+    for (int i = 0; i < 500 && x == -5; ++i) {
+        Sleep(2);
+        app.renderer->mCursorPos.Get(x, y);
+    }
+    EXPECT_NE(x, -5);
+    app.Shutdown();  // waits for the thread
+    EXPECT_FALSE(app.mCursorThreadRunning);
+}
+
+}  // namespace
