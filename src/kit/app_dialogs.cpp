@@ -8,8 +8,25 @@
 #include "platform/message_box.h"
 #include "platform/win32/cursors.h"
 #include "platform/win32/input.h"
+#include "velto/log.h"
+
+#include <ostream>
 
 namespace Kit {
+
+namespace {
+
+// Without a display the box answers with its default button at once; its text goes to the log,
+// so a headless run never waits and nothing is lost.
+int message_box(HWND owner, const std::string& text, const std::string& caption, UINT type)
+{
+    if (!platform::has_display())
+        log_line((type & 0xF0u) == MB_ICONERROR ? velto::error_log : velto::message_log, caption)
+            << ": " << text << std::endl;
+    return MessageBoxA(owner, text.c_str(), caption.c_str(), type);
+}
+
+}  // namespace
 
 Dialog* KitAppBase::CreateDialogWidget(int id, bool is_modal, const std::wstring& header, const std::wstring& lines,
                                        const std::wstring& footer, int button_mode)
@@ -125,7 +142,7 @@ int KitAppBase::ShowMessageBox(const std::string& text, const std::string& capti
         return IDOK;
     }
     BeginPopup();
-    const int result = MessageBoxA(mHWnd, text.c_str(), caption.c_str(), type);
+    const int result = message_box(mHWnd, text, caption, type);
     EndPopup();
     return result;
 }
@@ -137,7 +154,7 @@ int KitAppBase::ShowMessageBoxWide(const std::wstring& text, const std::wstring&
         return IDOK;
     }
     BeginPopup();
-    const int result = MessageBoxA(mHWnd, WStringToString(text).c_str(), WStringToString(caption).c_str(), type);
+    const int result = message_box(mHWnd, WStringToString(text), WStringToString(caption), type);
     EndPopup();
     return result;
 }
@@ -150,7 +167,7 @@ void KitAppBase::ShowErrorPopup(const std::string& text)
     }
     BeginPopup();
     if (!mShutdown)
-        MessageBoxA(mHWnd, text.c_str(), "FATAL ERROR", MB_ICONERROR);
+        message_box(mHWnd, text, "FATAL ERROR", MB_ICONERROR);
     EndPopup();
 }
 
@@ -163,7 +180,7 @@ void KitAppBase::ShowErrorPopupWide(const std::wstring& text)
     }
     BeginPopup();
     if (!mShutdown)
-        MessageBoxA(mHWnd, narrow.c_str(), "FATAL ERROR", MB_ICONERROR);
+        message_box(mHWnd, narrow, "FATAL ERROR", MB_ICONERROR);
     EndPopup();
 }
 

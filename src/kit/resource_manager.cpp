@@ -1,6 +1,8 @@
 #include "kit/resource_manager.h"
 
+#include "kit/kit_app_base.h"
 #include "kit/memory_image.h"
+#include "kit/sound_manager.h"
 
 namespace Kit {
 
@@ -186,8 +188,13 @@ void ResourceManager::DeleteResourceMap(ResMap& map, const std::string& group)
 
 bool ResourceManager::DoLoadImage(ImageRes* res)
 {
-    RecordError("Failed to load image: " + res->mPath);
-    return false;
+    // The application finds images by path through its group resource manager.
+    ImagePtr image = mApp ? mApp->GetImageByPath(res->mPath) : ImagePtr();
+    if (!is_memory_image(image))
+        return RecordError("Failed to load image: " + res->mPath);
+    res->mImage = image;
+    OnResourceLoaded(res);
+    return true;
 }
 
 bool ResourceManager::DoLoadFont(FontRes* res)
@@ -223,6 +230,10 @@ bool ResourceManager::AddResource(BaseRes* res)
     return true;
 }
 
-void ResourceManager::ReleaseSound(int) {}
+void ResourceManager::ReleaseSound(int sound_id)
+{
+    if (mApp && mApp->mSoundManager)
+        mApp->mSoundManager->ReleaseSound(sound_id);
+}
 
 }  // namespace Kit

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -166,6 +167,22 @@ TEST(ProductVersion, ComesFromTheBuildForOurExecutable)
     EXPECT_EQ(app.mProductVersion, platform::build_product_version());
     EXPECT_EQ(app.GetProductVersion("/bin/sh"), "");
     EXPECT_EQ(app.GetProductVersion("/no/such/file"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLineCrash, TheCrashSwitchRaisesAnAccessViolation)
+{
+    app_test::use_temporary_user_data();
+    EXPECT_EXIT(
+        {
+            app_test::TestApp app;
+            platform::set_command_line({"petalines", "-crash"});
+            app.ParseCommandLine();
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
 }
 
 }  // namespace

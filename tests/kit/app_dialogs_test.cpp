@@ -3,6 +3,7 @@
 #include "kit/dialog.h"
 #include "platform/message_box.h"
 #include "platform/win32/cursors.h"
+#include "velto/log.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,24 @@ TEST_F(MessageBoxes, WindowedBoxesLeaveThePopupFlagAlone)
 {
     app.ShowMessageBox("text", "caption", MB_OK);
     EXPECT_FALSE(popup_active_while_shown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessBoxes, AnErrorPopupIsLoggedAndAnswersAtOnce)
+{
+    app_test::use_temporary_user_data();
+    app_test::TestApp app;
+    ASSERT_FALSE(platform::has_display());
+    app.ShowErrorPopup("headless failure 1234");
+    EXPECT_EQ(app.ShowMessageBox("Continue?", "Question", MB_YESNO), IDYES);
+    const char* log = velto::message_log.file_name();
+    ASSERT_NE(log, nullptr);
+    const std::string text = test_support::read_file(log);
+    EXPECT_NE(text.find("FATAL ERROR: headless failure 1234"), std::string::npos);
+    EXPECT_NE(text.find("Question: Continue?"), std::string::npos);
 }
 
 }  // namespace
