@@ -93,6 +93,9 @@ public:
     // Clips destination `dest` to the clip rectangle, moves the source
     // rectangle accordingly, and runs the two-image operation.
     void clip_and_visit(const Rect& dest, Image& source, const Rect* source_rect, BOp& op);
+    // Gives this image width x height and the source's format, filled with the source
+    // resampled in mode (a ResampleMode, resample.h). The source may be this image.
+    void resize(Image& source, int32_t width, int32_t height, uint32_t mode);
 
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }

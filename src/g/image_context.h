@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "g/op_alpha_k.h"
 #include "g/op_assign.h"
 #include "g/op_draw.h"
 #include "g/op_fill.h"
+#include "g/op_line.h"
 
 namespace velto::g {
 
@@ -20,6 +22,11 @@ public:
     virtual UOpFillStd* make_fill(uint32_t colour) const;
     virtual OpAssignStd* make_assign() const;
     virtual OpDrawStd* make_draw() const;
+    virtual BOpAlphaK* make_alpha_k(uint32_t factor) const;
+    // Lines of a raw pixel value; see op_line.h.
+    virtual UOpHLineStd* make_hline(uint32_t colour, int32_t x, int32_t y, int32_t length, uint32_t pattern) const;
+    virtual UOpVLineStd* make_vline(uint32_t colour, int32_t x, int32_t y, int32_t length, uint32_t pattern) const;
+    virtual UOpLineStd* make_line(uint32_t colour, float x0, float y0, float x1, float y1, uint32_t pattern) const;
 
     // Destroys an operation made by this factory; null is ignored.
     void release_op(Op* op) const;
