@@ -233,7 +233,11 @@ std::size_t qlz_decompress(const void* block, std::size_t block_size, void* dest
             }
             const std::uint32_t from = state->position[h];
             if (from == kNone || std::size_t(from) + 3 > o || length < 3 || length > size - o) return 0;
-            for (std::size_t i = 0; i < length; ++i) out[o + i] = out[from + i];
+            if (o - from >= length) {
+                std::memcpy(out + o, out + from, length);
+            } else {  // overlapping: each byte repeats one written earlier in this copy
+                for (std::size_t i = 0; i < length; ++i) out[o + i] = out[from + i];
+            }
             insert_up_to(o + 1);
             o += length;
             inserted = o;

@@ -1,6 +1,7 @@
 #include "g/resample.h"
 
 #include "g/image_row.h"
+#include "velto/exception.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,8 @@ TEST(Resample, AreaModesOnTheWorkedRows)
          {0, 0x7F7F7F7F, 0xFFFFFFFF, 0x7F7F7F7F, 0, 0x7F7F7F7F, 0xFFFFFFFF, 0x7F7F7F7F}},
         {"clamp spreads over width - 1", pel_type::rgba8888, 2, 2, stripes, 4, 2, ResampleMode::clamp,
          {0, 0x3F3F3F3F, 0x7F7F7F7F, 0xBFBFBFBF, 0, 0x3F3F3F3F, 0x7F7F7F7F, 0xBFBFBFBF}},
+        {"wrap_x wraps x like wrap", pel_type::rgba8888, 2, 2, stripes, 4, 2, ResampleMode::wrap_x,
+         {0, 0x7F7F7F7F, 0xFFFFFFFF, 0x7F7F7F7F, 0, 0x7F7F7F7F, 0xFFFFFFFF, 0x7F7F7F7F}},
         {"wrap_y spreads x", pel_type::rgba8888, 2, 2, stripes, 4, 2, ResampleMode::wrap_y,
          {0, 0x3F3F3F3F, 0x7F7F7F7F, 0xBFBFBFBF, 0, 0x3F3F3F3F, 0x7F7F7F7F, 0xBFBFBFBF}},
         {"3 to 2 columns", pel_type::rgb888, 3, 1, greys({0, 90, 255}), 2, 1, ResampleMode::clamp, greys({45, 213})},
@@ -157,4 +160,19 @@ TEST(Resample, UnknownModeWritesNothingAndInPlaceWorks)
     auto self = image(pel_type::rgb888, 4, 2, greys({10, 20, 30, 41, 50, 60, 70, 80}));
     self->resize(*self, 2, 1, ResampleMode::wrap);
     EXPECT_EQ(values(*self), greys({35, 55}));
+}
+
+TEST(Resample, KeyedIndexSourceOfTheSameSizeFailsInTheFill)
+{
+    auto idx = image(pel_type::index8, 2, 2, {1, 2, 3, 4});
+    idx->set_color_key(3);
+    ImageRow dst;
+    EXPECT_THROW(dst.resize(*idx, 2, 2, ResampleMode::point), velto::Exception);
+    EXPECT_EQ(dst.type(), pel_type::index8);  // the new format was already given
+    EXPECT_EQ(dst.width(), 2);
+
+    // Resized in place, the failing copy leaves the image as it was.
+    EXPECT_THROW(idx->resize(*idx, 1, 1, ResampleMode::point), velto::Exception);
+    EXPECT_EQ(idx->width(), 2);
+    EXPECT_EQ(values(*idx), (std::vector<uint32_t>{1, 2, 3, 4}));
 }
