@@ -51,4 +51,15 @@ void Matrix3::Scale(float sx, float sy)
     *this = s * *this;
 }
 
+FPoint Matrix3::TransformPoint(float x, float y) const
+{
+    return FPoint{m[0][0] * x + m[0][1] * y + m[0][2], m[1][0] * x + m[1][1] * y + m[1][2]};
+}
+
+Vector3 Matrix3::TransformVector(float x, float y, float z) const
+{
+    return Vector3{m[0][0] * x + m[0][1] * y + m[0][2] * z, m[1][0] * x + m[1][1] * y + m[1][2] * z,
+                   m[2][0] * x + m[2][1] * y + m[2][2] * z};
+}
+
 }  // namespace Kit

@@ -4,6 +4,14 @@
 // transform built by calling A then B applies A to a point first.
 namespace Kit {
 
+struct FPoint {
+    float mX = 0, mY = 0;
+};
+
+struct Vector3 {
+    float mX = 0, mY = 0, mZ = 0;
+};
+
 class Matrix3 {
 public:
     Matrix3() { LoadIdentity(); }
@@ -14,6 +22,10 @@ public:
     // Turns counter-clockwise on a screen whose y grows downwards: (1, 0) goes to (0, -1) at pi/2.
     void Rotate(float angle);
     void Scale(float sx, float sy);
+    // The point (x, y) transformed; the third row is not used.
+    FPoint TransformPoint(float x, float y) const;
+    // The full product with the column vector (x, y, z).
+    Vector3 TransformVector(float x, float y, float z) const;
 
     float m[3][3];
 };

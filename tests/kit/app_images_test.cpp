@@ -58,13 +58,13 @@ TEST_F(TextureImages, ImagesJoinTheSetWhenMadeAndLeaveWhenDestroyed)
 TEST_F(TextureImages, ReleasingAnImageOutsideTheSetOnlyFreesItsTextures)
 {
     Kit::MemoryImage outside(nullptr);
-    outside.mTextureData = &log;  // as if the renderer had made textures for it
+    outside.mTextureData = reinterpret_cast<Kit::TextureData*>(&log);  // as if the renderer had made textures for it
     app.ReleaseTextureImage(&outside);
     EXPECT_EQ(outside.mTextureData, nullptr);
     EXPECT_TRUE(app.mMemoryImageSet.empty());
 
     TrackedImage kept(&app, &log, "kept");
-    kept.mTextureData = &log;
+    kept.mTextureData = reinterpret_cast<Kit::TextureData*>(&log);
     app.RemoveImage(&kept);  // drops the textures, keeps the image in the set
     EXPECT_EQ(kept.mTextureData, nullptr);
     EXPECT_EQ(app.mMemoryImageSet.count(&kept), 1u);
