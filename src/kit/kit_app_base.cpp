@@ -6,6 +6,7 @@
 #include "kit/cursors.h"
 #include "kit/d3d_interface.h"
 #include "kit/dsound_manager.h"
+#include "kit/image_links.h"
 #include "kit/pak_interface.h"
 #include "kit/random.h"
 #include "kit/resource_manager.h"
@@ -76,6 +77,7 @@ KitAppBase::KitAppBase() : mClock(new SystemAppClock)
 
 KitAppBase::~KitAppBase()
 {
+    clear_image_links();
     for (auto& drawer : mCursorDrawers)
         drawer.reset();
 

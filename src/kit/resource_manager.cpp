@@ -112,8 +112,11 @@ void ResourceManager::StartLoadResources(const std::string& group)
     mError.clear();
     mHasFailed = false;
     mCurResGroup = group;
-    mCurResGroupList = &mResGroupMap[group];
-    mCurResGroupListItr = mCurResGroupList->begin();
+    // An unknown group has no list: nothing is loaded and no empty group is filed.
+    auto it = mResGroupMap.find(group);
+    mCurResGroupList = it == mResGroupMap.end() ? nullptr : &it->second;
+    if (mCurResGroupList)
+        mCurResGroupListItr = mCurResGroupList->begin();
     ++mGroupLoadCounts[group];
 }
 

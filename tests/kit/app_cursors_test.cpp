@@ -4,6 +4,7 @@
 #include "kit/cursors.h"
 #include "kit/memory_image.h"
 #include "platform/clock.h"
+#include "platform/win32/input.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,33 @@ TEST_F(Cursors, LeavingTheWindowShowsTheArrowAndRemovesTheDrawnCursor)
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
 }
 
+TEST_F(Cursors, ADemoReplayDrawsTheImageAndBarsTheRealMouse)
+{
+    app.SetCursorImage(1, &image);
+    app.mPlayingDemo = true;
+    // Without a main window the client area starts at the screen origin.
+    POINT mouse{0, 0};
+    GetCursorPos(&mouse);
+    ASSERT_GE(mouse.x, 0);
+    ASSERT_GE(mouse.y, 0);
+    app.mWidth = mouse.x + 1;
+    app.mHeight = mouse.y + 1;
+    app.SetCursorKind(1);  // custom cursors are off, yet the replay draws the recorded cursor
+    EXPECT_EQ(drawn(), &image);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_NO));
+    EXPECT_FALSE(app.mSysCursor);
+
+    app.mWidth = mouse.x;  // the real mouse now lies right of the client area
+    app.ApplyCursor();
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(drawn(), &image);
+
+    app.mDemoLoadingMode = true;  // loading mode: no replay, the system's hand again
+    app.ApplyCursor();
+    EXPECT_EQ(GetCursor(), hand);
+    EXPECT_EQ(drawn(), nullptr);
+}
+
 TEST_F(Cursors, KindsBeyondTheTableTakeNoImage)
 {
     app.SetCursorImage(13, &image);
@@ -106,6 +134,22 @@ TEST_F(Cursors, TheCursorThreadFollowsTheMouseUntilShutdown)
     EXPECT_NE(x, -5);
     app.Shutdown();  // waits for the thread
     EXPECT_FALSE(app.mCursorThreadRunning);
+}
+
+TEST_F(Cursors, DuringAReplayTheCursorThreadFollowsTheRecordedMouse)
+{
+    app.mPlayingDemo = true;
+    app.mDemoMouseX = 321;
+    app.mDemoMouseY = -7;
+    app.StartCursorThread();
+    int x = 0, y = 0;
+    for (int i = 0; i < 500 && x != 321; ++i) {
+        Sleep(2);
+        app.renderer->mCursorPos.Get(x, y);
+    }
+    app.Shutdown();
+    EXPECT_EQ(x, 321);
+    EXPECT_EQ(y, -7);
 }
 
 }  // namespace

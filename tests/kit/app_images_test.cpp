@@ -122,4 +122,19 @@ TEST_F(TextureImages, CheckedLookupsNeverReportSuccess)
     EXPECT_TRUE(app.GetImageByPathChecked("a.png", nullptr));
 }
 
+TEST(ImageLinksAtExit, TheApplicationEmptiesTheRegistryWhenItGoes)
+{
+    app_test::use_temporary_user_data();
+    // The registry only keys on the address.
+    alignas(Kit::MemoryImage) unsigned char storage[sizeof(Kit::MemoryImage)];
+    auto* image = reinterpret_cast<Kit::MemoryImage*>(storage);
+    {
+        app_test::TestApp app;
+        Kit::add_image_link(image);
+        Kit::add_image_link(image);
+        ASSERT_EQ(Kit::image_link_count(image), 2);
+    }
+    EXPECT_EQ(Kit::image_link_count(image), 0);
+}
+
 }  // namespace

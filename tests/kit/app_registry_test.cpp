@@ -230,4 +230,46 @@ TEST_F(RegistrySettings, SettingsSurviveARestartAndInProgressTellsAnOrderlyEnd)
     EXPECT_FALSE(app.mLastShutdownWasGraceful);
 }
 
+// Each run below is a process of its own: only the registry file carries the settings over.
+TEST_F(RegistrySettings, TheFileCarriesTheSettingsToTheNextProcess)
+{
+    EXPECT_EXIT(
+        {
+            app_test::TestApp app;
+            app.mRegKey = "Maker\\Game";
+            app.ReadFromRegistry();
+            app.SetMusicVolume(0.42);
+            app.mPreferredY = 77;
+            app.Mute(false);
+            app.Shutdown();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    platform::registry::reload();
+    {
+        app_test::TestApp app;
+        app.mRegKey = "Maker\\Game";
+        app.ReadFromRegistry();
+        EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.42);
+        EXPECT_EQ(app.mPreferredY, 77);
+        EXPECT_EQ(app.mMuteCount, 1);
+        EXPECT_TRUE(app.mLastShutdownWasGraceful);
+    }  // ends in order: "InProgress" back to 0
+    // A run that dies on the way leaves "InProgress" at 1 for the next one to find.
+    EXPECT_EXIT(
+        {
+            app_test::TestApp app;
+            app.mRegKey = "Maker\\Game";
+            app.ReadFromRegistry();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    platform::registry::reload();
+    app_test::TestApp app;
+    app.mRegKey = "Maker\\Game";
+    app.ReadFromRegistry();
+    EXPECT_FALSE(app.mLastShutdownWasGraceful);
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.42);
+}
+
 }  // namespace
