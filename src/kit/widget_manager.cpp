@@ -46,12 +46,14 @@ bool WidgetManager::DrawScreen()
 
 void WidgetManager::SetScreenRects(const RECT& app_rect, const RECT& window_rect)
 {
+    std::lock_guard<std::mutex> lock(mScreenRectsLock);
     mAppRect = app_rect;
     mWindowRect = window_rect;
 }
 
 void WidgetManager::RemapMouse(int& x, int& y)
 {
+    std::lock_guard<std::mutex> lock(mScreenRectsLock);
     const LONG ww = mWindowRect.right - mWindowRect.left, wh = mWindowRect.bottom - mWindowRect.top;
     if (ww <= 0 || wh <= 0)
         return;

@@ -6,6 +6,7 @@
 #include "platform/win32/windows_types.h"
 
 #include <list>
+#include <mutex>
 
 namespace Kit {
 
@@ -26,7 +27,8 @@ public:
     // Draws every widget into the target image.
     virtual bool DrawScreen();
 
-    // The rectangles that map window coordinates to game coordinates.
+    // The rectangles that map window coordinates to game coordinates. The cursor thread remaps
+    // while the main thread may set new rectangles: both take mScreenRectsLock.
     virtual void SetScreenRects(const RECT& app_rect, const RECT& window_rect);
     virtual void RemapMouse(int& x, int& y);
 
@@ -64,6 +66,7 @@ public:
     int mLastMouseY = 0;
     RECT mAppRect{0, 0, 0, 0};
     RECT mWindowRect{0, 0, 0, 0};
+    std::mutex mScreenRectsLock;
     std::list<Widget*> mWidgets;
     Widget* mBaseModalWidget = nullptr;
     struct ModalEntry {

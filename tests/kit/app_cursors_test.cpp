@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class Cursors : public ::testing::Test {
@@ -150,6 +153,31 @@ TEST_F(Cursors, DuringAReplayTheCursorThreadFollowsTheRecordedMouse)
     app.Shutdown();
     EXPECT_EQ(x, 321);
     EXPECT_EQ(y, -7);
+}
+
+TEST(CursorMapping, RemappingWhileTheRectanglesChangeUsesOneWholeMapping)
+{
+    // The cursor thread remaps while a screen-mode switch sets new rectangles. The point
+    // (400, 300) maps to (400, 300) under the first mapping and to (600, 500) under the second;
+    // anything else mixes the two.
+    Kit::WidgetManager widgets(nullptr);
+    const RECT app_rect{0, 0, 800, 600};
+    const RECT windows[2] = {{0, 0, 800, 600}, {100, 50, 500, 350}};
+    widgets.SetScreenRects(app_rect, windows[0]);
+    std::atomic<bool> done{false};
+    std::thread main_thread([&] {
+        for (int i = 0; i < 200000; ++i)
+            widgets.SetScreenRects(app_rect, windows[i % 2]);
+        done = true;
+    });
+    int mixed = 0;
+    while (!done) {
+        int x = 400, y = 300;
+        widgets.RemapMouse(x, y);
+        mixed += !((x == 400 && y == 300) || (x == 600 && y == 500));
+    }
+    main_thread.join();
+    EXPECT_EQ(mixed, 0);
 }
 
 }  // namespace
