@@ -9,8 +9,9 @@
 #include <boost/make_shared.hpp>
 
 #include <map>
-#include <new>
 #include <memory>
+#include <new>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -87,6 +88,40 @@ TEST_F(TextureImages, EveryWalkVisitsEachImageOnceInSetOrder)
     app.RebindAllImages();
     app.SweepAllImages();
     EXPECT_EQ(log, expected);
+}
+
+// Asks from another thread, at every step of a walk, whether the renderer's lock is free.
+class LockProbeImage : public Kit::MemoryImage {
+public:
+    explicit LockProbeImage(Kit::KitAppBase* app) : MemoryImage(app) {}
+    void ReInit() override { probe(); }
+    void DeleteNativeData() override { probe(); }
+    void DeleteExtraBuffers() override { probe(); }
+    int steps = 0, lock_free = 0;
+
+private:
+    void probe()
+    {
+        ++steps;
+        CRITICAL_SECTION* section = &mApp->mD3DInterface->mCritSect.mCriticalSection;
+        std::thread other([&] {
+            if (TryEnterCriticalSection(section)) {
+                ++lock_free;
+                LeaveCriticalSection(section);
+            }
+        });
+        other.join();
+    }
+};
+
+TEST_F(TextureImages, WalksHoldTheRenderersLockThroughout)
+{
+    LockProbeImage a(&app), b(&app);
+    app.DeleteAllImageExtraData();
+    app.RebindAllImages();
+    app.SweepAllImages();
+    EXPECT_EQ(a.steps + b.steps, 6);
+    EXPECT_EQ(a.lock_free + b.lock_free, 0);  // no other thread could add or destroy an image meanwhile
 }
 
 TEST_F(TextureImages, TheGroupResourceManagerAndItsLoaders)
