@@ -18,14 +18,6 @@ void sleep_ms(std::uint32_t ms);
 
 }  // namespace platform
 
-union LARGE_INTEGER {
-    struct {
-        DWORD LowPart;
-        LONG HighPart;
-    } u;
-    LONGLONG QuadPart;
-};
-
 inline DWORD GetTickCount() { return platform::tick_count_ms(); }
 inline DWORD timeGetTime() { return platform::tick_count_ms(); }
 inline BOOL QueryPerformanceCounter(LARGE_INTEGER* count)

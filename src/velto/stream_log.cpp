@@ -21,7 +21,9 @@ void write(LogChannel& channel, std::string_view text)
     if (observer()) {
         static const char* const kinds[] = {"error: ", "warning: ", ""};
         const char* name = channel.name();
-        observer()("[" + std::string(name ? name : "") + "] " + kinds[channel.kind()] + std::string(text));
+        std::string entry = "[";
+        entry.append(name ? name : "").append("] ").append(kinds[channel.kind()]).append(text);
+        observer()(entry);
     }
 }
 

@@ -106,6 +106,24 @@ TEST(FileStream, OutputFileStartsWithTheHeaderAndObjectsReadBack)
     EXPECT_EQ(beyond, 7);
 }
 
+TEST(FileStream, EmptyOutputFileIsTheHeaderAlone)
+{
+    TempDir dir;
+    const std::string path = dir.file("empty.dat");
+    {
+        OFStream out;
+        out.open(path.c_str(), AbstractFile::out | AbstractFile::trunc, usual_mask);
+        out.close();
+        EXPECT_EQ(out.state(), Stream::state_good);
+    }
+    EXPECT_EQ(test_support::read_file(path), std::string("velto::io::Stream\x02\0\0\0", 21));
+
+    IFStream in(path.c_str(), AbstractFile::in, usual_mask);
+    EXPECT_EQ(in.state(), Stream::state_good);
+    EXPECT_EQ(in.flags(), Stream::flag_lengths);
+    EXPECT_EQ(in.tellg(), static_cast<Stream::pos_type>(21));
+}
+
 TEST(FileStream, MissingFileThrowsUnderTheUsualMaskAndFailsQuietlyWithout)
 {
     TempDir dir;

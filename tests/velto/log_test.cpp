@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -196,6 +200,33 @@ TEST(LogBuffer, EntriesOfConcurrentThreadsNeverInterleave)
         ASSERT_NE(line.find(" part two"), std::string::npos) << line;
         start = end + 1;
     }
+}
+
+TEST(LogBuffer, FailingWriteOfTheLogDoesNotReenterTheLog)
+{
+    // Files may grow to 40 bytes: the log's own file and the default log both fail beyond.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 40;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    test_support::TempDir dir;
+    std::string path = dir.file("full.log");
+    {
+        velto::LogFileBuf buf;
+        velto::LogStream stream(&buf, path.c_str(), velto::AbstractFile::trunc);
+        LogChannel channel(&stream, "full", 1, 0);
+        // The write stops at the limit; its "writing failed" entry would fail the same way.
+        log_line(channel, std::string(100, 'x')) << std::endl;
+        log_line(channel, "refused") << std::endl;
+        log_line(velto::error_log, "default log refused too") << std::endl;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+    velto::default_log_stream().clear();  // let later tests of this process log again
+    EXPECT_EQ(slurp(path), "[full] error: " + std::string(26, 'x'));
 }
 
 TEST(DefaultLog, IsNamedAfterTheExecutableAndDoesNotLogItsOwnOpening)

@@ -63,6 +63,26 @@ struct FILETIME {
     DWORD dwHighDateTime;
 };
 
+// A 64-bit value with its two 32-bit halves reachable by name.
+union LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    };
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    LONGLONG QuadPart;
+};
+
+struct GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+};
+
 // A window handle. The window layer keeps one record per window (see window_handle.h).
 struct HWND__;
 typedef HWND__* HWND;
