@@ -20,7 +20,8 @@ void registry_location(const std::string& reg_key, const std::string& value_name
     name = value_name;
     const std::size_t last = value_name.rfind('\\');
     if (last != std::string::npos) {
-        path += "\\" + value_name.substr(0, last);
+        path += '\\';
+        path.append(value_name, 0, last);
         name = value_name.substr(last + 1);
     }
 }

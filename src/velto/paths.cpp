@@ -89,11 +89,11 @@ bool create_directories(std::string_view path)
     if (folder.size() > 2 && is_separator(folder[0]) && is_separator(folder[1])) {
         // "//server": the server name is not a folder to create.
         std::size_t next = folder.find_first_of("/\\", 2);
-        result = "//";
+        result.assign(2, '/');
         result += folder.substr(2, next - 2);
         pos = next;
     } else if (is_separator(folder[0])) {
-        result = "/";
+        result.push_back('/');
         pos = 1;
     }
     while (pos < folder.size()) {
