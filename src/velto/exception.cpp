@@ -272,7 +272,7 @@ bool exception_hook_unknown(const throw_location& where)
     g_last_location = where;
     int r = g_assert_on_throw ? show_assertion_message(where, "Unknown Exception") : 1;
     try {
-        log_line(exception_channel(), "Unknown Exception: ") << "\n    " << location_text(where) << "..." << std::endl;
+        log_line(exception_channel(), "Unknown Exception: ") << "    " << location_text(where) << "..." << std::endl;
     } catch (...) {
     }
     return hook_result(r);

@@ -157,6 +157,17 @@ TEST(ThrowHook, StandardErrorsAreNamedByTheirLiteralNames)
     EXPECT_EQ(log.find("void "), std::string::npos);
 }
 
+TEST(ThrowHook, ValueThatIsNoExceptionIsLoggedOnOneLine)
+{
+    velto::throw_location where{"src/kit/demo.cpp", 7, "Kit::Demo::play"};
+    EXPECT_FALSE(velto::exception_hook_unknown(where));
+    EXPECT_EQ(velto::last_throw_location().line, 7);
+    std::string log = velto_test::slurp(velto::exception_channel().file_name());
+    EXPECT_NE(log.find("[exception] error: Unknown Exception:     src/kit/demo.cpp(7) : Kit::Demo::play : ...\n"),
+              std::string::npos)
+        << log;
+}
+
 TEST(ThrowHook, RaiseExceptionBypassesTheHook)
 {
     velto::throw_location before = velto::last_throw_location();
