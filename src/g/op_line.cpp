@@ -215,11 +215,11 @@ struct Line {
     void Op::visit(Rgb888*) { visit_target_with<Impl<Rgb888>>(*this); }                              \
     void Op::visit(Rgba8888*) { visit_target_with<Impl<Rgba8888>>(*this); }                          \
     void Op::visit(Rgbx8888*) { visit_target_with<Impl<Rgbx8888>>(*this); }                          \
-    template <PixelStruct P> void Impl<P>::visit_palette() {}                                        \
-    template <PixelStruct P> void Impl<P>::visit(Reserved12*) {}                                     \
-    template <PixelStruct P> void Impl<P>::visit(Index8*) {}                                         \
-    template <PixelStruct P> void Impl<P>::visit(Reserved10*) {}                                     \
-    template <PixelStruct P> void Impl<P>::visit(Reserved11*) {}                                     \
+    template <PixelStruct P> void Impl<P>::visit_palette() { raise_not_implemented(); }              \
+    template <PixelStruct P> void Impl<P>::visit(Reserved12*) { raise_not_implemented(); }           \
+    template <PixelStruct P> void Impl<P>::visit(Index8*) { raise_not_implemented(); }               \
+    template <PixelStruct P> void Impl<P>::visit(Reserved10*) { raise_not_implemented(); }           \
+    template <PixelStruct P> void Impl<P>::visit(Reserved11*) { raise_not_implemented(); }           \
     template <PixelStruct P> void Impl<P>::visit(Rgbx4444*) { by_size<Rgbx4444, Routine>(*this); }   \
     template <PixelStruct P> void Impl<P>::visit(Rgba4444*) { by_size<Rgba4444, Routine>(*this); }   \
     template <PixelStruct P> void Impl<P>::visit(Rgbx5551*) { by_size<Rgbx5551, Routine>(*this); }   \

@@ -4,6 +4,12 @@
 
 using paklib::get_pak_interface;
 
+namespace {
+// The disk stream of a handle, or null for an archive handle whose interface has been withdrawn
+// (such a handle can only be refused).
+FILE* DiskStream(PakFile* file) { return file ? file->mStream : nullptr; }
+}  // namespace
+
 PakFile* pak_fopen(const char* name, const char* mode)
 {
     if (auto* pak = get_pak_interface())
@@ -17,7 +23,7 @@ int pak_fclose(PakFile* file)
         return pak->Close(file);
     if (!file)
         return EOF;
-    int result = std::fclose(file->mStream);
+    int result = file->mStream ? std::fclose(file->mStream) : EOF;
     delete file;
     return result;
 }
@@ -26,58 +32,66 @@ int pak_fseek(PakFile* file, int offset, int origin)
 {
     if (auto* pak = get_pak_interface())
         return pak->Seek(file, offset, origin);
-    return std::fseek(file->mStream, offset, origin);
+    FILE* stream = DiskStream(file);
+    return stream ? std::fseek(stream, offset, origin) : -1;
 }
 
 int pak_ftell(PakFile* file)
 {
     if (auto* pak = get_pak_interface())
         return pak->Tell(file);
-    return static_cast<int>(std::ftell(file->mStream));
+    FILE* stream = DiskStream(file);
+    return stream ? static_cast<int>(std::ftell(stream)) : -1;
 }
 
 int pak_fread(void* buffer, int elemSize, int count, PakFile* file)
 {
     if (auto* pak = get_pak_interface())
         return pak->Read(buffer, elemSize, count, file);
-    if (elemSize <= 0 || count <= 0)
+    FILE* stream = DiskStream(file);
+    if (!stream || elemSize <= 0 || count <= 0)
         return 0;
-    return static_cast<int>(std::fread(buffer, static_cast<size_t>(elemSize), static_cast<size_t>(count), file->mStream));
+    return static_cast<int>(std::fread(buffer, static_cast<size_t>(elemSize), static_cast<size_t>(count), stream));
 }
 
 int pak_fgetc(PakFile* file)
 {
     if (auto* pak = get_pak_interface())
         return pak->GetChar(file);
-    return std::fgetc(file->mStream);
+    FILE* stream = DiskStream(file);
+    return stream ? std::fgetc(stream) : EOF;
 }
 
 std::uint16_t pak_fgetwc(PakFile* file)
 {
     if (auto* pak = get_pak_interface())
         return pak->GetWideChar(file);
-    return paklib::ReadWideUnit(file->mStream);
+    FILE* stream = DiskStream(file);
+    return stream ? paklib::ReadWideUnit(stream) : 0xFFFF;
 }
 
 int pak_ungetc(int c, PakFile* file)
 {
     if (auto* pak = get_pak_interface())
         return pak->UngetChar(c, file);
-    return std::ungetc(c, file->mStream);
+    FILE* stream = DiskStream(file);
+    return stream ? std::ungetc(c, stream) : EOF;
 }
 
 char* pak_fgets(char* buffer, int size, PakFile* file)
 {
     if (auto* pak = get_pak_interface())
         return pak->GetLine(buffer, size, file);
-    return std::fgets(buffer, size, file->mStream);
+    FILE* stream = DiskStream(file);
+    return stream ? std::fgets(buffer, size, stream) : nullptr;
 }
 
 int pak_feof(PakFile* file)
 {
     if (auto* pak = get_pak_interface())
         return pak->AtEnd(file);
-    return std::feof(file->mStream);
+    FILE* stream = DiskStream(file);
+    return stream ? std::feof(stream) : 1;
 }
 
 bool pak_file_exists(const char* name)

@@ -17,25 +17,12 @@ namespace {
 // Inside a fresh folder, with its own pak interface published and images read through it.
 class PakImageFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        mOldCwd = std::filesystem::current_path();
-        std::filesystem::current_path(mDir.path());
-        mOldPublished = paklib::get_pak_interface();
-        paklib::publish_pak_interface(&mPak);
-        Kit::UsePakFilesForImages();
-    }
-    void TearDown() override
-    {
-        ImageLib::SetImageFileFunctions(nullptr);
-        paklib::publish_pak_interface(mOldPublished);
-        std::filesystem::current_path(mOldCwd);
-    }
+    void SetUp() override { Kit::UsePakFilesForImages(); }
+    void TearDown() override { ImageLib::SetImageFileFunctions(nullptr); }
 
-    test_support::TempDir mDir;
-    std::filesystem::path mOldCwd;
-    paklib::PakInterfaceBase* mOldPublished = nullptr;
-    paklib::PakInterface mPak;
+    pak_test::PakFolder mFolder;
+    test_support::TempDir& mDir = mFolder.mDir;
+    paklib::PakInterface& mPak = mFolder.mPak;
 };
 
 }  // namespace

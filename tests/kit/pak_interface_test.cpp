@@ -22,22 +22,9 @@ using test_support::write_file;
 // Runs inside a fresh folder with its own interface published as the process's.
 class PakTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        mOldCwd = std::filesystem::current_path();
-        std::filesystem::current_path(mDir.path());
-        mOldPublished = paklib::get_pak_interface();
-        paklib::publish_pak_interface(&mPak);
-    }
-    void TearDown() override
-    {
-        paklib::publish_pak_interface(mOldPublished);
-        std::filesystem::current_path(mOldCwd);
-    }
     bool Mount(const std::string& file, const std::vector<pak_test::Entry>& entries)
     {
-        write_file(file, pak_test::archive(entries));
-        return mPak.AddPakFile(file);
+        return mFolder.Mount(file, entries);
     }
     std::string ReadAll(const char* name)
     {
@@ -53,10 +40,9 @@ protected:
         return out;
     }
 
-    TempDir mDir;
-    std::filesystem::path mOldCwd;
-    paklib::PakInterfaceBase* mOldPublished = nullptr;
-    paklib::PakInterface mPak;
+    pak_test::PakFolder mFolder;
+    TempDir& mDir = mFolder.mDir;
+    paklib::PakInterface& mPak = mFolder.mPak;
 };
 
 TEST(PakName, Normalisation)
@@ -355,6 +341,27 @@ TEST(PakPublication, FirstInterfaceStaysPublishedAndWithdrawsOnDestruction)
     }
     EXPECT_EQ(paklib::get_pak_interface(), nullptr);
     paklib::publish_pak_interface(old);
+}
+
+TEST_F(PakTest, ArchiveHandleOutlivingItsInterfaceIsRefusedNotFollowed)
+{
+    ASSERT_TRUE(Mount("test.pak", {{"a.txt", "abc"}}));
+    PakFile* f = pak_fopen("a.txt", "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->mEntry, nullptr);
+    paklib::publish_pak_interface(nullptr);
+
+    // Without the interface the functions take the disk path, where this handle has no stream.
+    char buf[4];
+    EXPECT_EQ(pak_fread(buf, 1, 3, f), 0);
+    EXPECT_EQ(pak_fgetc(f), -1);
+    EXPECT_EQ(pak_fgetwc(f), 0xFFFF);
+    EXPECT_EQ(pak_fgets(buf, sizeof buf, f), nullptr);
+    EXPECT_EQ(pak_fseek(f, 0, 0), -1);
+    EXPECT_EQ(pak_ftell(f), -1);
+    EXPECT_NE(pak_feof(f), 0);
+    EXPECT_EQ(pak_ungetc('x', f), -1);
+    EXPECT_EQ(pak_fclose(f), -1);
 }
 
 TEST(PakWithoutInterface, DiskOnly)
