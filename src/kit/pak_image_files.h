@@ -1,6 +1,7 @@
 #pragma once
 // Routes the image file readers (ImageLib) through the pak file functions, so pictures load
-// alike from mounted archives and from the disk. The application calls it once at start-up.
+// alike from mounted archives and from the disk. The archive layer calls it when it is created,
+// before main runs.
 
 namespace Kit {
 

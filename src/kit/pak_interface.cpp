@@ -1,5 +1,7 @@
 #include "kit/pak_interface.h"
 
+#include "kit/pak_image_files.h"
+
 #include "platform/files.h"
 #include "velto/log.h"
 
@@ -506,4 +508,8 @@ bool PakInterface::FindClose(HANDLE search)
 
 }  // namespace paklib
 
-paklib::PakInterface* gPakInterface = new paklib::PakInterface;
+// Made before main runs; from then on pictures are read through the archive layer as well.
+paklib::PakInterface* gPakInterface = [] {
+    Kit::UsePakFilesForImages();
+    return new paklib::PakInterface;
+}();

@@ -4,7 +4,7 @@
 #include "imagelib/image_file_io.h"
 #include "imagelib/image_lib.h"
 #include "kit/pak_file.h"
-#include "pak_test_archive.h"
+#include "pak_test_folder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,14 @@ namespace {
 // Inside a fresh folder, with its own pak interface published and images read through it.
 class PakImageFiles : public ::testing::Test {
 protected:
-    void SetUp() override { Kit::UsePakFilesForImages(); }
-    void TearDown() override { ImageLib::SetImageFileFunctions(nullptr); }
+    void SetUp() override
+    {
+        mOldFunctions = &ImageLib::GetImageFileFunctions();
+        Kit::UsePakFilesForImages();
+    }
+    void TearDown() override { ImageLib::SetImageFileFunctions(mOldFunctions); }
+
+    const ImageLib::ImageFileFunctions* mOldFunctions = nullptr;
 
     pak_test::PakFolder mFolder;
     test_support::TempDir& mDir = mFolder.mDir;
@@ -52,4 +58,13 @@ TEST_F(PakImageFiles, PicturesAndAlphaImagesLoadFromAnArchive)
     ASSERT_TRUE(leaf);
     EXPECT_EQ(leaf->GetBits()[0], 0x04010203u);
     EXPECT_FALSE(ImageLib::LoadImageFile("img/absent"));
+}
+
+TEST(PakImageFilesAtStartUp, PicturesAreReadThroughTheArchiveLayerWithoutBeingAsked)
+{
+    pak_test::PakFolder folder;
+    ASSERT_TRUE(folder.Mount("main.pak", {{"img\\dot.tga", fixtures::tga(1, 1, {0xFF0A0B0C})}}));
+    std::unique_ptr<ImageLib::Image> dot(ImageLib::LoadImageFile("IMG/dot.tga"));
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->GetBits()[0], 0xFF0A0B0Cu);
 }

@@ -1,7 +1,7 @@
 #include "kit/pak_file.h"
 #include "kit/pak_interface.h"
 
-#include "pak_test_archive.h"
+#include "pak_test_folder.h"
 #include "support/temp_dir.h"
 #include "velto/log.h"
 

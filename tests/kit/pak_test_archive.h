@@ -1,10 +1,8 @@
 #pragma once
 // Builds pak archive bytes for tests: header, entry table, data, all scrambled.
 #include "kit/pak_interface.h"
-#include "support/temp_dir.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,37 +53,5 @@ inline std::string archive(const std::vector<Entry>& entries, std::uint32_t magi
 {
     return scramble(plain_archive(entries, magic, version));
 }
-
-// A fresh current folder with its own archive layer published as the process's; the previous
-// folder and publication come back on destruction.
-class PakFolder {
-    // First, so that they are taken before the interface below exists.
-    std::filesystem::path mOldCwd = std::filesystem::current_path();
-    paklib::PakInterfaceBase* mOldPublished = paklib::get_pak_interface();
-
-public:
-    PakFolder()
-    {
-        std::filesystem::current_path(mDir.path());
-        paklib::publish_pak_interface(&mPak);
-    }
-    ~PakFolder()
-    {
-        paklib::publish_pak_interface(mOldPublished);
-        std::filesystem::current_path(mOldCwd);
-    }
-    PakFolder(const PakFolder&) = delete;
-    PakFolder& operator=(const PakFolder&) = delete;
-
-    // Writes the scrambled archive into the folder and mounts it.
-    bool Mount(const std::string& file, const std::vector<Entry>& entries)
-    {
-        test_support::write_file(file, archive(entries));
-        return mPak.AddPakFile(file);
-    }
-
-    test_support::TempDir mDir;
-    paklib::PakInterface mPak;
-};
 
 }  // namespace pak_test

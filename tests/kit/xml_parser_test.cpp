@@ -218,7 +218,7 @@ TEST_F(XmlTest, ByteOrderMarksChooseTheReader)
     EXPECT_EQ(bytes[1].value, L"\u00C3\u00A9");
 
     // A lone lead surrogate at the end ends the input.
-    std::string lone = Utf16(L"<a/>", false) + "\x00\xD8";
+    std::string lone = Utf16(L"<a/>", false) + std::string("\x00\xD8", 2);
     EXPECT_EQ(Parse(lone).size(), 2u);
     EXPECT_FALSE(mParser->HasFailed());
 }

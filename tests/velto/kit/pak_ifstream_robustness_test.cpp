@@ -2,7 +2,7 @@
 // of shared objects fail or read cleanly, never reading outside the entry or leaking an object.
 #include "velto/kit/pak_ifstream.h"
 
-#include "kit/pak_test_archive.h"
+#include "kit/pak_test_folder.h"
 #include "velto/stream_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the older layout; the stream buffer's all-or-nothing reads and its positions.
 #include "velto/kit/pak_ifstream.h"
 
-#include "kit/pak_test_archive.h"
+#include "kit/pak_test_folder.h"
 #include "velto/stream_fixtures.h"
 
 #include <gtest/gtest.h>
