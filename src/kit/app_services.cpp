@@ -13,6 +13,11 @@ void KitAppBase::SaveDemoFile() {}
 void KitAppBase::RecordDeferredMessage(const DeferredMessage&) {}
 void KitAppBase::DemoKeyChar(wchar_t) {}
 
+std::string KitAppBase::SyncDemoText(const std::string& text)
+{
+    return text;
+}
+
 bool KitAppBase::DebugKeyDown(int)
 {
     return false;

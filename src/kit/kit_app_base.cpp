@@ -2,6 +2,7 @@
 // and destruction, and the small operations of the game area.
 #include "kit/kit_app_base.h"
 
+#include "kit/app_folders.h"
 #include "kit/bass_music_interface.h"
 #include "kit/cursors.h"
 #include "kit/d3d_interface.h"
@@ -10,12 +11,15 @@
 #include "kit/pak_interface.h"
 #include "kit/random.h"
 #include "kit/resource_manager.h"
+#include "kit/string_util.h"
 #include "kit/widget_manager.h"
 #include "platform/folders.h"
+#include "platform/win32/clipboard.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/single_instance.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -136,6 +140,7 @@ void KitAppBase::Init()
     const std::string common = platform::special_folder(platform::csidl_common_appdata);
     if (!common.empty()) {
         mAppDataFolder = common + "/" + mCompanyName + "/" + mProductName + "/";
+        SetAppDataFolder(mAppDataFolder);
         if (!is_absolute(mDemoFileName))
             mDemoFileName = mAppDataFolder + mDemoFileName;
     }
@@ -254,6 +259,48 @@ void KitAppBase::DialogButtonDepress(int dialog_id, int button_id)
         ButtonDepress(2000 + dialog_id);
     else if (button_id == 1001)
         ButtonDepress(3000 + dialog_id);
+}
+
+namespace {
+
+// Puts a copy of the bytes into a new movable block under each of the formats.
+void put_clipboard_block(const void* data, std::size_t bytes, std::initializer_list<UINT> formats)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes);
+    if (void* p = GlobalLock(block)) {
+        std::memcpy(p, data, bytes);
+        GlobalUnlock(block);
+    }
+    for (UINT format : formats)
+        SetClipboardData(format, block);
+}
+
+}  // namespace
+
+void KitAppBase::CopyToClipboard(const std::string& text)
+{
+    if (IsDemoPlaying() || !OpenClipboard(mHWnd))
+        return;
+    EmptyClipboard();
+    put_clipboard_block(text.c_str(), text.size() + 1, {CF_TEXT, CF_OEMTEXT, CF_LOCALE});
+    const std::wstring wide = StringToWString(text);
+    put_clipboard_block(wide.c_str(), (wide.size() + 1) * sizeof(WCHAR), {CF_UNICODETEXT});
+    CloseClipboard();
+}
+
+std::string KitAppBase::GetClipboardText()
+{
+    std::string text;
+    if (!IsDemoPlaying() && OpenClipboard(mHWnd)) {
+        if (HANDLE block = GetClipboardData(CF_TEXT)) {
+            if (const auto* p = static_cast<const char*>(GlobalLock(block))) {
+                text.assign(p, strnlen(p, GlobalSize(block)));
+                GlobalUnlock(block);
+            }
+        }
+        CloseClipboard();
+    }
+    return SyncDemoText(text);
 }
 
 int KitAppBase::GetGameWidth() const

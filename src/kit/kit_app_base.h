@@ -179,6 +179,10 @@ public:
     int* GetScreenOffset() { return &mGameOffsetX; }
     bool IsWideAspect() const;
 
+    // Clipboard text (narrow text is UTF-8); both do nothing while a demo plays.
+    void CopyToClipboard(const std::string& text);
+    std::string GetClipboardText();
+
     // Loop.
     void UpdateTime();
     void ProcessSafeDeleteList();
@@ -203,6 +207,8 @@ public:
     void SaveDemoFile();
     void RecordDeferredMessage(const DeferredMessage& message);
     void DemoKeyChar(wchar_t c);
+    // Text from outside (the clipboard) as a played demo recorded it.
+    std::string SyncDemoText(const std::string& text);
     // Removes every registered dialog from the widget manager and deletes it.
     void DeleteAllDialogs();
     // Starts the cursor thread (Start).

@@ -287,10 +287,13 @@ TEST_F(MainWindowTest, ShutdownRunsOnceAndHidesTheWindow)
     EXPECT_FALSE(app.mExitToTop);
 }
 
-TEST_F(MainWindowTest, SecondInstanceWithTheSingleInstanceFlagExits)
+TEST_F(MainWindowTest, SecondInstanceWakesTheFirstAndExits)
 {
     TestApp first;
     first.Init();
+    ShowWindow(first.mHWnd, SW_SHOW);
+    ShowWindow(first.mHWnd, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(first.mHWnd));
     EXPECT_EXIT(
         {
             TestApp second;
@@ -298,6 +301,11 @@ TEST_F(MainWindowTest, SecondInstanceWithTheSingleInstanceFlagExits)
             std::exit(3);  // not reached: the second instance ends itself
         },
         ::testing::ExitedWithCode(0), "");
+
+    // The first instance's loop takes the wake-up: its window is restored and brought forward.
+    first.UpdateAppStep(nullptr);
+    EXPECT_FALSE(IsIconic(first.mHWnd));
+    EXPECT_EQ(GetActiveWindow(), first.mHWnd);
 }
 
 TEST_F(MainWindowTest, WithoutTheSingleInstanceFlagSeveralInstancesRun)

@@ -170,6 +170,43 @@ TEST_F(WindowProcTest, KeysAndCharactersReachTheWidgets)
     EXPECT_EQ(send(WM_SYSCHAR, 'r'), 0);
 }
 
+TEST_F(WindowProcTest, AltF4StillClosesThroughTheLoop)
+{
+    send(WM_SYSKEYDOWN, VK_F4, 1 << 29);
+    EXPECT_FALSE(app->mShutdown);
+    app->UpdateAppStep(nullptr);  // the close command the default procedure posted, then the queue
+    EXPECT_EQ(app->close_requests, 1);
+    EXPECT_TRUE(app->mCloseRequested);
+    EXPECT_TRUE(app->mShutdown);
+}
+
+TEST_F(WindowProcTest, LeavingTheClientAreaIsNoticedOnTheNextTimerTick)
+{
+    app->mRunning = true;
+    const Uint32 id = SDL_GetWindowID(platform::sdl_window_of(hwnd));
+    for (POINT p : {POINT{10, 15}, POINT{-20, 10}}) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.x = p.x;
+        e.motion.y = p.y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    app->UpdateAppStep(nullptr);
+    EXPECT_TRUE(app->mMouseIn);
+    EXPECT_EQ(app->widgets->input, (std::vector<std::string>{"move 10,15", "move -20,10"}));
+
+    app->widgets->input.clear();
+    send(WM_TIMER, Kit::APP_FRAME_TIMER_ID);
+    app->HandleDeferredMessages(false);
+    EXPECT_FALSE(app->mMouseIn);
+    EXPECT_EQ(app->widgets->input, std::vector<std::string>{"exit -20,10"});
+    send(WM_TIMER, Kit::APP_FRAME_TIMER_ID);
+    app->HandleDeferredMessages(false);
+    EXPECT_EQ(app->widgets->input.size(), 1u);  // told once
+    app->mRunning = false;
+}
+
 TEST_F(WindowProcTest, AltEnterSwitchesScreenModeUnlessLocked)
 {
     ASSERT_TRUE(app->mIsWindowed);
