@@ -2,6 +2,7 @@
 // life cycle around them.
 #include "app_test_fixture.h"
 
+#include "kit/app_folders.h"
 #include "platform/message_box.h"
 #include "platform/win32/window_handle.h"
 
@@ -73,6 +74,9 @@ TEST_F(MainWindowTest, InitCreatesBothWindowsAndBindsTheRenderer)
     EXPECT_NE(app.mMusicInterface, nullptr);
     EXPECT_NE(app.mNotifyGameMessage, 0u);
     EXPECT_EQ(app.mNotifyGameMessage, RegisterWindowMessageW(L"NotifyPetalinesTest"));
+    // The product's application-data folder, known to the folder functions.
+    EXPECT_EQ(app.mAppDataFolder, std::string(std::getenv("XDG_DATA_HOME")) + "/Veltomark/PetalinesTest/");
+    EXPECT_EQ(Kit::GetAppDataFolder(), app.mAppDataFolder);
 }
 
 TEST_F(MainWindowTest, RendererWithoutARefreshRateKeepsThePreviousOne)

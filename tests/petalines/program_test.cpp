@@ -1,0 +1,146 @@
+// The program as players start it, headless: it opens its window, runs the loop, closes cleanly
+// and leaves its log; a second copy wakes the first and ends.
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Waits up to `limit` for the condition, checking it every 20 ms.
+bool wait_for(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+class Program {
+public:
+    // A copy of the program in its own folder, so that its log lands there.
+    explicit Program(const test_support::TempDir& dir) : dir_(dir)
+    {
+        fs::create_directories(dir.file("bin"));
+        fs::copy_file(PETALINES_EXECUTABLE, exe(), fs::copy_options::overwrite_existing);
+    }
+
+    std::string exe() const { return dir_.file("bin/petalines"); }
+    // The log so far (empty before the program made it).
+    std::string log() const
+    {
+        const std::string file = dir_.file("bin/petalines.log");
+        return fs::exists(file) ? test_support::read_file(file) : std::string();
+    }
+
+    // Starts a copy of the program headless with the extra environment; its error output goes to
+    // `stderr_file`.
+    pid_t start(const std::vector<std::string>& extra_env, const std::string& stderr_file) const
+    {
+        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                        "XDG_DATA_HOME=" + dir_.file("data"), "PETALINES_DEBUG_OUTPUT=1"};
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("SDL_", 0) != 0 && entry.rfind("XDG_DATA_HOME=", 0) != 0 &&
+                entry.rfind("PETALINES_", 0) != 0)
+                env.push_back(entry);
+        }
+        env.insert(env.end(), extra_env.begin(), extra_env.end());
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string path = exe();
+        char* argv[] = {path.data(), nullptr};
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : -1;
+    }
+
+    // The exit code, or -1 when the process did not end by itself within the limit (it is killed).
+    static int wait_exit(pid_t pid, std::chrono::milliseconds limit = 60s)
+    {
+        int status = 0;
+        const bool ended = wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit);
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    const test_support::TempDir& dir_;
+};
+
+int count_after(const std::string& text, const std::string& label)
+{
+    const auto at = text.find(label);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
+}
+
+TEST(Program, OpensItsWindowRunsTheLoopAndClosesCleanly)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=5"}, dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Program::wait_exit(pid), 0);
+
+    const std::string log = program.log();
+    EXPECT_NE(log.find("Main window 800x600 \"Petalines\""), std::string::npos) << log;
+    EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
+    // The end-of-run counters of the loop, on the debugger output.
+    const std::string counters = test_support::read_file(dir.file("stderr.txt"));
+    EXPECT_GE(count_after(counters, "Draw Count    = "), 5) << counters;
+    EXPECT_GE(count_after(counters, "Update Count  = "), 1) << counters;
+    // The registry settings were written at the end.
+    EXPECT_TRUE(fs::exists(dir.file("data/Veltomark/Petalines/registry.dat")));
+}
+
+TEST(Program, SecondCopyWakesTheFirstAndEnds)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    const pid_t first = program.start({}, dir.file("first.txt"));
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(wait_for([&] { return program.log().find("Main window") != std::string::npos; }))
+        << program.log();
+
+    const pid_t second = program.start({}, dir.file("second.txt"));
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(Program::wait_exit(second), 0);
+    EXPECT_TRUE(wait_for([&] { return program.log().find("Woken by another instance") != std::string::npos; }))
+        << program.log();
+
+    // A termination request closes the window like the player does.
+    kill(first, SIGTERM);
+    EXPECT_EQ(Program::wait_exit(first), 0);
+    EXPECT_NE(program.log().find("Petalines finished"), std::string::npos) << program.log();
+}
+
+}  // namespace
