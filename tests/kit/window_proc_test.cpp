@@ -170,6 +170,53 @@ TEST_F(WindowProcTest, KeysAndCharactersReachTheWidgets)
     EXPECT_EQ(send(WM_SYSCHAR, 'r'), 0);
 }
 
+TEST_F(WindowProcTest, MessagesAnsweredAtOnce)
+{
+    EXPECT_EQ(send(WM_ERASEBKGND), 1);
+    EXPECT_EQ(send(WM_SETCURSOR), 1);
+
+    send(WM_ENABLE, FALSE);
+    EXPECT_FALSE(app->IsAppWindowEnabled());
+    EXPECT_EQ(send(WM_QUERYOPEN), 0);  // a disabled window stays minimised
+    send(WM_ENABLE, TRUE);
+    EXPECT_EQ(send(WM_QUERYOPEN), TRUE);
+
+    app->clock->now += 1234;
+    app->mAllowMonitorPowersave = false;
+    EXPECT_EQ(send(WM_SYSCOMMAND, SC_MONITORPOWER, 2), 0);
+    EXPECT_EQ(Kit::GetLastMonitorPowerOffTick(), app->clock->now);
+
+    // Dragging the frame blocks the loop; the time it took is not owed to updates.
+    app->mLastTimeCheck = app->clock->now - 700;
+    app->mUpdateFTimeAcc = 300.0;
+    app->clock->now += 50;
+    send(WM_NCLBUTTONDOWN);
+    EXPECT_EQ(app->mLastTimeCheck, app->clock->now);
+    EXPECT_DOUBLE_EQ(app->mUpdateFTimeAcc, 0.0);
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(WindowProcTest, ResizedWindowScalesTheMouseMapping)
+{
+    RECT frame;
+    GetWindowRect(hwnd, &frame);
+    // Twice the client size: window points map back onto the 640 x 480 game.
+    MoveWindow(hwnd, frame.left, frame.top, frame.right - frame.left + 640, frame.bottom - frame.top + 480, FALSE);
+    EXPECT_EQ(app->widgets->mWindowRect.right, 1280);
+    EXPECT_EQ(app->widgets->mWindowRect.bottom, 960);
+    send(WM_MOUSEMOVE, 0, MAKELPARAM(640, 300));
+    app->HandleDeferredMessages(false);
+    EXPECT_EQ(app->widgets->input.back(), "move 320,150");
+}
+
+TEST_F(WindowProcTest, AMaximiseRequestSwitchesToFullScreen)
+{
+    send(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(640, 480));
+    app->HandleDeferredMessages(false);
+    EXPECT_FALSE(app->mIsWindowed);
+    EXPECT_FALSE(app->mIsPhysWindowed);
+}
+
 TEST_F(WindowProcTest, AltF4StillClosesThroughTheLoop)
 {
     send(WM_SYSKEYDOWN, VK_F4, 1 << 29);
@@ -238,6 +285,35 @@ TEST_F(WindowProcTest, AltEnterSwitchesScreenModeUnlessLocked)
     EXPECT_TRUE(app->mIsWindowed);
     EXPECT_EQ(app->mHWnd, hwnd);
     EXPECT_EQ(app->widgets->input, std::vector<std::string>{"key 13"});
+}
+
+TEST_F(WindowProcTest, ControlAltKeysToggleTheCentredDisplayAndTheDebugKeys)
+{
+    app->mCenteredWidth = 800;
+    app->mCenteredHeight = 600;
+    app->renderer->setups.clear();
+    send(WM_KEYDOWN, VK_CONTROL);
+    send(WM_KEYDOWN, VK_MENU);
+    EXPECT_TRUE(app->mCtrlDown && app->mAltDown);
+    send(WM_KEYDOWN, VK_RETURN);
+    send(WM_KEYDOWN, 'D');
+    app->HandleDeferredMessages(false);
+    EXPECT_TRUE(app->mCentered);
+    EXPECT_EQ(app->mWidth, 800);
+    EXPECT_EQ(app->GetGameWidth(), 640);
+    EXPECT_EQ(app->renderer->setups, std::vector<bool>{true});  // re-made in the same mode
+    EXPECT_TRUE(app->mDebugKeysEnabled);
+
+    // Once Alt is up the same keys are plain keys.
+    hwnd = app->mHWnd;
+    send(WM_KEYUP, VK_MENU);
+    EXPECT_FALSE(app->mAltDown);
+    send(WM_KEYDOWN, VK_RETURN);
+    send(WM_KEYDOWN, 'D');
+    app->HandleDeferredMessages(false);
+    EXPECT_TRUE(app->mCentered);
+    EXPECT_TRUE(app->mDebugKeysEnabled);
+    EXPECT_EQ(app->renderer->setups.size(), 1u);
 }
 
 TEST_F(WindowProcTest, ActivationDrivesFocusAndMute)
