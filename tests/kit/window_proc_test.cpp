@@ -217,6 +217,26 @@ TEST_F(WindowProcTest, AMaximiseRequestSwitchesToFullScreen)
     EXPECT_FALSE(app->mIsPhysWindowed);
 }
 
+TEST_F(WindowProcTest, AHiddenWindowNeitherPaintsNorTakesTheMouse)
+{
+    app->mRunning = true;
+    ShowWindow(hwnd, SW_SHOW);
+    app->HideAppWindow();
+    EXPECT_TRUE(app->mHidden);
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    EXPECT_DOUBLE_EQ(app->GetMusicVolume(), 0.0);
+
+    const int draws = app->widgets->draws;
+    send(WM_PAINT);
+    EXPECT_EQ(app->widgets->draws, draws);
+    send(WM_LBUTTONDOWN, 0, MAKELPARAM(3, 4));
+    send(WM_TIMER, Kit::APP_FRAME_TIMER_ID);
+    app->HandleDeferredMessages(false);
+    EXPECT_TRUE(app->widgets->input.empty());
+    EXPECT_EQ(GetCapture(), nullptr);
+    app->mRunning = false;
+}
+
 TEST_F(WindowProcTest, AltF4StillClosesThroughTheLoop)
 {
     send(WM_SYSKEYDOWN, VK_F4, 1 << 29);
@@ -258,10 +278,15 @@ TEST_F(WindowProcTest, AltEnterSwitchesScreenModeUnlessLocked)
 {
     ASSERT_TRUE(app->mIsWindowed);
     app->renderer->setups.clear();
+    send(WM_SYSKEYDOWN, VK_MENU, 1 << 29);
     send(WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
     app->HandleDeferredMessages(false);
     EXPECT_FALSE(app->mIsWindowed);
     EXPECT_FALSE(app->mIsPhysWindowed);
+    // The new window never sees Alt go up: the key states start afresh.
+    EXPECT_FALSE(app->widgets->mKeyDown[VK_MENU]);
+    EXPECT_FALSE(app->mAltDown);
+    app->widgets->input.clear();
     ASSERT_EQ(app->renderer->setups, std::vector<bool>{false});
     EXPECT_NE(app->mHWnd, hwnd);
     EXPECT_FALSE(IsWindow(hwnd));
