@@ -1,5 +1,8 @@
 #include "kit/image_anim_info.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace Kit {
 
 void ImageAnimInfo::Compute(int numCels, int beginDelay, int endDelay)
@@ -37,9 +40,9 @@ void ImageAnimInfo::Compute(int numCels, int beginDelay, int endDelay)
                 delay = mFrameDelay;
             total += delay;
         }
-        mTotalAnimTime = static_cast<int>(total);
+        mTotalAnimTime = static_cast<int>(std::min<long long>(total, INT_MAX));
     } else {
-        mTotalAnimTime = mNumCels * mFrameDelay;
+        mTotalAnimTime = static_cast<int>(std::min<long long>(static_cast<long long>(mNumCels) * mFrameDelay, INT_MAX));
     }
 
     if (!mFrameMap.empty())

@@ -127,6 +127,7 @@ protected:
     void BlitAdditive(Image* src, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
 
 private:
+    void BltPlain(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode, bool mirror);
     void FreeBits();
     void FreeDerived();
     void FreePalette();

@@ -1,9 +1,8 @@
 #pragma once
-// Sizes of pixel buffers, computed in 64 bits: a negative or overflowing size fails with
-// std::bad_alloc instead of making a short buffer.
+// Sizes of pixel buffers, computed in 64 bits: a negative size, or one of 4 GiB or more (no
+// image of the program comes near), fails with std::bad_alloc instead of making a short buffer.
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <new>
 
 namespace Kit {
@@ -14,7 +13,7 @@ inline std::size_t checked_buffer_count(int width, int height, std::size_t extra
     if (width < 0 || height < 0)
         throw std::bad_alloc();
     const std::uint64_t count = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) + extra;
-    if (count > std::numeric_limits<std::size_t>::max() / elementSize / 2)
+    if (elementSize == 0 || count > 0xFFFFFFFFull / elementSize)
         throw std::bad_alloc();
     return static_cast<std::size_t>(count);
 }
