@@ -81,7 +81,6 @@ public:
 
     // The clip becomes its intersection with the translated rectangle: it can only shrink.
     void ClipRect(int x, int y, int width, int height);
-    void ClipRect(const Rect& rect) { ClipRect(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }
     void ClearClipRect();
 
     void Translate(int x, int y);

@@ -222,7 +222,7 @@ TEST(GraphicsState, ClipRectTruncatesTheTranslatedCornerAndOnlyShrinks)
         RecordingImage target(40, 30);
         Graphics g(&target);
         g.TranslateF(c.tx, c.ty);
-        g.ClipRect(c.clip);
+        g.ClipRect(c.clip.mX, c.clip.mY, c.clip.mWidth, c.clip.mHeight);
         ExpectRect(g.mClipRect, c.expected.mX, c.expected.mY, c.expected.mWidth, c.expected.mHeight);
     }
 }
