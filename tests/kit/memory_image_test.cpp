@@ -1,6 +1,7 @@
 #include "memory_image_test_support.h"
 
 #include "kit/image_anim_info.h"
+#include "kit/image_links.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,48 @@ TEST(MemoryImageSize, MemoryEstimates)
     Kit::Image subPlain;
     subPlain.SetParentRegion(parent, 0, 0, 5, 5);
     EXPECT_EQ(subPlain.GetMemorySize(), 88);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MemoryImageBits, EmptyImagesDrawAndReadNothing)
+{
+    Kit::MemoryImage empty(nullptr);
+    empty.Create(0, 0);
+    auto canvas = image_test::make_filled(2, 2, 0xFF000000u);
+    canvas->Blt(&empty, 0, 0, Kit::Rect(0, 0, 1, 1), Kit::Color(255, 255, 255), Kit::DRAWMODE_NORMAL);
+    canvas->Blt(&empty, 0, 0, Kit::Rect(0, 0, 1, 1), Kit::Color(255, 255, 255), Kit::DRAWMODE_ADDITIVE);
+    EXPECT_EQ(image_test::pixels_of(*canvas), image_test::Pixels(4, 0xFF000000u));
+
+    empty.FillRect(Kit::Rect(0, 0, 5, 5), Kit::Color(1, 2, 3), Kit::DRAWMODE_NORMAL);
+    empty.DrawLine(0, 0, 5, 3, Kit::Color(1, 2, 3), Kit::DRAWMODE_NORMAL);
+    empty.DrawLineAA(0, 0, 5, 3, Kit::Color(1, 2, 3), Kit::DRAWMODE_NORMAL);
+    empty.Blt(canvas.get(), 0, 0, Kit::Rect(0, 0, 2, 2), Kit::Color(255, 255, 255), Kit::DRAWMODE_NORMAL);
+    EXPECT_TRUE(image_test::guard_intact(empty));
+    EXPECT_EQ(empty.GetPixel(0, 0), Kit::Color(0, 0, 0, 0));
+    EXPECT_TRUE(empty.Palletize());
+    empty.PurgeBits();
+    EXPECT_NE(empty.GetRLAlphaData(), nullptr);
+    Kit::MemoryImage copy(empty);
+    EXPECT_EQ(copy.GetWidth(), 0);
+}
+
+TEST(MemoryImageLinks, ALinkedSubImageReleasesItsParentsLink)
+{
+    boost::shared_ptr<Kit::MemoryImage> parent(image_test::make_filled(2, 2, 0u).release());
+    Kit::add_image_link(parent.get());
+    Kit::add_image_link(parent.get());
+    {
+        Kit::Image linked;
+        linked.SetParentRegion(parent, 0, 0, 1, 1);
+        linked.mIsImageLink = true;
+        Kit::Image plain;
+        plain.SetParentRegion(parent, 0, 0, 1, 1);
+    }
+    EXPECT_EQ(Kit::image_link_count(parent.get()), 1);
+    Kit::clear_image_links();
 }
 
 }  // namespace
