@@ -12,6 +12,9 @@ public:
     DataElement(const DataElement&) = delete;
     DataElement& operator=(const DataElement&) = delete;
 
+    // A deep copy on the heap; the caller owns it.
+    virtual DataElement* Duplicate() const = 0;
+
     bool mIsList;
 };
 
@@ -20,6 +23,8 @@ public:
     SingleDataElementW() : DataElement(false) {}
     explicit SingleDataElementW(const std::wstring& text) : DataElement(false), mString(text) {}
 
+    DataElement* Duplicate() const override { return new SingleDataElementW(mString); }
+
     std::wstring mString;
 };
 
@@ -27,10 +32,28 @@ public:
 class ListDataElement : public DataElement {
 public:
     ListDataElement() : DataElement(true) {}
-    ~ListDataElement() override
+    ~ListDataElement() override { Clear(); }
+
+    DataElement* Duplicate() const override
+    {
+        auto* copy = new ListDataElement;
+        copy->CopyFrom(*this);
+        return copy;
+    }
+    // Replaces the elements by duplicates of the other list's.
+    void CopyFrom(const ListDataElement& other)
+    {
+        if (&other == this)
+            return;
+        Clear();
+        for (const DataElement* e : other.mElementVector)
+            mElementVector.push_back(e->Duplicate());
+    }
+    void Clear()
     {
         for (DataElement* e : mElementVector)
             delete e;
+        mElementVector.clear();
     }
 
     std::vector<DataElement*> mElementVector;

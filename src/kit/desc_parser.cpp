@@ -255,3 +255,156 @@ bool DescParserW::ExecuteCommandLine(const std::wstring& line)
 }
 
 }  // namespace Kit
+
+namespace Kit {
+
+std::wstring DescParserW::Unquote(const std::wstring& text)
+{
+    if (text.empty() || (text[0] != L'\'' && text[0] != L'"'))
+        return text;
+    const wchar_t quote = text[0];
+    std::wstring out;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != quote) {
+            out += text[i++];
+            continue;
+        }
+        size_t run = 0;
+        while (i < text.size() && text[i] == quote) {
+            ++run;
+            ++i;
+        }
+        out.append(run - 1, quote);
+    }
+    return out;
+}
+
+std::wstring DescParserW::DataElementToString(const DataElement* element)
+{
+    if (!element->mIsList)
+        return static_cast<const SingleDataElementW*>(element)->mString;
+    std::wstring out = L"(";
+    const auto& elements = static_cast<const ListDataElement*>(element)->mElementVector;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (i > 0)
+            out += L", ";
+        out += DataElementToString(elements[i]);
+    }
+    return out + L")";
+}
+
+bool DescParserW::ParseDataList(const ListDataElement* source, ListDataElement* dest)
+{
+    dest->Clear();
+    for (const DataElement* e : source->mElementVector) {
+        if (e->mIsList) {
+            auto* sub = new ListDataElement;
+            dest->mElementVector.push_back(sub);
+            if (!ParseDataList(static_cast<const ListDataElement*>(e), sub))
+                return false;
+            continue;
+        }
+        const std::wstring& token = static_cast<const SingleDataElementW*>(e)->mString;
+        if (token.empty())
+            continue;
+        const wchar_t c = token[0];
+        if (c == L'\'' || c == L'"') {
+            dest->mElementVector.push_back(new SingleDataElementW(Unquote(token)));
+        } else if ((c >= L'0' && c <= L'9') || c == L'-' || c == L'+') {
+            dest->mElementVector.push_back(new SingleDataElementW(token));
+        } else {
+            DataElement* value = Dereference(token);
+            if (!value)
+                return Error(L"Unable to Dereference \"" + token + L"\"");
+            dest->mElementVector.push_back(value->Duplicate());
+        }
+    }
+    return true;
+}
+
+bool DescParserW::DataToString(const DataElement* element, std::wstring* out)
+{
+    out->clear();
+    if (element->mIsList)
+        return false;
+    const std::wstring& token = static_cast<const SingleDataElementW*>(element)->mString;
+    if (const DataElement* value = Dereference(token)) {
+        if (value->mIsList)
+            return false;
+        *out = Unquote(static_cast<const SingleDataElementW*>(value)->mString);
+        return true;
+    }
+    *out = Unquote(token);
+    return true;
+}
+
+bool DescParserW::DataToList(const DataElement* element, ListDataElement* dest)
+{
+    if (element->mIsList)
+        return ParseDataList(static_cast<const ListDataElement*>(element), dest);
+    const DataElement* value = Dereference(static_cast<const SingleDataElementW*>(element)->mString);
+    if (!value || !value->mIsList)
+        return false;
+    dest->CopyFrom(*static_cast<const ListDataElement*>(value));
+    return true;
+}
+
+bool DescParserW::DataToStringVector(const DataElement* element, std::vector<std::wstring>* out)
+{
+    out->clear();
+    ListDataElement resolved;
+    const ListDataElement* list = &resolved;
+    if (!element->mIsList) {
+        const std::wstring& token = static_cast<const SingleDataElementW*>(element)->mString;
+        const DataElement* value = Dereference(token);
+        if (!value)
+            return Error(L"Unable to Dereference \"" + token + L"\"");
+        if (!value->mIsList)
+            return false;
+        list = static_cast<const ListDataElement*>(value);
+    } else if (!ParseDataList(static_cast<const ListDataElement*>(element), &resolved)) {
+        return false;
+    }
+    for (const DataElement* e : list->mElementVector) {
+        if (e->mIsList) {
+            out->clear();
+            return false;
+        }
+        out->push_back(static_cast<const SingleDataElementW*>(e)->mString);
+    }
+    return true;
+}
+
+namespace {
+
+template <class T, class Convert>
+bool ConvertStrings(DescParserW& parser, const DataElement* element, std::vector<T>* out, Convert convert)
+{
+    out->clear();
+    std::vector<std::wstring> strings;
+    if (!parser.DataToStringVector(element, &strings))
+        return false;
+    for (const std::wstring& s : strings) {
+        T value;
+        if (!convert(s, &value))
+            return false;
+        out->push_back(value);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DescParserW::DataToIntVector(const DataElement* element, std::vector<int>* out)
+{
+    return ConvertStrings(*this, element, out, [](const std::wstring& s, int* v) { return WideStringToInt(s, v); });
+}
+
+bool DescParserW::DataToDoubleVector(const DataElement* element, std::vector<double>* out)
+{
+    return ConvertStrings(*this, element, out,
+                          [](const std::wstring& s, double* v) { return WideStringToDouble(s, v); });
+}
+
+}  // namespace Kit

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Kit {
 
@@ -35,6 +36,22 @@ public:
     bool TokenizeList(const std::wstring& text, ListDataElement* list, bool nested, int* position = nullptr);
     // A number or a quoted string: starts with a digit, "-", "+", "'" or a double quote.
     static bool IsLiteralToken(const std::wstring& token);
+
+    // Text quoted with ' or ": the quotes dropped, each doubled quote kept once. Other text as is.
+    static std::wstring Unquote(const std::wstring& text);
+    // A single element's text; a list as "(a, b, ...)".
+    static std::wstring DataElementToString(const DataElement* element);
+    // Resolves the source list into the destination: quoted tokens unquoted, numbers kept,
+    // names replaced by copies of their values, nested lists resolved the same way.
+    bool ParseDataList(const ListDataElement* source, ListDataElement* dest);
+    // A single token, unquoted, or the unquoted single value it names.
+    bool DataToString(const DataElement* element, std::wstring* out);
+    // A list resolved, or the list value a single token names.
+    bool DataToList(const DataElement* element, ListDataElement* dest);
+    // A resolved list of single tokens, as texts, whole numbers or decimal fractions.
+    bool DataToStringVector(const DataElement* element, std::vector<std::wstring>* out);
+    bool DataToIntVector(const DataElement* element, std::vector<int>* out);
+    bool DataToDoubleVector(const DataElement* element, std::vector<double>* out);
 
     int mCmdSep = CMDSEP_SEMICOLON;
     std::wstring mError;

@@ -168,3 +168,20 @@ TEST(DescParser, DereferenceIsCaseBlindAndTheBaseDoesNotOwnDefinitions)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DescParser, Unquote)
+{
+    struct Case {
+        const wchar_t* in;
+        const wchar_t* out;
+    } cases[] = {
+        {L"plain", L"plain"}, {L"'ab'", L"ab"},       {L"'it''s'", L"it's"}, {L"''", L"'"},
+        {L"''''", L"'''"},      {L"\"a\"b\"", L"ab"}, {L"\"x'y\"", L"x'y"},  {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Kit::DescParserW::Unquote(c.in), c.out) << c.in;
+}
+
+}  // namespace
