@@ -6,12 +6,11 @@
 #include <memory>
 
 #include "d3d/resources.h"
+#include "d3d/surface.h"
 #include "g/palette.h"
 #include "g/pel_fmt.h"
 
 namespace velto::g::d3d {
-
-class Surface;
 
 class Texture : public BaseTexture {
 public:

@@ -11,15 +11,9 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/test_hooks.h"
 #include "platform/win32/window_handle.h"
+#include "gl_test_support.h"
 
 namespace d3d9_test {
-
-struct TlVertex {
-    float x, y, z, rhw;
-    D3DCOLOR diffuse;
-    float u, v;
-};
-constexpr DWORD kTlFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 class GlDevice : public ::testing::Test {
 protected:
@@ -28,10 +22,9 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("d3d9", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        hwnd = platform::register_sdl_window(window);
+        ASSERT_NO_FATAL_FAILURE(gl.open(kWidth, kHeight));
+        window = gl.window;
+        hwnd = gl.hwnd;
         d3d = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
         params = D3DPRESENT_PARAMETERS{};
@@ -54,11 +47,7 @@ protected:
             device->Release();
         if (d3d)
             d3d->Release();
-        if (hwnd)
-            platform::unregister_window(hwnd);
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        gl.close();
     }
 
     // A screen-aligned quad from (x0, y0) to (x1, y1) with texture coordinates 0..1.
@@ -74,34 +63,7 @@ protected:
     }
 
     // The render target read back as 0xAARRGGBB words, rows top first.
-    std::vector<std::uint32_t> read_back()
-    {
-        IDirect3DSurface9* target = nullptr;
-        IDirect3DSurface9* copy = nullptr;
-        D3DSURFACE_DESC desc;
-        std::vector<std::uint32_t> pixels;
-        EXPECT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
-        target->GetDesc(&desc);
-        EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                      nullptr),
-                  D3D_OK);
-        EXPECT_EQ(device->GetRenderTargetData(target, copy), D3D_OK);
-        D3DLOCKED_RECT locked;
-        EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-        width_read = desc.Width;
-        for (UINT y = 0; y < desc.Height; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(locked.pBits) + static_cast<std::size_t>(y) * locked.Pitch;
-            for (UINT x = 0; x < desc.Width; ++x) {
-                std::uint32_t p;
-                std::memcpy(&p, row + 4 * x, 4);
-                pixels.push_back(p);
-            }
-        }
-        copy->UnlockRect();
-        copy->Release();
-        target->Release();
-        return pixels;
-    }
+    std::vector<std::uint32_t> read_back() { return read_render_target(device, width_read); }
 
     std::uint32_t at(const std::vector<std::uint32_t>& pixels, int x, int y) const
     {
@@ -122,6 +84,7 @@ protected:
         return texture;
     }
 
+    HiddenGlWindow gl;
     SDL_Window* window = nullptr;
     HWND hwnd = nullptr;
     IDirect3D9* d3d = nullptr;
