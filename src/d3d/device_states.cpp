@@ -193,7 +193,9 @@ void Device::set_texture_stage_state(DWORD stage, D3DTEXTURESTAGESTATETYPE state
 void Device::set_sampler_state(DWORD sampler, D3DSAMPLERSTATETYPE state, DWORD value)
 {
     check_res(m_device_p->SetSamplerState(sampler, state, value));
-    sampler_states_[sampler][state] = value;
+    // Direct3D has samplers past the eight the record keeps.
+    if (sampler < kStages)
+        sampler_states_[sampler][state] = value;
 }
 
 void Device::set_texture(DWORD stage, IDirect3DBaseTexture9* texture)

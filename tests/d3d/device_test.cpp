@@ -149,6 +149,12 @@ TEST_F(DeviceTest, CreationSendsTheRecordsIncludingWhereTheyDifferFromDirect3DDe
     d3d_device()->GetSamplerState(1, D3DSAMP_MAGFILTER, &filter);
     EXPECT_EQ(blend, 1u);
     EXPECT_EQ(filter, DWORD(D3DTEXF_LINEAR));
+
+    // Samplers past the recorded eight reach the device without touching the records.
+    device->set_sampler_state(12, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    d3d_device()->GetSamplerState(12, D3DSAMP_MAGFILTER, &filter);
+    EXPECT_EQ(filter, DWORD(D3DTEXF_LINEAR));
+    EXPECT_EQ(device->get_sampler_state(7, D3DSAMP_MAGFILTER), DWORD(D3DTEXF_POINT));
 }
 
 TEST_F(DeviceTest, LostDeviceWaitsUntilItCanBeResetThenReplaysTheRecords)
@@ -342,6 +348,29 @@ TEST_F(DeviceTest, UserPointerDrawLeavesEveryStreamUnbound)
     ASSERT_EQ(device->get_stream_buffer(0), buffer->buffer());
     draw_quad(0, 0, 4, 4, 0xFFFFFFFF);
     EXPECT_EQ(device->get_stream_buffer(0), nullptr);
+}
+
+}  // namespace
+}  // namespace d3d_test
+
+namespace d3d_test {
+namespace {
+
+TEST_F(DeviceTest, ModeOutsideTheCatalogueIsAnErrorNotACrash)
+{
+    using namespace velto::g::d3d;
+    mode.create(windowed_request());
+    // The catalogue no longer lists the chosen kind (as after a restart of the layer).
+    auto& devices = find_adapter(0)->devices;
+    devices.erase(devices.begin() + 1);
+    device.reset(new Device);
+    try {
+        device->create(mode);
+        ADD_FAILURE() << "no exception";
+    } catch (const velto::Exception& e) {
+        EXPECT_STREQ(e.what(), "d3d::Device::create. The device mode is not in the catalogue.");
+    }
+    device.reset();  // releases the Direct3D device it made
 }
 
 }  // namespace
