@@ -265,6 +265,23 @@ TEST_F(PakTest, DamagedArchivesAreRefusedWhole)
         EXPECT_NE(log.find(std::string("pak archive bad.pak refused: ") + why), std::string::npos) << why;
 }
 
+TEST_F(PakTest, ArchiveBeyondThe32BitOffsetsIsRefused)
+{
+    // Two entries whose data together end past 2^31 bytes: the second one's start would not fit
+    // an entry's 32-bit offset. The file is sparse, so nothing of it is written but the table.
+    const std::uint32_t big = 0x7FFFFFF0u;
+    std::string table = pak_test::plain_archive({{"big.bin", ""}, {"after.bin", ""}});
+    table.replace(8 + 2 + 7, 4, std::string{char(big), char(big >> 8), char(big >> 16), char(big >> 24)});
+    table[8 + 2 + 7 + 12 + 2 + 9] = 0x20;
+    write_file("huge.pak", pak_test::scramble(table));
+    std::filesystem::resize_file("huge.pak", table.size() + big + 0x20);
+
+    EXPECT_FALSE(mPak.AddPakFile("huge.pak"));
+    EXPECT_FALSE(mPak.HasEntry("after.bin"));
+    EXPECT_FALSE(mPak.HasEntry("huge.pak"));
+    EXPECT_TRUE(mPak.mPakArchives.empty());
+}
+
 TEST_F(PakTest, ExistenceAndAnyExtension)
 {
     ASSERT_TRUE(Mount("test.pak", {{"FOO-1.PNG", ""}, {"FOO.PNG", ""}, {"img\\bar.jpg", "j"}}));
