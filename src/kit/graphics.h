@@ -10,6 +10,7 @@
 #include "velto/math/matrix4.h"
 
 #include <list>
+#include <string>
 
 namespace Kit {
 
@@ -174,6 +175,19 @@ public:
     // Nine-patch: the source cut in a 3 x 3 grid, corners drawn once, edges and centre tiled.
     void DrawImageBox(const Rect& src, const Rect& dest, Image* image);
     void DrawImageBox(const Rect& dest, Image* image);
+
+    // Text in the state's font and colour, the baseline of the first line at y (graphics_text.cpp).
+    void DrawString(const std::wstring& text, int x, int y);
+    // Writes (or, with draw off, only measures) text[offset, offset + length) justified in the
+    // width (0 centred, 1 right, else left), reading "^RRGGBB^" / "^oldclr^" / "^^" colour
+    // escapes when they are on; returns the written width. oldColor -1: the current colour.
+    int WriteString(const std::wstring& text, int x, int y, int width = -1, int justification = -1,
+                    bool draw = true, int offset = 0, int length = -1, int oldColor = -1);
+    // Breaks the text into lines that fit the rectangle's width; returns the height used. A
+    // last-line width given is the indent of the first line, and receives the last line's width.
+    int WriteWordWrapped(const Rect& rect, const std::wstring& text, int lineSpacing = -1, int justification = -1,
+                         int* maxWidth = nullptr, int maxChars = -1, int* lastWidth = nullptr);
+    int GetWordWrappedHeight(int width, const std::wstring& text, int lineSpacing = -1, int* maxWidth = nullptr);
 
     std::list<GraphicsState> mStateStack;  // most recently pushed last
     bool mDrawingBegun = false;

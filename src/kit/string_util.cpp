@@ -268,8 +268,6 @@ std::wstring WStringPrintf(const wchar_t* format, ...)
     return {};
 }
 
-namespace {
-
 int HexDigit(wchar_t c)
 {
     if (c >= L'0' && c <= L'9')
@@ -280,6 +278,8 @@ int HexDigit(wchar_t c)
         return c - L'A' + 10;
     return -1;
 }
+
+namespace {
 
 template <class Text>
 bool ParseInt(const Text& text, int* value)

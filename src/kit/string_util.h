@@ -33,6 +33,8 @@ bool StringToInt(const std::string& text, int* value);
 bool WideStringToInt(const std::wstring& text, int* value);
 // Optional "-", digits, optionally "." and digits; no exponent.
 bool WideStringToDouble(const std::wstring& text, double* value);
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int HexDigit(wchar_t c);
 // Hexadecimal digits only; an empty text is 0.
 bool HexStringToUInt(const std::string& text, std::uint32_t* value);
 // "1, 2,3" -> {1, 2, 3}: each value as by wcstol, the next one after the next ",".
