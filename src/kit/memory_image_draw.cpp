@@ -2,6 +2,7 @@
 // 0xAARRGGBB bits. Every routine clips to the image (and a blit to its source as well), so no call
 // reads or writes outside an image.
 #include "kit/memory_image.h"
+#include "kit/memory_image_pixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@ namespace Kit {
 
 namespace {
 
-typedef std::uint32_t u32;
+using namespace image_pixels;
 
 // Double to int, rounding toward zero; values beyond the range any image can have are held at a
 // large bound instead of overflowing.
@@ -22,8 +23,6 @@ int to_int(double v)
     constexpr double kBound = 1 << 30;
     return static_cast<int>(std::clamp(v, -kBound, kBound));
 }
-
-u32 sat(u32 v) { return v < 255 ? v : 255; }
 
 Color clamped(const Color& c)
 {
@@ -68,12 +67,6 @@ bool clip_long_line(double& x1, double& y1, double& x2, double& y2, int width, i
 }
 
 bool is_white(const Color& c) { return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255; }
-
-u32 red(u32 p) { return (p >> 16) & 0xFF; }
-u32 green(u32 p) { return (p >> 8) & 0xFF; }
-u32 blue(u32 p) { return p & 0xFF; }
-u32 alpha(u32 p) { return p >> 24; }
-u32 pack(u32 a, u32 r, u32 g, u32 b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
 // The colour (r, g, b) laid over d with weight k (0..255): the rule of fills and coverage. An
 // outcome of alpha 0 leaves nothing (all zero).
@@ -122,17 +115,6 @@ bool clip_blit(int x, int y, const Rect& s, int srcWidth, int srcHeight, int dst
     return true;
 }
 
-// Reads source pixels either from the bits or through the colour table.
-struct DirectPixels {
-    const u32* bits;
-    u32 operator()(std::size_t i) const { return bits[i]; }
-};
-struct IndexedPixels {
-    const u32* table;
-    const unsigned char* indices;
-    u32 operator()(std::size_t i) const { return table[indices[i]]; }
-};
-
 // One loop per source kind, direction and rule.
 template <bool Mirror, class Pixels, class Rule>
 void blit_rows(u32* dst, int dstWidth, int srcWidth, const BlitArea& a, Pixels pixels, Rule rule)
@@ -153,22 +135,6 @@ void blit_rows(bool mirror, u32* dst, int dstWidth, int srcWidth, const BlitArea
     else
         blit_rows<false>(dst, dstWidth, srcWidth, a, pixels, rule);
 }
-
-// Full compositing of s over d; red and blue share one word.
-struct FullComposite {
-    u32 operator()(u32 d, u32 s) const
-    {
-        const u32 sa = alpha(s);
-        if (sa == 0)
-            return d;
-        const u32 da = alpha(d);
-        const u32 out_a = da + ((255 - da) * sa) / 255;
-        const u32 w = sa * 255 / out_a;
-        const u32 rb = ((((d & 0x00FF00FF) * (256 - w)) >> 8) + (((s & 0x00FF00FF) * w) >> 8)) & 0x00FF00FF;
-        const u32 g = (green(d) * (256 - w) + green(s) * w) >> 8;
-        return (out_a << 24) | rb | (g << 8);
-    }
-};
 
 // The source weighed by the colour's alpha and tinted by its colour; tint gives the colour
 // channels of the result from the destination, the source and the weight w.
@@ -298,17 +264,6 @@ void blit_additive(MemoryImage& dst, MemoryImage& src, const BlitArea& a, const 
         blit_rows(mirror, bits, dw, sw, a, pixels, [&](u32 d, u32 s) {
             return add(d, (fr * red(s)) >> 8, (green(s) * fg) >> 8, (fb * blue(s)) >> 8);
         });
-}
-
-// Runs body(pixels) with the source's pixel reader: through the colour table for a palletized
-// source, else over its bits.
-template <class Body>
-void with_source_pixels(MemoryImage& src, Body body)
-{
-    if (src.mColorTable && src.mColorIndices)
-        body(IndexedPixels{src.mColorTable, src.mColorIndices});
-    else
-        body(DirectPixels{src.GetBits()});
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 // format so that no inner loop tests a feature per pixel.
 #include <cstdint>
 
+#include "kit/color.h"
+#include "kit/rect.h"
+
 namespace Kit {
+
+class MemoryImage;
 
 #pragma pack(push, 1)
 // One input vertex as callers lay it out; the clipper makes new ones of the same shape.
@@ -91,5 +96,12 @@ void DrawTriangleList(const ClipVertex* vertices, int count, const TriangleTextu
                       const RasterColor& colour, int drawMode, const TriangleClip& clip,
                       void* destBits, int destPitch, int formatCode, bool linearBlend,
                       bool vertexColors);
+
+// The same for memory images: the texture (may be null) is brought up to date with
+// MemoryImage::CommitBits, its transparency flags decide TRI_ALPHA, and the colour's components
+// are taken within 0..255. The clip rectangle must lie inside the destination.
+void DrawTriangleList(const ClipVertex* vertices, int count, MemoryImage* texture, const Color* colour,
+                      int drawMode, const Rect* clipRect, void* destBits, int destPitch, int formatCode,
+                      bool linearBlend, bool vertexColors);
 
 }  // namespace Kit
