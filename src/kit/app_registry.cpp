@@ -4,6 +4,7 @@
 
 #include "platform/registry/registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -58,16 +59,30 @@ bool KitAppBase::WriteRegistryValue(const std::string& value_name, int type, con
 {
     if (mRegKey.empty())
         return false;
+    // A replay answers from the demo and leaves the registry alone.
+    if (IsDemoPlaying()) {
+        if (mCloseRequested)
+            return true;
+        PeekDemoCommand();
+        mDemoNeedsHeader = true;
+        return mDemoBuffer.ReadBits(1, false) == 1;
+    }
     std::string path, name;
     registry_location(mRegKey, value_name, path, name);
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_WRITE, &key) != ERROR_SUCCESS &&
+    const bool opened =
+        RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_WRITE, &key) == ERROR_SUCCESS ||
         RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, "Key", REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    RegSetValueExA(key, name.c_str(), 0, static_cast<DWORD>(type), data, static_cast<DWORD>(length));
-    RegCloseKey(key);
-    return true;
+                        &key, nullptr) == ERROR_SUCCESS;
+    if (opened) {
+        RegSetValueExA(key, name.c_str(), 0, static_cast<DWORD>(type), data, static_cast<DWORD>(length));
+        RegCloseKey(key);
+    }
+    if (IsDemoRecording()) {
+        RecordDemoCommand(false, 12);
+        mDemoBuffer.WriteBits(opened ? 1 : 0, 1);
+    }
+    return opened;
 }
 
 bool KitAppBase::RegistryWriteString(const std::string& value_name, const std::string& text)
@@ -80,19 +95,53 @@ bool KitAppBase::ReadRegistryValue(const std::string& value_name, int* type, BYT
 {
     if (mRegKey.empty())
         return false;
+    if (IsDemoPlaying())
+        return ReplayRegistryRead(type, data, length);
     std::string path, name;
     registry_location(mRegKey, value_name, path, name);
     HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
+    bool ok = false;
     DWORD value_type = 0;
     DWORD size = static_cast<DWORD>(*length);
-    const bool ok = RegQueryValueExA(key, name.c_str(), nullptr, &value_type, data, &size) == ERROR_SUCCESS;
-    RegCloseKey(key);
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        ok = RegQueryValueExA(key, name.c_str(), nullptr, &value_type, data, &size) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    if (IsDemoRecording()) {
+        RecordDemoCommand(false, 11);
+        mDemoBuffer.WriteBits(ok ? 1 : 0, 1);
+        if (ok) {
+            mDemoBuffer.WriteInt32(static_cast<std::int32_t>(value_type));
+            mDemoBuffer.WriteInt32(static_cast<std::int32_t>(size));
+            mDemoBuffer.WriteBytes(data, static_cast<int>(size));
+        }
+    }
     if (!ok)
         return false;
     *type = static_cast<int>(value_type);
     *length = static_cast<int>(size);
+    return true;
+}
+
+bool KitAppBase::ReplayRegistryRead(int* type, BYTE* data, int* length)
+{
+    if (mCloseRequested)
+        return false;
+    PeekDemoCommand();
+    mDemoNeedsHeader = true;
+    Buffer& b = mDemoBuffer;
+    if (b.ReadBits(1, false) != 1)
+        return false;
+    *type = b.ReadInt32();
+    const int recorded = b.ReadInt32();
+    // Only a damaged demo holds more than the caller's buffer or than the demo itself.
+    const int left = (b.mDataBitSize - b.mReadBitPos) / 8;
+    const int stored = std::clamp(recorded, 0, std::max(left, 0));
+    const int kept = std::min(stored, std::max(*length, 0));
+    b.ReadBytes(data, kept);
+    for (int i = kept; i < stored; ++i)
+        b.ReadByte();
+    *length = kept;
     return true;
 }
 

@@ -7,16 +7,7 @@ namespace Kit {
 
 void KitAppBase::LogScreenSaverError(const std::string&) {}
 
-// Demos and developer tools.
-void KitAppBase::PlayDemoCommands() {}
-void KitAppBase::SaveDemoFile() {}
-void KitAppBase::RecordDeferredMessage(const DeferredMessage&) {}
-void KitAppBase::DemoKeyChar(wchar_t) {}
-
-std::string KitAppBase::SyncDemoText(const std::string& text)
-{
-    return text;
-}
+// Developer tools.
 
 bool KitAppBase::DebugKeyDown(int)
 {

@@ -170,6 +170,14 @@ void KitAppBase::Init()
 
     mRandSeed = (IsDemoRecording() || IsDemoPlaying()) ? 1u : mClock->GetTickCount();
     SeedRand(mRandSeed);
+    if (IsDemoPlaying()) {
+        std::string message;
+        if (!LoadDemoFile(message)) {
+            mPlayingDemo = false;
+            ShowErrorPopup(message);
+            std::exit(0);
+        }
+    }
 
     // Both window classes, registered once per process.
     static bool classes_registered = false;
@@ -193,6 +201,8 @@ void KitAppBase::Init()
     mDraggingCursor = CreateCursorFromMasks(DraggingCursorMasks());
 
     PreMakeWindowHook();
+    if (IsDemoPlaying())
+        ReadDemoDisplayMode();
 
     MakeWindow();
     if (mShutdown)
@@ -231,7 +241,13 @@ void KitAppBase::Shutdown()
     mExitToTop = true;
 
     PreShutdown();
-    // Volumes saved by a demo player are restored by the demo code itself.
+    // The sound toggle of the demo keys gives back what it took.
+    if (IsDemoPlaying()) {
+        if (mDemoSavedMusicVolume != 0.0)
+            SetMusicVolume(mDemoSavedMusicVolume);
+        if (mDemoSavedSfxVolume != 0.0)
+            SetSfxVolume(mDemoSavedSfxVolume);
+    }
 
     while (mCursorThreadRunning)
         mClock->Sleep(10);

@@ -4,6 +4,7 @@
 // variable-step update and draw loop and defers window input until between updates.
 // Exactly one exists per process (kit_app_instance).
 #include "kit/app_clock.h"
+#include "kit/buffer.h"
 #include "kit/button_listener.h"
 #include "kit/image.h"
 #include "platform/registry/registry.h"
@@ -202,13 +203,40 @@ public:
     LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     LRESULT DefaultProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
-    // Demo player and recorder entry points the loop calls.
-    void PlayDemoCommands();
+    // Demo recording and playback (app_demo.cpp, app_demo_file.cpp).
+    bool LoadDemoFile(std::string& message);
     void SaveDemoFile();
-    void RecordDeferredMessage(const DeferredMessage& message);
-    void DemoKeyChar(wchar_t c);
+    // The filler record, then the file: Control+Alt+D and the crash handler.
+    void SaveDemoFileWithFiller();
+    void RecordDemoTicks();
+    // Ticks, the short flag and the code of a record; the payload follows in the buffer.
+    void RecordDemoCommand(bool is_short, int code);
+    bool PeekDemoCommand();
+    void PlayDemoCommands();
+    void SyncDemoBytes(Buffer& bytes);
     // Text from outside (the clipboard) as a played demo recorded it.
     std::string SyncDemoText(const std::string& text);
+    void SetLoadingMode(bool on);
+    void RecordDeferredMessage(const DeferredMessage& message);
+    // The demo keys (WM_CHAR while a demo plays).
+    void DemoKeyChar(wchar_t c);
+    void ToggleDemoSound();
+    int ShowMarkerListDialog();
+    int ShowJumpToTimeDialog();
+    // What the two dialogs show and do: the markers still ahead, as "name (hh:mm:ss)" with the
+    // time left to the end of the demo and their update count; the jump target for a time
+    // "[[h:]m:]s" measured back from the end (stored as "DemoJumpTime").
+    std::vector<std::pair<std::string, int>> DemoMarkerListItems() const;
+    int DemoJumpTargetForTime(const std::string& text) const;
+    std::string ReadDemoJumpTime();
+    void WriteDemoJumpTime(const std::string& text);
+    // The display mode record: written at every display set-up, read back before the main window.
+    void RecordDemoDisplayMode();
+    void ReadDemoDisplayMode();
+    // A transfer's status: recorded when its code changed since the last record; during replay
+    // true when the pending record is this transfer's (code and content then replaced).
+    void RecordDemoTransferStatus(int transfer_id, int result_code, const std::string& content);
+    bool PlayDemoTransferStatus(int transfer_id, int& result_code, std::string& content);
     // Removes every registered dialog from the widget manager and deletes it.
     void DeleteAllDialogs();
     // Starts the cursor thread (Start).
@@ -233,6 +261,8 @@ public:
     bool RegistryWriteString(const std::string& value_name, const std::string& text);
     // `length` gives the buffer size and receives the size read.
     bool ReadRegistryValue(const std::string& value_name, int* type, BYTE* data, int* length, HKEY root);
+    // A registry read answered from the demo (the payload bounded by the caller's buffer).
+    bool ReplayRegistryRead(int* type, BYTE* data, int* length);
 
     // Fields, in declaration order.
     std::uint32_t mRandSeed = 0;
@@ -353,6 +383,15 @@ public:
     int mDemoTick = 0;
     int mDemoMouseX = 0, mDemoMouseY = 0;  // the replayed mouse position
     std::string mDemoNumberPrefix;         // of numbered demo files ("-recnum", "-playnum")
+    Buffer mDemoBuffer;
+    bool mDemoNeedsHeader = true;  // replay: the next record's header is still unread
+    bool mDemoShortCommand = false;
+    int mDemoCommand = 0;
+    int mDemoEndTick = 0;
+    std::vector<std::pair<std::string, int>> mDemoMarkers;
+    std::map<std::string, std::vector<std::uint8_t>> mDemoBlocks;
+    std::map<std::string, std::string> mDemoValues;  // demo-aware configuration values
+    double mDemoSavedMusicVolume = 0.0, mDemoSavedSfxVolume = 0.0;
 
     // Registry settings besides those of other fields.
     bool mWaitForVSync = false;

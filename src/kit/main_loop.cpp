@@ -152,7 +152,8 @@ bool KitAppBase::Process(bool allow_sleep)
     mStepTime = mFrameTime;
 
     if (IsDemoPlaying()) {
-        while (mUpdateCount < mDemoJumpTarget || mDemoRunToEnd) {
+        // The replay may run out during the fast-forward: live play then goes on at normal speed.
+        while (IsDemoPlaying() && (mUpdateCount < mDemoJumpTarget || mDemoRunToEnd)) {
             if (!mFastForwardMuted && !mDemoSingleStep) {
                 mFastForwardMuted = true;
                 Mute(true);
@@ -179,12 +180,12 @@ bool KitAppBase::Process(bool allow_sleep)
             DrawDirtyStuff();
             return true;
         }
-        if (mFastForwardMuted) {
-            mFastForwardMuted = false;
-            if (mSoundManager)
-                mSoundManager->StopAllSounds();
-            Unmute(true);
-        }
+    }
+    if (mFastForwardMuted) {
+        mFastForwardMuted = false;
+        if (mSoundManager)
+            mSoundManager->StopAllSounds();
+        Unmute(true);
     }
 
     if (mPaused || !(mUpdateMultiplier > 0.0)) {
@@ -244,6 +245,10 @@ bool KitAppBase::ProcessUnfixed(bool allow_sleep)
 
     if (!IsDemoPlaying())
         mStepTime = static_cast<int>(mUpdateFTimeAcc);
+    if (IsDemoRecording()) {
+        RecordDemoCommand(false, 23);
+        mDemoBuffer.WriteInt32(mStepTime);
+    }
     mUpdateFTimeAcc -= mStepTime;
 
     if (!mPaused && mStepTime > 0 && DoUpdateFrames() && !mShutdown &&
@@ -268,6 +273,8 @@ bool KitAppBase::DoUpdateFrames()
 {
     if (IsDemoPlaying() && mUpdateCount == mDemoTick)
         return false;
+    if (IsDemoRecording())
+        RecordDemoCommand(false, 9);
     UpdateFrames();
     return true;
 }

@@ -155,6 +155,7 @@ void KitAppBase::TakeDisplayMode()
     // step is 1000 / refresh rate.
     if (mD3DInterface->mRefreshRate > 0)
         mRefreshRate = mD3DInterface->mRefreshRate;
+    RecordDemoDisplayMode();
 }
 
 void KitAppBase::SwitchScreenMode(bool windowed, bool is_3d, bool force)

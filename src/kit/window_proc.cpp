@@ -306,7 +306,7 @@ void KitAppBase::ExecuteDeferredMessage(const DeferredMessage& m)
             } else if (key == 'D') {
                 mDebugKeysEnabled = !mDebugKeysEnabled;
                 if (IsDemoRecording())
-                    SaveDemoFile();
+                    SaveDemoFileWithFiller();
             }
         }
         if (mDebugKeysEnabled && DebugKeyDown(key))
@@ -352,6 +352,8 @@ void KitAppBase::HandleMouseMessage(const DeferredMessage& m)
     mWidgetManager->RemapMouse(x, y);
     mWidgetManager->MouseMove(x, y);
     if (!mMouseIn) {
+        if (IsDemoRecording())
+            RecordDemoCommand(false, 7);
         mMouseIn = true;
         ApplyCursor();
     }
@@ -417,6 +419,8 @@ void KitAppBase::HandleFrameTimer(HWND hwnd)
                         cursor.x < origin.x + mD3DInterface->mDisplayWidth &&
                         cursor.y < origin.y + mD3DInterface->mDisplayHeight;
     if (inside != mMouseIn) {
+        if (IsDemoRecording() && !mShutdown)
+            RecordDemoCommand(false, inside ? 7 : 8);
         if (!inside) {
             int x = cursor.x - origin.x, y = cursor.y - origin.y;
             mWidgetManager->RemapMouse(x, y);

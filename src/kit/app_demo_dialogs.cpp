@@ -1,0 +1,103 @@
+// The two dialogs of the demo keys: the marker list ("L") and the jump to a time ("J").
+#include "kit/kit_app_base.h"
+
+#include "platform/registry/registry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace Kit {
+
+std::vector<std::pair<std::string, int>> KitAppBase::DemoMarkerListItems() const
+{
+    std::vector<std::pair<std::string, int>> items;
+    for (const auto& [name, tick] : mDemoMarkers) {
+        if (tick <= mUpdateCount)
+            continue;
+        const long long t = static_cast<long long>(mDemoEndTick - tick) * mFrameTime;
+        char time[64];
+        std::snprintf(time, sizeof time, " (%02lld:%02lld:%02lld)", t / 3600000, (t / 60000) % 60, (t / 1000) % 60);
+        items.emplace_back(name + time, tick);
+    }
+    return items;
+}
+
+int KitAppBase::DemoJumpTargetForTime(const std::string& text) const
+{
+    // As strtok splits it: empty parts between colons are skipped.
+    long long seconds = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(':', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            seconds = seconds * 60 + std::atoi(text.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+    const int frame = mFrameTime > 0 ? mFrameTime : 1;
+    return static_cast<int>(mDemoEndTick - (seconds + 1) * 1000 / frame);
+}
+
+namespace {
+
+std::string jump_time_key(const std::string& reg_key)
+{
+    return "SOFTWARE\\" + reg_key;
+}
+
+}  // namespace
+
+// "DemoJumpTime" is read and written directly: it belongs to the one watching the replay, not to
+// the recorded run.
+std::string KitAppBase::ReadDemoJumpTime()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, jump_time_key(mRegKey).c_str(), 0, KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE,
+                      &key) != ERROR_SUCCESS)
+        return std::string();
+    char text[1001] = {};
+    DWORD type = 0, size = 1000;
+    const bool ok = RegQueryValueExA(key, "DemoJumpTime", nullptr, &type, reinterpret_cast<BYTE*>(text), &size) ==
+                    ERROR_SUCCESS;
+    RegCloseKey(key);
+    if (!ok)
+        return std::string();
+    return std::string(text, strnlen(text, size));
+}
+
+void KitAppBase::WriteDemoJumpTime(const std::string& text)
+{
+    HKEY key = nullptr;
+    const std::string path = jump_time_key(mRegKey);
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, &key) !=
+            ERROR_SUCCESS &&
+        RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, "Key", REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+        return;
+    // The text entered is at most 499 characters; its terminator is stored with it.
+    const std::string stored = text.substr(0, 499);
+    RegSetValueExA(key, "DemoJumpTime", 0, REG_SZ, reinterpret_cast<const BYTE*>(stored.c_str()),
+                   static_cast<DWORD>(stored.size() + 1));
+    RegCloseKey(key);
+}
+
+}  // namespace Kit
+
+namespace Kit {
+
+// The dialogs need a list box and an edit field drawn in the window; until the widget set has
+// them, no dialog can be made and both report it as the original does when its template cannot
+// be allocated.
+int KitAppBase::ShowMarkerListDialog()
+{
+    return -1;
+}
+
+int KitAppBase::ShowJumpToTimeDialog()
+{
+    return -1;
+}
+
+}  // namespace Kit
