@@ -46,6 +46,9 @@ enum DemoCommand {
 enum DemoShortCommand { DEMO_MOUSE_RELATIVE = 0, DEMO_MOUSE_BUTTON = 1 };
 
 constexpr int max_tick_delta = 15;
+// The shortest record (an update, a button) takes 10 bits; the file stores whole bytes, so up to
+// 7 zero bits of padding follow the last record and must not be read as one.
+constexpr int min_record_bits = 10;
 constexpr int max_window_size = 16384;
 
 // The payload of the display mode record, in the order it is written.
@@ -102,17 +105,22 @@ bool KitAppBase::PeekDemoCommand()
     return mUpdateCount == mDemoTick;
 }
 
+bool KitAppBase::IsDemoAtEnd() const
+{
+    return mDemoBuffer.mDataBitSize - mDemoBuffer.mReadBitPos < min_record_bits;
+}
+
 void KitAppBase::PlayDemoCommands()
 {
     if (!IsDemoPlaying())
         return;
-    if (mDemoBuffer.IsReadAtEnd()) {
+    if (IsDemoAtEnd()) {
         // The recording is over: live input takes over from here.
         mPlayingDemo = false;
         return;
     }
     Buffer& b = mDemoBuffer;
-    while (!mShutdown && mUpdateCount == mDemoTick && !b.IsReadAtEnd()) {
+    while (!mShutdown && mUpdateCount == mDemoTick && !IsDemoAtEnd()) {
         if (!PeekDemoCommand())
             break;
         mDemoNeedsHeader = true;
@@ -379,7 +387,7 @@ void KitAppBase::RecordDemoTransferStatus(int transfer_id, int result_code, cons
 
 bool KitAppBase::PlayDemoTransferStatus(int transfer_id, int& result_code, std::string& content)
 {
-    if (!IsDemoPlaying() || mDemoBuffer.IsReadAtEnd() || !PeekDemoCommand())
+    if (!IsDemoPlaying() || IsDemoAtEnd() || !PeekDemoCommand())
         return false;
     if (mDemoShortCommand || mDemoCommand != DEMO_TRANSFER)
         return false;

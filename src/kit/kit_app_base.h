@@ -212,6 +212,8 @@ public:
     // Ticks, the short flag and the code of a record; the payload follows in the buffer.
     void RecordDemoCommand(bool is_short, int code);
     bool PeekDemoCommand();
+    // Replay: no further record remains (only the padding of the last byte).
+    bool IsDemoAtEnd() const;
     void PlayDemoCommands();
     void SyncDemoBytes(Buffer& bytes);
     // Text from outside (the clipboard) as a played demo recorded it.
