@@ -4,7 +4,7 @@
 #include "kit/random.h"
 #include "kit/sound_manager.h"
 #include "platform/registry/registry.h"
-#include "platform/win32/clipboard.h"
+#include <SDL.h>
 #include "platform/win32/input.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +132,8 @@ TEST(DemoReplay, AScriptedRunReplaysIdenticallyTwice)
     const std::string demo = dir.file("run.dmo");
 
     store_level(7);
-    platform::set_clipboard_text("first");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    ASSERT_EQ(SDL_SetClipboardText("first"), 0);
     const std::vector<std::string> recorded = run(demo, false);
 
     // The run did what the script asked.
@@ -153,7 +154,7 @@ TEST(DemoReplay, AScriptedRunReplaysIdenticallyTwice)
 
     // The world has changed since: the replay still sees the recorded registry and clipboard.
     store_level(99);
-    platform::set_clipboard_text("second");
+    ASSERT_EQ(SDL_SetClipboardText("second"), 0);
     const std::vector<std::string> replayed = run(demo, true);
     EXPECT_EQ(replayed, recorded);
     EXPECT_EQ(run(demo, true), recorded);
