@@ -1,11 +1,15 @@
-// Operations of the application object that belong to its screen-saver mode, demos and developer
-// tools. Each does the least its callers in the shell rely on: no screen-saver log, no demo file,
-// no developer keys.
+// Operations of the application object that belong to its screen-saver mode and developer tools.
 #include "kit/kit_app_base.h"
+
+#include "kit/screen_saver.h"
 
 namespace Kit {
 
-void KitAppBase::LogScreenSaverError(const std::string&) {}
+void KitAppBase::LogScreenSaverError(const std::string& text)
+{
+    static ScreenSaverLog log;
+    log.Write(text, mClock->GetTickCount());
+}
 
 // Developer tools.
 

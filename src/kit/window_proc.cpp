@@ -1,6 +1,7 @@
 // The window procedure of both windows and the deferred handling of window input between updates.
 #include "kit/d3d_interface.h"
 #include "kit/kit_app_base.h"
+#include "kit/screen_saver.h"
 #include "kit/widget_manager.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
@@ -48,6 +49,11 @@ DWORD GetLastMonitorPowerOffTick()
 
 LRESULT KitAppBase::StaticWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
+    if (kit_app_instance && kit_app_instance->mIsScreenSaver) {
+        LRESULT result = 0;
+        if (ScreenSaverFilter(hwnd, msg, wparam, lparam, &result))
+            return result;
+    }
     auto* app = reinterpret_cast<KitAppBase*>(GetWindowLongPtrW(hwnd, GWL_USERDATA));
     if (app)
         return app->WindowProc(hwnd, msg, wparam, lparam);
