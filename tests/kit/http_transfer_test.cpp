@@ -1,0 +1,259 @@
+// HTTP transfer: the URL split, and every outcome against a server on 127.0.0.1.
+#include "kit/http_transfer.h"
+#include "local_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Kit::HTTPTransfer;
+using test_support::LocalHttpServer;
+
+const std::string kRequest = "GET / HTTP/1.1\r\nHost: test\r\nConnection: close\r\n\r\n";
+
+struct UrlCase {
+    const char* url;
+    const char* protocol;
+    const char* host;
+    int port;
+    const char* path;
+};
+
+TEST(HTTPTransferUrl, SplitsProtocolHostPortAndPath)
+{
+    const UrlCase cases[] = {
+        {"example.org", "", "example.org", 80, "/"},
+        {"host:8080/a/b", "", "host", 8080, "/a/b"},
+        {"http://example.org/dumps/dump.php", "http", "example.org", 80, "/dumps/dump.php"},
+        {"http://example.org:81", "http", "example.org", 81, "/"},
+        {"//bare/x", "", "bare", 80, "/x"},
+    };
+    for (const UrlCase& c : cases) {
+        HTTPTransfer t;
+        t.PrepareTransfer(c.url);
+        EXPECT_EQ(t.mProtocol, c.protocol) << c.url;
+        EXPECT_EQ(t.mHost, c.host) << c.url;
+        EXPECT_EQ(t.mPort, c.port) << c.url;
+        EXPECT_EQ(t.mPath, c.path) << c.url;
+        EXPECT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_NOT_COMPLETED);
+    }
+}
+
+TEST(HTTPTransferUrl, EachPreparationTakesNewTransferIds)
+{
+    HTTPTransfer t;
+    const int first = t.GetTransferId();
+    t.PrepareTransfer("host");
+    // One id for the reset, one for the preparation.
+    EXPECT_EQ(t.GetTransferId() - first, 2);
+    EXPECT_EQ(HTTPTransfer().GetResultCode(), HTTPTransfer::RESULT_NOT_STARTED);
+}
+
+// Runs one request against the URL and waits for its end.
+void run(HTTPTransfer& t, const std::string& url, const std::string& request = kRequest)
+{
+    t.SendRequest(url, request);
+    t.WaitForCompletion();
+    EXPECT_FALSE(t.IsPending());
+}
+
+struct ReplyCase {
+    const char* name;
+    std::string reply;
+    int result;
+    std::string content;
+};
+
+TEST(HTTPTransferReplies, EachReplyEndsWithItsResultAndBody)
+{
+    const ReplyCase cases[] = {
+        {"length-delimited", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", HTTPTransfer::RESULT_DONE, "hello"},
+        {"until close", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\nall of it", HTTPTransfer::RESULT_DONE, "all of it"},
+        {"zero length", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", HTTPTransfer::RESULT_DONE, ""},
+        {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nno!", HTTPTransfer::RESULT_NOT_FOUND, ""},
+        {"server error", "HTTP/1.0 500 Error\r\n\r\nbroken", HTTPTransfer::RESULT_HTTP_ERROR, ""},
+        {"short status line", "HTTP/1.1 20\r\n\r\nx", HTTPTransfer::RESULT_HTTP_ERROR, ""},
+        {"one chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         HTTPTransfer::RESULT_DONE, "hello"},
+        {"chunks with extensions",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;name=value\r\nhello\r\n6 ; x\r\n world\r\n0;last\r\n\r\n",
+         HTTPTransfer::RESULT_DONE, "hello world"},
+        {"lower-case headers", "HTTP/1.1 200 OK\r\ntransfer-encoding: chunked\r\n\r\nA\r\n0123456789\r\n0\r\n\r\n",
+         HTTPTransfer::RESULT_DONE, "0123456789"},
+        {"identity encoding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\nContent-Length: 2\r\n\r\nokIGNORED",
+         HTTPTransfer::RESULT_DONE, "ok"},
+        {"body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabcd", HTTPTransfer::RESULT_INCOMPLETE, "abcd"},
+        {"chunks cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel",
+         HTTPTransfer::RESULT_INCOMPLETE, "hel"},
+        {"bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n",
+         HTTPTransfer::RESULT_INCOMPLETE, ""},
+        {"headers cut short", "HTTP/1.1 200 OK\r\nContent-Le", HTTPTransfer::RESULT_INCOMPLETE, ""},
+        {"no reply at all", "", HTTPTransfer::RESULT_INCOMPLETE, ""},
+    };
+    for (const ReplyCase& c : cases) {
+        LocalHttpServer server(c.reply);
+        HTTPTransfer t;
+        run(t, server.url());
+        EXPECT_EQ(t.GetResultCode(), c.result) << c.name;
+        EXPECT_EQ(t.GetContent(), c.content) << c.name;
+    }
+}
+
+TEST(HTTPTransferReplies, ALargeChunkedBodyArrivesWhole)
+{
+    std::string body;
+    for (int i = 0; i < 20000; ++i)
+        body += static_cast<char>('a' + i % 26);
+    std::string reply = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (std::size_t at = 0; at < body.size(); at += 3000) {
+        const std::string piece = body.substr(at, 3000);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+        reply += size + piece + "\r\n";
+    }
+    reply += "0\r\n\r\n";
+    LocalHttpServer server(reply);
+    HTTPTransfer t;
+    run(t, server.url());
+    EXPECT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_DONE);
+    EXPECT_EQ(t.GetContent(), body);
+}
+
+TEST(HTTPTransferReplies, TheRequestReachesTheServerUnchangedAndTheLengthIsKept)
+{
+    std::string request = "POST /p HTTP/1.1\r\nHost: h\r\nContent-Length: 70000\r\nConnection: close\r\n\r\n";
+    request += std::string(70000, 'x');
+    LocalHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    HTTPTransfer t;
+    run(t, server.url(), request);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0], request);
+    EXPECT_EQ(t.GetContentLength(), 2);
+}
+
+TEST(HTTPTransferFailures, RefusedConnectionUnknownHostAndTimeOut)
+{
+    {
+        HTTPTransfer t;
+        run(t, "127.0.0.1:" + std::to_string(LocalHttpServer::unused_port()));
+        EXPECT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_CONNECT_FAIL);
+    }
+    for (const char* host : {"no-such-host.invalid", "x.INVALID.", ""}) {
+        HTTPTransfer t;
+        run(t, host);
+        EXPECT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_INVALID_ADDR) << host;
+    }
+    {
+        // The server takes the request and never answers: the total time-out ends the transfer.
+        LocalHttpServer server("", true);
+        HTTPTransfer t;
+        t.mTotalTimeout = 300;
+        run(t, server.url());
+        EXPECT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_SOCKET_ERROR);
+        EXPECT_EQ(server.connections(), 1);
+    }
+}
+
+TEST(HTTPTransferAbort, ResetStopsAWaitingTransferAndAbortReportsAborted)
+{
+    LocalHttpServer server("", true);
+    {
+        HTTPTransfer t;
+        t.SendRequest(server.url(), kRequest);
+        const int id = t.GetTransferId();
+        while (server.connections() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        t.Reset();
+        EXPECT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_NOT_STARTED);
+        EXPECT_FALSE(t.IsPending());
+        EXPECT_NE(t.GetTransferId(), id);
+    }
+    {
+        HTTPTransfer t;
+        t.SendRequest(server.url(), kRequest);
+        t.Abort();
+        t.WaitForCompletion();
+        EXPECT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_ABORTED);
+    }
+    // A transfer destroyed while it waits does not keep its owner waiting for the server.
+    auto* t = new HTTPTransfer;
+    t->SendRequest(server.url(), kRequest);
+    delete t;
+}
+
+}  // namespace
+
+#include "app_test_fixture.h"
+
+namespace {
+
+// Switches the application from recording to playing its demo buffer from the start.
+void replay_from_start(app_test::TestApp& app)
+{
+    app.mRecordingDemo = false;
+    app.mPlayingDemo = true;
+    app.mDemoBuffer.mReadBitPos = 0;
+    app.mDemoNeedsHeader = true;
+    app.mDemoTick = 0;
+    app.mUpdateCount = 0;
+}
+
+TEST(HTTPTransferDemo, RecordingKeepsEveryStatusChangeWithItsBody)
+{
+    app_test::use_temporary_user_data();
+    app_test::TestApp app;
+    app.mRecordingDemo = true;
+    LocalHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nbody");
+    HTTPTransfer t;
+    t.SendRequest(server.url(), kRequest);
+    t.UpdateStatus();  // in progress
+    t.WaitForCompletion();
+    t.UpdateStatus();  // finished
+    ASSERT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_DONE);
+
+    replay_from_start(app);
+    int code = -1;
+    std::string content = "x";
+    ASSERT_TRUE(app.PlayDemoTransferStatus(t.GetTransferId(), code, content));
+    EXPECT_EQ(code, HTTPTransfer::RESULT_NOT_COMPLETED);
+    EXPECT_EQ(content, "");
+    ASSERT_TRUE(app.PlayDemoTransferStatus(t.GetTransferId(), code, content));
+    EXPECT_EQ(code, HTTPTransfer::RESULT_DONE);
+    EXPECT_EQ(content, "body");
+    EXPECT_TRUE(app.IsDemoAtEnd());
+}
+
+TEST(HTTPTransferDemo, DuringReplayNoConnectionIsMadeAndTheDemoGivesTheStatus)
+{
+    app_test::use_temporary_user_data();
+    app_test::TestApp app;
+    LocalHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nlive");
+    HTTPTransfer t;
+    // SendRequest takes two ids: one to reset, one for the request.
+    const int id = t.GetTransferId() + 2;
+    app.mRecordingDemo = true;
+    app.RecordDemoTransferStatus(id + 100, HTTPTransfer::RESULT_DONE, "another transfer's");
+    app.RecordDemoTransferStatus(id, HTTPTransfer::RESULT_NOT_FOUND, "from the demo");
+    replay_from_start(app);
+
+    t.SendRequest(server.url(), kRequest);
+    ASSERT_EQ(t.GetTransferId(), id);
+    EXPECT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_NOT_COMPLETED);
+    // The first record belongs to another transfer: it stays unplayed.
+    t.UpdateStatus();
+    EXPECT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_NOT_COMPLETED);
+    int code = 0;
+    std::string content;
+    ASSERT_TRUE(app.PlayDemoTransferStatus(id + 100, code, content));
+    t.WaitForCompletion();
+    EXPECT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_NOT_FOUND);
+    EXPECT_EQ(t.GetContent(), "from the demo");
+    EXPECT_FALSE(t.IsPending());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(server.connections(), 0);
+}
+
+}  // namespace
