@@ -358,7 +358,7 @@ bool FontData::HandleCommand(const ListDataElement& params)
                  for (int v : {x, rect[1], w, rect[3]})
                      entry->mElementVector.push_back(new SingleDataElementW(WStringPrintf(L"%d", v)));
                  list->mElementVector.push_back(entry);
-                 x += w;
+                 x = static_cast<int>(static_cast<unsigned>(x) + static_cast<unsigned>(w));  // wraps, never traps
              }
              name = StringToUpper(name);
              auto old = d.mDefineMap.find(name);
@@ -481,7 +481,7 @@ bool FontData::HandleCommand(const ListDataElement& params)
                      cmd.Invalid();
                      continue;
                  }
-                 if (r[0] < 0 || r[1] < 0 || static_cast<long long>(r[0]) + r[2] > imageWidth ||
+                 if (r[0] < 0 || r[1] < 0 || r[2] < 0 || r[3] < 0 || static_cast<long long>(r[0]) + r[2] > imageWidth ||
                      static_cast<long long>(r[1]) + r[3] > imageHeight)
                      return d.Error(L"Image rectangle out of bounds");
                  layer->GetOrCreateCharData(c)->mImageRect = Rect(r[0], r[1], r[2], r[3]);

@@ -100,6 +100,9 @@ int ImageFont::GetMemorySize()
 
 namespace {
 
+constexpr long long kMaxStripWidth = 1 << 24;
+constexpr long long kMaxStripPixels = 1 << 26;
+
 bool Contains(const std::vector<std::wstring>& tags, const std::wstring& tag)
 {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
@@ -133,28 +136,34 @@ void ImageFont::Prepare()
             k = layer.mPointSize;
             l = mPointSize * mScale;
         }
-        auto scale = [&](int v) { return static_cast<int>(v * l / k); };
+        auto scale = [&](int v) { return TruncToInt(v * l / k); };
 
         if (scaled) {
             // Every glyph side by side in one image of the scaled sizes.
             auto image = boost::shared_ptr<MemoryImage>(new MemoryImage(mFontData->mApp));
-            int x = 0, maxHeight = 0;
+            long long x = 0;
+            int maxHeight = 0;
             for (size_t b = 0; b < 256; ++b) {
                 if (!layer.mCharData[b])
                     continue;
                 active.mScaledCharImageRects[b].reset(new Rect[256]);
                 for (int i = 0; i < 256; ++i) {
                     const Rect& from = layer.mCharData[b][i].mImageRect;
-                    const Rect to(x, 0, scale(from.mWidth), scale(from.mHeight));
+                    const Rect to(static_cast<int>(std::min<long long>(x, kMaxStripWidth)), 0,
+                                  std::max(scale(from.mWidth), 0), std::max(scale(from.mHeight), 0));
                     active.mScaledCharImageRects[b][i] = to;
                     maxHeight = std::max(maxHeight, to.mHeight);
                     x += to.mWidth;
                 }
             }
+            // Sizes no image can hold leave the layer an empty image: its glyphs draw nothing.
+            const bool fits = x <= kMaxStripWidth && x * maxHeight <= kMaxStripPixels;
+            if (!fits)
+                x = maxHeight = 0;
             active.mScaledImage = image;
             active.mOwnsImage = true;
-            image->Create(x, maxHeight);
-            if (layer.mImage) {
+            image->Create(static_cast<int>(x), maxHeight);
+            if (layer.mImage && fits) {
                 Graphics g(image.get());
                 for (size_t b = 0; b < 256; ++b)
                     if (layer.mCharData[b])
@@ -219,11 +228,11 @@ int ImageFont::CharAdvance(std::uint32_t c, std::uint32_t prev)
         int width, advance;
         if (layer.mPointSize != 0) {
             const double l = mPointSize * mScale;
-            width = static_cast<int>(data->mWidth * l / layer.mPointSize);
-            advance = static_cast<int>((kern + layer.mSpacing) * l / layer.mPointSize);
+            width = TruncToInt(data->mWidth * l / layer.mPointSize);
+            advance = TruncToInt((static_cast<double>(kern) + layer.mSpacing) * l / layer.mPointSize);
         } else {
-            width = static_cast<int>(data->mWidth * mScale);
-            advance = static_cast<int>((kern + layer.mSpacing) * mScale);
+            width = TruncToInt(data->mWidth * mScale);
+            advance = TruncToInt((static_cast<double>(kern) + layer.mSpacing) * mScale);
         }
         if (prev == 0)
             advance = 0;

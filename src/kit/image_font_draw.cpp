@@ -136,10 +136,10 @@ void ImageFont::DrawText(Graphics* g, int x, int y, const String& text, const Co
                 w = data->mWidth;
                 k = next != 0 ? kern + layer.mSpacing : 0;
             } else {
-                gx = pen + static_cast<int>((data->mOffsetX + layer.mOffsetX) * f);
-                gy = y - static_cast<int>((layer.mAscent - data->mOffsetY - layer.mOffsetY) * f);
-                w = static_cast<int>(data->mWidth * f);
-                k = next != 0 ? static_cast<int>((kern + layer.mSpacing) * f) : 0;
+                gx = pen + TruncToInt((static_cast<double>(data->mOffsetX) + layer.mOffsetX) * f);
+                gy = y - TruncToInt((static_cast<double>(layer.mAscent) - data->mOffsetY - layer.mOffsetY) * f);
+                w = TruncToInt(data->mWidth * f);
+                k = next != 0 ? TruncToInt((static_cast<double>(kern) + layer.mSpacing) * f) : 0;
             }
             const int* mult = layer.mColorMult;
             const int* add = layer.mColorAdd;

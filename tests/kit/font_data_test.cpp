@@ -189,6 +189,7 @@ TEST_F(FontDataTest, ErrorsReportFileLineAndCommand)
         {"LayerSetImageMap L ('a') ((0 0 1 1))", "Layer image not set"},
         {"LayerSetImageMap M ('a') ((5 5 6 1))", "Image rectangle out of bounds"},
         {"LayerSetImageMap M ('a') ((0 0 1))", "Invalid Paramater Type"},
+        {"LayerSetImageMap M ('a') ((4 1 -3 2))", "Image rectangle out of bounds"},  // no negative sizes
         {"Define 5 1", "Invalid Paramater Type"},
         {"Define X (1 Unknown)", "Unable to Dereference \"Unknown\""},
         {"Define", "Invalid Number of Parameters"},

@@ -212,6 +212,12 @@ TEST_F(ImageFontTest, LayersDrawInOrderWithTheirColours)
     // The context's colour and colorize flag are back as they were.
     EXPECT_EQ(g.GetColor(), Kit::Color(9, 9, 9, 9));
     EXPECT_FALSE(g.GetColorizeImages());
+
+    // Narrow text draws the same glyphs.
+    std::list<Kit::Rect> narrowRects;
+    font->DrawStringExA(&g, 10, 20, "ab", Kit::Color(200, 100, 50, 255), g.mClipRect, &narrowRects, &width);
+    EXPECT_EQ(narrowRects, rects);
+    EXPECT_EQ(width, 19);
 }
 
 TEST_F(ImageFontTest, CharacterOrdersAndDrawModes)
