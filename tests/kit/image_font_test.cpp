@@ -325,3 +325,31 @@ TEST_F(ImageFontTest, TextDrawnOntoAMemoryImage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageFontTest, ScaledGlyphsAreStretchedIntoTheirOwnStrip)
+{
+    auto font = Make();
+    font->SetPointSize(8);  // the layer is drawn at half its size
+    Kit::MemoryImage target(nullptr);
+    target.Create(8, 8);
+    std::uint32_t* bits = target.GetBits();
+    std::fill(bits, bits + 64, 0xFF000000u);
+    target.BitsChanged();
+    {
+        Kit::Graphics g(&target);
+        g.SetColor(Kit::Color(255, 0, 0));
+        font->DrawString(&g, 2, 5, L"a", g.GetColor(), g.mClipRect);
+    }
+    // 'a' (4 x 6, opaque) becomes 2 x 3, its top at 5 - 6 / 2. The stretch into the strip and
+    // the draw each weigh the channels out of 256.
+    bits = target.GetBits();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x < 4 && y >= 2 && y < 5;
+            EXPECT_EQ(bits[y * 8 + x], inside ? 0xFFFC0000u : 0xFF000000u) << x << "," << y;
+        }
+}
+
+}  // namespace
