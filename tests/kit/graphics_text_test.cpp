@@ -105,6 +105,14 @@ TEST_F(GraphicsTextTest, ColourEscapesChangeTheColourForTheRest)
     }
 }
 
+TEST_F(GraphicsTextTest, TheOldColourIsPackedWithinRange)
+{
+    // Components outside 0..255 do not spill into their neighbours when the colour is kept.
+    g.SetColor(Kit::Color(300, -5, 20, 255));
+    g.WriteString(L"^000000^a^oldclr^b", 0, 0);
+    EXPECT_EQ(font->draws.back().color, Kit::Color(255, 0, 20, 255));
+}
+
 TEST_F(GraphicsTextTest, JustificationRangesAndMeasuring)
 {
     g.WriteString(L"abcd", 10, 0, 100, 1);

@@ -157,6 +157,22 @@ TEST_F(ImageFontTest, AFontThatFailedToLoadMeasuresAndDrawsNothing)
     EXPECT_EQ(width, 0);
 }
 
+TEST_F(ImageFontTest, ReloadReadsTheFileAgainKeepingTagsAndScale)
+{
+    auto font = Make();
+    font->AddTag("shadow");
+    font->SetScale(2.0);
+    font->EnsurePrepared();
+    const int before = font->GetMemorySize();
+    test_support::write_file(dir.file("font.txt"), std::string(kFont) + "LayerSetCharWidths Main ('b') (10);\n");
+    font->Reload();
+    EXPECT_EQ(font->StringWidth(L"b"), 20);
+    EXPECT_TRUE(font->HasTag("shadow"));
+    EXPECT_EQ(font->mActiveLayerList.size(), 2u);
+    EXPECT_EQ(font->GetMemorySize(), before);
+    EXPECT_EQ(before, 80 + 456 + 1 + static_cast<int>(dir.file("font.txt").size()) + 2 * 1172);
+}
+
 TEST_F(ImageFontTest, CopiesShareTheDataUntilTheLastGoes)
 {
     auto font = Make();

@@ -86,6 +86,12 @@ TEST(SysFont, DrawsThroughTheGlyphStrip)
     EXPECT_EQ(layer.FindCharData(0x0416)->mImageRect, Kit::Rect(450 * a + 0x16 * cell, 0, cell, 2 * h));
     EXPECT_EQ(layer.FindCharData(10)->mWidth, 0);
 
+    // The measured width is the drawn advance, whatever the characters.
+    const std::wstring mixed = L"Hi, \u0416\u0141 \U0001F600\t!";
+    int drawn = -1;
+    font.mDrawFont->DrawStringEx(nullptr, 0, 0, mixed, Kit::Color(), Kit::Rect(), nullptr, &drawn);
+    EXPECT_EQ(font.StringWidth(mixed), drawn);
+
     // Green where the two glyphs are, between the top of the line and the baseline's descent.
     bits = target.GetBits();
     int lit = 0, minX = 1000, maxX = -1;
