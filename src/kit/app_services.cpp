@@ -1,4 +1,4 @@
-// Operations of the application object that belong to its screen-saver mode and developer tools.
+// The screen-saver mode's log in place of message boxes.
 #include "kit/kit_app_base.h"
 
 #include "kit/screen_saver.h"
@@ -9,18 +9,6 @@ void KitAppBase::LogScreenSaverError(const std::string& text)
 {
     static ScreenSaverLog log;
     log.Write(text, mClock->GetTickCount());
-}
-
-// Developer tools.
-
-bool KitAppBase::DebugKeyDown(int)
-{
-    return false;
-}
-
-std::string KitAppBase::GetProgramInfo()
-{
-    return std::string();
 }
 
 }  // namespace Kit

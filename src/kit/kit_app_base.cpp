@@ -98,6 +98,7 @@ KitAppBase::~KitAppBase()
     mWidgetManager = nullptr;
     delete mResourceManager;
     mResourceManager = nullptr;
+    DeleteDeveloperOverlay();
     KitAppBase::DestroyGroupResourceManager();
     delete mD3DInterface;
     mD3DInterface = nullptr;

@@ -30,6 +30,7 @@ namespace Kit {
 class CursorImageDrawer;
 class D3DInterface;
 class Dialog;
+class Font;
 class MemoryImage;
 class MusicInterface;
 class ResourceManager;
@@ -239,6 +240,20 @@ public:
     // true when the pending record is this transfer's (code and content then replaced).
     void RecordDemoTransferStatus(int transfer_id, int result_code, const std::string& content);
     bool PlayDemoTransferStatus(int transfer_id, int& result_code, std::string& content);
+    // Developer tools (app_developer.cpp): the overlay prepared before a draw and drawn after it.
+    std::string GetVideoStatsText();
+    void ShowVideoStats();
+    // Returns the file written.
+    std::string SaveScreenshot();
+    void WriteImageDump();
+    void UpdateStatsOverlay();
+    void UpdateMouseOverlay(int x, int y);
+    void UpdateDemoOverlay();
+    void PrepareDeveloperOverlay();
+    void DrawDeveloperOverlay();
+    void DeleteDeveloperOverlay();
+    // No time is owed to updates from before now.
+    void RestartUpdateTimer();
     // Removes every registered dialog from the widget manager and deletes it.
     void DeleteAllDialogs();
     // Starts the cursor thread (Start).
@@ -400,6 +415,12 @@ public:
     bool mLastShutdownWasGraceful = true;  // "InProgress" was 0 at start-up
 
     bool mDebugKeysEnabled = false;
+    // Developer overlay and drawing aids.
+    bool mShowOverlay = false;
+    int mOverlayPage = 0;  // 0 statistics, 1 mouse position
+    bool mDebugDrawing = false;
+    boost::shared_ptr<Font> mOverlayFont;
+    int mPeakTriangles = 0, mPeakRenderStates = 0, mPeakVP8Time = 0, mPeakDrawPrimitives = 0;
     bool mEnableMaximizeButton = false;
     bool mCtrlDown = false, mAltDown = false;
     ResourceManager* mResourceManager = nullptr;

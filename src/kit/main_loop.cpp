@@ -299,6 +299,7 @@ void KitAppBase::UpdateFramesF(float fraction)
 bool KitAppBase::DrawDirtyStuff()
 {
     DrawNesting nesting;
+    PrepareDeveloperOverlay();
 
     const DWORD now = mClock->TimeGetTime();
     mDrawing = true;
@@ -317,6 +318,7 @@ bool KitAppBase::DrawDirtyStuff()
     ++mDrawCount;
     mLastDrawWasEmpty = false;
     mDrawTime += static_cast<int>(mClock->TimeGetTime() - now);
+    DrawDeveloperOverlay();
 
     const DWORD t1 = mClock->TimeGetTime();
     mLastDrawStart = t1;

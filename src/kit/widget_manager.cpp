@@ -44,6 +44,8 @@ bool WidgetManager::DrawScreen()
     return true;
 }
 
+void WidgetManager::DrawWidgets(Graphics*) {}
+
 void WidgetManager::SetScreenRects(const RECT& app_rect, const RECT& window_rect)
 {
     std::lock_guard<std::mutex> lock(mScreenRectsLock);

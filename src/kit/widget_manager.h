@@ -10,6 +10,7 @@
 
 namespace Kit {
 
+class Graphics;
 class Image;
 class KitAppBase;
 class Widget;
@@ -26,6 +27,8 @@ public:
     virtual void UpdateFrameF(float fraction);
     // Draws every widget into the target image.
     virtual bool DrawScreen();
+    // Draws every visible top-level widget through the graphics (screenshots).
+    virtual void DrawWidgets(Graphics* g);
 
     // The rectangles that map window coordinates to game coordinates. The cursor thread remaps
     // while the main thread may set new rectangles: both take mScreenRectsLock.
