@@ -144,7 +144,7 @@ TEST_F(DeveloperTools, StatisticsPage)
 
 TEST_F(DeveloperTools, OverlayImages)
 {
-    app.mShowOverlay = true;
+    press(VK_F3);  // shows the overlay and asks for its first page at once
     app.PrepareDeveloperOverlay();
     Kit::MemoryImage* image = Kit::GetDeveloperOverlay().mImage;
     ASSERT_NE(image, nullptr);
