@@ -11,6 +11,7 @@
 #include "platform/win32/input.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/virtual_keys.h"
+#include "velto/profile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -94,6 +95,7 @@ bool KitAppBase::UpdateApp()
 
 bool KitAppBase::UpdateAppStep(bool* updated)
 {
+    velto::ProfileScope scope("KitAppBase::UpdateAppStep");
     if (updated)
         *updated = false;
     if (mExitToTop)
@@ -104,6 +106,7 @@ bool KitAppBase::UpdateAppStep(bool* updated)
     ++mUpdateAppDepth;
 
     if (mUpdateAppState == UPDATESTATE_MESSAGES) {
+        velto::ProfileScope messages("KitAppBase::UpdateAppStep.UPDATESTATE_MESSAGES");
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (mShutdown)
@@ -117,23 +120,28 @@ bool KitAppBase::UpdateAppStep(bool* updated)
     } else {
         switch (mStepMode) {
         case 0: {
+            velto::ProfileScope process("KitAppBase::UpdateAppStep.Process");
             const int before = mUpdateCount;
             Process(mAllowSleep);
             if (updated)
                 *updated = mUpdateCount != before;
             break;
         }
-        case 2:
+        case 2: {
+            velto::ProfileScope sleep("KitAppBase::UpdateAppStep.Sleep");
             mClock->Sleep(static_cast<DWORD>(mFrameTime));
             mUpdateAppState = UPDATESTATE_FINISHED;
             DrawDirtyStuff();
             break;
-        case 1:
+        }
+        case 1: {
+            velto::ProfileScope step("KitAppBase::UpdateAppStep.DoUpdateFrames");
             mStepMode = 2;
             DoUpdateFrames();
             UpdateFramesF(1.0f);
             DrawDirtyStuff();
             break;
+        }
         default:
             break;
         }
@@ -145,6 +153,7 @@ bool KitAppBase::UpdateAppStep(bool* updated)
 
 bool KitAppBase::Process(bool allow_sleep)
 {
+    velto::ProfileScope scope("KitAppBase::Process");
     if (mIsVariableStep)
         return ProcessUnfixed(allow_sleep);
 
@@ -197,6 +206,7 @@ bool KitAppBase::Process(bool allow_sleep)
     UpdateTime();
 
     if (mUpdateAppState == UPDATESTATE_PROCESS_1) {
+        velto::ProfileScope state("KitAppBase::Process.UPDATESTATE_PROCESS_1");
         ++mNonDrawCount;
         if (mNonDrawCount < static_cast<int>(std::ceil(10.0 * mUpdateMultiplier)) && mUpdateFTimeAcc >= frame) {
             if (DoUpdateFrames())
@@ -206,6 +216,7 @@ bool KitAppBase::Process(bool allow_sleep)
             return true;
         }
     } else if (mUpdateAppState == UPDATESTATE_PROCESS_2) {
+        velto::ProfileScope state("KitAppBase::Process.UPDATESTATE_PROCESS_2");
         mUpdateAppState = UPDATESTATE_FINISHED;
         ProcessSafeDeleteList();
         UpdateFramesF(1.0f);
@@ -224,6 +235,7 @@ bool KitAppBase::Process(bool allow_sleep)
         if (wait > 0) {
             if (!allow_sleep)
                 return false;
+            velto::ProfileScope sleep("KitAppBase::Process.Sleep");
             ++mSleepCount;
             mClock->Sleep(static_cast<DWORD>(wait));
         }
@@ -234,11 +246,13 @@ bool KitAppBase::Process(bool allow_sleep)
 
 bool KitAppBase::ProcessUnfixed(bool allow_sleep)
 {
+    velto::ProfileScope scope("KitAppBase::ProcessUnfixed");
     UpdateTime();
     mUpdateAppState = UPDATESTATE_FINISHED;
 
     const double minimum = 1000.0 / mRefreshRate;
     if (allow_sleep && minimum > mUpdateFTimeAcc) {
+        velto::ProfileScope sleep("KitAppBase::ProcessUnfixed.Sleep");
         mClock->Sleep(1);
         return true;
     }
@@ -281,6 +295,7 @@ bool KitAppBase::DoUpdateFrames()
 
 void KitAppBase::UpdateFrames()
 {
+    velto::ProfileScope scope("UpdateFrames()");
     ++mUpdateCount;
     if (!mMinimized && mWidgetManager->UpdateFrame())
         ++mUpdateCountWithWork;
@@ -298,6 +313,7 @@ void KitAppBase::UpdateFramesF(float fraction)
 
 bool KitAppBase::DrawDirtyStuff()
 {
+    velto::ProfileScope scope("KitAppBase::DrawDirtyStuff");
     DrawNesting nesting;
     PrepareDeveloperOverlay();
 
@@ -334,6 +350,7 @@ bool KitAppBase::DrawDirtyStuff()
 
 void KitAppBase::Redraw(const RECT* rect)
 {
+    velto::ProfileScope scope("KitAppBase::Redraw");
     if (mDrawing || mShutdown)
         return;
     if (mD3DInterface && mD3DInterface->Present(rect))
@@ -347,6 +364,7 @@ void KitAppBase::SafeDeleteWidget(Widget* widget)
 
 void KitAppBase::ProcessSafeDeleteList()
 {
+    velto::ProfileScope scope("KitAppBase::ProcessSafeDeleteList");
     DrawNesting nesting;
     for (auto it = mSafeDeleteList.begin(); it != mSafeDeleteList.end();) {
         if (it->mUpdateAppDepth >= mUpdateAppDepth) {
