@@ -116,6 +116,8 @@ public:
     virtual std::string GetProductVersion(const std::string& path);
     virtual void HideAppWindow();
     virtual std::string GetProgramInfo();
+    // Extra fields of the crash report upload, by name; the base adds none.
+    virtual void GetCrashReportFields(std::map<std::string, std::string>& fields);
     virtual void UnusedHook(int);
     virtual void Shutdown();
     virtual void ParseCommandLine();
@@ -183,6 +185,9 @@ public:
 
     // Clipboard text (narrow text is UTF-8); both do nothing while a demo plays.
     void CopyToClipboard(const std::string& text);
+    // Reads the whole file (through the archive layer) into the buffer; false when it cannot
+    // be opened, the buffer then unchanged.
+    static bool LoadFileBytes(const std::string& path, Buffer& buffer);
     std::string GetClipboardText();
 
     // Loop.

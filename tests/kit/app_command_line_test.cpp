@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <vector>
 
@@ -176,8 +178,11 @@ namespace {
 TEST(CommandLineCrash, TheCrashSwitchRaisesAnAccessViolation)
 {
     app_test::use_temporary_user_data();
+    test_support::TempDir dir;  // the crash report goes into the current folder
     EXPECT_EXIT(
         {
+            if (chdir(dir.path().c_str()) != 0)
+                std::exit(1);
             app_test::TestApp app;
             platform::set_command_line({"petalines", "-crash"});
             app.ParseCommandLine();

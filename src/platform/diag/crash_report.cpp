@@ -212,7 +212,38 @@ _Unwind_Reason_Code collect_frame(_Unwind_Context* context, void* data)
     return _URC_NO_REASON;
 }
 
+struct CurrentWalk {
+    StackFrame* frames;
+    int max;
+    int skip;
+    int count;
+};
+
+_Unwind_Reason_Code collect_current_frame(_Unwind_Context* context, void* data)
+{
+    CurrentWalk& walk = *static_cast<CurrentWalk*>(data);
+    const std::uintptr_t ip = _Unwind_GetIP(context);
+    if (ip == 0)
+        return _URC_END_OF_STACK;
+    if (walk.skip > 0) {
+        --walk.skip;
+        return _URC_NO_REASON;
+    }
+    if (walk.count >= walk.max)
+        return _URC_END_OF_STACK;
+    walk.frames[walk.count++] = {ip, _Unwind_GetCFA(context)};
+    return _URC_NO_REASON;
+}
+
 }  // namespace
+
+int capture_current_stack(StackFrame* frames, int max_frames, int skip)
+{
+    // This function's own frame is left out too.
+    CurrentWalk walk{frames, max_frames, skip + 1, 0};
+    _Unwind_Backtrace(&collect_current_frame, &walk);
+    return walk.count;
+}
 
 void capture_crash(int signal, const siginfo_t* si, const void* ucontext, CrashInfo* info)
 {

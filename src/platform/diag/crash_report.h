@@ -41,6 +41,10 @@ struct CrashInfo {
 // frame (the handler's own frames are left out). Async-signal-safe as far as the unwinder is.
 void capture_crash(int signal, const siginfo_t* si, const void* ucontext, CrashInfo* info);
 
+// The calling thread's frames, leaving out the `skip` innermost callers besides this function;
+// returns how many were stored.
+int capture_current_stack(StackFrame* frames, int max_frames, int skip);
+
 // Where an address lies: the module's file name (after the last "/"), the 1-based number of its
 // loadable segment and the offset in it. Modules come from a table made by
 // refresh_module_table (not async-signal-safe); the lookup itself is safe.
