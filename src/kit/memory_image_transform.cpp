@@ -16,6 +16,11 @@ namespace {
 using namespace image_pixels;
 typedef long long i64;
 
+// Double to int, rounding toward zero; NaN gives 0 and values beyond any image are held at a
+// large bound instead of overflowing.
+int ToInt(double v) { return std::isnan(v) ? 0 : int(std::clamp(v, -double(1 << 30), double(1 << 30))); }
+i64 ToFixed(double v) { return std::isnan(v) ? 0 : i64(std::clamp(v, -0x1p46, 0x1p46)); }
+
 bool IsWhite(const Color& c) { return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255; }
 
 Color Clamped(const Color& c)
@@ -199,8 +204,8 @@ bool StretchSmooth(MemoryImage& dst, MemoryImage& src, const Rect& clipped, cons
 {
     const int dw = clipped.mWidth, dh = clipped.mHeight;
     const double sx = window.mX, sy = window.mY, sw = window.mWidth, sh = window.mHeight;
-    int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
-    int n = int(std::ceil(sw + (sx - x0))), m = int(std::ceil(sh + (sy - y0)));
+    int x0 = ToInt(std::floor(sx)), y0 = ToInt(std::floor(sy));
+    int n = ToInt(std::ceil(sw + (sx - x0))), m = ToInt(std::ceil(sh + (sy - y0)));
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     n = std::min(n, src.mWidth - x0), m = std::min(m, src.mHeight - y0);
     if (n < 1 || m < 1)
@@ -219,7 +224,7 @@ bool StretchSmooth(MemoryImage& dst, MemoryImage& src, const Rect& clipped, cons
             const double r = dw / sw;
             for (int i = 0; i < n; ++i) {
                 const double left = r * (x0 - sx) + 1 + r * i;
-                const int C = int(left), R = int(r + left);
+                const int C = ToInt(left), R = ToInt(r + left);
                 const int w0 = C == R ? int(r * 257) : int((R - left) * 257), w1 = int((r + left - R) * 257);
                 for (int j = 0; j < m; ++j) {
                     const u32 p = pixel(x0 + i, y0 + j);
@@ -234,7 +239,7 @@ bool StretchSmooth(MemoryImage& dst, MemoryImage& src, const Rect& clipped, cons
             const double step = dw == 1 ? sw / dw : (sw - 1) / (dw - 1);
             for (int i = 1; i <= dw + 2; ++i) {
                 const double X = sx + step * (i - 1);
-                const int L = int(X);
+                const int L = ToInt(X);
                 const int v = int((1 - (X - L)) * 257), w = 257 - v;
                 for (int j = 0; j < m; ++j) {
                     Sums& e = H[size_t(j) * stride + i];
@@ -256,7 +261,7 @@ bool StretchSmooth(MemoryImage& dst, MemoryImage& src, const Rect& clipped, cons
         const double q = dh / sh;
         for (int j = 0; j < m; ++j) {
             const double top = q * (y0 - sy) + 1 + q * j;
-            const int T = int(std::floor(top)), B = int(std::floor(q + top));
+            const int T = ToInt(std::floor(top)), B = ToInt(std::floor(q + top));
             if (T == B) {
                 addRow(T, j, int(q * 256));
             } else {
@@ -267,9 +272,9 @@ bool StretchSmooth(MemoryImage& dst, MemoryImage& src, const Rect& clipped, cons
     } else {
         const double step = dh == 1 ? sh / dh : (sh - 1) / (dh - 1);
         for (int i = 1; i <= dh; ++i) {
-            const double Y = (sy - int(sy)) + step * (i - 1);
-            const int L = std::clamp(int(Y), 0, m - 1);
-            const int v = int((1 - (Y - int(Y))) * 256);
+            const double Y = (sy - ToInt(sy)) + step * (i - 1);
+            const int L = std::clamp(ToInt(Y), 0, m - 1);
+            const int v = int((1 - (Y - ToInt(Y))) * 256);
             for (int c = 1; c <= dw + 2; ++c)
                 for (int k = 0; k < 4; ++k)
                     V[size_t(i) * stride + c].c[k] = v * H[size_t(L) * stride + c].c[k] +
@@ -338,8 +343,8 @@ void MemoryImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, 
         for (int k = 0; k < box.mHeight; ++k) {
             const float a = float(X0) - centerX - x, b = float(Y0 + k) - centerY - y;
             RotatedRow row;
-            row.u = i64((a * C - b * S + centerX) * 65536);
-            row.v = i64((a * S + b * C + centerY) * 65536);
+            row.u = ToFixed((a * C - b * S + centerX) * 65536);
+            row.v = ToFixed((a * S + b * C + centerY) * 65536);
             row.du = du, row.dv = dv;
             row.first = 0, row.last = last;
             if (!KeepInside(row.u, du, maxU, &row.first, &row.last) ||

@@ -51,12 +51,15 @@ ClipVertex Intersect(const ClipVertex& o, const ClipVertex& i, float line, bool 
 {
     const double oc = vertical ? o.x : o.y;
     const double ic = vertical ? i.x : i.y;
-    const float t = float((double(line) - oc) / (ic - oc));
+    float t = float((double(line) - oc) / (ic - oc));
+    t = t >= 0 ? std::min(t, 1.0f) : 0.0f;
+    // Differences are taken in double so that far-away vertices cannot overflow.
+    auto lerp = [t](float from, float to) { return float(from + (double(to) - from) * t); };
     ClipVertex r;
-    r.x = o.x + (i.x - o.x) * t;
-    r.y = o.y + (i.y - o.y) * t;
-    r.u = o.u + (i.u - o.u) * t;
-    r.v = o.v + (i.v - o.v) * t;
+    r.x = lerp(o.x, i.x);
+    r.y = lerp(o.y, i.y);
+    r.u = lerp(o.u, i.u);
+    r.v = lerp(o.v, i.v);
     r.colour = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const int oc8 = int(o.colour >> shift & 0xFF);
@@ -124,7 +127,8 @@ int32_t ToFixed(double v)
     return int32_t(v);
 }
 
-float Bound(float v, float low, float high) { return v < low ? low : v > high ? high : v; }
+// Keeps a clipped coordinate on the clip rectangle; one that overflowed to NaN goes to its low edge.
+float Bound(float v, float low, float high) { return !(v >= low) ? low : v > high ? high : v; }
 
 }  // namespace
 

@@ -324,6 +324,9 @@ TEST_F(TriangleCoverageTest, ClippedTrianglesAndSliversStayInsideTheClip)
     triangles.push_back({Vtx(-1000, 20.00001f), Vtx(1000, 19.99999f), Vtx(3, 20)});
     triangles.push_back({Vtx(30, -1000), Vtx(30.00001f, 1000), Vtx(30.000005f, 0)});
     triangles.push_back({Vtx(47.99999f, 6), Vtx(48.00001f, 36), Vtx(48, 20)});
+    // Coordinates whose clip points overflow single precision.
+    triangles.push_back({Vtx(47.9f, 21.3f), Vtx(-1e-7f, -3.3e38f), Vtx(33, 3.3e38f)});
+    triangles.push_back({Vtx(-3.3e38f, -3.3e38f), Vtx(3.3e38f, 20), Vtx(20, 3.3e38f)});
 
     Canvas<uint32_t> canvas(64, 48, 0);
     for (const auto& t : triangles)
