@@ -1,7 +1,14 @@
-// The two dialogs of the demo keys: the marker list ("L") and the jump to a time ("J").
+// The two dialogs of the demo keys, the marker list ("L") and the jump to a time ("J"): what they
+// show and do, and their modal run.
 #include "kit/kit_app_base.h"
 
+#include "kit/d3d_interface.h"
+#include "kit/demo_dialogs.h"
+#include "kit/graphics.h"
+#include "kit/widget_manager.h"
+#include "platform/message_box.h"
 #include "platform/registry/registry.h"
+#include "platform/win32/message_queue.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,17 +94,42 @@ void KitAppBase::WriteDemoJumpTime(const std::string& text)
 
 namespace Kit {
 
-// The dialogs need a list box and an edit field drawn in the window; until the widget set has
-// them, no dialog can be made and both report it as the original does when its template cannot
-// be allocated.
+int KitAppBase::RunDemoDialog(DemoDialog& dialog)
+{
+    DemoDialog* outer = mDemoDialog;
+    mDemoDialog = &dialog;
+    while (!dialog.mClosed && !mShutdown) {
+        MSG msg;
+        while (!dialog.mClosed && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (dialog.mClosed)
+            break;
+        if (Image* screen = mD3DInterface ? mD3DInterface->GetScreenImage() : nullptr) {
+            Graphics g(screen);
+            dialog.Draw(g, EnsureOverlayFont());
+            mD3DInterface->Present(nullptr);
+        }
+        mClock->Sleep(10);
+    }
+    mDemoDialog = outer;
+    // The time the dialog was open is not owed to updates.
+    RestartUpdateTimer();
+    mWidgetManager->MarkAllDirty();
+    return dialog.mClosed ? dialog.mResult : IDCANCEL;
+}
+
 int KitAppBase::ShowMarkerListDialog()
 {
-    return -1;
+    MarkerListDialog dialog(this);
+    return RunDemoDialog(dialog);
 }
 
 int KitAppBase::ShowJumpToTimeDialog()
 {
-    return -1;
+    JumpToTimeDialog dialog(this);
+    return RunDemoDialog(dialog);
 }
 
 }  // namespace Kit

@@ -403,8 +403,7 @@ void KitAppBase::WriteImageDump()
 void KitAppBase::UpdateStatsOverlay()
 {
     DeveloperOverlay& overlay = GetDeveloperOverlay();
-    if (!mOverlayFont)
-        mOverlayFont.reset(new SysFont(this, "Tahoma", 8, DEFAULT_CHARSET, false, false, false));
+    EnsureOverlayFont();
     const int line = mOverlayFont->GetHeight();
     if (!overlay.mImage) {
         overlay.mImage = new MemoryImage(this);
@@ -431,8 +430,7 @@ void KitAppBase::UpdateStatsOverlay()
 void KitAppBase::UpdateMouseOverlay(int x, int y)
 {
     DeveloperOverlay& overlay = GetDeveloperOverlay();
-    if (!mOverlayFont)
-        mOverlayFont.reset(new SysFont(this, "Tahoma", 8, DEFAULT_CHARSET, false, false, false));
+    EnsureOverlayFont();
     if (!overlay.mImage) {
         overlay.mImage = new MemoryImage(this);
         overlay.mImage->Create(50, mOverlayFont->GetHeight() + 4);
@@ -449,8 +447,14 @@ void KitAppBase::UpdateMouseOverlay(int x, int y)
 
 void KitAppBase::UpdateDemoOverlay()
 {
+    EnsureOverlayFont();
+}
+
+Font& KitAppBase::EnsureOverlayFont()
+{
     if (!mOverlayFont)
         mOverlayFont.reset(new SysFont(this, "Tahoma", 8, DEFAULT_CHARSET, false, false, false));
+    return *mOverlayFont;
 }
 
 void KitAppBase::PrepareDeveloperOverlay()

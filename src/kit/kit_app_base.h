@@ -29,6 +29,7 @@ namespace Kit {
 
 class CursorImageDrawer;
 class D3DInterface;
+class DemoDialog;
 class Dialog;
 class Font;
 class MemoryImage;
@@ -231,6 +232,8 @@ public:
     void ToggleDemoSound();
     int ShowMarkerListDialog();
     int ShowJumpToTimeDialog();
+    // Runs the dialog over the main window until it closes; its result.
+    int RunDemoDialog(DemoDialog& dialog);
     // What the two dialogs show and do: the markers still ahead, as "name (hh:mm:ss)" with the
     // time left to the end of the demo and their update count; the jump target for a time
     // "[[h:]m:]s" measured back from the end (stored as "DemoJumpTime").
@@ -254,6 +257,8 @@ public:
     void UpdateStatsOverlay();
     void UpdateMouseOverlay(int x, int y);
     void UpdateDemoOverlay();
+    // The overlay's font ("Tahoma", 8 points), made on first use.
+    Font& EnsureOverlayFont();
     void PrepareDeveloperOverlay();
     void DrawDeveloperOverlay();
     void DeleteDeveloperOverlay();
@@ -414,6 +419,7 @@ public:
     std::map<std::string, std::vector<std::uint8_t>> mDemoBlocks;
     std::map<std::string, std::string> mDemoValues;  // demo-aware configuration values
     double mDemoSavedMusicVolume = 0.0, mDemoSavedSfxVolume = 0.0;
+    DemoDialog* mDemoDialog = nullptr;  // open while ShowMarkerListDialog or ShowJumpToTimeDialog runs
 
     // Registry settings besides those of other fields.
     bool mWaitForVSync = false;

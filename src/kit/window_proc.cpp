@@ -1,6 +1,7 @@
 // The window procedure of both windows and the deferred handling of window input between updates.
 #include "kit/d3d_interface.h"
 #include "kit/kit_app_base.h"
+#include "kit/demo_dialogs.h"
 #include "kit/screen_saver.h"
 #include "kit/widget_manager.h"
 #include "platform/clock.h"
@@ -87,6 +88,9 @@ LRESULT KitAppBase::DefaultProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpara
 
 LRESULT KitAppBase::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
+    // An open demo dialog takes the input.
+    if (mDemoDialog && hwnd == mHWnd && mDemoDialog->HandleMessage(msg, wparam, lparam))
+        return 0;
     switch (msg) {
     case WM_DESTROY: {
         char line[64];
