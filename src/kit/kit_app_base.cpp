@@ -17,6 +17,7 @@
 #include "platform/win32/clipboard.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/single_instance.h"
+#include "velto/cpu_clock.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +62,9 @@ KitAppBase::KitAppBase() : mClock(new SystemAppClock)
     mProductVersion = GetProductVersion(exe);
     const std::size_t slash = exe.find_last_of("/\\");
     mProgramFolder = slash == std::string::npos ? std::string() : exe.substr(0, slash);
+
+    // The program clock times its counter once per process; done here, it delays no frame.
+    velto::get_ticks();
 
     mScreenWidth = GetSystemMetrics(SM_CXSCREEN);
     mScreenHeight = GetSystemMetrics(SM_CYSCREEN);
