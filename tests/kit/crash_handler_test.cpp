@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -20,16 +21,18 @@ using test_support::LocalHttpServer;
 
 const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
 
-// Appends each box the handler shows ("caption|type") to a file, and answers it.
-void answer_boxes(const std::string& log_path, int fatal_answer, int details_answer)
+// Appends each box the handler shows ("caption|type") to a file, and answers it; the retry
+// prompt is answered "Retry" `retries` times, then "Cancel".
+void answer_boxes(const std::string& log_path, int fatal_answer, int details_answer, int retries = 0)
 {
+    auto retries_left = std::make_shared<int>(retries);
     platform::set_message_box_handler([=](const std::string&, const std::string& caption, unsigned type) {
         std::ofstream(log_path, std::ios::app) << caption << "|" << std::hex << type << "\n";
         if (caption == "Fatal Error!")
             return fatal_answer;
         if (caption == "Error Details")
             return details_answer;
-        return IDCANCEL;
+        return (*retries_left)-- > 0 ? IDRETRY : IDCANCEL;
     });
 }
 
@@ -93,6 +96,8 @@ TEST(CrashHandlerReport, SendReportUploadsTheReportFromTheCrashedProcess)
             answer_boxes(dir.file("boxes.txt"), IDYES, IDOK);
             CrashHandler::mReportHost = server.url();
             app_test::TestApp app;
+            app.mRecordingDemo = true;
+            app.mDemoFileName = dir.file("run.dmo");
             platform::set_command_line({"petalines", "-crash"});
             app.ParseCommandLine();
         },
@@ -104,8 +109,32 @@ TEST(CrashHandlerReport, SendReportUploadsTheReportFromTheCrashedProcess)
     EXPECT_EQ(request.rfind("POST /dumps/dump.php HTTP/1.1\r\n", 0), 0u);
     EXPECT_NE(request.find("name=\"prod\"\r\n\r\nPetalinesTest\r\n"), std::string::npos);
     EXPECT_NE(request.find("name=\"errortitle\"\r\n\r\nException at 0"), std::string::npos);
+    // The demo being recorded was saved at the crash and went with the report.
+    const std::string demo = test_support::read_file(dir.file("run.dmo"));
+    ASSERT_FALSE(demo.empty());
+    EXPECT_NE(request.find("name=\"demofile\"; filename=\"error.dmo\"\r\nContent-Type: application/octet-stream\r\n\r\n" +
+                           demo + "\r\n"),
+              std::string::npos);
     // The error text is the report (the file adds its line feed).
     EXPECT_NE(request.find("name=\"errortext\"\r\n\r\n" + report.substr(0, report.size() - 1) + "\r\n"), std::string::npos);
+}
+
+TEST(CrashHandlerReport, AFailedUploadOffersRetryUntilCancelled)
+{
+    app_test::use_temporary_user_data();
+    test_support::TempDir dir;
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.path().c_str()) != 0)
+                std::exit(1);
+            answer_boxes(dir.file("boxes.txt"), IDYES, IDOK, 1);
+            CrashHandler::mReportHost = "127.0.0.1:" + std::to_string(LocalHttpServer::unused_port());
+            app_test::TestApp app;
+            std::raise(SIGBUS);
+        },
+        ::testing::KilledBySignal(SIGBUS), "");
+    EXPECT_EQ(test_support::read_file(dir.file("boxes.txt")),
+              "Fatal Error!|114\nError Details|101\nConnection Failed|105\nConnection Failed|105\n");
 }
 
 class FieldsApp : public app_test::TestApp {
