@@ -401,14 +401,15 @@ public:
 
     // Demo state read by the loop and the window procedure.
     bool mRecordingDemo = false;
-    bool mPlayingDemo = false;
-    bool mDemoLoadingMode = false;
+    // Read by the cursor thread too.
+    std::atomic<bool> mPlayingDemo{false};
+    std::atomic<bool> mDemoLoadingMode{false};
     std::string mDemoFileName;
     int mDemoJumpTarget = 0;
     bool mDemoRunToEnd = false;
     bool mDemoSingleStep = false;
     int mDemoTick = 0;
-    int mDemoMouseX = 0, mDemoMouseY = 0;  // the replayed mouse position
+    std::atomic<int> mDemoMouseX{0}, mDemoMouseY{0};  // the replayed mouse position (cursor thread)
     std::string mDemoNumberPrefix;         // of numbered demo files ("-recnum", "-playnum")
     Buffer mDemoBuffer;
     bool mDemoNeedsHeader = true;  // replay: the next record's header is still unread
