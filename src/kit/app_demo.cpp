@@ -375,6 +375,23 @@ std::string KitAppBase::SyncDemoText(const std::string& text)
     return IsDemoPlaying() ? packed.ReadString() : text;
 }
 
+void KitAppBase::RecordDemoValue(const std::string& name, const std::string& text)
+{
+    if (IsDemoRecording())
+        mDemoValues.emplace(name, text);
+}
+
+bool KitAppBase::FindDemoValue(const std::string& name, std::string& text) const
+{
+    if (!IsDemoPlaying())
+        return false;
+    const auto it = mDemoValues.find(name);
+    if (it == mDemoValues.end())
+        return false;
+    text = it->second;
+    return true;
+}
+
 void KitAppBase::RecordDemoTransferStatus(int transfer_id, int result_code, const std::string& content)
 {
     if (!IsDemoRecording())

@@ -223,6 +223,10 @@ public:
     bool IsDemoAtEnd() const;
     void PlayDemoCommands();
     void SyncDemoBytes(Buffer& bytes);
+    // Demo-aware configuration values: while recording, the text of a value read is kept under its
+    // name (the first read stays); during replay the kept text is found again.
+    void RecordDemoValue(const std::string& name, const std::string& text);
+    bool FindDemoValue(const std::string& name, std::string& text) const;
     // Text from outside (the clipboard) as a played demo recorded it.
     std::string SyncDemoText(const std::string& text);
     void SetLoadingMode(bool on);

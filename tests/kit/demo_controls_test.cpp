@@ -189,3 +189,36 @@ TEST_F(DemoControls, MarkerListAndJumpTimes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DemoValues, RecordedConfigurationValuesComeBackInTheReplay)
+{
+    app_test::use_temporary_user_data();
+    test_support::TempDir dir;
+    const std::string file = dir.file("values.dmo");
+    {
+        TestApp recorder;
+        recorder.mRecordingDemo = true;
+        recorder.mDemoFileName = file;
+        recorder.RecordDemoValue("app/@dt", "0.032");
+        recorder.RecordDemoValue("app/@dt", "0.5");  // the first read stays
+        recorder.mDemoLoadingMode = true;
+        recorder.RecordDemoValue("loading/@only", "1");
+        recorder.mDemoLoadingMode = false;
+        std::string text;
+        EXPECT_FALSE(recorder.FindDemoValue("app/@dt", text));  // not while recording
+    }
+    TestApp player;
+    player.mDemoFileName = file;
+    std::string message;
+    ASSERT_TRUE(player.LoadDemoFile(message)) << message;
+    player.mPlayingDemo = true;
+    std::string text;
+    EXPECT_TRUE(player.FindDemoValue("app/@dt", text));
+    EXPECT_EQ(text, "0.032");
+    EXPECT_FALSE(player.FindDemoValue("loading/@only", text));
+    EXPECT_FALSE(player.FindDemoValue("never/@read", text));
+}
+
+}  // namespace

@@ -121,6 +121,23 @@ TEST_F(DemoRobustness, ReplayedPayloadsAreBounded)
     EXPECT_LE(bytes.ByteSize(), 2);
 }
 
+TEST_F(DemoRobustness, SeededByteFlipsAreReadOrRefused)
+{
+    const std::string file = good_file();
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        std::string damaged = file;
+        for (int flips = 1 + round % 4; flips > 0; --flips)
+            damaged[21 + random() % (damaged.size() - 21)] = static_cast<char>(random());
+        std::string message;
+        if (load(damaged, message)) {
+            EXPECT_LE(reader->mDemoBuffer.ByteSize(), static_cast<int>(damaged.size()));
+        } else {
+            EXPECT_FALSE(message.empty());
+        }
+    }
+}
+
 TEST_F(DemoRobustness, RandomRecordStreamsPlayWithoutHarm)
 {
     std::mt19937 random(5);
