@@ -1,85 +1,334 @@
+// The renderer object: start-up on the application window, the device-reset callback, errors,
+// the texture data of images, and the end of a frame.
 #include "kit/d3d_interface.h"
+
+#include "d3d/d3d.h"
+#include "d3d/device.h"
+#include "d3d/device_mode.h"
+#include "d3d/excd3d.h"
+#include "kit/d3d_image.h"
+#include "kit/graphics.h"
 #include "kit/kit_app_base.h"
 #include "kit/memory_image.h"
+#include "kit/texture_data.h"
 #include "platform/win32/window.h"
-#include "platform/win32/window_handle.h"
+#include "velto/exception.h"
+#include "velto/log.h"
+#include "velto/stopwatch.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
+#include <boost/bind/bind.hpp>
 
-#include <algorithm>
+#include <cstring>
+#include <mutex>
 
 namespace Kit {
 
-D3DInterface::D3DInterface(KitAppBase* app) : mApp(app) {}
+namespace {
+
+std::mutex g_error_mutex;
+std::string g_last_error;
+HRESULT g_last_error_code = D3D_OK;
+
+velto::LogChannel& dx_error_channel()
+{
+    static velto::LogChannel channel("CheckDXError", 1, 0);
+    return channel;
+}
+
+}  // namespace
+
+bool CheckDXError(HRESULT result, const std::string& message)
+{
+    if (result >= 0)
+        return false;
+    char scratch[16];
+    const std::string text = message + ": " + velto::g::d3d::result_name(result, scratch);
+    {
+        std::lock_guard<std::mutex> lock(g_error_mutex);
+        g_last_error = text;
+        g_last_error_code = result;
+    }
+    if (kit_app_instance)
+        kit_app_instance->RegistryWriteString("Test3D\\RuntimeError", text);
+    velto::log_line(dx_error_channel(), text) << std::endl;
+    return true;
+}
+
+std::string GetLastDXError()
+{
+    std::lock_guard<std::mutex> lock(g_error_mutex);
+    return g_last_error;
+}
+
+HRESULT GetLastDXErrorCode()
+{
+    std::lock_guard<std::mutex> lock(g_error_mutex);
+    return g_last_error_code;
+}
+
+void ClearLastDXError()
+{
+    std::lock_guard<std::mutex> lock(g_error_mutex);
+    g_last_error.clear();
+}
+
+D3DInterface::D3DInterface(KitAppBase* app)
+    : mApp(app), mDevice(new velto::g::d3d::Device), mBatch(new velto::g::d3d::BatchRenderer<_D3DTLVERTEX>)
+{
+    GetTextureLimits() = TextureLimits();
+    mDevice->set_free_video_mem_callback(boost::bind(&D3DInterface::FreeVideoMemory, this));
+    try {
+        velto::g::d3d::init();
+        mD3D = velto::g::d3d::direct3d();
+    } catch (const velto::Exception&) {
+        // No adapter: Init reports that no device can be made.
+        mD3D = nullptr;
+    }
+}
 
 D3DInterface::~D3DInterface()
 {
-    ReleaseContext();
-}
-
-void D3DInterface::ReleaseContext()
-{
-    if (mContext)
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
-    mContext = nullptr;
+    if (mNestedBeginDraw > 0 && --mNestedBeginDraw == 0 && mDevice->get_direct3d_device()) {
+        mBatch->End();
+        mDevice->end_scene();
+    }
+    mDevice->free();
+    if (mD3D)
+        velto::g::d3d::exit();
+    delete mBatch;
+    delete mScreenImage;
+    mScreenImage = nullptr;
+    mCursorDrawer.reset();
+    mDevice.reset();
 }
 
 bool D3DInterface::Setup(HWND hwnd, bool windowed)
 {
-    ReleaseContext();
+    ClearLastDXError();
     mHWnd = hwnd;
-    mIsWindowed = windowed;
-    mWidth = mApp->mWidth;
-    mHeight = mApp->mHeight;
     RECT client{0, 0, 0, 0};
     GetClientRect(hwnd, &client);
     mDisplayWidth = client.right;
     mDisplayHeight = client.bottom;
-
-    SDL_Window* window = platform::sdl_window_of(hwnd);
-    if (!window || mWidth <= 0 || mHeight <= 0)
-        return false;
-    mContext = SDL_GL_CreateContext(window);
-    if (!mContext)
-        return false;
-    SDL_DisplayMode mode;
-    int display = SDL_GetWindowDisplayIndex(window);
-    mRefreshRate = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
-
-    // The back buffer keeps its aspect inside the client area, centred.
-    if (mDisplayWidth <= 0 || mDisplayHeight <= 0) {
-        mPresentationRect = RECT{0, 0, mWidth, mHeight};
-    } else if (static_cast<long long>(mDisplayWidth) * mHeight <= static_cast<long long>(mDisplayHeight) * mWidth) {
-        int h = static_cast<int>(static_cast<long long>(mDisplayWidth) * mHeight / mWidth);
-        int top = (mDisplayHeight - h) / 2;
-        mPresentationRect = RECT{0, top, mDisplayWidth, top + h};
-    } else {
-        int w = static_cast<int>(static_cast<long long>(mDisplayHeight) * mWidth / mHeight);
-        int left = (mDisplayWidth - w) / 2;
-        mPresentationRect = RECT{left, 0, left + w, mDisplayHeight};
+    if (mApp) {
+        mWidth = mApp->mWidth;
+        mHeight = mApp->mHeight;
     }
+    mIsWindowed = windowed;
+    return Init();
+}
+
+bool D3DInterface::Init()
+{
+    if (!mD3D)
+        return false;
+
+    UINT adapter = 0;
+    bool perfHud = false;
+    for (UINT i = 0; i < mD3D->GetAdapterCount(); ++i) {
+        D3DADAPTER_IDENTIFIER9 id{};
+        if (mD3D->GetAdapterIdentifier(i, 0, &id) >= 0 && std::strstr(id.Description, "PerfHUD")) {
+            adapter = i;
+            perfHud = true;
+            break;
+        }
+    }
+
+    try {
+        velto::g::d3d::DeviceModeRequest request;
+        request.window = mHWnd;
+        request.width = static_cast<UINT>(mDisplayWidth);
+        request.height = static_cast<UINT>(mDisplayHeight);
+        request.back_buffer_preference = 3;
+        request.refresh_choice = 0;
+        request.full_screen = mIsWindowed ? 0 : 1;
+        request.kind_selector = perfHud ? 4 : 0;
+        request.back_buffer_count = 2;
+        request.lockable_back_buffer = 0;
+        request.multisampling_choice = 0;
+        request.depth_preference = 0;
+        request.stencil_kind = 0;
+        request.pure_device_wanted = 0;
+        velto::g::d3d::DeviceMode mode;
+        mode.create(request);
+        mode.adapter = adapter;
+        mode.multithreaded = 1;
+        if (perfHud)
+            mode.kind = velto::g::d3d::DeviceKind::Ref;
+        mDevice->create(mode);
+    } catch (const velto::Exception&) {
+        return false;
+    }
+
+    D3DDISPLAYMODE displayMode{};
+    if (CheckDXError(mD3D->GetAdapterDisplayMode(0, &displayMode), "") || displayMode.Format == D3DFMT_UNKNOWN)
+        return false;
+    mRefreshRate = static_cast<int>(displayMode.RefreshRate);
+    // A display that reports no rate keeps the default interval.
+    mMillisecondsPerFrame = mRefreshRate > 0 ? 1000 / mRefreshRate : 16;
+
+    IDirect3DDevice9* device = mDevice->get_direct3d_device();
+    D3DCAPS9 caps{};
+    if (!device || device->GetDeviceCaps(&caps) < 0)
+        return false;
+    TextureLimits& limits = GetTextureLimits();
+    if (caps.MaxTextureWidth == 0) {
+        limits.mMinTextureWidth = limits.mMinTextureHeight = 64;
+        limits.mMaxTextureWidth = limits.mMaxTextureHeight = 64;
+        limits.mMaxTextureAspectRatio = 1;
+    } else {
+        limits.mMinTextureWidth = limits.mMinTextureHeight = 2;
+        limits.mMaxTextureWidth = static_cast<int>(std::min<DWORD>(caps.MaxTextureWidth, 2048));
+        limits.mMaxTextureHeight = static_cast<int>(std::min<DWORD>(caps.MaxTextureHeight, 2048));
+        limits.mMaxTextureAspectRatio = caps.MaxTextureAspectRatio ? static_cast<int>(caps.MaxTextureAspectRatio) : 65536;
+    }
+    limits.mPow2 = (caps.TextureCaps & (D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL)) != 0;
+    limits.mLinearFilter = false;
+    limits.mSupportedFormats = PixelFormat_A8R8G8B8 | PixelFormat_A4R4G4B4 | PixelFormat_R5G6B5;
+
+    SetViewportToWindow();
+    mDevice->clear(0, nullptr, D3DCLEAR_TARGET, 0, 0, 1.0f);
+
+    delete mScreenImage;
+    mScreenImage = new D3dScreenImage(this);
+    mScreenImage->mStretchToWindow = mApp ? mApp->mStretchToWindow : true;
+    mScreenImage->Create(mWidth, mHeight);
+    mPresentationRect = mScreenImage->mDestRect;
     return true;
 }
 
-void D3DInterface::CloseScene() {}
+void D3DInterface::SetViewportToWindow()
+{
+    RECT client{0, 0, 0, 0};
+    GetClientRect(mHWnd, &client);
+    POINT topLeft{client.left, client.top}, bottomRight{client.right, client.bottom};
+    ClientToScreen(mHWnd, &topLeft);
+    ClientToScreen(mHWnd, &bottomRight);
+    mViewport = D3DVIEWPORT9{0, 0, static_cast<DWORD>(bottomRight.x - topLeft.x),
+                             static_cast<DWORD>(bottomRight.y - topLeft.y), 0.0f, 1.0f};
+    mDevice->set_viewport(mViewport);
+}
+
+void D3DInterface::FreeVideoMemory()
+{
+    AutoCrit lock(mCritSect);
+    for (MemoryImage* image : mImageSet) {
+        delete image->mTextureData;
+        image->mTextureData = nullptr;
+    }
+    mImageSet.clear();
+    for (RTImage* image : mRTImageSet) {
+        delete image->mTextureData;
+        image->mTextureData = nullptr;
+        image->cleanup();
+    }
+    mRTImageSet.clear();
+    if (mScreenImage)
+        mScreenImage->Release();
+}
+
+bool D3DInterface::CreateImageTexture(MemoryImage* image)
+{
+    if (IDirect3DTexture9* renderTexture = image->GetRenderTarget()) {
+        if (!image->mTextureData) {
+            TextureData* data = new TextureData;
+            renderTexture->AddRef();
+            data->mPieces.push_back(TexturePiece{renderTexture, image->GetWidth(), image->GetHeight()});
+            data->mWidth = data->mPieceWidth = image->GetWidth();
+            data->mHeight = data->mPieceHeight = image->GetHeight();
+            data->mColumns = data->mRows = 1;
+            data->mMaxTotalU = data->mMaxTotalV = 1.0f;
+            data->mPixelFormat = PixelFormat_A8R8G8B8;
+            data->mBitsVersion = image->mBitsVersion;
+            data->mTextureFlags = image->mTextureFlags;
+            image->mTextureData = data;
+        }
+        return true;
+    }
+    bool purge = false;
+    TextureData* data = image->mTextureData;
+    if (!data) {
+        data = new TextureData;
+        image->mTextureData = data;
+        purge = image->mPurgeBits;
+        AutoCrit lock(mCritSect);
+        mImageSet.insert(image);
+    }
+    if (data->mPixelFormat == PixelFormat_None || data->mWidth != image->GetWidth() ||
+        data->mHeight != image->GetHeight() || data->mBitsVersion != image->mBitsVersion ||
+        data->mTextureFlags != image->mTextureFlags)
+        data->create_direct3d_textures(image, mDevice.get(), mD3D);
+    if (purge)
+        image->PurgeBits();
+    return data->mPixelFormat != PixelFormat_None;
+}
+
+void D3DInterface::RemoveTextureImage(MemoryImage* image)
+{
+    if (!image || !image->mTextureData)
+        return;
+    delete image->mTextureData;
+    image->mTextureData = nullptr;
+    AutoCrit lock(mCritSect);
+    mImageSet.erase(image);
+}
+
+bool D3DInterface::Flush()
+{
+    if (mApp) {
+        if (mApp->mDrawsSinceFlush == 0)
+            velto::log_line(velto::message_log, "Flush without drawing") << std::endl;
+        mApp->mDrawsSinceFlush = 0;
+    }
+    if (!mDevice->get_direct3d_device())
+        return true;
+    if (mSceneBegun) {
+        if (mScreenImage)
+            mScreenImage->Finish();
+        if (mNestedBeginDraw > 0 && --mNestedBeginDraw == 0) {
+            mBatch->End();
+            mDevice->end_scene();
+        }
+        mSceneBegun = false;
+        ClearLastDXError();
+    }
+    mDevice->present(nullptr, nullptr, nullptr);
+
+    const LONG px = mPresentationRect.left, py = mPresentationRect.top;
+    const LONG pw = mPresentationRect.right - px, ph = mPresentationRect.bottom - py;
+    const LONG W = mDisplayWidth, H = mDisplayHeight;
+    RECT bars[4];
+    DWORD count = 0;
+    if (px > 0)
+        bars[count++] = RECT{0, 0, px, H};
+    if (px + pw < W)
+        bars[count++] = RECT{px + pw, 0, W, H};
+    if (py > 0)
+        bars[count++] = RECT{0, 0, W, py};
+    if (py + ph < H)
+        bars[count++] = RECT{0, py + ph, W, H};
+    if (mDevice->get_direct3d_device())
+        mDevice->clear(count, count ? bars : nullptr, D3DCLEAR_TARGET, 0, 0, 1.0f);
+    return true;
+}
 
 bool D3DInterface::Present(const RECT*)
 {
     AutoCrit lock(mCritSect);
-    SDL_Window* window = platform::sdl_window_of(mHWnd);
-    if (!window || !mContext)
-        return false;
-    if (SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(mContext)) != 0)
-        return false;
-    glViewport(0, 0, std::max(mDisplayWidth, 1), std::max(mDisplayHeight, 1));
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
-    return true;
+    if (mCursorDrawer && mScreenImage) {
+        static velto::Stopwatch cursorClock;
+        const float seconds = static_cast<float>(cursorClock.elapsed_ms()) / 1000.0f;
+        mCursorDrawer->Update(seconds);
+        cursorClock.restart();
+        int x = 0, y = 0;
+        mCursorPos.Get(x, y);
+        Graphics g(mScreenImage);
+        mCursorDrawer->Draw(&g, x, y);
+    }
+    return Flush();
 }
 
-bool D3DInterface::SetCursorDrawer(const CursorImageDrawerPtr& drawer)
+bool D3DInterface::SetCursorDrawer(const BaseCursorDrawerPtr& drawer)
 {
     AutoCrit lock(mCritSect);
     if (drawer == mCursorDrawer)
@@ -88,30 +337,22 @@ bool D3DInterface::SetCursorDrawer(const CursorImageDrawerPtr& drawer)
     return true;
 }
 
+bool D3DInterface::SetCursorImage(const ImagePtr& image)
+{
+    return SetCursorDrawer(BaseCursorDrawerPtr(new CursorImageDrawer(image)));
+}
+
 bool D3DInterface::SetCursorImage(Image* image)
 {
     AutoCrit lock(mCritSect);
-    if (!image) {
-        const bool changed = mCursorDrawer != nullptr;
-        mCursorDrawer.reset();
-        return changed;
-    }
-    if (mCursorDrawer && mCursorDrawer->GetImage() == image)
+    if (!image)
+        return SetCursorDrawer(BaseCursorDrawerPtr());
+    auto* current = dynamic_cast<CursorImageDrawer*>(mCursorDrawer.get());
+    if (current && current->GetImage() == image)
         return false;
-    mCursorDrawer.reset(new CursorImageDrawer(image));
-    return true;
+    return SetCursorDrawer(BaseCursorDrawerPtr(new CursorImageDrawer(image)));
 }
 
-void D3DInterface::RemoveTextureImage(MemoryImage* image)
-{
-    AutoCrit lock(mCritSect);
-    if (image)
-        image->mTextureData = nullptr;
-}
-
-Image* D3DInterface::GetScreenImage()
-{
-    return nullptr;
-}
+Image* D3DInterface::GetScreenImage() { return mScreenImage; }
 
 }  // namespace Kit

@@ -1,5 +1,6 @@
 #include "kit/graphics.h"
 
+#include "kit/d3d_image.h"
 #include "kit/matrix3.h"
 #include "kit/transform2d.h"
 
@@ -49,6 +50,7 @@ GraphicsState::GraphicsState()
 Graphics::Graphics(Image* destImage)
 {
     mDestImage = destImage ? destImage : &PlaceholderImage();
+    mIs3D = dynamic_cast<D3dScreenImage*>(mDestImage) != nullptr;
     mDestImage->SetCurrentGraphics(this);
     mClipRect = WholeImage(mDestImage);
     mViewport.mWidth = static_cast<float>(mDestImage->GetWidth());

@@ -389,6 +389,7 @@ public:
     // Statistics.
     int mSleepCount = 0;
     int mDrawCount = 0;
+    int mDrawsSinceFlush = 0;  // frames drawn since the renderer last flushed
     int mUpdateCountWithWork = 0;
     int mDrawAttempts = 0;
     int mPresentedFrames = 0;
@@ -437,6 +438,7 @@ public:
     bool mDebugDrawing = false;
     boost::shared_ptr<Font> mOverlayFont;
     int mPeakTriangles = 0, mPeakRenderStates = 0, mPeakVP8Time = 0, mPeakDrawPrimitives = 0;
+    bool mStretchToWindow = true;  // the logical screen fills the window, whatever its aspect
     bool mEnableMaximizeButton = false;
     bool mCtrlDown = false, mAltDown = false;
     ResourceManager* mResourceManager = nullptr;

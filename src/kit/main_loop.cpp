@@ -332,6 +332,7 @@ bool KitAppBase::DrawDirtyStuff()
     }
 
     ++mDrawCount;
+    ++mDrawsSinceFlush;
     mLastDrawWasEmpty = false;
     mDrawTime += static_cast<int>(mClock->TimeGetTime() - now);
     DrawDeveloperOverlay();

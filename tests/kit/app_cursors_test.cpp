@@ -25,7 +25,11 @@ protected:
     ~Cursors() override { SetCursor(nullptr); }
 
     // The drawer the renderer holds, or null.
-    Kit::Image* drawn() const { return app.renderer->mCursorDrawer ? app.renderer->mCursorDrawer->GetImage() : nullptr; }
+    Kit::Image* drawn() const
+    {
+        auto* drawer = dynamic_cast<Kit::CursorImageDrawer*>(app.renderer->mCursorDrawer.get());
+        return drawer ? drawer->GetImage() : nullptr;
+    }
 
     app_test::TestApp app;
     HCURSOR hand, dragging;

@@ -3,6 +3,7 @@
 #include "kit/group_resource_manager.h"
 #include "kit/image_links.h"
 #include "kit/memory_image.h"
+#include "kit/texture_data.h"
 
 #include <gtest/gtest.h>
 
@@ -59,13 +60,13 @@ TEST_F(TextureImages, ImagesJoinTheSetWhenMadeAndLeaveWhenDestroyed)
 TEST_F(TextureImages, ReleasingAnImageOutsideTheSetOnlyFreesItsTextures)
 {
     Kit::MemoryImage outside(nullptr);
-    outside.mTextureData = reinterpret_cast<Kit::TextureData*>(&log);  // as if the renderer had made textures for it
+    outside.mTextureData = new Kit::TextureData;  // as if the renderer had made textures for it
     app.ReleaseTextureImage(&outside);
     EXPECT_EQ(outside.mTextureData, nullptr);
     EXPECT_TRUE(app.mMemoryImageSet.empty());
 
     TrackedImage kept(&app, &log, "kept");
-    kept.mTextureData = reinterpret_cast<Kit::TextureData*>(&log);
+    kept.mTextureData = new Kit::TextureData;
     app.RemoveImage(&kept);  // drops the textures, keeps the image in the set
     EXPECT_EQ(kept.mTextureData, nullptr);
     EXPECT_EQ(app.mMemoryImageSet.count(&kept), 1u);
