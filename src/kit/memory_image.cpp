@@ -1,6 +1,7 @@
 // MemoryImage: the bits and their other forms (compressed copy, colour table), locks, pixel reads
 // and the transparency flags.
 #include "kit/memory_image.h"
+#include "kit/texture_data.h"
 
 #include "imagelib/block_compressor.h"
 #include "kit/image_anim_info.h"
@@ -388,6 +389,10 @@ Color MemoryImage::do_get_pixel(int x, int y)
 {
     if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
         return Color(0, 0, 0, 0);
+    // An image on the device answers with what the device holds.
+    std::uint32_t onDevice = 0;
+    if (mTextureData && mTextureData->mPixelFormat != 0 && mTextureData->ReadPixel(x, y, onDevice))
+        return Color(static_cast<int>(onDevice));
     return Color(static_cast<int>(GetBits()[static_cast<std::size_t>(y) * mWidth + x]));
 }
 
@@ -400,6 +405,8 @@ std::int64_t MemoryImage::GetMemorySize()
         size += static_cast<std::int64_t>(mWidth) * mHeight * 4;
     if (mCompressedBits)
         size += static_cast<std::int64_t>(mCompressedSize);
+    if (mTextureData)
+        size += mTextureData->mTexMemSize;
     return size;
 }
 

@@ -1,6 +1,9 @@
 #include "kit/texture_data.h"
 
+#include "d3d/d3d.h"
 #include "d3d/device.h"
+#include "d3d/surface.h"
+#include "g/pel_fmt.h"
 #include "kit/d3d_interface.h"
 #include "kit/memory_image.h"
 
@@ -293,6 +296,31 @@ IDirect3DTexture9* TextureData::GetPieceUV(int x, int y, int& width, int& height
     u2 = static_cast<float>(px + width) / pw;
     v2 = static_cast<float>(py + height) / ph;
     return piece.mTexture;
+}
+
+bool TextureData::ReadPixel(int x, int y, std::uint32_t& argb)
+{
+    int width = 1, height = 1;
+    float u1, v1, u2, v2;
+    IDirect3DTexture9* texture = GetPieceUV(x, y, width, height, u1, v1, u2, v2);
+    IDirect3DSurface9* level = nullptr;
+    if (!texture || texture->GetSurfaceLevel(0, &level) < 0 || !level)
+        return false;
+    velto::g::d3d::Surface surface(level, nullptr);
+    const int px = x % mPieceWidth, py = y % mPieceHeight;
+    const int type = velto::g::d3d::d3d_pel_type(surface.d3d_format());
+    const int bytes = velto::g::bytes_per_pixel(type);
+    if (bytes == 0)
+        return false;
+    velto::g::Image::Lock lock;  // unlocks before the surface goes
+    const velto::g::Rect rect{px, py, px + 1, py + 1};
+    surface.lock(lock, &rect, velto::g::Image::lock_read);
+    if (!lock.bits)
+        return false;
+    std::uint32_t value = 0;
+    std::memcpy(&value, lock.bits, static_cast<std::size_t>(bytes));
+    argb = velto::g::convert_pixel_value(value, type, velto::g::pel_type::rgba8888);
+    return true;
 }
 
 }  // namespace Kit

@@ -80,6 +80,8 @@ public:
     // coordinates of the rectangle inside it.
     IDirect3DTexture9* GetPieceUV(int x, int y, int& width, int& height, float& u1, float& v1, float& u2,
                                   float& v2);
+    // The pixel (x, y) as it is on the device, as 0xAARRGGBB; false when it cannot be read.
+    bool ReadPixel(int x, int y, std::uint32_t& argb);
     TexturePiece& Piece(int column, int row) { return mPieces[static_cast<std::size_t>(row) * mColumns + column]; }
 
     // The quads of a blit, one per piece part (d3d_blits.cpp).

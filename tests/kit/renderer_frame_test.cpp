@@ -75,6 +75,21 @@ TEST_F(RendererTest, OpaqueImagesUploadAsR5G6B5AndTranslucentOnesAsA8R8G8B8)
     EXPECT_EQ(format_of(translucent), D3DFMT_A8R8G8B8);
 }
 
+TEST_F(RendererTest, PixelsOfAnImageOnTheDeviceAreReadFromItsTexture)
+{
+    Kit::MemoryImage* picture = solid(8, 8, 0xFF336699u);
+    {
+        Kit::Graphics g(screen);
+        g.DrawImage(picture, 0, 0);
+    }
+    read();
+    const std::uint32_t onDevice = picture->GetPixel(3, 3).ToInt();
+    EXPECT_NE(onDevice, 0xFF336699u);  // five and six bits a channel
+    EXPECT_EQ(onDevice >> 24, 0xFFu);
+    EXPECT_TRUE(near_rgb(onDevice, at(3, 3), 1));
+    EXPECT_GE(picture->GetMemorySize(), 8 * 8 * 2);
+}
+
 TEST_F(RendererTest, PiecesLargerThanTheImageRepeatItsLastColumnAndRow)
 {
     Kit::GetTextureLimits().mPow2 = true;  // as on a device that wants powers of two
