@@ -53,6 +53,24 @@ TEST_F(RendererTest, RedundantStateChangesNeverReachTheDevice)
     }
 }
 
+TEST_F(RendererTest, OnlyImagesOfPowerOfTwoSizesWrap)
+{
+    Kit::MemoryImage* odd = solid(100, 64, 0xFFFFFFFFu);
+    Kit::MemoryImage* even = solid(128, 64, 0xFFFFFFFFu);
+    Kit::Graphics g(screen);
+    g.SetWrapU(true);
+    g.SetWrapV(true);
+    velto::g::d3d::Device* d = renderer->GetDevice();
+    g.DrawImage(odd, 0, 0);
+    EXPECT_EQ(d->get_sampler_state(0, D3DSAMP_ADDRESSU), static_cast<DWORD>(D3DTADDRESS_CLAMP));
+    EXPECT_EQ(d->get_sampler_state(0, D3DSAMP_ADDRESSV), static_cast<DWORD>(D3DTADDRESS_CLAMP));
+    g.DrawImage(even, 0, 0);
+    EXPECT_EQ(d->get_sampler_state(0, D3DSAMP_ADDRESSU), static_cast<DWORD>(D3DTADDRESS_WRAP));
+    EXPECT_EQ(d->get_sampler_state(0, D3DSAMP_ADDRESSV), static_cast<DWORD>(D3DTADDRESS_WRAP));
+    g.DrawImageRotatedF(even, 0, 0, 0.3, 8, 8);  // transformed blits never wrap
+    EXPECT_EQ(d->get_sampler_state(0, D3DSAMP_ADDRESSU), static_cast<DWORD>(D3DTADDRESS_CLAMP));
+}
+
 TEST_F(RendererTest, OpaqueImagesUploadAsR5G6B5AndTranslucentOnesAsA8R8G8B8)
 {
     Kit::MemoryImage* opaque = solid(8, 8, 0xFF336699u);

@@ -120,6 +120,10 @@ TEST(Program, OpensItsWindowRunsTheLoopAndClosesCleanly)
     EXPECT_GE(count_after(counters, "Update Count  = "), 1) << counters;
     // The registry settings were written at the end.
     EXPECT_TRUE(fs::exists(dir.file("data/Veltomark/Petalines/registry.dat")));
+    // The frames went through the Direct3D renderer, made on the window at the program's size.
+    const std::string d3d = fs::exists(dir.file("bin/d3d.log")) ? test_support::read_file(dir.file("bin/d3d.log")) : "";
+    EXPECT_NE(d3d.find("selected adapter mode is 800x600"), std::string::npos) << d3d;
+    EXPECT_NE(d3d.find("--- end Device::create() ---"), std::string::npos) << d3d;
 }
 
 TEST(Program, SecondCopyWakesTheFirstAndEnds)
