@@ -220,6 +220,51 @@ TEST_F(RendererTest, TexturedTrianglesMapTheImageAcrossPieces)
     }
 }
 
+TEST_F(RendererTest, CoverageSpansReachTheScreenThroughASoftwareImage)
+{
+    // Three rows of ten pixels under a mask that leaves out column 25.
+    std::vector<unsigned char> mask(10 * 3, 255);
+    for (int row = 0; row < 3; ++row)
+        mask[static_cast<std::size_t>(row) * 10 + 5] = 0;
+    const Kit::Span spans[3] = {{10, 20, 10}, {11, 20, 10}, {12, 20, 10}};
+    {
+        Kit::Graphics g(screen);
+        screen->FillScanLinesWithCoverage(spans, 3, Kit::Color(255, 128, 0), Kit::DRAWMODE_NORMAL, mask.data(), 20,
+                                          10, 10, 3);
+    }
+    read();
+    // The software blend weighs out of 256: full coverage gives 254 of 255.
+    EXPECT_TRUE(near_rgb(at(20, 10), 0xFF8000u, 1));
+    EXPECT_TRUE(near_rgb(at(29, 12), 0xFF8000u, 1));
+    EXPECT_EQ(at(25, 11), kBackground);
+    EXPECT_EQ(at(30, 11), kBackground);
+    EXPECT_EQ(at(20, 13), kBackground);
+}
+
+TEST_F(RendererTest, TheSecondTextureMasksAlpha)
+{
+    Kit::MemoryImage* picture = solid(4, 4, 0xFF00FF00u);
+    Kit::MemoryImage* mask = image(2, 1, {0xFFFFFFFFu, 0x00FFFFFFu});
+    const float x0 = 20 - 0.5f, y0 = 20 - 0.5f, x1 = 40 - 0.5f, y1 = 30 - 0.5f;
+    auto v = [](float x, float y, float u, float vv) { return Kit::TriangleVertex{x, y, 0, 1, u, vv, u, vv, 0}; };
+    const Kit::TriangleVertex quad[6] = {v(x0, y0, 0, 0), v(x1, y0, 1, 0), v(x0, y1, 0, 1),
+                                         v(x1, y0, 1, 0), v(x1, y1, 1, 1), v(x0, y1, 0, 1)};
+    {
+        Kit::Graphics g(screen);
+        g.SetSecondTexture(mask);
+        g.DrawTrianglesTex(picture, quad, 2);
+        EXPECT_EQ(renderer->GetDevice()->get_texture(1), mask->mTextureData->mPieces.at(0).mTexture);
+        g.SetSecondTexture(nullptr);
+        g.FillRect(0, 0, 1, 1);
+        EXPECT_EQ(renderer->GetDevice()->get_texture(1), nullptr);
+        EXPECT_EQ(renderer->GetDevice()->get_texture_stage_state(1, D3DTSS_COLOROP),
+                  static_cast<DWORD>(D3DTOP_DISABLE));
+    }
+    read();
+    EXPECT_EQ(at(22, 25), 0x00FF00u);
+    EXPECT_EQ(at(37, 25), kBackground);
+}
+
 TEST_F(RendererTest, GraphicsOnTheScreenImageIs3D)
 {
     Kit::Graphics onScreen(screen);
