@@ -7,6 +7,7 @@
 #include "d3d/device_mode.h"
 #include "d3d/excd3d.h"
 #include "kit/d3d_image.h"
+#include "kit/developer_overlay.h"
 #include "kit/graphics.h"
 #include "kit/kit_app_base.h"
 #include "kit/memory_image.h"
@@ -28,6 +29,17 @@ namespace {
 std::mutex g_error_mutex;
 std::string g_last_error;
 HRESULT g_last_error_code = D3D_OK;
+
+// The memory report's view of an image's textures.
+bool read_texture_stats(MemoryImage* image, int* format, std::int64_t* bytes)
+{
+    const TextureData* data = image->mTextureData;
+    if (!data)
+        return false;
+    *format = data->mPixelFormat;
+    *bytes = data->mTexMemSize;
+    return true;
+}
 
 velto::LogChannel& dx_error_channel()
 {
@@ -76,6 +88,7 @@ D3DInterface::D3DInterface(KitAppBase* app)
     : mApp(app), mDevice(new velto::g::d3d::Device), mBatch(new velto::g::d3d::BatchRenderer<_D3DTLVERTEX>)
 {
     GetTextureLimits() = TextureLimits();
+    SetTextureStatsReader(&read_texture_stats);
     mDevice->set_free_video_mem_callback(boost::bind(&D3DInterface::FreeVideoMemory, this));
     try {
         velto::g::d3d::init();

@@ -191,6 +191,22 @@ TEST_F(RendererTest, PolygonsAndLinesReachTheScreen)
     EXPECT_EQ(at(30, 132), kBackground);
 }
 
+TEST_F(RendererTest, LinesAndPolygonsKeepTheirDrawMode)
+{
+    {
+        Kit::Graphics g(screen);
+        g.SetColor(Kit::Color(0x20, 0x40, 0x60));
+        g.FillRect(0, 0, 60, 20);
+        screen->DrawLine(2, 5, 50, 5, Kit::Color(0x60, 0x60, 0x60), Kit::DRAWMODE_ADDITIVE);
+        const Kit::Point square[4] = {{10, 10}, {20, 10}, {20, 15}, {10, 15}};
+        screen->PolyFill(square, 4, nullptr, Kit::Color(0x60, 0x60, 0x60), Kit::DRAWMODE_ADDITIVE, 0, 0);
+    }
+    read();
+    EXPECT_TRUE(near_rgb(at(20, 5), 0x80A0C0u, 1));
+    EXPECT_TRUE(near_rgb(at(15, 12), 0x80A0C0u, 1));
+    EXPECT_EQ(at(30, 12), 0x204060u);
+}
+
 TEST_F(RendererTest, TexturedTrianglesMapTheImageAcrossPieces)
 {
     std::mt19937 random(3);

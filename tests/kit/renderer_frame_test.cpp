@@ -3,6 +3,7 @@
 #include "renderer_fixture.h"
 
 #include "kit/cursor_image_drawer.h"
+#include "kit/developer_overlay.h"
 
 #include <boost/make_shared.hpp>
 
@@ -91,6 +92,12 @@ TEST_F(RendererTest, OpaqueImagesUploadAsR5G6B5AndTranslucentOnesAsA8R8G8B8)
     EXPECT_EQ(format_of(opaque), D3DFMT_R5G6B5);
     EXPECT_EQ(translucent->mTextureData->mPixelFormat, Kit::PixelFormat_A8R8G8B8);
     EXPECT_EQ(format_of(translucent), D3DFMT_A8R8G8B8);
+    // What the memory report reads.
+    int format = 0;
+    std::int64_t bytes = 0;
+    ASSERT_TRUE(Kit::GetTextureStats(opaque, &format, &bytes));
+    EXPECT_EQ(format, Kit::PixelFormat_R5G6B5);
+    EXPECT_EQ(bytes, 8 * 8 * 2);
 }
 
 TEST_F(RendererTest, PixelsOfAnImageOnTheDeviceAreReadFromItsTexture)
