@@ -301,6 +301,11 @@ void RTImage::Create(int width, int height)
     }
     mWidth = width;
     mHeight = height;
+    if (width <= 0 || height <= 0) {
+        // Direct3D refuses an empty texture: the image stays without one.
+        MemoryImage::Create(width, height);
+        return;
+    }
     mRenderTexture = device->create_direct3d_texture(static_cast<UINT>(width), static_cast<UINT>(height),
                                                      D3DFMT_A8R8G8B8, 1, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
     mViewport = D3DVIEWPORT9{0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0.0f, 1.0f};

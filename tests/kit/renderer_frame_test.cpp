@@ -251,6 +251,17 @@ TEST_F(RendererTest, RenderTargetImagesStartTransparentAndReadBackFromTheCard)
     EXPECT_TRUE(near_rgb(at(100 + 25, 100 + 25), 0x800000, 1));
 }
 
+TEST_F(RendererTest, AnEmptyRenderTargetImageDrawsNothingAndThrowsNothing)
+{
+    Kit::RTImage empty(renderer);
+    EXPECT_NO_THROW({
+        Kit::Graphics g(&empty);
+        g.FillRect(0, 0, 4, 4);
+    });
+    EXPECT_FALSE(empty.IsValid());
+    EXPECT_EQ(renderer->mNestedBeginDraw, 1);  // only the frame's own scene is open
+}
+
 TEST_F(RendererTest, PresentDrawsTheCursorImageCentredOnTheCursor)
 {
     // A logical screen smaller than the window draws into a target that outlives the present.
