@@ -184,20 +184,7 @@ bool D3DInterface::Init()
     D3DCAPS9 caps{};
     if (!device || device->GetDeviceCaps(&caps) < 0)
         return false;
-    TextureLimits& limits = GetTextureLimits();
-    if (caps.MaxTextureWidth == 0) {
-        limits.mMinTextureWidth = limits.mMinTextureHeight = 64;
-        limits.mMaxTextureWidth = limits.mMaxTextureHeight = 64;
-        limits.mMaxTextureAspectRatio = 1;
-    } else {
-        limits.mMinTextureWidth = limits.mMinTextureHeight = 2;
-        limits.mMaxTextureWidth = static_cast<int>(std::min<DWORD>(caps.MaxTextureWidth, 2048));
-        limits.mMaxTextureHeight = static_cast<int>(std::min<DWORD>(caps.MaxTextureHeight, 2048));
-        limits.mMaxTextureAspectRatio = caps.MaxTextureAspectRatio ? static_cast<int>(caps.MaxTextureAspectRatio) : 65536;
-    }
-    limits.mPow2 = (caps.TextureCaps & (D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL)) != 0;
-    limits.mLinearFilter = false;
-    limits.mSupportedFormats = PixelFormat_A8R8G8B8 | PixelFormat_A4R4G4B4 | PixelFormat_R5G6B5;
+    FillTextureLimits(caps);
 
     SetViewportToWindow();
     mDevice->clear(0, nullptr, D3DCLEAR_TARGET, 0, 0, 1.0f);

@@ -45,6 +45,8 @@ struct TextureLimits {
     bool mLinearFilter = false;  // filtering of stage 0 as last set
 };
 TextureLimits& GetTextureLimits();
+// The limits of a device with these caps.
+void FillTextureLimits(const D3DCAPS9& caps);
 
 // The piece size GetBestTextureDimensions takes for a size below 2048 on a power-of-two device.
 int GoodTextureSize(int size);

@@ -117,6 +117,34 @@ TEST_F(Limits, WithoutThePowerOfTwoRuleAPieceIsTheImage)
     EXPECT_EQ(data.Piece(0, 0).mHeight, 10);
 }
 
+TEST_F(Limits, FromTheDeviceCaps)
+{
+    struct Case {
+        DWORD width, height, aspect, textureCaps;
+        int minimum, maxWidth, maxHeight, maxAspect;
+        bool pow2;
+    } cases[] = {
+        {4096, 1024, 8, D3DPTEXTURECAPS_POW2, 2, 2048, 1024, 8, true},
+        {2048, 2048, 0, 0, 2, 2048, 2048, 65536, false},          // no aspect limit reported
+        {0, 0, 0, D3DPTEXTURECAPS_NONPOW2CONDITIONAL, 64, 64, 64, 1, true},  // no size reported
+    };
+    for (const Case& c : cases) {
+        D3DCAPS9 caps{};
+        caps.MaxTextureWidth = c.width;
+        caps.MaxTextureHeight = c.height;
+        caps.MaxTextureAspectRatio = c.aspect;
+        caps.TextureCaps = c.textureCaps;
+        Kit::FillTextureLimits(caps);
+        const Kit::TextureLimits& l = Kit::GetTextureLimits();
+        EXPECT_EQ(l.mMinTextureWidth, c.minimum) << c.width;
+        EXPECT_EQ(l.mMaxTextureWidth, c.maxWidth) << c.width;
+        EXPECT_EQ(l.mMaxTextureHeight, c.maxHeight) << c.width;
+        EXPECT_EQ(l.mMaxTextureAspectRatio, c.maxAspect) << c.width;
+        EXPECT_EQ(l.mPow2, c.pow2) << c.width;
+        EXPECT_EQ(l.mSupportedFormats, 7);
+    }
+}
+
 TEST(TexturePixelFormat, OpaqueImagesTakeR5G6B5UnlessTheyRefuse)
 {
     const int all = Kit::PixelFormat_A8R8G8B8 | Kit::PixelFormat_A4R4G4B4 | Kit::PixelFormat_R5G6B5;
