@@ -356,6 +356,29 @@ TEST_F(RendererTest, FailedCallsBecomeTheLastErrorAndTheRegistryValue)
     EXPECT_EQ(Kit::GetLastDXError(), "");
 }
 
+TEST_F(RendererTest, TheDebugDrawingFlagDrawsTrianglesAsWireframeUntilTheNextScene)
+{
+    Kit::MemoryImage* picture = solid(4, 4, 0xFFFFFFFFu);
+    const Kit::TriangleVertex triangle[3] = {
+        {10, 10, 0, 1, 0, 0, 0, 0, 0}, {40, 10, 0, 1, 1, 0, 0, 0, 0}, {10, 40, 0, 1, 0, 1, 0, 0, 0}};
+    velto::g::d3d::Device* d = renderer->GetDevice();
+    app->mDebugDrawing = true;
+    {
+        Kit::Graphics g(screen);
+        g.DrawTrianglesTex(picture, triangle, 1);
+        EXPECT_EQ(d->get_render_state(D3DRS_FILLMODE), static_cast<DWORD>(D3DFILL_WIREFRAME));
+        g.FillRect(50, 50, 4, 4);
+        EXPECT_EQ(d->get_render_state(D3DRS_FILLMODE), static_cast<DWORD>(D3DFILL_WIREFRAME));
+    }
+    ASSERT_TRUE(renderer->Present(nullptr));
+    app->mDebugDrawing = false;
+    {
+        Kit::Graphics g(screen);
+        g.FillRect(50, 50, 4, 4);
+    }
+    EXPECT_EQ(d->get_render_state(D3DRS_FILLMODE), static_cast<DWORD>(D3DFILL_SOLID));
+}
+
 TEST_F(RendererTest, DrawingWhileMinimizedOpensNoScene)
 {
     app->mMinimized = true;
