@@ -26,9 +26,15 @@ std::wstring lower(std::wstring s)
     return s;
 }
 
+// Names and texts of the narrow and wide calls as the wide string the layer keeps; null is empty.
 std::wstring widen(LPCSTR text)
 {
     return text ? from_utf8(text) : std::wstring();
+}
+
+std::wstring widen(LPCWSTR text)
+{
+    return text ? std::wstring(text) : std::wstring();
 }
 
 bool has_caption(DWORD style)
@@ -173,6 +179,20 @@ std::wstring from_utf8(const char* text)
 
 namespace {
 
+// A window's record, looked up and kept under the state lock for as long as this object lives;
+// tests false for an unknown handle.
+class LockedWindow {
+public:
+    explicit LockedWindow(HWND hwnd) : lock_(state().mutex), window_(find_window(hwnd)) {}
+    explicit operator bool() const { return window_ != nullptr; }
+    Window* operator->() const { return window_; }
+    Window& operator*() const { return *window_; }
+
+private:
+    std::lock_guard<std::recursive_mutex> lock_;
+    Window* window_;
+};
+
 ATOM register_class(const std::wstring& name, UINT style, WNDPROC proc)
 {
     if (name.empty() || !proc)
@@ -252,13 +272,10 @@ LRESULT default_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
-    case WM_PAINT: {
-        auto& s = state();
-        std::lock_guard lock(s.mutex);
-        if (Window* w = find_window(hwnd))
+    case WM_PAINT:
+        if (LockedWindow w(hwnd); w)
             w->invalid = false;
         return 0;
-    }
     case WM_ERASEBKGND:
         return 1;
     case WM_QUERYOPEN:
@@ -295,9 +312,7 @@ void set_frame(HWND hwnd, RECT frame, bool move, bool size)
     SIZE client{};
     POINT origin{};
     {
-        auto& s = state();
-        std::lock_guard lock(s.mutex);
-        Window* w = find_window(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return;
         RECT next = w->frame;
@@ -332,6 +347,24 @@ void set_frame(HWND hwnd, RECT frame, bool move, bool size)
         send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy));
 }
 
+// Adds `sign` times the screen position of the client area's origin to the point.
+BOOL move_by_client_origin(HWND hwnd, POINT* point, int sign)
+{
+    LockedWindow w(hwnd);
+    if (!w || !point)
+        return FALSE;
+    POINT off = client_offset(w->style);
+    point->x += sign * (w->frame.left + off.x);
+    point->y += sign * (w->frame.top + off.y);
+    return TRUE;
+}
+
+template <class Char>
+ATOM register_class(const WNDCLASST<Char>* wc)
+{
+    return wc ? register_class(widen(wc->lpszClassName), wc->style, wc->lpfnWndProc) : 0;
+}
+
 }  // namespace
 }  // namespace platform::win32
 
@@ -339,12 +372,12 @@ using namespace platform::win32;
 
 ATOM RegisterClassA(const WNDCLASSA* wc)
 {
-    return wc ? register_class(widen(wc->lpszClassName), wc->style, wc->lpfnWndProc) : 0;
+    return register_class(wc);
 }
 
 ATOM RegisterClassW(const WNDCLASSW* wc)
 {
-    return wc && wc->lpszClassName ? register_class(wc->lpszClassName, wc->style, wc->lpfnWndProc) : 0;
+    return register_class(wc);
 }
 
 BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE)
@@ -365,7 +398,7 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD styl
 HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR title, DWORD style, int x, int y, int width,
                      int height, HWND, HMENU, HINSTANCE, LPVOID)
 {
-    return create_window(ex_style, class_name ? class_name : L"", title ? title : L"", style, x, y, width, height);
+    return create_window(ex_style, widen(class_name), widen(title), style, x, y, width, height);
 }
 
 BOOL DestroyWindow(HWND hwnd)
@@ -411,9 +444,7 @@ BOOL IsWindow(HWND hwnd)
 
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return 0;
     LONG_PTR old = 0;
@@ -429,9 +460,7 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value)
 
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return 0;
     if (index == GWLP_USERDATA)
@@ -486,9 +515,7 @@ BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL)
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
+    LockedWindow w(hwnd);
     if (!w || !rect)
         return FALSE;
     *rect = w->frame;
@@ -497,9 +524,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect)
 
 BOOL GetClientRect(HWND hwnd, RECT* rect)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
+    LockedWindow w(hwnd);
     if (!w || !rect)
         return FALSE;
     SIZE size = w->minimised ? SIZE{0, 0} : client_size(*w);
@@ -509,28 +534,12 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
 
 BOOL ClientToScreen(HWND hwnd, POINT* point)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
-    if (!w || !point)
-        return FALSE;
-    POINT off = client_offset(w->style);
-    point->x += w->frame.left + off.x;
-    point->y += w->frame.top + off.y;
-    return TRUE;
+    return move_by_client_origin(hwnd, point, 1);
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
-    if (!w || !point)
-        return FALSE;
-    POINT off = client_offset(w->style);
-    point->x -= w->frame.left + off.x;
-    point->y -= w->frame.top + off.y;
-    return TRUE;
+    return move_by_client_origin(hwnd, point, -1);
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL)
@@ -551,9 +560,7 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT fla
 
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
+    LockedWindow w(hwnd);
     if (!w || !placement)
         return FALSE;
     placement->flags = 0;
@@ -566,12 +573,10 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement)
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return FALSE;
-    SDL_SetWindowTitle(w->sdl, to_utf8(text ? text : L"").c_str());
+    SDL_SetWindowTitle(w->sdl, to_utf8(widen(text)).c_str());
     return TRUE;
 }
 
@@ -582,11 +587,10 @@ BOOL ShowWindow(HWND hwnd, int command)
     int size_kind = -1;
     SIZE client{};
     {
-        auto& s = state();
-        std::lock_guard lock(s.mutex);
-        Window* w = find_window(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
+        auto& s = state();
         was_visible = w->visible;
         switch (command) {
         case SW_HIDE:
@@ -650,17 +654,13 @@ BOOL ShowWindow(HWND hwnd, int command)
 
 BOOL IsWindowVisible(HWND hwnd)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
+    LockedWindow w(hwnd);
     return w && w->visible ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND hwnd)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
+    LockedWindow w(hwnd);
     return w && w->minimised ? TRUE : FALSE;
 }
 
@@ -668,9 +668,7 @@ BOOL UpdateWindow(HWND hwnd)
 {
     bool paint = false;
     {
-        auto& s = state();
-        std::lock_guard lock(s.mutex);
-        Window* w = find_window(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
         paint = w->invalid && w->visible;
@@ -684,9 +682,7 @@ BOOL SetForegroundWindow(HWND hwnd)
 {
     SDL_Window* sdl = nullptr;
     {
-        auto& s = state();
-        std::lock_guard lock(s.mutex);
-        Window* w = find_window(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
         sdl = w->visible ? w->sdl : nullptr;
@@ -732,9 +728,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     bool was_disabled = false;
     bool changed = false;
     {
-        auto& s = state();
-        std::lock_guard lock(s.mutex);
-        Window* w = find_window(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
         was_disabled = !w->enabled;
@@ -748,17 +742,13 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
 
 BOOL IsWindowEnabled(HWND hwnd)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
+    LockedWindow w(hwnd);
     return w && w->enabled ? TRUE : FALSE;
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return FALSE;
     w->invalid = true;
@@ -767,9 +757,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL)
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return nullptr;
     w->invalid = false;

@@ -75,7 +75,9 @@ typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 #define SPI_GETWORKAREA 0x0030
 
-struct WNDCLASSA {
+// A window class; the narrow and wide forms differ only in the character type of the names.
+template <class Char>
+struct WNDCLASST {
     UINT style;
     WNDPROC lpfnWndProc;
     int cbClsExtra;
@@ -84,22 +86,11 @@ struct WNDCLASSA {
     HICON hIcon;
     HCURSOR hCursor;
     HBRUSH hbrBackground;
-    LPCSTR lpszMenuName;
-    LPCSTR lpszClassName;
+    const Char* lpszMenuName;
+    const Char* lpszClassName;
 };
-
-struct WNDCLASSW {
-    UINT style;
-    WNDPROC lpfnWndProc;
-    int cbClsExtra;
-    int cbWndExtra;
-    HINSTANCE hInstance;
-    HICON hIcon;
-    HCURSOR hCursor;
-    HBRUSH hbrBackground;
-    LPCWSTR lpszMenuName;
-    LPCWSTR lpszClassName;
-};
+typedef WNDCLASST<char> WNDCLASSA;
+typedef WNDCLASST<wchar_t> WNDCLASSW;
 
 struct WINDOWPLACEMENT {
     UINT length;
