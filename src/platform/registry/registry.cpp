@@ -45,15 +45,21 @@ const char* root_name(HKEY key)
     }
 }
 
-// Loads the file on first use. Called with the store locked.
-StoreData& data_of(Store& s)
+// The store's file, the default one unless another was chosen. Called with the store locked.
+const std::string& file_of(Store& s)
 {
     if (!s.file_chosen) {
         s.file = platform::registry::default_store_file();
         s.file_chosen = true;
     }
+    return s.file;
+}
+
+// Loads the file on first use. Called with the store locked.
+StoreData& data_of(Store& s)
+{
     if (!s.loaded) {
-        s.data = platform::registry::load_store_file(s.file);
+        s.data = platform::registry::load_store_file(file_of(s));
         s.loaded = true;
     }
     return s.data;
@@ -101,6 +107,19 @@ HKEY new_handle(Store& s, const std::string& path)
     return reinterpret_cast<HKEY>(open);
 }
 
+// Runs `call(store, path of the key, loaded data)` with the store locked; ERROR_INVALID_HANDLE
+// for a handle that is neither a root nor an open key.
+template <class Call>
+LSTATUS with_key(HKEY key, Call&& call)
+{
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    std::string path;
+    if (!base_path(s, key, path))
+        return ERROR_INVALID_HANDLE;
+    return call(s, path, data_of(s));
+}
+
 }  // namespace
 
 LSTATUS RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD, REGSAM, PHKEY result)
@@ -108,23 +127,19 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD, REGSAM, PHKEY result)
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    Store& s = store();
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    std::string path;
-    if (!base_path(s, key, path))
-        return ERROR_INVALID_HANDLE;
-    StoreData& data = data_of(s);
-    const std::string full = join(path, sub_key);
-    auto found = data.keys.find(lower_ascii(full));
-    if (found != data.keys.end()) {
-        *result = new_handle(s, found->second.path);
-        return ERROR_SUCCESS;
-    }
-    if (root_name(key) && full == path) {  // a root key always exists
-        *result = new_handle(s, full);
-        return ERROR_SUCCESS;
-    }
-    return ERROR_FILE_NOT_FOUND;
+    return with_key(key, [&](Store& s, const std::string& path, StoreData& data) {
+        const std::string full = join(path, sub_key);
+        auto found = data.keys.find(lower_ascii(full));
+        if (found != data.keys.end()) {
+            *result = new_handle(s, found->second.path);
+            return ERROR_SUCCESS;
+        }
+        if (root_name(key) && full == path) {  // a root key always exists
+            *result = new_handle(s, full);
+            return ERROR_SUCCESS;
+        }
+        return ERROR_FILE_NOT_FOUND;
+    });
 }
 
 LSTATUS RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD, LPCSTR, DWORD, REGSAM, void*, PHKEY result,
@@ -133,81 +148,69 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD, LPCSTR, DWORD, REGSAM, 
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    Store& s = store();
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    std::string path;
-    if (!base_path(s, key, path))
-        return ERROR_INVALID_HANDLE;
-    StoreData& data = data_of(s);
-    const std::string full = join(path, sub_key);
-    const bool created = platform::registry::add_key_with_parents(data, full);
-    if (created && !platform::registry::save_store_file(s.file, data))
-        return ERROR_ACCESS_DENIED;
-    if (disposition)
-        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = new_handle(s, data.keys.at(lower_ascii(full)).path);
-    return ERROR_SUCCESS;
+    return with_key(key, [&](Store& s, const std::string& path, StoreData& data) {
+        const std::string full = join(path, sub_key);
+        const bool created = platform::registry::add_key_with_parents(data, full);
+        if (created && !platform::registry::save_store_file(s.file, data))
+            return ERROR_ACCESS_DENIED;
+        if (disposition)
+            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        *result = new_handle(s, data.keys.at(lower_ascii(full)).path);
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE buffer, LPDWORD size)
 {
     if (buffer && !size)
         return ERROR_INVALID_PARAMETER;
-    Store& s = store();
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    std::string path;
-    if (!base_path(s, key, path))
-        return ERROR_INVALID_HANDLE;
-    StoreData& data = data_of(s);
-    auto k = data.keys.find(lower_ascii(path));
-    if (k == data.keys.end())
-        return ERROR_FILE_NOT_FOUND;
-    auto v = k->second.values.find(lower_ascii(name ? name : ""));
-    if (v == k->second.values.end())
-        return ERROR_FILE_NOT_FOUND;
-    const std::string& bytes = v->second.bytes;
-    if (type)
-        *type = v->second.type;
-    if (!buffer) {
-        if (size)
+    return with_key(key, [&](Store&, const std::string& path, StoreData& data) {
+        auto k = data.keys.find(lower_ascii(path));
+        if (k == data.keys.end())
+            return ERROR_FILE_NOT_FOUND;
+        auto v = k->second.values.find(lower_ascii(name ? name : ""));
+        if (v == k->second.values.end())
+            return ERROR_FILE_NOT_FOUND;
+        const std::string& bytes = v->second.bytes;
+        if (type)
+            *type = v->second.type;
+        if (!buffer) {
+            if (size)
+                *size = static_cast<DWORD>(bytes.size());
+            return ERROR_SUCCESS;
+        }
+        if (*size < bytes.size()) {
             *size = static_cast<DWORD>(bytes.size());
-        return ERROR_SUCCESS;
-    }
-    if (*size < bytes.size()) {
+            return ERROR_MORE_DATA;
+        }
+        if (!bytes.empty())
+            std::memcpy(buffer, bytes.data(), bytes.size());
         *size = static_cast<DWORD>(bytes.size());
-        return ERROR_MORE_DATA;
-    }
-    if (!bytes.empty())
-        std::memcpy(buffer, bytes.data(), bytes.size());
-    *size = static_cast<DWORD>(bytes.size());
-    return ERROR_SUCCESS;
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* buffer, DWORD size)
 {
     if (!buffer && size)
         return ERROR_INVALID_PARAMETER;
-    Store& s = store();
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    std::string path;
-    if (!base_path(s, key, path))
-        return ERROR_INVALID_HANDLE;
-    StoreData& data = data_of(s);
-    if (root_name(key))
-        platform::registry::add_key_with_parents(data, path);
-    auto k = data.keys.find(lower_ascii(path));
-    if (k == data.keys.end())
-        return ERROR_INVALID_HANDLE;  // the key went away with a change of store file
-    const std::string value_name = name ? name : "";
-    auto& value = k->second.values[lower_ascii(value_name)];
-    if (value.name.empty())
-        value.name = value_name;
-    value.type = type;
-    value.bytes.assign(reinterpret_cast<const char*>(buffer), buffer ? size : 0);
-    const bool saved = platform::registry::save_store_file(s.file, data);
-    if (s.observer)
-        s.observer(k->second.path, value.name);
-    return saved ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    return with_key(key, [&](Store& s, const std::string& path, StoreData& data) {
+        if (root_name(key))
+            platform::registry::add_key_with_parents(data, path);
+        auto k = data.keys.find(lower_ascii(path));
+        if (k == data.keys.end())
+            return ERROR_INVALID_HANDLE;  // the key went away with a change of store file
+        const std::string value_name = name ? name : "";
+        auto& value = k->second.values[lower_ascii(value_name)];
+        if (value.name.empty())
+            value.name = value_name;
+        value.type = type;
+        value.bytes.assign(reinterpret_cast<const char*>(buffer), buffer ? size : 0);
+        const bool saved = platform::registry::save_store_file(s.file, data);
+        if (s.observer)
+            s.observer(k->second.path, value.name);
+        return saved ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    });
 }
 
 LSTATUS RegCloseKey(HKEY key)
@@ -249,11 +252,7 @@ std::string store_file()
 {
     Store& s = store();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    if (!s.file_chosen) {
-        s.file = default_store_file();
-        s.file_chosen = true;
-    }
-    return s.file;
+    return file_of(s);
 }
 
 void reload()
