@@ -3,14 +3,21 @@
 #include "d3d/device.h"
 
 #include "d3d/excd3d.h"
+#include "d3d/font.h"
 #include "d3d/log.h"
 #include "d3d/resources.h"
+#include "d3d/shaders.h"
 #include "d3d/surface.h"
 #include "d3d/vertex_buffer.h"
 
 namespace velto::g::d3d {
 
-Device::Device() : resources_(new DeviceResources) { reset_records(); }
+Device::Device() : resources_(new DeviceResources)
+{
+    reset_records();
+    shaders_processor_.reset(new ShadersProcessor(this));
+    shaders_dictionary_.reset(new ShadersDictionary);
+}
 
 Device::~Device()
 {
@@ -18,6 +25,8 @@ Device::~Device()
     // Resources that outlive the device stop reaching it.
     for (Resource* r : std::vector<Resource*>(resources_->attached))
         r->device_gone();
+    shaders_dictionary_.reset();
+    shaders_processor_.reset();
 }
 
 void Device::create(DeviceMode& mode)
@@ -60,6 +69,8 @@ void Device::create(DeviceMode& mode)
     d3d_log("calling Device::update_texture_vals()...");
     update_texture_vals();
     unbind_streams();
+    default_font_.reset(new Font);
+    default_font_->create(this, "Arial", 11, true, false, 32, 128);
     d3d_log("--- end Device::create() ---");
 }
 
@@ -142,6 +153,8 @@ void Device::free_all_video_mem()
 void Device::free()
 {
     d3d_log("--- begin Device::free() ---");
+    // Its texture goes while the Direct3D device it was made on still exists.
+    default_font_.reset();
     free_all_video_mem();
     d3d_log("deleting shared index buffers...");
     resources_->shared_index_buffers.clear();

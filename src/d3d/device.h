@@ -3,7 +3,9 @@
 // texture, stream, transform, shader and vertex format it has set, scenes, clear, present,
 // and recovery from a lost device by a reset that sends the records again. It also owns
 // the registry of device resources (resources.h), which free their default-pool objects
-// before each reset and make them again when next used.
+// before each reset and make them again when next used, a default texture font made with the
+// Direct3D device (its managed texture outlives resets), and the shader dictionary with its
+// processor.
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -17,8 +19,11 @@
 
 namespace velto::g::d3d {
 
+class Font;
 class Resource;
 class ResourceD3D;
+class ShadersDictionary;
+class ShadersProcessor;
 class Surface;
 class VertexBuffer;
 
@@ -56,12 +61,14 @@ public:
     Device& operator=(const Device&) = delete;
     virtual ~Device();
 
-    // Creates the Direct3D device for the mode and sends the records to it. A windowed mode
-    // gets the adapter's display format and refresh rate 0 written into it.
+    // Creates the Direct3D device for the mode, sends the records to it and makes the default
+    // font (bold 11-point "Arial", codes 32 to 128). A windowed mode gets the adapter's display
+    // format and refresh rate 0 written into it.
     void create(DeviceMode& mode);
     void fill_present_parameters(DeviceKind kind, HWND window, DeviceMode& mode, D3DPRESENT_PARAMETERS& params,
                                  DWORD& behavior);
-    // Releases the device and every default-pool object; the records keep their values.
+    // Deletes the default font, then releases the device and every default-pool object; the
+    // records keep their values.
     void free();
     // Unbinds streams, textures and shaders, and lets the renderer and every registered
     // resource drop what lives in the default pool.
@@ -153,6 +160,11 @@ public:
     void set_current_texture_palette(UINT slot);
     DeviceResources& resources() { return *resources_; }
 
+    // Null before create and after free.
+    Font* default_font() const { return default_font_.get(); }
+    ShadersDictionary& shaders_dictionary() const { return *shaders_dictionary_; }
+    const boost::shared_ptr<ShadersProcessor>& shaders_processor() const { return shaders_processor_; }
+
 private:
     struct Stream {
         IDirect3DVertexBuffer9* buffer = nullptr;
@@ -187,6 +199,9 @@ private:
     DWORD pixel_shader_value_ = 0;
     DWORD fvf_ = 0;
     RECT scissor_{};
+    std::unique_ptr<Font> default_font_;
+    boost::shared_ptr<ShadersProcessor> shaders_processor_;
+    std::unique_ptr<ShadersDictionary> shaders_dictionary_;
 };
 
 }  // namespace velto::g::d3d

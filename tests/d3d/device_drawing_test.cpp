@@ -1,8 +1,10 @@
 // Pixels drawn through the device layer and read back from the headless renderer: textures
 // written through the pixel library into their system copies, drawn with Direct3D's pixel
 // centres, blending and alpha test, and drawn the same after a lost device was restored.
+#include <algorithm>
 #include <array>
 
+#include "d3d/font.h"
 #include "d3d/texture.h"
 #include "device_fixture.h"
 #include "g/image_row.h"
@@ -210,6 +212,53 @@ TEST_F(DeviceDrawing, PalettedTextureDrawsThroughItsSlotAfterTheRestoreToo)
     pixels = draw();
     expect_texels(pixels, 10, 0, expected);
     EXPECT_EQ(at(pixels, 0, 0), 0xFF00FF00u);
+}
+
+TEST_F(DeviceDrawing, DefaultFontGlyphsDrawFromItsTextureBeforeAndAfterAReset)
+{
+    Font* font = device->default_font();
+    ASSERT_NE(font, nullptr);
+    Texture& texture = *font->texture();
+    ASSERT_EQ(texture.width(), 256u);
+    std::vector<bool> covered;
+    {
+        std::unique_ptr<Surface> level = texture.lock_level(0);
+        velto::g::Image::Lock lock;
+        level->lock(lock, nullptr, velto::g::Image::lock_read);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                covered.push_back(reinterpret_cast<const std::uint16_t*>(lock.bits + y * lock.pitch)[x] != 0);
+        level->unlock(lock);
+        lock.bits = nullptr;
+    }
+    ASSERT_NE(std::count(covered.begin(), covered.end(), true), 0);
+    ASSERT_NE(std::count(covered.begin(), covered.end(), false), 0);
+
+    device->set_texture_stage_state(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    // The whole texture 1:1 at the top-left corner: white where a glyph covers its texel.
+    auto mismatches = [&] {
+        device->clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 0, 1.0f);
+        texture.set(0);
+        draw_quad(-0.5f, -0.5f, 255.5f, 255.5f, 0xFFFFFFFF);
+        const auto pixels = read_back();
+        int wrong = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const bool glyph = covered[static_cast<std::size_t>(y * 256 + x)];
+                wrong += at(pixels, x, y) != (glyph ? 0xFFFFFFFFu : 0xFF000000u);
+            }
+        return wrong;
+    };
+    EXPECT_EQ(mismatches(), 0);
+
+    // The managed texture lives through the reset: the same font and texture, drawn the same.
+    IDirect3DTexture9* video = texture.video_texture();
+    platform::d3d9::test::set_health(d3d_device(), platform::d3d9::test::Health::NotReset);
+    device->present(nullptr, nullptr, nullptr);
+    ASSERT_EQ(platform::d3d9::test::health(d3d_device()), platform::d3d9::test::Health::Operational);
+    EXPECT_EQ(device->default_font(), font);
+    EXPECT_EQ(texture.video_texture(), video);
+    EXPECT_EQ(mismatches(), 0);
 }
 
 }  // namespace

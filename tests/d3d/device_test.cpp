@@ -4,6 +4,8 @@
 #include <set>
 
 #include "d3d/excd3d.h"
+#include "d3d/font.h"
+#include "d3d/shaders.h"
 #include "d3d/texture.h"
 #include "d3d/vertex_buffer.h"
 #include "device_fixture.h"
@@ -73,7 +75,9 @@ TEST_F(DeviceTest, WindowedCreationTakesTheDesktopFormatAndLogsEachStep)
                                       "calling Device::update_pel_equs()...\n"
                                       "calling Device::update_render_state_vals()...\n"
                                       "calling Device::update_texture_stage_state_vals()...\n"
-                                      "calling Device::update_texture_vals()...\n"
+                                      "calling Device::update_texture_vals()...\n",
+                                      // The default font's texture, made last.
+                                      "texture size is 256x256\n", "texture D3DFORMAT is D3DFMT_A4R4G4B4\n",
                                       "--- end Device::create() ---\n"}));
 
     // The records found in the catalogue; the device's own caps replace the enumerated ones.
@@ -355,6 +359,85 @@ TEST_F(DeviceTest, UserPointerDrawLeavesEveryStreamUnbound)
 
 namespace d3d_test {
 namespace {
+
+bool attached(Device& device, const Resource* resource)
+{
+    const auto& list = device.resources().attached;
+    return std::find(list.begin(), list.end(), resource) != list.end();
+}
+
+bool same_layout(const Font& a, const Font& b)
+{
+    auto same = [](const GlyphRect& x, const GlyphRect& y) {
+        return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+    };
+    return a.space_width() == b.space_width() &&
+           std::equal(a.glyph_map().begin(), a.glyph_map().end(), b.glyph_map().begin(), b.glyph_map().end(),
+                      [&](const auto& x, const auto& y) { return x.first == y.first && same(x.second, y.second); });
+}
+
+TEST_F(DeviceTest, ConstructionMakesAnEmptyShaderDictionaryAndTheProcessorOfTheDevice)
+{
+    Device fresh;
+    EXPECT_TRUE(fresh.shaders_dictionary().entries.empty());
+    ASSERT_NE(fresh.shaders_processor(), nullptr);
+    EXPECT_EQ(fresh.shaders_processor()->device(), &fresh);
+    ASSERT_EQ(fresh.shaders_processor()->entries().size(), 1u);
+    EXPECT_EQ(fresh.shaders_processor()->entries()[0].device, &fresh);
+    EXPECT_EQ(fresh.shaders_processor()->entries()[0].processor, fresh.shaders_processor().get());
+    // Neither needs a Direct3D device, nor does the font exist before one.
+    EXPECT_EQ(fresh.get_direct3d_device(), nullptr);
+    EXPECT_EQ(fresh.default_font(), nullptr);
+}
+
+TEST_F(DeviceTest, CreateMakesTheDefaultFontAndFreeDeletesItBeforeTheDevice)
+{
+    create_device();
+    ShadersDictionary* dictionary = &device->shaders_dictionary();
+    Font* font = device->default_font();
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->texture(), nullptr);
+    EXPECT_EQ(font->first_char(), 32);
+    EXPECT_EQ(font->last_char(), 128);
+    EXPECT_EQ(font->glyph_map().size(), 97u);
+    {
+        // Laid out as bold 11-point "Arial", not as the regular weight.
+        Font bold, regular;
+        bold.create(device.get(), "Arial", 11, true, false, 32, 128);
+        regular.create(device.get(), "Arial", 11, false, false, 32, 128);
+        EXPECT_TRUE(same_layout(*font, bold));
+        EXPECT_FALSE(same_layout(*font, regular));
+    }
+    Texture* texture = font->texture();
+    EXPECT_EQ(texture->width(), 256u);
+    EXPECT_EQ(texture->format(), D3DFMT_A4R4G4B4);
+    EXPECT_EQ(texture->pool(), D3DPOOL_MANAGED);
+    EXPECT_EQ(texture->device(), device.get());
+    EXPECT_TRUE(attached(*device, texture));
+
+    {
+        LogSince log;
+        device->free();
+        EXPECT_EQ(device->default_font(), nullptr);
+        EXPECT_FALSE(attached(*device, texture));
+        EXPECT_TRUE(in_order(log.text(), {"--- begin Device::free() ---\n", "caling m_device_p->Release()...\n"}));
+    }
+
+    // The next creation makes a new font on the new Direct3D device; the shader dictionary
+    // stays the one the device was made with.
+    device->create(mode);
+    ASSERT_NE(device->default_font(), nullptr);
+    EXPECT_EQ(device->default_font()->glyph_map().size(), 97u);
+    EXPECT_TRUE(attached(*device, device->default_font()->texture()));
+    EXPECT_EQ(&device->shaders_dictionary(), dictionary);
+    const auto& list = device->resources().attached;
+    EXPECT_EQ(std::count_if(list.begin(), list.end(),
+                            [&](const Resource* r) {
+                                auto* t = dynamic_cast<const Texture*>(r);
+                                return t && t->format() == D3DFMT_A4R4G4B4 && t->width() == 256;
+                            }),
+              1);
+}
 
 TEST_F(DeviceTest, ModeOutsideTheCatalogueIsAnErrorNotACrash)
 {
