@@ -1,5 +1,6 @@
 // HTTP transfer: the URL split, and every outcome against a server on 127.0.0.1.
 #include "kit/http_transfer.h"
+#include "../velto/log_capture.h"
 #include "local_http_server.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,84 @@ TEST(HTTPTransferReplies, TheRequestReachesTheServerUnchangedAndTheLengthIsKept)
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0], request);
     EXPECT_EQ(t.GetContentLength(), 2);
+}
+
+std::size_t occurrences(const std::string& text, const std::string& piece)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++n;
+    return n;
+}
+
+// A message of `size` bytes: the head, then filler, with `marker` placed past the first 256 bytes
+// and again at the very end.
+std::string message(const std::string& head, std::size_t size, const std::string& marker)
+{
+    std::string text = head + std::string(size - head.size(), '.');
+    if (size > 300 + marker.size()) {
+        text.replace(300, marker.size(), marker);
+        text.replace(size - marker.size(), marker.size(), marker);
+    }
+    return text;
+}
+
+// An upload of exactly `size` bytes, headers included.
+std::string upload(std::size_t size)
+{
+    std::string head;
+    std::size_t body = 0;
+    for (int i = 0; i < 3; ++i) {  // the length's digits change the head's length
+        head = "POST /dumps/dump.php HTTP/1.1\r\nHost: h\r\nContent-Length: " + std::to_string(body) +
+               "\r\nConnection: close\r\n\r\n";
+        body = size - head.size();
+    }
+    return message(head, size, "UPLOAD-TAIL");
+}
+
+struct LogCase {
+    std::size_t request_size;  // headers included
+    std::size_t reply_body_size;
+};
+
+TEST(HTTPTransferLog, RequestsAndRepliesReachTheLogOnlyAsABoundedPrefix)
+{
+    const LogCase cases[] = {{150, 20}, {256, 100}, {257, 20}, {200000, 20}, {150, 300000}, {120000, 120000}};
+    for (const LogCase& c : cases) {
+        const std::string request = upload(c.request_size);
+        ASSERT_EQ(request.size(), c.request_size);
+        const std::string reply_head =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(c.reply_body_size) + "\r\n\r\n";
+        const std::string reply = message(reply_head, reply_head.size() + c.reply_body_size, "REPLY-TAIL");
+        LocalHttpServer server(reply);
+        HTTPTransfer t;
+        DefaultLogCapture log;
+        run(t, server.url(), request);
+        const std::string text = log.text();
+        const std::string label = std::to_string(c.request_size) + "/" + std::to_string(c.reply_body_size);
+
+        // The transfer itself moved everything.
+        ASSERT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_DONE) << label;
+        EXPECT_EQ(t.GetContent(), reply.substr(reply_head.size())) << label;
+        ASSERT_EQ(server.requests().size(), 1u) << label;
+        EXPECT_EQ(server.requests()[0], request) << label;
+
+        // A request up to the bound is logged whole; a longer one as its first 256 bytes and its size.
+        if (request.size() <= 256)
+            EXPECT_NE(text.find(request + "\n"), std::string::npos) << label << "\n" << text;
+        else
+            EXPECT_NE(text.find(request.substr(0, 256) + "... (" + std::to_string(request.size()) + " bytes)\n"),
+                      std::string::npos)
+                << label << "\n" << text;
+        // The reply is logged once, at its first read, and bounded the same way.
+        EXPECT_EQ(occurrences(text, " reply\n"), 1u) << label << "\n" << text;
+        const std::string reply_prefix = reply.size() <= 256 ? reply + "\n" : reply.substr(0, 256) + "... (";
+        EXPECT_NE(text.find(reply_prefix), std::string::npos) << label << "\n" << text;
+        EXPECT_EQ(text.find("UPLOAD-TAIL"), std::string::npos) << label;
+        EXPECT_EQ(text.find("REPLY-TAIL"), std::string::npos) << label;
+        // Three entries (request, reply, end) of at most a prefix each, however much was moved.
+        EXPECT_LT(text.size(), 3u * 256u + 300u) << label << "\n" << text;
+    }
 }
 
 TEST(HTTPTransferFailures, RefusedConnectionUnknownHostAndTimeOut)

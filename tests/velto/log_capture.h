@@ -1,7 +1,12 @@
 #pragma once
-// The entries the object-stream layer logs while a capture lives, one per line.
+// Captures of log text while they live: LogCapture takes the object-stream layer's entries,
+// DefaultLogCapture everything written into the default log (shared by the nameless channels).
+// Tests read these rather than the log file, which other test processes share.
+#include <mutex>
+#include <sstream>
 #include <string>
 
+#include "velto/log.h"
 #include "velto/stream_log.h"
 
 class LogCapture {
@@ -22,4 +27,35 @@ public:
 
 private:
     std::string text_;
+};
+
+// Turns the default log's text into a string while it lives (without the "[name] " prefixes the
+// file would get). Entries are written under the log's lock, so the swap and the reads take it.
+class DefaultLogCapture {
+public:
+    DefaultLogCapture()
+    {
+        velto::LogStream& log = velto::default_log_stream();
+        std::lock_guard<platform::CriticalSection> lock(log.buffer()->lock());
+        log.flush();
+        previous_ = log.rdbuf(&text_);
+    }
+    ~DefaultLogCapture()
+    {
+        velto::LogStream& log = velto::default_log_stream();
+        std::lock_guard<platform::CriticalSection> lock(log.buffer()->lock());
+        log.rdbuf(previous_);
+    }
+    DefaultLogCapture(const DefaultLogCapture&) = delete;
+    DefaultLogCapture& operator=(const DefaultLogCapture&) = delete;
+
+    std::string text() const
+    {
+        std::lock_guard<platform::CriticalSection> lock(velto::default_log_stream().buffer()->lock());
+        return text_.str();
+    }
+
+private:
+    std::stringbuf text_;
+    std::streambuf* previous_ = nullptr;
 };
