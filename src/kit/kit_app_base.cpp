@@ -13,6 +13,7 @@
 #include "kit/resource_manager.h"
 #include "kit/string_util.h"
 #include "kit/widget_manager.h"
+#include "imagelib/image_lib.h"
 #include "platform/folders.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/message_queue.h"
@@ -52,6 +53,8 @@ bool is_absolute(const std::string& path)
 KitAppBase::KitAppBase() : mClock(new SystemAppClock)
 {
     kit_app_instance = this;
+    // The JPEG 2000 decoder is optional: when its library is absent those files simply fail to load.
+    ImageLib::InitJPEG2000();
 
     mMainThreadId = current_thread_id();
     mMutex = nullptr;
@@ -264,6 +267,8 @@ void KitAppBase::Shutdown()
 
     if (mReadFromRegistry)
         WriteToRegistry();
+
+    ImageLib::CloseJPEG2000();
 }
 
 void KitAppBase::DialogButtonPress(int dialog_id, int button_id)

@@ -6,6 +6,7 @@
 #include "kit/bass_music_interface.h"
 #include "kit/dsound_manager.h"
 #include "kit/memory_image.h"
+#include "imagelib/image_lib.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/command_line.h"
 
@@ -124,6 +125,16 @@ TEST_F(AppLifecycle, AScreenModeSwitchRemakesEveryImageOnce)
         for (Kit::MemoryImage* image : app.mMemoryImageSet)
             expected.push_back(step + std::string(image == &a ? "a" : "b"));
     EXPECT_EQ(log, expected);
+}
+
+TEST_F(AppLifecycle, TheJpeg2000DecoderLivesFromConstructionToShutdown)
+{
+    ImageLib::CloseJPEG2000();
+    app_test::TestApp app;
+    // The build installs OpenJPEG's shared library, so the decoder is there for the program.
+    EXPECT_TRUE(ImageLib::IsJPEG2000Loaded());
+    app.Shutdown();
+    EXPECT_FALSE(ImageLib::IsJPEG2000Loaded());
 }
 
 }  // namespace
