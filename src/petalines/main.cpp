@@ -5,6 +5,7 @@
 // (smoke tests, CI) start, run the loop and end on their own.
 #include "kit/kit_app_base.h"
 #include "kit/string_util.h"
+#include "kit/triangle_rasterizer.h"
 #include "platform/win32/message_queue.h"
 #include "velto/log.h"
 
@@ -52,6 +53,8 @@ int main(int, char**)
     PetalinesApp app;
     velto::log_line(velto::message_log, "Petalines starting") << std::endl;
     app.Init();
+    // Memory-image matrix and triangle blits draw through the software rasteriser's table.
+    Kit::InitTriangleRasterizers();
     if (app.mHWnd) {
         RECT client{0, 0, 0, 0};
         GetClientRect(app.mHWnd, &client);

@@ -249,6 +249,10 @@ TEST_F(WindowProcTest, AltF4StillClosesThroughTheLoop)
 
 TEST_F(WindowProcTest, LeavingTheClientAreaIsNoticedOnTheNextTimerTick)
 {
+    // The ticks come from the test alone: a real frame tick during the step would notice the
+    // leave before the test sends its own.
+    KillTimer(hwnd, Kit::APP_FRAME_TIMER_ID);
+    platform::clear_message_queue();
     app->mRunning = true;
     const Uint32 id = SDL_GetWindowID(platform::sdl_window_of(hwnd));
     for (POINT p : {POINT{10, 15}, POINT{-20, 10}}) {
