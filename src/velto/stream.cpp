@@ -159,6 +159,20 @@ void Stream::throw_failure_(const ErrorInfo* info)
     hooked_throw({"..\\src\\velto\\stream", 75, "velto::io::Stream::throw_failure_"}, Failure(outer));
 }
 
+Stream::pos_type Stream::tell(std::ios_base::openmode side)
+{
+    if (!buffer_ || !*this)
+        return invalid_pos;
+    return guarded([&] { return pos_type(buffer_->pubseekoff(0, std::ios_base::cur, side)); });
+}
+
+Stream::pos_type Stream::seek(pos_type position, std::ios_base::openmode side)
+{
+    if (!buffer_ || !*this || position < 0)
+        return invalid_pos;
+    return guarded([&] { return pos_type(buffer_->pubseekpos(position, side)); });
+}
+
 // ---------------------------------------------------------------------------------------------
 // IStream
 
@@ -199,13 +213,8 @@ IStream& IStream::read_bytes(void* data, std::size_t count)
     }
     if (count == 0)
         return *this;
-    std::streamsize got = 0;
-    try {
-        got = rdbuf()->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(count));
-    } catch (...) {
-        mark_broken();
-        throw;
-    }
+    const std::streamsize got =
+        guarded([&] { return rdbuf()->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(count)); });
     if (got < static_cast<std::streamsize>(count))
         setstate(state_eof | state_fail);
     return *this;
@@ -217,13 +226,8 @@ std::size_t IStream::read_some(void* data, std::size_t count)
         setstate(state_fail);
         return 0;
     }
-    std::streamsize got = 0;
-    try {
-        got = rdbuf()->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(count));
-    } catch (...) {
-        mark_broken();
-        throw;
-    }
+    const std::streamsize got =
+        guarded([&] { return rdbuf()->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(count)); });
     if (got < static_cast<std::streamsize>(count))
         setstate(got <= 0 ? state_eof | state_fail : state_eof);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
@@ -234,7 +238,7 @@ std::int64_t IStream::bytes_remaining()
     std::streambuf* buffer = rdbuf();
     if (!buffer)
         return -1;
-    try {
+    return guarded([&]() -> std::int64_t {
         if (auto* described = dynamic_cast<StreamBufEx*>(buffer)) {
             std::streamsize left = described->bytes_remaining();
             if (left >= 0)
@@ -246,10 +250,7 @@ std::int64_t IStream::bytes_remaining()
         const std::streamoff end = buffer->pubseekoff(0, std::ios_base::end, in_side);
         buffer->pubseekpos(here, in_side);
         return end < 0 ? -1 : std::max<std::int64_t>(0, end - here);
-    } catch (...) {
-        mark_broken();
-        throw;
-    }
+    });
 }
 
 bool IStream::check_length(std::uint64_t length, const char* what)
@@ -353,13 +354,7 @@ Object* IStream::load_new_object(AbstractFactory& factory, std::uint32_t id)
     loading_.pop_back();
 
     if (lengths) {
-        pos_type end = invalid_pos;
-        try {
-            end = rdbuf()->pubseekoff(0, std::ios_base::cur, in_side);
-        } catch (...) {
-            mark_broken();
-            throw;
-        }
+        const pos_type end = guarded([&] { return pos_type(rdbuf()->pubseekoff(0, std::ios_base::cur, in_side)); });
         if (start == invalid_pos || end == invalid_pos || end - start != static_cast<pos_type>(length)) {
             const bool more = start != invalid_pos && end != invalid_pos && end > start + pos_type(length);
             stream_log::default_error("Object: " + factory.name() + " - " +
@@ -447,38 +442,19 @@ bool IStream::skip_data(std::uint32_t length)
 
 Stream::pos_type IStream::tellg()
 {
-    if (!rdbuf() || !*this)
-        return invalid_pos;
-    try {
-        return rdbuf()->pubseekoff(0, std::ios_base::cur, in_side);
-    } catch (...) {
-        mark_broken();
-        throw;
-    }
+    return tell(in_side);
 }
 
 Stream::pos_type IStream::seekg(pos_type position)
 {
-    if (!rdbuf() || !*this || position < 0)
-        return invalid_pos;
-    try {
-        return rdbuf()->pubseekpos(position, in_side);
-    } catch (...) {
-        mark_broken();
-        throw;
-    }
+    return seek(position, in_side);
 }
 
 Stream::pos_type IStream::seekg_relative(std::int64_t offset)
 {
     if (!rdbuf())
         return invalid_pos;
-    try {
-        return rdbuf()->pubseekoff(offset, std::ios_base::cur, in_side);
-    } catch (...) {
-        mark_broken();
-        throw;
-    }
+    return guarded([&] { return pos_type(rdbuf()->pubseekoff(offset, std::ios_base::cur, in_side)); });
 }
 
 bool IStream::is_loading(const void* object) const
@@ -489,14 +465,8 @@ bool IStream::is_loading(const void* object) const
 void IStream::read_header()
 {
     pos_type start = invalid_pos;
-    if (rdbuf()) {
-        try {
-            start = rdbuf()->pubseekoff(0, std::ios_base::cur, in_side);
-        } catch (...) {
-            mark_broken();
-            throw;
-        }
-    }
+    if (rdbuf())
+        start = guarded([&] { return pos_type(rdbuf()->pubseekoff(0, std::ios_base::cur, in_side)); });
     if (start == invalid_pos)
         set_flags(flags() & ~flag_lengths);
 
@@ -561,13 +531,8 @@ OStream& OStream::write_bytes(const void* data, std::size_t count)
     }
     if (!usable() || count == 0)
         return *this;
-    std::streamsize put = 0;
-    try {
-        put = rdbuf()->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(count));
-    } catch (...) {
-        mark_broken();
-        throw;
-    }
+    const std::streamsize put =
+        guarded([&] { return rdbuf()->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(count)); });
     if (put < static_cast<std::streamsize>(count))
         setstate(state_eof | state_fail);
     return *this;
@@ -611,14 +576,7 @@ void OStream::write_object(const Object* object, std::string_view class_name, bo
         return;
     }
     stream_log::trace("<object tag=\"" + xml_escape(class_name) + "\">");
-    auto save = [&] {
-        try {
-            object->save(*this);
-        } catch (...) {
-            mark_broken();
-            throw;
-        }
-    };
+    auto save = [&] { guarded([&] { object->save(*this); }); };
     if (!(flags() & flag_lengths)) {
         save();
     } else {
@@ -654,26 +612,12 @@ void OStream::write_raw_object(const void* data, std::size_t count, std::string_
 
 Stream::pos_type OStream::tellp()
 {
-    if (!rdbuf() || !*this)
-        return invalid_pos;
-    try {
-        return rdbuf()->pubseekoff(0, std::ios_base::cur, out_side);
-    } catch (...) {
-        mark_broken();
-        throw;
-    }
+    return tell(out_side);
 }
 
 Stream::pos_type OStream::seekp(pos_type position)
 {
-    if (!rdbuf() || !*this || position < 0)
-        return invalid_pos;
-    try {
-        return rdbuf()->pubseekpos(position, out_side);
-    } catch (...) {
-        mark_broken();
-        throw;
-    }
+    return seek(position, out_side);
 }
 
 void OStream::write_header()

@@ -130,6 +130,20 @@ protected:
     void drop_tables();
     // Guard around calls into the buffer: an escaping exception marks the stream broken.
     void mark_broken() { state_ |= state_nobuf | state_fail; }
+    template <class Call>
+    auto guarded(Call&& call) -> decltype(call())
+    {
+        try {
+            return call();
+        } catch (...) {
+            mark_broken();
+            throw;
+        }
+    }
+    // Position of the buffer's read or write side; invalid_pos without a buffer or after a failure.
+    pos_type tell(std::ios_base::openmode side);
+    // Moves that side to a position; the position reached, or invalid_pos as tell.
+    pos_type seek(pos_type position, std::ios_base::openmode side);
     StreamBufEx* described_buffer() const { return described_; }
 
     std::uint32_t state_ = state_nobuf;
