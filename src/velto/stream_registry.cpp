@@ -53,7 +53,7 @@ void Registry::report_invalid_factory_id(IStream& in, std::uint32_t id, std::siz
 
 AbstractFactory* BasicRegistry::factory_by_id(IStream& in, std::uint32_t id)
 {
-    if (id <= read_factories_.size())
+    if (id >= 1 && id <= read_factories_.size())
         return read_factories_[id - 1];
     report_invalid_factory_id(in, id, read_factories_.size());
     return nullptr;
@@ -180,13 +180,12 @@ bool BasicRegistry::skip_object_ref(IStream& in)
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Registry2: new name = 0, length, characters; known name = its id.
-
-bool Registry2::write_factory(OStream& out, std::string_view name)
+bool BasicRegistry::write_factory_ref(OStream& out, std::string_view name, bool zero_before_name)
 {
     std::string key(name);
     if (auto it = written_names_.find(key); it != written_names_.end()) {
+        if (!zero_before_name)
+            write_pod32(out, std::uint32_t(0));
         write_pod32(out, it->second);
         if (!out) {
             stream_log::error("Failed to write factory id.");
@@ -194,11 +193,9 @@ bool Registry2::write_factory(OStream& out, std::string_view name)
         }
         return true;
     }
-    if (name.empty())
-        hooked_throw({"..\\src\\velto\\Registry2", 45, "velto::io::Registry2::write_factory"},
-                     Exception("Invalid attempt to store empty factory name."));
-    write_pod32(out, std::uint32_t(0));
-    if (out && write_factory_name(out, name)) {
+    if (zero_before_name)
+        write_pod32(out, std::uint32_t(0));
+    if (write_factory_name(out, name)) {  // writes nothing after a failed zero word
         const auto id = static_cast<std::uint32_t>(written_names_.size() + 1);
         written_names_.emplace(std::move(key), id);
         return true;
@@ -207,21 +204,40 @@ bool Registry2::write_factory(OStream& out, std::string_view name)
     return false;
 }
 
-AbstractFactory* Registry2::read_factory(IStream& in, bool report_missing)
+AbstractFactory* BasicRegistry::read_factory_ref(IStream& in, bool report_missing, bool zero_before_name)
 {
     std::uint32_t word = 0;
     read_pod32(in, word);
     if (!in)
         return nullptr;
-    if (word != 0)
-        return factory_by_id(in, word);
-    std::uint32_t length = 0;
-    read_pod32(in, length);
-    if (!in) {
-        stream_log::error("Failed to read factory name length.");
-        return nullptr;
+    const bool after_zero = word == 0;
+    if (after_zero) {
+        read_pod32(in, word);
+        if (!in) {
+            stream_log::error(zero_before_name ? "Failed to read factory name length." : "Failed to read factory id.");
+            return nullptr;
+        }
     }
-    return read_factory_name(in, length, report_missing, read_factories_);
+    if (after_zero == zero_before_name)  // a new name of `word` characters
+        return read_factory_name(in, word, report_missing, read_factories_);
+    return factory_by_id(in, word);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registry2: new name = 0, length, characters; known name = its id.
+
+bool Registry2::write_factory(OStream& out, std::string_view name)
+{
+    // No name is ever written empty, so an empty one is never known.
+    if (name.empty())
+        hooked_throw({"..\\src\\velto\\Registry2", 45, "velto::io::Registry2::write_factory"},
+                     Exception("Invalid attempt to store empty factory name."));
+    return write_factory_ref(out, name, true);
+}
+
+AbstractFactory* Registry2::read_factory(IStream& in, bool report_missing)
+{
+    return read_factory_ref(in, report_missing, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -229,43 +245,16 @@ AbstractFactory* Registry2::read_factory(IStream& in, bool report_missing)
 
 bool Registry1::write_factory(OStream& out, std::string_view name)
 {
-    std::string key(name);
-    if (auto it = written_names_.find(key); it != written_names_.end()) {
-        write_pod32(out, std::uint32_t(0));
-        write_pod32(out, it->second);
-        if (!out) {
-            stream_log::error("Failed to write factory id.");
-            return false;
-        }
-        return true;
-    }
+    // No name is ever written empty, so an empty one is never known.
     if (name.empty())
         hooked_throw({"..\\src\\velto\\Registry1", 43, "velto::io::Registry1::write_factory"},
                      Failure("Invalid attempt to store empty factory name."));
-    if (write_factory_name(out, name)) {
-        const auto id = static_cast<std::uint32_t>(written_names_.size() + 1);
-        written_names_.emplace(std::move(key), id);
-        return true;
-    }
-    stream_log::error("Failed to write factory name.");
-    return false;
+    return write_factory_ref(out, name, false);
 }
 
 AbstractFactory* Registry1::read_factory(IStream& in, bool report_missing)
 {
-    std::uint32_t word = 0;
-    read_pod32(in, word);
-    if (!in)
-        return nullptr;
-    if (word != 0)
-        return read_factory_name(in, word, report_missing, read_factories_);
-    std::uint32_t id = 0;
-    read_pod32(in, id);
-    if (!in) {
-        stream_log::error("Failed to read factory id.");
-        return nullptr;
-    }
-    return factory_by_id(in, id);
+    return read_factory_ref(in, report_missing, false);
 }
 
 // ---------------------------------------------------------------------------------------------

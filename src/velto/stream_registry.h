@@ -89,6 +89,11 @@ protected:
     std::unordered_map<std::string, std::uint32_t> written_names_;
     // Factory found by a factory id read from the stream, reporting an id out of range.
     AbstractFactory* factory_by_id(IStream& in, std::uint32_t id);
+    // The factory reference of both forms: a zero word tells a new name from a known name's id
+    // and goes before the new name (zero_before_name) or before the id. The caller has checked
+    // that a name to write is not empty.
+    bool write_factory_ref(OStream& out, std::string_view name, bool zero_before_name);
+    AbstractFactory* read_factory_ref(IStream& in, bool report_missing, bool zero_before_name);
 
 private:
     struct Bound {

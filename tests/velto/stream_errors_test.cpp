@@ -271,6 +271,23 @@ TEST(StreamErrors, FactoryIdOutOfRange)
     EXPECT_TRUE(r.in.state() & Stream::state_fail);
 }
 
+TEST(StreamErrors, KnownNameIdsOfAHeaderlessStreamOutOfRange)
+{
+    // The older layout: a zero word, then the id of a name read before. None was read, so no id
+    // names one, id 0 included.
+    for (std::uint32_t id : {0u, 1u}) {
+        SCOPED_TRACE(id);
+        LogCapture log;
+        Reader r(Bytes().ref(2).u32(0).u32(id).u32(0));
+        ASSERT_NE(dynamic_cast<Registry1*>(r.in.registry()), nullptr);
+        EXPECT_EQ(r.in.read_object(), nullptr);
+        EXPECT_TRUE(log.contains("[velto.io] error: Invalid factory id (" + std::to_string(id) +
+                                 ") while loading object. There are 0 factories loaded at the time."))
+            << log.text();
+        EXPECT_TRUE(r.in.state() & Stream::state_fail);
+    }
+}
+
 TEST(StreamErrors, ShortReadSetsEofAndFailAndLeavesTheTarget)
 {
     std::stringbuf buffer(std::string("\x01\x02", 2), std::ios_base::in);
