@@ -86,40 +86,28 @@ inline void put(uint8_t* at, uint32_t colour)
     std::memcpy(at, b, Bytes);
 }
 
-template <int Bytes>
-void draw_hline(Image& image, const Rect& r, uint32_t colour, int32_t x, int32_t y, int32_t n, uint32_t pattern)
+// The stippled line of n + 1 pixels from (x, y) along one axis, clipped to r.
+template <int Bytes, bool Vertical>
+void draw_straight(Image& image, const Rect& r, uint32_t colour, int32_t x, int32_t y, int32_t n, uint32_t pattern)
 {
-    int32_t x0 = x, y0 = y, x1 = x + n, y1 = y;
+    int32_t x0 = x, y0 = y, x1 = Vertical ? x : x + n, y1 = Vertical ? y + n : y;
     if (!clip_segment(x0, y0, x1, y1, r.left, r.top, r.right, r.bottom))
         return;
-    const int32_t c0 = std::min(x0, x1), c1 = std::max(x0, x1);
-    const Rect area{c0, y, c1 + 1, y + 1};
+    // The visible run along the axis, from its top or left end.
+    const int32_t first = Vertical ? std::min(y0, y1) : std::min(x0, x1);
+    const int32_t last = Vertical ? std::max(y0, y1) : std::max(x0, x1);
+    const Rect area = Vertical ? Rect{x, first, x + 1, last + 1} : Rect{first, y, last + 1, y + 1};
     Image::Lock lock;
     image.lock(lock, &area, Image::lock_read_write);
     if (!lock.bits)
         return;
+    // The first pixel's pattern bit: a horizontal line counts columns from x, a vertical one
+    // takes the bit of its visible end nearer the start point.
+    const int32_t counted = Vertical && n < 0 ? last : first;
+    uint32_t bit = uint32_t(counted - (Vertical ? y : x)) & 31;
+    const std::ptrdiff_t step = Vertical ? lock.pitch : Bytes;
     uint8_t* out = lock.bits;
-    for (int32_t c = c0; c <= c1; ++c, out += Bytes)
-        if ((pattern >> (uint32_t(c - x) & 31)) & 1)
-            put<Bytes>(out, colour);
-}
-
-template <int Bytes>
-void draw_vline(Image& image, const Rect& r, uint32_t colour, int32_t x, int32_t y, int32_t n, uint32_t pattern)
-{
-    int32_t x0 = x, y0 = y, x1 = x, y1 = y + n;
-    if (!clip_segment(x0, y0, x1, y1, r.left, r.top, r.right, r.bottom))
-        return;
-    const int32_t r0 = std::min(y0, y1), r1 = std::max(y0, y1);
-    const Rect area{x, r0, x + 1, r1 + 1};
-    Image::Lock lock;
-    image.lock(lock, &area, Image::lock_read_write);
-    if (!lock.bits)
-        return;
-    const int32_t near_end = n >= 0 ? r0 : r1;
-    uint32_t bit = uint32_t(near_end - y) & 31;
-    uint8_t* out = lock.bits;
-    for (int32_t row = r0; row <= r1; ++row, out += lock.pitch, bit = (bit + 1) & 31)
+    for (int32_t i = first; i <= last; ++i, out += step, bit = (bit + 1) & 31)
         if ((pattern >> bit) & 1)
             put<Bytes>(out, colour);
 }
@@ -183,14 +171,14 @@ template <int Bytes>
 struct HLine {
     static void run(const UOpHLineStd& op)
     {
-        draw_hline<Bytes>(*op.target, *op.rect, op.colour, op.x, op.y, op.length, op.pattern);
+        draw_straight<Bytes, false>(*op.target, *op.rect, op.colour, op.x, op.y, op.length, op.pattern);
     }
 };
 template <int Bytes>
 struct VLine {
     static void run(const UOpVLineStd& op)
     {
-        draw_vline<Bytes>(*op.target, *op.rect, op.colour, op.x, op.y, op.length, op.pattern);
+        draw_straight<Bytes, true>(*op.target, *op.rect, op.colour, op.x, op.y, op.length, op.pattern);
     }
 };
 template <int Bytes>
