@@ -47,50 +47,62 @@ inline T pel_at(const uint8_t* pixels, int32_t pitch, int32_t col, int32_t row)
     return load_pel<T>(pixels + std::ptrdiff_t(row) * pitch + std::ptrdiff_t(col) * T::bytes);
 }
 
+// The pixel under a 16.16 position and its right, lower and diagonal neighbours.
+template <PixelStruct T, bool WrapX, bool WrapY>
+class Taps {
+public:
+    Taps(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t x, int32_t y)
+        : pixels_(pixels),
+          pitch_(pitch),
+          ix_(base_index<WrapX>(x >> 16, width)),
+          iy_(base_index<WrapY>(y >> 16, height)),
+          nx_(next_index<WrapX>(ix_, width)),
+          ny_(next_index<WrapY>(iy_, height))
+    {
+    }
+    T base() const { return pel_at<T>(pixels_, pitch_, ix_, iy_); }
+    T right() const { return pel_at<T>(pixels_, pitch_, nx_, iy_); }
+    T below() const { return pel_at<T>(pixels_, pitch_, ix_, ny_); }
+    T diagonal() const { return pel_at<T>(pixels_, pitch_, nx_, ny_); }
+
+private:
+    const uint8_t* pixels_;
+    int32_t pitch_;
+    int32_t ix_, iy_, nx_, ny_;
+};
+
 }  // namespace detail
 
 template <PixelStruct T, bool WrapX = true, bool WrapY = true, class Collector>
 void sample_point(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t x, int32_t y,
                   Collector& c)
 {
-    const int32_t ix = detail::base_index<WrapX>(x >> 16, width);
-    const int32_t iy = detail::base_index<WrapY>(y >> 16, height);
-    c.add(detail::pel_at<T>(pixels, pitch, ix, iy));
+    c.add(detail::Taps<T, WrapX, WrapY>(pixels, pitch, width, height, x, y).base());
 }
 
 template <PixelStruct T, bool WrapX = true, bool WrapY = true, class Collector>
 void sample_horizontal(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t x, int32_t y,
                        Collector& c)
 {
-    const int32_t ix = detail::base_index<WrapX>(x >> 16, width);
-    const int32_t iy = detail::base_index<WrapY>(y >> 16, height);
-    const int32_t nx = detail::next_index<WrapX>(ix, width);
-    c.add_linear(detail::pel_at<T>(pixels, pitch, ix, iy), detail::pel_at<T>(pixels, pitch, nx, iy),
-                 uint32_t(x & 0xFFFF));
+    const detail::Taps<T, WrapX, WrapY> taps(pixels, pitch, width, height, x, y);
+    c.add_linear(taps.base(), taps.right(), uint32_t(x & 0xFFFF));
 }
 
 template <PixelStruct T, bool WrapX = true, bool WrapY = true, class Collector>
 void sample_vertical(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t x, int32_t y,
                      Collector& c)
 {
-    const int32_t ix = detail::base_index<WrapX>(x >> 16, width);
-    const int32_t iy = detail::base_index<WrapY>(y >> 16, height);
-    const int32_t ny = detail::next_index<WrapY>(iy, height);
-    c.add_linear(detail::pel_at<T>(pixels, pitch, ix, iy), detail::pel_at<T>(pixels, pitch, ix, ny),
-                 uint32_t(y & 0xFFFF));
+    const detail::Taps<T, WrapX, WrapY> taps(pixels, pitch, width, height, x, y);
+    c.add_linear(taps.base(), taps.below(), uint32_t(y & 0xFFFF));
 }
 
 template <PixelStruct T, bool WrapX = true, bool WrapY = true, class Collector>
 void sample_bilinear(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t x, int32_t y,
                      Collector& c)
 {
-    const int32_t ix = detail::base_index<WrapX>(x >> 16, width);
-    const int32_t iy = detail::base_index<WrapY>(y >> 16, height);
-    const int32_t nx = detail::next_index<WrapX>(ix, width);
-    const int32_t ny = detail::next_index<WrapY>(iy, height);
-    c.add_bilinear(detail::pel_at<T>(pixels, pitch, ix, iy), detail::pel_at<T>(pixels, pitch, nx, iy),
-                   detail::pel_at<T>(pixels, pitch, ix, ny), detail::pel_at<T>(pixels, pitch, nx, ny),
-                   uint32_t(x & 0xFFFF), uint32_t(y & 0xFFFF));
+    const detail::Taps<T, WrapX, WrapY> taps(pixels, pitch, width, height, x, y);
+    c.add_bilinear(taps.base(), taps.right(), taps.below(), taps.diagonal(), uint32_t(x & 0xFFFF),
+                   uint32_t(y & 0xFFFF));
 }
 
 // Nearest-pixel resize of Bytes-byte pixels: every destination pixel is a byte copy of the
