@@ -160,36 +160,23 @@ void draw_line(Image& image, const Rect& r, uint32_t colour, float xa, float ya,
     }
 }
 
-// The routine for a struct's pixel size.
-template <class P, template <int> class Routine, class... Args>
-void by_size(Args&&... args)
-{
-    Routine<P::bytes>::run(std::forward<Args>(args)...);
-}
-
+// Each line operation's routine for a pixel size, chosen by the operation's type.
 template <int Bytes>
-struct HLine {
-    static void run(const UOpHLineStd& op)
+struct Lines {
+    template <bool Vertical>
+    static void straight(const UOpStraightLine& op)
     {
-        draw_straight<Bytes, false>(*op.target, *op.rect, op.colour, op.x, op.y, op.length, op.pattern);
+        draw_straight<Bytes, Vertical>(*op.target, *op.rect, op.colour, op.x, op.y, op.length, op.pattern);
     }
-};
-template <int Bytes>
-struct VLine {
-    static void run(const UOpVLineStd& op)
-    {
-        draw_straight<Bytes, true>(*op.target, *op.rect, op.colour, op.x, op.y, op.length, op.pattern);
-    }
-};
-template <int Bytes>
-struct Line {
+    static void run(const UOpHLineStd& op) { straight<false>(op); }
+    static void run(const UOpVLineStd& op) { straight<true>(op); }
     static void run(const UOpLineStd& op) { draw_line<Bytes>(*op.target, *op.rect, op.colour, op.x0, op.y0, op.x1, op.y1); }
 };
 
 }  // namespace
 
 // First stage (visited by the target) and second stage (visited again, for struct P).
-#define VELTO_G_LINE_OP(Op, Impl, Routine)                                                            \
+#define VELTO_G_LINE_OP(Op, Impl)                                                                     \
     void Op::visit_palette() { raise_not_implemented(); }                                            \
     void Op::visit(Reserved12*) { raise_not_implemented(); }                                         \
     void Op::visit(Index8*) { raise_not_implemented(); }                                             \
@@ -208,14 +195,14 @@ struct Line {
     template <PixelStruct P> void Impl<P>::visit(Index8*) { raise_not_implemented(); }               \
     template <PixelStruct P> void Impl<P>::visit(Reserved10*) { raise_not_implemented(); }           \
     template <PixelStruct P> void Impl<P>::visit(Reserved11*) { raise_not_implemented(); }           \
-    template <PixelStruct P> void Impl<P>::visit(Rgbx4444*) { by_size<Rgbx4444, Routine>(*this); }   \
-    template <PixelStruct P> void Impl<P>::visit(Rgba4444*) { by_size<Rgba4444, Routine>(*this); }   \
-    template <PixelStruct P> void Impl<P>::visit(Rgbx5551*) { by_size<Rgbx5551, Routine>(*this); }   \
-    template <PixelStruct P> void Impl<P>::visit(Rgba5551*) { by_size<Rgba5551, Routine>(*this); }   \
-    template <PixelStruct P> void Impl<P>::visit(Rgb565*) { by_size<Rgb565, Routine>(*this); }       \
-    template <PixelStruct P> void Impl<P>::visit(Rgb888*) { by_size<Rgb888, Routine>(*this); }       \
-    template <PixelStruct P> void Impl<P>::visit(Rgba8888*) { by_size<Rgba8888, Routine>(*this); }   \
-    template <PixelStruct P> void Impl<P>::visit(Rgbx8888*) { by_size<Rgbx8888, Routine>(*this); }   \
+    template <PixelStruct P> void Impl<P>::visit(Rgbx4444*) { Lines<Rgbx4444::bytes>::run(*this); }  \
+    template <PixelStruct P> void Impl<P>::visit(Rgba4444*) { Lines<Rgba4444::bytes>::run(*this); }  \
+    template <PixelStruct P> void Impl<P>::visit(Rgbx5551*) { Lines<Rgbx5551::bytes>::run(*this); }  \
+    template <PixelStruct P> void Impl<P>::visit(Rgba5551*) { Lines<Rgba5551::bytes>::run(*this); }  \
+    template <PixelStruct P> void Impl<P>::visit(Rgb565*) { Lines<Rgb565::bytes>::run(*this); }      \
+    template <PixelStruct P> void Impl<P>::visit(Rgb888*) { Lines<Rgb888::bytes>::run(*this); }      \
+    template <PixelStruct P> void Impl<P>::visit(Rgba8888*) { Lines<Rgba8888::bytes>::run(*this); }  \
+    template <PixelStruct P> void Impl<P>::visit(Rgbx8888*) { Lines<Rgbx8888::bytes>::run(*this); }  \
     template class Impl<Rgbx8888>;                                                                   \
     template class Impl<Rgba8888>;                                                                   \
     template class Impl<Rgb888>;                                                                     \
@@ -225,9 +212,9 @@ struct Line {
     template class Impl<Rgbx4444>;                                                                   \
     template class Impl<Rgba4444>;
 
-VELTO_G_LINE_OP(UOpHLineStd, UOpHLineStdImplementation, HLine)
-VELTO_G_LINE_OP(UOpVLineStd, UOpVLineStdImplementation, VLine)
-VELTO_G_LINE_OP(UOpLineStd, UOpLineStdImplementation, Line)
+VELTO_G_LINE_OP(UOpHLineStd, UOpHLineStdImplementation)
+VELTO_G_LINE_OP(UOpVLineStd, UOpVLineStdImplementation)
+VELTO_G_LINE_OP(UOpLineStd, UOpLineStdImplementation)
 
 #undef VELTO_G_LINE_OP
 
