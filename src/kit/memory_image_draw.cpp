@@ -549,6 +549,9 @@ void MemoryImage::BlitNormal(Image* src, int x, int y, const Rect& srcRect, cons
     MemoryImage* source = prepare_blit(src, srcRect, x, y, *this, mirror, &area);
     if (!source)
         return;
+    // The destination's bits first: a palletized image drawn onto itself trades its colour table
+    // for bits here, before its pixels are read.
+    GetBits();
     const Color c = clamped(colour);
     with_source_pixels(*source, [&](auto pixels) { blit_normal(*this, *source, area, c, mirror, pixels); });
     BitsChanged();
@@ -560,6 +563,7 @@ void MemoryImage::BlitAdditive(Image* src, int x, int y, const Rect& srcRect, co
     MemoryImage* source = prepare_blit(src, srcRect, x, y, *this, mirror, &area);
     if (!source)
         return;
+    GetBits();  // before the source is read, as in the normal blit
     source->CommitBits();
     const Color c = clamped(colour);
     with_source_pixels(*source, [&](auto pixels) { blit_additive(*this, *source, area, c, mirror, pixels); });

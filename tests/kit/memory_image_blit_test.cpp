@@ -139,6 +139,25 @@ TEST(SoftwareBlit, SubImageAndPalletizedSourcesDrawTheirPixels)
     EXPECT_EQ(target->mBitsVersion, version);
 }
 
+TEST(SoftwareBlit, PalletizedImageBlitOntoItself)
+{
+    // The destination turns its indices into pixels before the source is read: the source must
+    // not be read through the freed colour table.
+    const Pixels p = {0xFF010203u, 0xFF040506u, 0xFF070809u, 0xFF0A0B0Cu, 0xFF0D0E0Fu, 0xFF101112u};
+    for (int mode : {Kit::DRAWMODE_NORMAL, Kit::DRAWMODE_ADDITIVE}) {
+        auto image = make_image(6, 1, p);
+        ASSERT_TRUE(image->Palletize());
+        image->Blt(image.get(), 3, 0, Kit::Rect(0, 0, 3, 1), kWhite, mode);
+        Pixels expected = p;
+        for (int i = 0; i < 3; ++i)
+            expected[3 + i] = mode == Kit::DRAWMODE_NORMAL
+                                  ? p[i]
+                                  : (p[3 + i] + (p[i] & 0x00FFFFFFu));  // no channel reaches 255
+        EXPECT_EQ(pixels_of(*image), expected) << "mode " << mode;
+        EXPECT_EQ(image->mColorTable, nullptr);
+    }
+}
+
 TEST(SoftwareBlit, BlitsClipToTheDestinationAndTheSource)
 {
     const Pixels source = {A, B, C, A, B, C, A, B, C};
