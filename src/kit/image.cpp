@@ -3,6 +3,7 @@
 #include "kit/image_anim_info.h"
 #include "kit/image_links.h"
 #include "kit/memory_image.h"
+#include "velto/profile.h"
 
 #include <algorithm>
 
@@ -82,6 +83,7 @@ void Image::UnlockRegion(Lock*) {}
 
 Color Image::do_get_pixel(int x, int y)
 {
+    velto::ProfileScope scope("Image:do_get_pixel");
     Color result(0, 0, 0, 0);
     Lock lock(this, Rect(x, y, 1, 1), Lock::Mode_Read);
     if (lock.mBits)

@@ -8,6 +8,7 @@
 #include "kit/image_links.h"
 #include "kit/kit_app_base.h"
 #include "kit/pixel_buffer.h"
+#include "velto/profile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -166,6 +167,7 @@ std::uint32_t* MemoryImage::GetBits()
     if (mCompressedBits) {
         AutoCrit lock(mLock);
         if (!mBits) {
+            velto::ProfileScope scope("MemoryImage::GetBits::qlz_decompressed");
             std::uint32_t* bits = new_bits_buffer(mWidth, mHeight);
             auto state = std::make_unique<ImageLib::QlzDecompressState>();
             const std::size_t restored =
@@ -286,6 +288,7 @@ void MemoryImage::PurgeBits()
         return;
     AutoCrit lock(mLock);
     if (!mCompressedBits) {
+        velto::ProfileScope scope("MemoryImage::PurgeBits:qlz_compress");
         const std::size_t size = pixel_count(*this) * 4;
         if (size == 0 || size > ImageLib::kQlzMaxInput) {
             mPurgeBits = false;

@@ -2,6 +2,7 @@
 
 #include "kit/image_anim_info.h"
 #include "kit/image_links.h"
+#include "velto/profile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <new>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -59,6 +61,22 @@ TEST(MemoryImageBits, PurgeKeepsOnlyTheCompressedCopyAndRestoresExactly)
     image->BitsChanged();
     EXPECT_EQ(image->mCompressedBits, nullptr);
     EXPECT_EQ(image->mCompressedSize, 0u);
+}
+
+TEST(MemoryImageBits, CompressionRestoreAndLockedReadsAreProfiled)
+{
+    velto::profile_reset();
+    auto image = make_filled(32, 32, 0xFF102030u);
+    image->PurgeBits();
+    image->GetBits();
+    Kit::Image plain;
+    EXPECT_EQ(plain.GetPixel(0, 0), Kit::Color(0, 0, 0, 0));
+    std::ostringstream out;
+    velto::write_profile_report(out, 0.0f);
+    const std::string report = out.str();
+    for (const char* name : {" MemoryImage::PurgeBits:qlz_compress: ", " MemoryImage::GetBits::qlz_decompressed: ",
+                             " Image:do_get_pixel: "})
+        EXPECT_NE(report.find(name), std::string::npos) << name << "\n" << report;
 }
 
 TEST(MemoryImageBits, AnIncompressibleImageKeepsItsBits)
