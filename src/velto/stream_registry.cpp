@@ -260,25 +260,31 @@ AbstractFactory* Registry1::read_factory(IStream& in, bool report_missing)
 // ---------------------------------------------------------------------------------------------
 // Error information
 
-std::size_t InvalidFactoryNameLengthError::describe(char* buffer, std::size_t size) const
+namespace {
+
+// The message cut to the buffer, then the cause and name as every error information adds them.
+std::size_t describe_message(const ErrorInfo& info, const std::string& message, char* buffer, std::size_t size)
 {
     if (!buffer || size == 0)
         return 0;
-    const int n = std::snprintf(buffer, size, "Invalid factory name length (%d).", length_);
+    const int n = std::snprintf(buffer, size, "%s", message.c_str());
     const std::size_t written = std::min<std::size_t>(static_cast<std::size_t>(n), size - 1);
-    return written + ErrorInfo::describe(buffer + written, size - written);
+    return written + info.ErrorInfo::describe(buffer + written, size - written);
+}
+
+}  // namespace
+
+std::size_t InvalidFactoryNameLengthError::describe(char* buffer, std::size_t size) const
+{
+    return describe_message(*this, "Invalid factory name length (" + std::to_string(length_) + ").", buffer, size);
 }
 
 std::size_t InvalidFactoryIdError::describe(char* buffer, std::size_t size) const
 {
-    if (!buffer || size == 0)
-        return 0;
-    const int n = std::snprintf(buffer, size,
-                                "Invalid factory id (%d) while loading object. There are %d factories loaded at "
-                                "this time.",
-                                id_, count_);
-    const std::size_t written = std::min<std::size_t>(static_cast<std::size_t>(n), size - 1);
-    return written + ErrorInfo::describe(buffer + written, size - written);
+    return describe_message(*this,
+                            "Invalid factory id (" + std::to_string(id_) + ") while loading object. There are " +
+                                std::to_string(count_) + " factories loaded at this time.",
+                            buffer, size);
 }
 
 }  // namespace velto::io

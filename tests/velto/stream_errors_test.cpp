@@ -288,6 +288,33 @@ TEST(StreamErrors, KnownNameIdsOfAHeaderlessStreamOutOfRange)
     }
 }
 
+TEST(StreamErrors, FactoryErrorsDescribeThemselvesWithinTheBuffer)
+{
+    const velto::io::InvalidFactoryNameLengthError length(4097);
+    velto::io::InvalidFactoryIdError id(-2, 1);
+    const std::string id_text = "Invalid factory id (-2) while loading object. There are 1 factories loaded at this time.";
+    velto::io::InvalidFactoryIdError named(2, 0);
+    named.set_name("save.dat");
+    const struct Case {
+        const velto::ErrorInfo& info;
+        std::size_t size;
+        std::string expected;
+    } cases[] = {
+        {length, 64, "Invalid factory name length (4097)."},
+        {id, 128, id_text},
+        {id, 11, id_text.substr(0, 10)},
+        {named, 128, "Invalid factory id (2) while loading object. There are 0 factories loaded at this time. "
+                     "('save.dat')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        char buffer[128];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(c.info.describe(buffer, c.size), c.expected.size());
+        EXPECT_EQ(std::string(buffer), c.expected);
+    }
+}
+
 TEST(StreamErrors, ShortReadSetsEofAndFailAndLeavesTheTarget)
 {
     std::stringbuf buffer(std::string("\x01\x02", 2), std::ios_base::in);
