@@ -142,7 +142,8 @@ protected:
     }
     // Position of the buffer's read or write side; invalid_pos without a buffer or after a failure.
     pos_type tell(std::ios_base::openmode side);
-    // Moves that side to a position; the position reached, or invalid_pos as tell.
+    // Moves that side to a position; the position reached, or invalid_pos as tell does and for a
+    // negative position.
     pos_type seek(pos_type position, std::ios_base::openmode side);
     StreamBufEx* described_buffer() const { return described_; }
 
