@@ -230,6 +230,11 @@ void D3DInterface::FreeVideoMemory()
 bool D3DInterface::CreateImageTexture(MemoryImage* image)
 {
     if (IDirect3DTexture9* renderTexture = image->GetRenderTarget()) {
+        // Pieces made from the software bits while the render texture was gone (after a reset)
+        // would hide everything drawn into the new one.
+        const TextureData* old = image->mTextureData;
+        if (old && (old->mPieces.size() != 1 || old->mPieces[0].mTexture != renderTexture))
+            RemoveTextureImage(image);
         if (!image->mTextureData) {
             TextureData* data = new TextureData;
             renderTexture->AddRef();

@@ -390,5 +390,34 @@ TEST_F(RendererTest, DrawingWhileMinimizedOpensNoScene)
     EXPECT_EQ(renderer->mNestedBeginDraw, 0);
 }
 
+TEST_F(RendererTest, ARenderTargetImageDrawnBeforeItIsDrawnIntoAfterAResetShowsItsNewContents)
+{
+    Kit::RTImage target(renderer);
+    target.Create(16, 16);
+    auto fill = [&](const Kit::Color& color) {
+        Kit::Graphics into(&target);
+        into.SetColor(color);
+        into.FillRect(0, 0, 16, 16);
+    };
+    auto show = [&] {
+        Kit::Graphics g(screen);
+        g.DrawImage(&target, 10, 10);
+    };
+    fill(Kit::Color(0, 0, 255));
+    show();
+    ASSERT_TRUE(renderer->Present(nullptr));
+
+    platform::d3d9::test::set_health(device(), Health::NotReset);
+    ASSERT_TRUE(renderer->Present(nullptr));  // the reset drops the render texture
+    ASSERT_FALSE(target.IsValid());
+
+    show();  // drawn as a source while it has no render texture
+    ASSERT_TRUE(renderer->Present(nullptr));
+    fill(Kit::Color(255, 0, 0));
+    show();
+    read();
+    EXPECT_EQ(at(18, 18), 0xFF0000u);
+}
+
 }  // namespace
 }  // namespace renderer_test
