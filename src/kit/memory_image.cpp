@@ -352,8 +352,9 @@ bool MemoryImage::Palletize()
     }
     mColorIndices = indices.release();
     mColorTable = table.release();
-    delete[] mBits;
-    mBits = nullptr;
+    // The table and indices are now the only form of the pixels: a compressed copy left beside
+    // them would be restored in place of the expansion and outlive the next change of the bits.
+    FreeBits();
     delete[] mNativeAlphaData;
     mNativeAlphaData = nullptr;
     mPalletized = true;

@@ -157,6 +157,24 @@ TEST(MemoryImageBits, ReadingAPalletizedImageExpandsItsIndices)
     EXPECT_EQ(image->GetPixel(1, 0), Kit::Color(255, 255, 255, 128));
 }
 
+TEST(MemoryImageBits, APurgedImagePalletizedKeepsNoStaleCompressedCopy)
+{
+    const std::uint32_t a = 0xFF336699u, b = 0xFFFF0000u;
+    auto image = make_filled(16, 16, a);
+    image->PurgeBits();
+    ASSERT_NE(image->mCompressedBits, nullptr);
+    ASSERT_TRUE(image->Palletize());
+    EXPECT_EQ(image->mCompressedBits, nullptr);
+    EXPECT_EQ(image->GetMemorySize(), 172);
+
+    // Drawing into it makes it an ordinary image, and a blit from it shows the new pixel.
+    image->FillRect(Kit::Rect(0, 0, 1, 1), Kit::Color(b), Kit::DRAWMODE_NORMAL);
+    EXPECT_EQ(image->mColorTable, nullptr);
+    auto canvas = make_filled(2, 1, 0xFF000000u);
+    canvas->Blt(image.get(), 0, 0, Kit::Rect(0, 0, 2, 1), Kit::Color(255, 255, 255), Kit::DRAWMODE_NORMAL);
+    EXPECT_EQ(pixels_of(*canvas), (Pixels{b, a}));
+}
+
 TEST(MemoryImageBits, SetBitsLeavesThePalletizedForm)
 {
     auto image = make_image(2, 1, {1u, 2u});
