@@ -53,18 +53,18 @@ void KitAppBase::HandleCmdLineParam(const std::string& name, const std::string& 
         int keep = switch_number(value);
         if (keep < 1)
             keep = 5;
-        const int largest = FindDemoNumber(mDemoNumberPrefix, keep, true);
-        mDemoFileName = mDemoNumberPrefix + std::to_string(largest + 1) + ".dmo";
-        if (!IsAbsoluteFileName(mDemoFileName))
-            mDemoFileName = mAppDataFolder + mDemoFileName;
+        const std::string prefix = NumberedDemoPrefix();
+        const int largest = FindDemoNumber(prefix, keep, true);
+        mDemoFileName = prefix + std::to_string(largest + 1) + ".dmo";
         mRecordingDemo = true;
         mPlayingDemo = false;
     } else if (name == "-playnum") {
         int back = switch_number(value);
         if (back < 1)
             back = 1;
-        const int largest = FindDemoNumber(mDemoNumberPrefix, 0, false);
-        mDemoFileName = mDemoNumberPrefix + std::to_string(largest - (back - 1)) + ".dmo";
+        const std::string prefix = NumberedDemoPrefix();
+        const int largest = FindDemoNumber(prefix, 0, false);
+        mDemoFileName = prefix + std::to_string(largest - (back - 1)) + ".dmo";
         mPlayingDemo = true;
         mRecordingDemo = false;
     } else if (name == "-demofile") {
@@ -80,6 +80,13 @@ void KitAppBase::HandleCmdLineParam(const std::string& name, const std::string& 
         ShowErrorPopupWide(L"Invalid command line parameter: " + StringToWString(name));
         std::exit(0);
     }
+}
+
+std::string KitAppBase::NumberedDemoPrefix() const
+{
+    // Numbered demos are looked for where they are written: a relative prefix lies in the
+    // application-data folder, not in whatever folder the program was started from.
+    return IsAbsoluteFileName(mDemoNumberPrefix) ? mDemoNumberPrefix : mAppDataFolder + mDemoNumberPrefix;
 }
 
 bool KitAppBase::HandleAppCmdLineParam(const std::string&, const std::string&) { return false; }

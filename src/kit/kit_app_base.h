@@ -230,6 +230,8 @@ public:
     // Text from outside (the clipboard) as a played demo recorded it.
     std::string SyncDemoText(const std::string& text);
     void SetLoadingMode(bool on);
+    // The folder and name start of numbered demos ("-recnum", "-playnum").
+    std::string NumberedDemoPrefix() const;
     void RecordDeferredMessage(const DeferredMessage& message);
     // The demo keys (WM_CHAR while a demo plays).
     void DemoKeyChar(wchar_t c);
@@ -409,6 +411,7 @@ public:
     // Read by the cursor thread too.
     std::atomic<bool> mPlayingDemo{false};
     std::atomic<bool> mDemoLoadingMode{false};
+    int mLoadingStartCount = 0;  // the update count when loading mode began
     std::string mDemoFileName;
     int mDemoJumpTarget = 0;
     bool mDemoRunToEnd = false;

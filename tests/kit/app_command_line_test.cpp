@@ -97,6 +97,35 @@ TEST_F(AppCommandLine, NumberedDemos)
     EXPECT_TRUE(std::filesystem::exists(dir.file("demo3.dmo")));  // fewer than nine: nothing deleted
 }
 
+// Without a prefix of their own, numbered demos are found, deleted and written in the
+// application-data folder, whatever the current folder holds.
+TEST_F(AppCommandLine, NumberedDemosLiveInTheApplicationDataFolder)
+{
+    test_support::TempDir data, current;
+    app.mAppDataFolder = data.path().string() + "/";
+    app.mDemoNumberPrefix.clear();
+    for (int n = 1; n <= 5; ++n)
+        test_support::write_file(data.file(std::to_string(n) + ".dmo"), "x");
+    test_support::write_file(current.file("9.dmo"), "x");
+    char* previous = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(current.path().c_str()), 0);
+
+    parse({"-recnum=3"});
+    EXPECT_EQ(app.mDemoFileName, data.file("6.dmo"));
+    EXPECT_FALSE(std::filesystem::exists(data.file("1.dmo")));
+    EXPECT_TRUE(std::filesystem::exists(data.file("2.dmo")));
+    EXPECT_TRUE(std::filesystem::exists(current.file("9.dmo")));
+    parse({"-playnum=2"});
+    EXPECT_EQ(app.mDemoFileName, data.file("4.dmo"));
+
+    ASSERT_EQ(chdir(previous), 0);
+    free(previous);
+    test_support::TempDir empty;
+    app.mAppDataFolder = empty.path().string() + "/";
+    parse({"-recnum=3"});
+    EXPECT_EQ(app.mDemoFileName, empty.file("1.dmo"));
+}
+
 TEST_F(AppCommandLine, AQuotedProgramPathWithoutItsEndParsesNothing)
 {
     platform::set_command_line({"x"});
