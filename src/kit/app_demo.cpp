@@ -114,13 +114,15 @@ void KitAppBase::PlayDemoCommands()
 {
     if (!IsDemoPlaying())
         return;
-    if (IsDemoAtEnd()) {
+    // A command whose header was read is still to be played, even when nothing follows it.
+    if (mDemoNeedsHeader && IsDemoAtEnd()) {
         // The recording is over: live input takes over from here.
         mPlayingDemo = false;
         return;
     }
     Buffer& b = mDemoBuffer;
-    while (!mShutdown && mUpdateCount == mDemoTick && !IsDemoAtEnd()) {
+    // A command may put the application into loading mode: what follows it waits until loading ends.
+    while (IsDemoPlaying() && !mShutdown && mUpdateCount == mDemoTick && !(mDemoNeedsHeader && IsDemoAtEnd())) {
         if (!PeekDemoCommand())
             break;
         mDemoNeedsHeader = true;
@@ -428,11 +430,14 @@ void KitAppBase::SetLoadingMode(bool on)
     mUpdateFTimeAcc = 0.0;
     mDemoLoadingMode = on;
     if (on) {
+        mLoadingStartCount = mUpdateCount;
         SaveRandState();
     } else {
         RestoreRandState();
-        // Updates made while loading do not count.
-        mUpdateCount = mDemoTick;
+        // Updates made while loading do not count. The count goes back to where loading began,
+        // not to the last record: loading usually begins inside an update, which the replay
+        // performs too, and a recording set back before it would replay one update short.
+        mUpdateCount = mLoadingStartCount;
     }
 }
 

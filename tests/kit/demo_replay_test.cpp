@@ -161,6 +161,103 @@ TEST(DemoReplay, AScriptedRunReplaysIdenticallyTwice)
     platform::reset_command_line();
 }
 
+// A run that loads for a while in the middle of an update: loading takes another number of
+// updates in the replay, as it would on another machine, and the run goes on as recorded.
+class LoadingApp : public TestApp {
+public:
+    LoadingApp(const std::string& demo, bool play, int loading_updates) : mLoadingUpdates(loading_updates)
+    {
+        std::vector<std::string> args = {"petalines", "-demofile=" + demo};
+        if (play)
+            args.push_back("-play");
+        platform::set_command_line(args);
+        widgets->on_update = [this, play] { update(play); };
+    }
+
+    std::vector<std::string> mTrace;
+
+private:
+    void update(bool play)
+    {
+        const int n = mUpdateCount;
+        if (mDemoLoadingMode) {
+            mTrace.push_back("loading");
+            if (--mLoadingUpdates == 0)
+                SetLoadingMode(false);
+            return;
+        }
+        mTrace.push_back("u " + std::to_string(n) + " rand " + std::to_string(Kit::Rand()));
+        for (const std::string& e : widgets->input)
+            mTrace.push_back(e);
+        widgets->input.clear();
+        if (n == 5 && !mLoaded) {
+            mLoaded = true;
+            SetLoadingMode(true);
+        }
+        if (n > 200) {
+            mTrace.push_back("overrun");
+            Shutdown();
+        }
+        if (play)
+            return;
+        if (n == 6)
+            SendMessageW(mHWnd, WM_KEYDOWN, 'A', 0);
+        if (n == 8)
+            SendMessageW(mHWnd, WM_KEYDOWN, 'B', 0);
+        if (n == 10)
+            SendMessageW(mHWnd, WM_CLOSE, 0, 0);
+    }
+
+    int mLoadingUpdates;
+    bool mLoaded = false;
+};
+
+std::vector<std::string> run_with_loading(const std::string& demo, bool play, int loading_updates)
+{
+    platform::clear_message_queue();
+    LoadingApp app(demo, play, loading_updates);
+    app.Init();
+    app.MainLoop();
+    std::vector<std::string> trace;
+    for (const std::string& e : app.mTrace)
+        if (e != "loading")
+            trace.push_back(e);
+    return trace;
+}
+
+TEST(DemoReplay, LoadingInTheMiddleOfAnUpdateReplaysAsRecorded)
+{
+    use_temporary_user_data();
+    test_support::TempDir dir;
+    platform::registry::set_store_file(dir.file("registry.dat"));
+    const std::string demo = dir.file("loading.dmo");
+    const std::vector<std::string> recorded = run_with_loading(demo, false, 3);
+    ASSERT_NE(std::find(recorded.begin(), recorded.end(), "key 66"), recorded.end());
+    EXPECT_EQ(run_with_loading(demo, true, 7), recorded);
+    EXPECT_EQ(run_with_loading(demo, true, 1), recorded);
+    platform::reset_command_line();
+}
+
+// The last record of a demo is played even when its header alone fills the rest of the data.
+TEST(DemoReplay, ACloseRecordedLastIsPlayed)
+{
+    use_temporary_user_data();
+    TestApp recorder;
+    recorder.mRecordingDemo = true;
+    recorder.DoUpdateFrames();
+    recorder.DoUpdateFrames();
+    recorder.RecordDemoCommand(false, 6);
+    TestApp player;
+    player.mDemoBuffer.SetData(recorder.mDemoBuffer.Data(), recorder.mDemoBuffer.ByteSize());
+    player.mPlayingDemo = true;
+    for (int i = 0; i < 10 && player.mPlayingDemo && !player.mShutdown; ++i) {
+        player.PlayDemoCommands();
+        player.DoUpdateFrames();
+    }
+    EXPECT_TRUE(player.mShutdown);
+    EXPECT_EQ(player.mUpdateCount, 2);
+}
+
 // A replay that runs out while fast-forwarding lets go of the mute it took.
 TEST(DemoReplay, FastForwardIntoTheEndOfTheDemoReleasesTheMute)
 {
