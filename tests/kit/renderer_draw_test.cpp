@@ -45,6 +45,37 @@ TEST_F(RendererTest, PointFilteredBltReproducesAnArgbImage)
     EXPECT_EQ(at(42, 7), kBackground);
 }
 
+TEST_F(RendererTest, BlitsAcrossPiecesMeetExactly)
+{
+    std::mt19937 random(5);
+    std::vector<std::uint32_t> bits(100 * 70);
+    for (auto& p : bits)
+        p = 0xFF000000u | (random() & 0xFFFFFFu);
+    Kit::MemoryImage* picture = image(100, 70, bits, Kit::TextureFlag64Pieces | Kit::TextureFlagNo565);
+    const Kit::Rect part(50, 40, 40, 25);  // crosses both piece borders
+    {
+        Kit::Graphics g(screen);
+        g.DrawImage(picture, 5, 5);
+        g.DrawImage(picture, 110, 5, part);
+        g.SetFastStretch(true);  // one to one through the transformed path
+        g.DrawImage(picture, Kit::Rect(5, 78, 100, 70), Kit::Rect(0, 0, 100, 70));
+    }
+    ASSERT_EQ(picture->mTextureData->mColumns, 2);
+    ASSERT_EQ(picture->mTextureData->mRows, 2);
+    read();
+    auto source = [&](int x, int y) { return bits[static_cast<std::size_t>(y) * 100 + x] & 0xFFFFFFu; };
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 100; ++x) {
+            ASSERT_EQ(at(5 + x, 5 + y), source(x, y)) << "blit " << x << "," << y;
+            ASSERT_EQ(at(5 + x, 78 + y), source(x, y)) << "stretch " << x << "," << y;
+        }
+    for (int y = 0; y < part.mHeight; ++y)
+        for (int x = 0; x < part.mWidth; ++x)
+            ASSERT_EQ(at(110 + x, 5 + y), source(part.mX + x, part.mY + y)) << "part " << x << "," << y;
+    EXPECT_EQ(at(150, 10), kBackground);
+    EXPECT_EQ(at(120, 30), kBackground);
+}
+
 // A 4 x 4 image of sixteen distinct opaque colours.
 std::vector<std::uint32_t> sixteen_colours()
 {
