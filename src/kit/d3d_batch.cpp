@@ -25,6 +25,12 @@ bool inside(const Vertex& v, int c, float value, bool upper)
 
 }  // namespace
 
+FrameStats& RendererFrameStats()
+{
+    static FrameStats stats;
+    return stats;
+}
+
 template <typename Vertex>
 Vertex InterpolateVertex(const Vertex& a, const Vertex& b, float t)
 {
@@ -83,6 +89,7 @@ bool ClipPolygonToRect(const Rect& rect, const TLVertexList& polygon, velto::g::
         return false;
     if (device->get_fvf() != _D3DTLVERTEX::kFvf)
         device->set_fvf(_D3DTLVERTEX::kFvf);
+    CountDraw(D3DPT_TRIANGLEFAN, static_cast<UINT>(a.size() - 2));
     device->draw_primitive_up(D3DPT_TRIANGLEFAN, static_cast<UINT>(a.size() - 2), a.data(), sizeof(_D3DTLVERTEX));
     return true;
 }
@@ -166,6 +173,7 @@ void BatchRenderer<Vertex>::DrawPrimitives()
         count = mVertexCount / 3;
     else
         count = mVertexCount - 2;
+    Kit::CountDraw(mPrimitiveType, static_cast<UINT>(count));
     mDevice->draw_primitive(mPrimitiveType, static_cast<UINT>(mStartVertex), static_cast<UINT>(count));
 }
 

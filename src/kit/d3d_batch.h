@@ -35,6 +35,23 @@ static_assert(sizeof(_D3DTLVERTEX) == 40 && sizeof(_D3DVERTEX) == 36);
 
 namespace Kit {
 
+// What the renderer sent to the device since the frame began; the application folds it into the
+// developer overlay's peaks.
+struct FrameStats {
+    int mTriangles = 0;
+    int mRenderStates = 0;  // render, texture-stage and sampler states that reached the device
+    int mDrawPrimitives = 0;
+};
+FrameStats& RendererFrameStats();
+// Counts one draw call of `primitives` primitives of the type.
+inline void CountDraw(D3DPRIMITIVETYPE type, UINT primitives)
+{
+    FrameStats& stats = RendererFrameStats();
+    ++stats.mDrawPrimitives;
+    if (type == D3DPT_TRIANGLELIST || type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN)
+        stats.mTriangles += static_cast<int>(primitives);
+}
+
 // A list with room for 100 vertices inline, so that clipping a quad allocates nothing.
 template <typename Vertex>
 class VertexList {

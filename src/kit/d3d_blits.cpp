@@ -65,7 +65,7 @@ void TextureData::Blt(Device* device, float x, float y, const Rect& src, const C
         const _D3DTLVERTEX quad[4] = {tl_vertex(x0, y0, c, u0, v0), tl_vertex(x1, y0, c, u1, v0),
                                       tl_vertex(x0, y1, c, u0, v1), tl_vertex(x1, y1, c, u1, v1)};
         texture(device, 0, piece.mTexture);
-        device->draw_primitive_up(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(_D3DTLVERTEX));
+        draw_up(device, D3DPT_TRIANGLESTRIP, 2, quad);
     });
 }
 
@@ -101,7 +101,7 @@ void TextureData::BltTransformed(Device* device, const Matrix3& m, const Rect& s
         texture(device, 0, piece.mTexture);
         if (!needsClip) {
             vertex_format(device, _D3DTLVERTEX::kFvf);
-            device->draw_primitive_up(D3DPT_TRIANGLESTRIP, 2, corners, sizeof(_D3DTLVERTEX));
+            draw_up(device, D3DPT_TRIANGLESTRIP, 2, corners);
             return;
         }
         TLVertexList polygon;
@@ -139,7 +139,7 @@ void D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode, 
     const D3DCOLOR c = color.ToInt();
     const _D3DTLVERTEX quad[4] = {tl_vertex(x0, y0, c), tl_vertex(x1, y0, c), tl_vertex(x0, y1, c),
                                   tl_vertex(x1, y1, c)};
-    d->draw_primitive_up(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(_D3DTLVERTEX));
+    draw_up(d, D3DPT_TRIANGLESTRIP, 2, quad);
 }
 
 void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode,
@@ -154,7 +154,7 @@ void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Co
     const D3DCOLOR c = color.ToInt();
     const _D3DTLVERTEX line[2] = {tl_vertex(static_cast<float>(x1), static_cast<float>(y1), c),
                                   tl_vertex(static_cast<float>(x2), static_cast<float>(y2), c)};
-    d->draw_primitive_up(D3DPT_LINESTRIP, 1, line, sizeof(_D3DTLVERTEX));
+    draw_up(d, D3DPT_LINESTRIP, 1, line);
 }
 
 void D3DInterface::FillPoly(const Point* points, int count, const Rect* clip, const Color& color, int drawMode,
@@ -174,7 +174,7 @@ void D3DInterface::FillPoly(const Point* points, int count, const Rect* clip, co
         return;
     }
     vertex_format(d, _D3DTLVERTEX::kFvf);
-    d->draw_primitive_up(D3DPT_TRIANGLEFAN, static_cast<UINT>(count - 2), polygon.data(), sizeof(_D3DTLVERTEX));
+    draw_up(d, D3DPT_TRIANGLEFAN, static_cast<UINT>(count - 2), polygon.data());
 }
 
 void D3DInterface::Blt(Image* image, float x, float y, const Rect& src, const Color& color, int drawMode,

@@ -111,6 +111,8 @@ public:
     bool SetCursorImage(const ImagePtr& image);
     virtual Image* GetScreenImage();
     velto::g::d3d::Device* GetDevice() const { return mDevice.get(); }
+    // What was sent to the device since the application last reset it.
+    FrameStats& GetFrameStats() { return RendererFrameStats(); }
 
     KitAppBase* mApp;
     HWND mHWnd = nullptr;

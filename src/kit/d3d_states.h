@@ -2,6 +2,7 @@
 // Device state setters that compare with the device's record first, so that only changes reach
 // Direct3D.
 #include "d3d/device.h"
+#include "kit/d3d_batch.h"
 #include "kit/color.h"
 
 namespace Kit::d3d_states {
@@ -10,20 +11,26 @@ using velto::g::d3d::Device;
 
 inline void render_state(Device* d, D3DRENDERSTATETYPE state, DWORD value)
 {
-    if (d->get_render_state(state) != value)
+    if (d->get_render_state(state) != value) {
         d->set_render_state(state, value);
+        ++RendererFrameStats().mRenderStates;
+    }
 }
 
 inline void stage_state(Device* d, DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value)
 {
-    if (d->get_texture_stage_state(stage, state) != value)
+    if (d->get_texture_stage_state(stage, state) != value) {
         d->set_texture_stage_state(stage, state, value);
+        ++RendererFrameStats().mRenderStates;
+    }
 }
 
 inline void sampler_state(Device* d, DWORD sampler, D3DSAMPLERSTATETYPE state, DWORD value)
 {
-    if (d->get_sampler_state(sampler, state) != value)
+    if (d->get_sampler_state(sampler, state) != value) {
         d->set_sampler_state(sampler, state, value);
+        ++RendererFrameStats().mRenderStates;
+    }
 }
 
 inline void texture(Device* d, DWORD stage, IDirect3DBaseTexture9* tex)
@@ -43,6 +50,13 @@ inline void addressing(Device* d, DWORD sampler, bool wrapU, bool wrapV)
 {
     sampler_state(d, sampler, D3DSAMP_ADDRESSU, wrapU ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP);
     sampler_state(d, sampler, D3DSAMP_ADDRESSV, wrapV ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP);
+}
+
+// A user-pointer draw, counted for the frame's statistics.
+inline void draw_up(Device* d, D3DPRIMITIVETYPE type, UINT primitives, const _D3DTLVERTEX* vertices)
+{
+    CountDraw(type, primitives);
+    d->draw_primitive_up(type, primitives, vertices, sizeof(_D3DTLVERTEX));
 }
 
 // A render-target image holds premultiplied colour: drawn with opaque white it takes source

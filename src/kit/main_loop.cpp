@@ -13,6 +13,7 @@
 #include "platform/win32/virtual_keys.h"
 #include "velto/profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -320,8 +321,20 @@ bool KitAppBase::DrawDirtyStuff()
     const DWORD now = mClock->TimeGetTime();
     mDrawing = true;
     ++mDrawStatsCalls;
+    if (mD3DInterface) {
+        mD3DInterface->GetFrameStats() = FrameStats();
+        // The overlay shows peaks over windows of 100 frames.
+        if (mDrawStatsCalls % 101 == 0)
+            mPeakTriangles = mPeakRenderStates = mPeakVP8Time = mPeakDrawPrimitives = 0;
+    }
     ++mDrawAttempts;
     const bool drawn = mWidgetManager->DrawScreen();
+    if (mD3DInterface) {
+        const FrameStats& stats = mD3DInterface->GetFrameStats();
+        mPeakTriangles = std::max(mPeakTriangles, stats.mTriangles);
+        mPeakRenderStates = std::max(mPeakRenderStates, stats.mRenderStates);
+        mPeakDrawPrimitives = std::max(mPeakDrawPrimitives, stats.mDrawPrimitives);
+    }
     mDrawing = false;
 
     const bool due = drawn || static_cast<DWORD>(now - mLastDrawStart) >= 1000 || mForceDraw;

@@ -52,6 +52,8 @@ public:
     {
         ++draws;
         events.push_back("D");
+        if (on_draw)
+            on_draw();
         return draw_result;
     }
     void MouseMove(int x, int y) override
@@ -104,6 +106,7 @@ public:
     bool update_result = false;
     bool draw_result = true;
     std::function<void()> on_update;
+    std::function<void()> on_draw;
     std::vector<std::string> events;
     std::vector<std::string> input;
 };

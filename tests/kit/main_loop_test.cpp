@@ -178,6 +178,32 @@ TEST(Drawing, PresentsOncePerSecondEvenWhenNothingIsDirtyAndNeverBeforeTheLastPr
     EXPECT_EQ(app.mDrawCount, 2);
 }
 
+TEST(Drawing, TheRenderersCountsOfEachFrameFoldIntoPeaksOverAHundredFrames)
+{
+    use_temporary_user_data();
+    TestApp app;
+    int triangles = 0;
+    app.widgets->on_draw = [&] {
+        Kit::FrameStats& stats = app.renderer->GetFrameStats();
+        EXPECT_EQ(stats.mTriangles, 0);  // each frame counts from nothing
+        stats.mTriangles = triangles;
+        stats.mRenderStates = triangles / 2;
+        stats.mDrawPrimitives = 1;
+    };
+    for (int frame = 1; frame <= 100; ++frame) {
+        triangles = frame == 50 ? 900 : 10;
+        app.mForceDraw = true;
+        app.DrawDirtyStuff();
+    }
+    EXPECT_EQ(app.mPeakTriangles, 900);
+    EXPECT_EQ(app.mPeakRenderStates, 450);
+    EXPECT_EQ(app.mPeakDrawPrimitives, 1);
+    triangles = 10;
+    app.DrawDirtyStuff();  // the 101st frame starts a new window
+    EXPECT_EQ(app.mPeakTriangles, 10);
+    EXPECT_EQ(app.mPeakRenderStates, 5);
+}
+
 TEST(Drawing, RedrawRefusesWhileDrawingOrShutDown)
 {
     use_temporary_user_data();

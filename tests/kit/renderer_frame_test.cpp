@@ -54,6 +54,27 @@ TEST_F(RendererTest, RedundantStateChangesNeverReachTheDevice)
     }
 }
 
+TEST_F(RendererTest, TheFrameStatisticsCountDrawsTrianglesAndStatesThatReachTheDevice)
+{
+    Kit::MemoryImage* picture = solid(16, 16, 0xFFFF0000u);
+    Kit::Graphics g(screen);
+    screen->FillRect(Kit::Rect(1, 1, 5, 5), Kit::Color(0, 0, 255), Kit::DRAWMODE_ADDITIVE);
+    g.DrawImage(picture, 20, 20);
+    Kit::FrameStats& stats = renderer->GetFrameStats();
+    stats = Kit::FrameStats();
+    screen->FillRect(Kit::Rect(1, 1, 5, 5), Kit::Color(0, 0, 255), Kit::DRAWMODE_ADDITIVE);
+    g.DrawImage(picture, 20, 20);
+    EXPECT_EQ(stats.mDrawPrimitives, 2);
+    EXPECT_EQ(stats.mTriangles, 4);
+    const int states = stats.mRenderStates;
+    EXPECT_GT(states, 0);  // the additive fill and the blit blend differently
+    g.DrawImage(picture, 40, 20);
+    EXPECT_EQ(stats.mRenderStates, states);  // nothing changed for the second blit
+    screen->DrawLine(0, 100, 50, 100, Kit::Color(255, 255, 255), Kit::DRAWMODE_NORMAL);
+    EXPECT_EQ(stats.mDrawPrimitives, 4);
+    EXPECT_EQ(stats.mTriangles, 6);  // a line is no triangle
+}
+
 TEST_F(RendererTest, OnlyImagesOfPowerOfTwoSizesWrap)
 {
     Kit::MemoryImage* odd = solid(100, 64, 0xFFFFFFFFu);
