@@ -161,17 +161,42 @@ TEST(DemoReplay, AScriptedRunReplaysIdenticallyTwice)
     platform::reset_command_line();
 }
 
-// A run that loads for a while in the middle of an update: loading takes another number of
-// updates in the replay, as it would on another machine, and the run goes on as recorded.
+// A run that loads for a while, started in the middle of an update or by a key: loading takes
+// another number of updates in the replay, as it would on another machine, and the run goes on
+// as recorded. A key pressed as loading ends is played after it, not while loading.
+class KeyWidgets : public CountingWidgetManager {
+public:
+    using CountingWidgetManager::CountingWidgetManager;
+    bool KeyDown(int key) override
+    {
+        CountingWidgetManager::KeyDown(key);
+        on_key(key);
+        return false;
+    }
+    std::function<void(int)> on_key;
+};
+
 class LoadingApp : public TestApp {
 public:
-    LoadingApp(const std::string& demo, bool play, int loading_updates) : mLoadingUpdates(loading_updates)
+    LoadingApp(const std::string& demo, bool play, int loading_updates, bool by_key)
+        : mLoadingUpdates(loading_updates), mByKey(by_key)
     {
         std::vector<std::string> args = {"petalines", "-demofile=" + demo};
         if (play)
             args.push_back("-play");
         platform::set_command_line(args);
+        delete mWidgetManager;
+        auto* keys = new KeyWidgets(this);
+        widgets = keys;
+        mWidgetManager = keys;
         widgets->on_update = [this, play] { update(play); };
+        keys->on_key = [this](int key) {
+            mTrace.push_back(std::string("key ") + static_cast<char>(key) + (mDemoLoadingMode ? " while loading" : ""));
+            if (key == 'L' && !mLoaded) {
+                mLoaded = true;
+                SetLoadingMode(true);
+            }
+        };
     }
 
     std::vector<std::string> mTrace;
@@ -182,15 +207,15 @@ private:
         const int n = mUpdateCount;
         if (mDemoLoadingMode) {
             mTrace.push_back("loading");
-            if (--mLoadingUpdates == 0)
+            if (--mLoadingUpdates == 0) {
                 SetLoadingMode(false);
+                if (!play)
+                    SendMessageW(mHWnd, WM_KEYDOWN, 'K', 0);
+            }
             return;
         }
         mTrace.push_back("u " + std::to_string(n) + " rand " + std::to_string(Kit::Rand()));
-        for (const std::string& e : widgets->input)
-            mTrace.push_back(e);
-        widgets->input.clear();
-        if (n == 5 && !mLoaded) {
+        if (n == 5 && !mLoaded && !mByKey) {
             mLoaded = true;
             SetLoadingMode(true);
         }
@@ -200,6 +225,8 @@ private:
         }
         if (play)
             return;
+        if (n == 3 && mByKey)
+            SendMessageW(mHWnd, WM_KEYDOWN, 'L', 0);
         if (n == 6)
             SendMessageW(mHWnd, WM_KEYDOWN, 'A', 0);
         if (n == 8)
@@ -209,13 +236,14 @@ private:
     }
 
     int mLoadingUpdates;
+    bool mByKey;
     bool mLoaded = false;
 };
 
-std::vector<std::string> run_with_loading(const std::string& demo, bool play, int loading_updates)
+std::vector<std::string> run_with_loading(const std::string& demo, bool play, int loading_updates, bool by_key)
 {
     platform::clear_message_queue();
-    LoadingApp app(demo, play, loading_updates);
+    LoadingApp app(demo, play, loading_updates, by_key);
     app.Init();
     app.MainLoop();
     std::vector<std::string> trace;
@@ -225,16 +253,20 @@ std::vector<std::string> run_with_loading(const std::string& demo, bool play, in
     return trace;
 }
 
-TEST(DemoReplay, LoadingInTheMiddleOfAnUpdateReplaysAsRecorded)
+TEST(DemoReplay, LoadingReplaysAsRecorded)
 {
     use_temporary_user_data();
     test_support::TempDir dir;
     platform::registry::set_store_file(dir.file("registry.dat"));
-    const std::string demo = dir.file("loading.dmo");
-    const std::vector<std::string> recorded = run_with_loading(demo, false, 3);
-    ASSERT_NE(std::find(recorded.begin(), recorded.end(), "key 66"), recorded.end());
-    EXPECT_EQ(run_with_loading(demo, true, 7), recorded);
-    EXPECT_EQ(run_with_loading(demo, true, 1), recorded);
+    for (bool by_key : {false, true}) {
+        const std::string demo = dir.file(by_key ? "key.dmo" : "update.dmo");
+        const std::vector<std::string> recorded = run_with_loading(demo, false, 3, by_key);
+        EXPECT_NE(std::find(recorded.begin(), recorded.end(), "key K"), recorded.end()) << by_key;
+        EXPECT_NE(std::find(recorded.begin(), recorded.end(), "key B"), recorded.end()) << by_key;
+        EXPECT_EQ(std::find(recorded.begin(), recorded.end(), "overrun"), recorded.end()) << by_key;
+        EXPECT_EQ(run_with_loading(demo, true, 7, by_key), recorded) << by_key;
+        EXPECT_EQ(run_with_loading(demo, true, 1, by_key), recorded) << by_key;
+    }
     platform::reset_command_line();
 }
 
