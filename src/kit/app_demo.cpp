@@ -374,7 +374,8 @@ std::string KitAppBase::SyncDemoText(const std::string& text)
     Buffer packed;
     packed.WriteString(text);
     SyncDemoBytes(packed);
-    return IsDemoPlaying() ? packed.ReadString() : text;
+    // A buffer string holds at most 65535 bytes: the recorded run sees what its replay will see.
+    return IsDemoPlaying() || IsDemoRecording() ? packed.ReadString() : text;
 }
 
 void KitAppBase::RecordDemoValue(const std::string& name, const std::string& text)

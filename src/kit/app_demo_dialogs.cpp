@@ -10,9 +10,11 @@
 #include "platform/registry/registry.h"
 #include "platform/win32/message_queue.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace Kit {
 
@@ -32,7 +34,9 @@ std::vector<std::pair<std::string, int>> KitAppBase::DemoMarkerListItems() const
 
 int KitAppBase::DemoJumpTargetForTime(const std::string& text) const
 {
-    // As strtok splits it: empty parts between colons are skipped.
+    // As strtok splits it: empty parts between colons are skipped. A stored text of many long
+    // parts is held to a bound far beyond any demo instead of overflowing.
+    constexpr long long max_seconds = 1LL << 40;
     long long seconds = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -40,11 +44,14 @@ int KitAppBase::DemoJumpTargetForTime(const std::string& text) const
         if (end == std::string::npos)
             end = text.size();
         if (end > start)
-            seconds = seconds * 60 + std::atoi(text.substr(start, end - start).c_str());
+            seconds = std::clamp(seconds * 60 + std::atoi(text.substr(start, end - start).c_str()), -max_seconds,
+                                 max_seconds);
         start = end + 1;
     }
     const int frame = mFrameTime > 0 ? mFrameTime : 1;
-    return static_cast<int>(mDemoEndTick - (seconds + 1) * 1000 / frame);
+    const long long target = mDemoEndTick - (seconds + 1) * 1000 / frame;
+    constexpr long long lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(target, lowest, highest));
 }
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using app_test::TestApp;
@@ -165,6 +167,21 @@ TEST_F(DemoControls, SynchronisedBytesAndTransfersReplay)
     EXPECT_EQ(content, "OK body");
 }
 
+TEST_F(DemoControls, ALongTextIsSeenAlikeByTheRecordingAndTheReplay)
+{
+    TestApp recorder;
+    recorder.mRecordingDemo = true;
+    const std::string text(70000, 'c');
+    const std::string recorded = recorder.SyncDemoText(text);
+    EXPECT_EQ(recorded, text.substr(0, 65535));
+    TestApp player;
+    hand_over(recorder, player);
+    EXPECT_EQ(player.SyncDemoText("live"), recorded);
+    // Neither recording nor playing: the text passes whole.
+    TestApp idle;
+    EXPECT_EQ(idle.SyncDemoText(text), text);
+}
+
 TEST_F(DemoControls, MarkerListAndJumpTimes)
 {
     TestApp app;
@@ -185,6 +202,15 @@ TEST_F(DemoControls, MarkerListAndJumpTimes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(app.DemoJumpTargetForTime(c.text), c.target) << c.text;
+
+    // A stored text of many long parts neither overflows nor wraps around.
+    std::string huge, negative;
+    for (int i = 0; i < 40; ++i) {
+        huge += "999999999:";
+        negative += "-999999999:";
+    }
+    EXPECT_EQ(app.DemoJumpTargetForTime(huge), std::numeric_limits<int>::min());
+    EXPECT_EQ(app.DemoJumpTargetForTime(negative), std::numeric_limits<int>::max());
 }
 
 }  // namespace
