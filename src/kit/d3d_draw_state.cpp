@@ -34,7 +34,7 @@ void SetLinearFilter(Device* device, bool linear)
 
 bool D3DInterface::SetupDrawState(Graphics* g)
 {
-    if (mApp && mApp->mMinimized)
+    if (mApp && mApp->mPhysMinimized)
         return false;
     Device* d = mDevice.get();
     render_state(d, D3DRS_CLIPPING, 1);

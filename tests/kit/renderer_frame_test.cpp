@@ -400,15 +400,23 @@ TEST_F(RendererTest, TheDebugDrawingFlagDrawsTrianglesAsWireframeUntilTheNextSce
     EXPECT_EQ(d->get_render_state(D3DRS_FILLMODE), static_cast<DWORD>(D3DFILL_SOLID));
 }
 
-TEST_F(RendererTest, DrawingWhileMinimizedOpensNoScene)
+TEST_F(RendererTest, DrawingWhileTheWindowIsMinimizedOpensNoScene)
 {
-    app->mMinimized = true;
-    {
-        Kit::Graphics g(screen);
-        g.FillRect(0, 0, 10, 10);
+    // The window procedure's own flag counts, not the application's state (which a demo also
+    // plays back).
+    struct Case {
+        bool window, application, draws;
+    } cases[] = {{true, true, false}, {true, false, false}, {false, true, true}};
+    for (const Case& c : cases) {
+        app->mPhysMinimized = c.window;
+        app->mMinimized = c.application;
+        {
+            Kit::Graphics g(screen);
+            g.FillRect(0, 0, 10, 10);
+        }
+        EXPECT_EQ(renderer->mSceneBegun, c.draws) << c.window << c.application;
+        EXPECT_EQ(renderer->mNestedBeginDraw, c.draws ? 1 : 0) << c.window << c.application;
     }
-    EXPECT_FALSE(renderer->mSceneBegun);
-    EXPECT_EQ(renderer->mNestedBeginDraw, 0);
 }
 
 TEST_F(RendererTest, ARenderTargetImageDrawnBeforeItIsDrawnIntoAfterAResetShowsItsNewContents)
