@@ -1,6 +1,7 @@
 #include "velto/profile.h"
 
 #include "velto/cpu_clock.h"
+#include "velto/paths.h"
 
 #include <cstdio>
 #include <fstream>
@@ -221,7 +222,14 @@ void write_profile_report(std::ostream& out, float threshold)
 
 void profile_report(float threshold)
 {
-    std::ofstream out("profile.log", std::ios::out | std::ios::trunc);
+    const auto mode = std::ios::out | std::ios::trunc;
+    std::ofstream out("profile.log", mode);
+    if (!out) {
+        // A program folder that takes no files: the report goes where the log would.
+        const std::string folder = fallback_folder();
+        if (!folder.empty() && create_directories(folder))
+            out.open(folder + "profile.log", mode);
+    }
     if (out)
         write_profile_report(out, threshold);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -151,6 +153,28 @@ TEST_F(Profiler, EveryThreadHasATreeAndTheReportGoesToProfileLog)
                         "n: 1. average: 20.00\n"),
               std::string::npos)
         << text;
+}
+
+// A current folder that takes no "profile.log" sends the report to the fallback folder.
+TEST_F(Profiler, TheReportFallsBackWhenTheCurrentFolderRefusesIt)
+{
+    spend("Refused", 10);
+    test_support::TempDir current, data;
+    std::filesystem::create_directories(current.file("profile.log"));  // a folder: no file opens there
+    const char* old_data = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old_data ? old_data : "";
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    char* previous = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(current.path().c_str()), 0);
+    velto::profile_report(1.0f);
+    ASSERT_EQ(chdir(previous), 0);
+    free(previous);
+    if (old_data)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    const std::string text = test_support::read_file(data.file("Veltomark/Petalines/profile.log"));
+    EXPECT_NE(text.find("  Refused: 100.00%. time: 0.01. n: 1. average: 10.00\n"), std::string::npos) << text;
 }
 
 }  // namespace
