@@ -191,6 +191,9 @@ void D3DInterface::CloseScene()
 {
     if (mNestedBeginDraw > 0 && mDevice->get_direct3d_device())
         EndDraw();
+    // A frame drawn but not presented leaves its scene marked open; the next draw on the new
+    // device must open one again, or the device refuses it.
+    mSceneBegun = false;
     mDevice->free();
 }
 

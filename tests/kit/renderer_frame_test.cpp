@@ -448,5 +448,24 @@ TEST_F(RendererTest, ARenderTargetImageDrawnBeforeItIsDrawnIntoAfterAResetShowsI
     EXPECT_EQ(at(18, 18), 0xFF0000u);
 }
 
+TEST_F(RendererTest, AWindowRemadeInTheMiddleOfAFrameStartsTheNextDrawsInAFreshScene)
+{
+    {
+        Kit::Graphics g(screen);
+        g.FillRect(0, 0, 4, 4);  // a frame that is drawn but not presented
+    }
+    renderer->CloseScene();
+    ASSERT_TRUE(renderer->Setup(gl.hwnd, true));
+    screen = static_cast<Kit::D3dScreenImage*>(renderer->GetScreenImage());
+    Kit::MemoryImage* picture = solid(8, 8, 0x80FFFFFFu);
+    {
+        Kit::Graphics g(screen);
+        g.DrawImage(picture, 10, 10);
+    }
+    EXPECT_EQ(renderer->mNestedBeginDraw, 1);
+    read();
+    EXPECT_TRUE(near_rgb(at(12, 12), 0x808080u, 1));  // blended: the scene's state block was applied
+}
+
 }  // namespace
 }  // namespace renderer_test
