@@ -267,6 +267,50 @@ TEST_F(RendererTest, TexturedTrianglesMapTheImageAcrossPieces)
     }
 }
 
+TEST_F(RendererTest, TrianglesIn3DAreTransformedByTheContextsMatricesAcrossPieces)
+{
+    std::mt19937 random(9);
+    std::vector<std::uint32_t> bits(100 * 70);
+    for (auto& p : bits)
+        p = 0xFF000000u | (random() & 0xFFFFFFu);
+    // Projection from window pixels (pixel centres on whole numbers) to clip space.
+    velto::math::Matrix4 projection;
+    projection.set_identity();
+    projection.m[0][0] = 2.0f / 200;
+    projection.m[1][1] = -2.0f / 150;
+    projection.m[3][0] = -1 - 1.0f / 200;
+    projection.m[3][1] = 1 + 1.0f / 150;
+    velto::math::Matrix4 world;  // moves the quad by (20, 30)
+    world.set_identity();
+    world.m[3][0] = 20;
+    world.m[3][1] = 30;
+    for (int flags : {0, static_cast<int>(Kit::TextureFlag64Pieces)}) {
+        SCOPED_TRACE(flags);
+        Kit::MemoryImage* picture = image(100, 70, bits, flags | Kit::TextureFlagNo565);
+        auto v = [](float x, float y, float u, float vv) { return Kit::TriangleVertex{x, y, 0, 1, u, vv, 0, 0, 0}; };
+        const Kit::TriangleVertex quad[6] = {v(0, 0, 0, 0),   v(100, 0, 1, 0),  v(0, 70, 0, 1),
+                                             v(100, 0, 1, 0), v(100, 70, 1, 1), v(0, 70, 0, 1)};
+        velto::g::d3d::Device* d = renderer->GetDevice();
+        {
+            Kit::Graphics g(screen);
+            g.SetLinearBlend(false);
+            g.SetProjectionMatrix(projection);
+            g.SetWorldMatrix(world);
+            g.DrawTrianglesTex3D(picture, quad, 2);
+            // The texture transform is only on for the draw.
+            EXPECT_EQ(d->get_texture_stage_state(0, D3DTSS_TEXTURETRANSFORMFLAGS), static_cast<DWORD>(D3DTTFF_DISABLE));
+        }
+        EXPECT_EQ(picture->mTextureData->mColumns > 1, flags != 0);
+        read();
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(at(20 + x, 30 + y), bits[static_cast<std::size_t>(y) * 100 + x] & 0xFFFFFFu)
+                    << x << "," << y;
+        EXPECT_EQ(at(19, 50), kBackground);
+        EXPECT_EQ(at(120, 50), kBackground);
+    }
+}
+
 TEST_F(RendererTest, CoverageSpansReachTheScreenThroughASoftwareImage)
 {
     // Three rows of ten pixels under a mask that leaves out column 25.
