@@ -98,6 +98,9 @@ MemoryImage::~MemoryImage()
 {
     if (mApp)
         mApp->ReleaseTextureImage(this);
+    else if (mTextureData && kit_app_instance)
+        // Made without an application but drawn by its renderer since: the renderer must forget it.
+        kit_app_instance->ReleaseTextureImage(this);
     release_image_link(this);
     FreeBits();
     FreeDerived();

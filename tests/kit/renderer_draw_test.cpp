@@ -45,6 +45,23 @@ TEST_F(RendererTest, PointFilteredBltReproducesAnArgbImage)
     EXPECT_EQ(at(42, 7), kBackground);
 }
 
+TEST_F(RendererTest, AnImageMadeWithoutTheApplicationIsForgottenWhenItGoes)
+{
+    auto picture = std::make_unique<Kit::MemoryImage>(nullptr);
+    const std::vector<std::uint32_t> bits(16, 0xFF336699u);
+    picture->SetBits(bits.data(), 4, 4);
+    {
+        Kit::Graphics g(screen);
+        g.DrawImage(picture.get(), 5, 7);
+    }
+    const Kit::MemoryImage* gone = picture.get();
+    ASSERT_NE(picture->mTextureData, nullptr);
+    ASSERT_EQ(renderer->mImageSet.count(picture.get()), 1u);
+    picture.reset();
+    EXPECT_EQ(renderer->mImageSet.count(const_cast<Kit::MemoryImage*>(gone)), 0u);
+    renderer->FreeVideoMemory();  // would delete through the destroyed image otherwise
+}
+
 TEST_F(RendererTest, BlitsAcrossPiecesMeetExactly)
 {
     std::mt19937 random(5);
