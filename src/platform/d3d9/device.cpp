@@ -30,6 +30,19 @@ D3DMATRIX identity()
 Surface* surface_of(IDirect3DSurface9* s) { return static_cast<Surface*>(s); }
 Texture* texture_of(IDirect3DBaseTexture9* t) { return static_cast<Texture*>(t); }
 
+bool within(UINT width, UINT height, GLint max)
+{
+    return width <= static_cast<UINT>(std::max<GLint>(max, 0)) && height <= static_cast<UINT>(std::max<GLint>(max, 0));
+}
+
+// Surfaces in memory are addressed with a signed 32-bit pitch: rows and the whole surface stay
+// below 2 GiB, so no size wraps around.
+bool fits_in_memory(UINT width, UINT height, UINT bytes_per_pixel)
+{
+    const std::uint64_t pitch = std::uint64_t(width) * bytes_per_pixel;
+    return pitch * height <= 0x7FFFFFFFu;
+}
+
 template <class T>
 void assign_ref(T*& slot, T* value)
 {
@@ -105,6 +118,8 @@ HRESULT Device::create(SDL_Window* window, D3DPRESENT_PARAMETERS* params)
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &max_units_);
     max_units_ = std::min<GLint>(max_units_, 8);
     caps_.MaxTextureBlendStages = caps_.MaxSimultaneousTextures = static_cast<DWORD>(max_units_);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &max_renderbuffer_size_);
 
     glGenFramebuffers(1, &draw_fbo_);
     glGenFramebuffers(1, &scratch_fbo_);
@@ -794,7 +809,8 @@ HRESULT Device::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3
                                    BOOL lockable, IDirect3DSurface9** out, HANDLE*)
 {
     const FormatInfo* info = format_info(format);
-    if (!out || width == 0 || height == 0 || !info || !info->render_target || multisample != D3DMULTISAMPLE_NONE)
+    if (!out || width == 0 || height == 0 || !info || !info->render_target || multisample != D3DMULTISAMPLE_NONE ||
+        !within(width, height, max_texture_size_))
         return D3DERR_INVALIDCALL;
     *out = nullptr;
     if (const HRESULT hr = creation_failure(); FAILED(hr))
@@ -807,7 +823,8 @@ HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT for
                                           DWORD, BOOL, IDirect3DSurface9** out, HANDLE*)
 {
     const FormatInfo* info = format_info(format);
-    if (!out || width == 0 || height == 0 || !info || !info->depth || multisample != D3DMULTISAMPLE_NONE)
+    if (!out || width == 0 || height == 0 || !info || !info->depth || multisample != D3DMULTISAMPLE_NONE ||
+        !within(width, height, max_renderbuffer_size_))
         return D3DERR_INVALIDCALL;
     *out = nullptr;
     if (const HRESULT hr = creation_failure(); FAILED(hr))
@@ -823,6 +840,8 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT f
     if (!out || width == 0 || height == 0 || !info || info->depth || pool == D3DPOOL_MANAGED)
         return D3DERR_INVALIDCALL;
     *out = nullptr;
+    if (!fits_in_memory(width, height, info->bytes))
+        return E_OUTOFMEMORY;
     if (const HRESULT hr = creation_failure(); FAILED(hr))
         return hr;
     *out = new Surface(this, Surface::Kind::Plain, width, height, format, pool, true, false);

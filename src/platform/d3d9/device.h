@@ -150,6 +150,9 @@ private:
     GLuint scratch_fbo_ = 0;
     GLuint white_texture_ = 0;
     GLint max_units_ = 8;
+    // The largest colour texture and depth buffer GL makes.
+    GLint max_texture_size_ = 0;
+    GLint max_renderbuffer_size_ = 0;
 
     Surface* back_buffer_ = nullptr;
     Surface* auto_depth_ = nullptr;

@@ -109,6 +109,41 @@ TEST_F(Lifecycle, CreationFailuresAreInjectedAndCounted)
     EXPECT_EQ(second, nullptr);
 }
 
+TEST_F(Lifecycle, SurfacesTooLargeToHoldAreRefusedNotMadeWithAWrappedPitch)
+{
+    // Rows of 0x40000000 or more four-byte pixels wrap a 32-bit row size around to almost nothing.
+    struct Case {
+        UINT width, height;
+    };
+    for (const Case c : {Case{0x40000001u, 1u}, Case{0x40000000u, 2u}}) {
+        IDirect3DSurface9* plain = nullptr;
+        EXPECT_TRUE(FAILED(device->CreateOffscreenPlainSurface(c.width, c.height, D3DFMT_A8R8G8B8,
+                                                                D3DPOOL_SYSTEMMEM, &plain, nullptr)))
+            << c.width << "x" << c.height;
+        EXPECT_EQ(plain, nullptr);
+    }
+    // GL cannot make targets above its limit; a failure must not come back as a usable surface.
+    IDirect3DSurface9* target = nullptr;
+    EXPECT_EQ(device->CreateRenderTarget(0x100000u, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &target,
+                                         nullptr),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(target, nullptr);
+    IDirect3DSurface9* depth = nullptr;
+    EXPECT_EQ(device->CreateDepthStencilSurface(4, 0x100000u, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, FALSE, &depth,
+                                                nullptr),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(depth, nullptr);
+
+    // A surface that fits is made, and its rows are as long as its width says.
+    IDirect3DSurface9* fits = nullptr;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(300, 2, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &fits, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(fits->LockRect(&locked, nullptr, 0), D3D_OK);
+    EXPECT_GE(locked.Pitch, 300 * 4);
+    fits->UnlockRect();
+    fits->Release();
+}
+
 TEST_F(Lifecycle, StateCallsAreRecordedForTests)
 {
     std::vector<platform::d3d9::test::Call> calls;
