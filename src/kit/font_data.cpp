@@ -298,7 +298,7 @@ bool SetLayerColor(FontData&, FontData::Command& cmd)
     std::vector<double> v;
     if (cmd.Doubles(2, &v, 4) && layer)
         for (int i = 0; i < 4; ++i)
-            (layer->*Field)[i] = static_cast<int>(v[i] * 255);
+            (layer->*Field)[i] = TruncToInt(v[i] * 255);
     return true;
 }
 

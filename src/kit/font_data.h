@@ -22,6 +22,9 @@ namespace Kit {
 class FontData;
 class KitAppBase;
 
+// Truncation toward zero, held within the int range (sizes from a description can be anything).
+inline int TruncToInt(double v) { return v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? -2147483647 - 1 : static_cast<int>(v); }
+
 class CharData {
 public:
     CharData() = default;

@@ -48,9 +48,9 @@ int Graphics::WriteString(const std::wstring& text, int x, int y, int width, int
         x += justification == 0 ? (width - w) / 2 : width - w;
     }
     const int size = static_cast<int>(text.size());
-    int end = offset + length;
-    if (length < 0 || end > size)
-        end = size;
+    // In 64 bits: a length meant as "to the end" (INT_MAX) must not wrap below the offset.
+    const long long rangeEnd = static_cast<long long>(offset) + length;
+    const int end = length < 0 || rangeEnd > size ? size : static_cast<int>(rangeEnd);
 
     std::wstring segment;
     int written = 0;

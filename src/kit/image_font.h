@@ -16,9 +16,6 @@ namespace Kit {
 
 class KitAppBase;
 
-// Truncation toward zero, held within the int range (sizes from a description can be anything).
-inline int TruncToInt(double v) { return v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? -2147483647 - 1 : static_cast<int>(v); }
-
 // A layer chosen for the current point size, scale and tags, with its glyph rectangles in the
 // glyph image (the layer's own image, or a scaled copy).
 class ActiveFontLayer {

@@ -83,7 +83,11 @@ std::wstring NoColorChars(std::wstring t)
 }
 
 // A channel of the layer's colour transform, kept within 0..255 so that it packs cleanly.
-int Channel(int mult, int value, int add) { return std::clamp(mult * value / 255 + add, 0, 255); }
+// In 64 bits, as a description may give any multiplier or add.
+int Channel(int mult, int value, int add)
+{
+    return static_cast<int>(std::clamp(static_cast<long long>(mult) * value / 255 + add, 0LL, 255LL));
+}
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -120,11 +122,13 @@ TEST_F(GraphicsTextTest, JustificationRangesAndMeasuring)
     g.WriteString(L"abcd", 10, 0, 100, -1);
     g.WriteString(L"abcdef", 10, 0, 100, -1, true, 2, 3);
     g.WriteString(L"abcdef", 10, 0, 100, -1, true, 4, 99);
+    // The largest length also means "to the end".
+    EXPECT_EQ(g.WriteString(L"abcdef", 10, 0, 100, -1, true, 3, INT_MAX), 30);
     std::vector<int> xs;
     for (const auto& d : font->draws)
         xs.push_back(d.x);
-    EXPECT_EQ(xs, (std::vector<int>{70, 40, 10, 10, 10}));
-    EXPECT_EQ(Texts(), L"abcd|abcd|abcd|cde|ef");
+    EXPECT_EQ(xs, (std::vector<int>{70, 40, 10, 10, 10, 10}));
+    EXPECT_EQ(Texts(), L"abcd|abcd|abcd|cde|ef|def");
     font->draws.clear();
     g.SetColor(kGrey);
     EXPECT_EQ(g.WriteString(L"ab^FF0000^cd", 0, 0, 100, 0, false), 40);

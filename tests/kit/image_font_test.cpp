@@ -266,6 +266,9 @@ TEST_F(ImageFontTest, ColourMultiplyAddAndTheNoColourList)
         {"LayerSetColorMult Main (1 1 1 0.5);", L'c', Kit::Color(255, 0, 0, 255), Kit::Color(255, 255, 255, 127)},
         // A negative add stops at 0 and leaves the other channels alone.
         {"LayerSetColorAdd Main (-1 0 0 -0.5);", L'a', Kit::Color(100, 150, 200, 255), Kit::Color(0, 150, 200, 128)},
+        // Transforms far beyond 1 saturate instead of wrapping.
+        {"LayerSetColorMult Main (100000000 1 1 1); LayerSetColorAdd Main (0 0 99999999 0);", L'a',
+         Kit::Color(200, 200, 200, 255), Kit::Color(255, 200, 255, 255)},
     };
     for (const Case& c : cases) {
         auto font = Make(c.layerColors);
