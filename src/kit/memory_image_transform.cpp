@@ -331,16 +331,18 @@ void MemoryImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, 
 
     const double C = std::cos(angle), S = std::sin(angle);
     const i64 du = i64(C * 65536), dv = i64(S * 65536);
+    // Every column and row the box touches; the box ends on the clip rectangle at the latest.
     const int X0 = int(box.mX), Y0 = int(box.mY);
-    const i64 last = i64(box.mWidth - 1);
-    // A sample is drawn while its position lies on the source rectangle; neighbours past the
-    // last column or row repeat that edge, so an unrotated draw covers every source pixel.
-    const i64 maxU = i64(s.mWidth - 1) << 16, maxV = i64(s.mHeight - 1) << 16;
+    const i64 last = i64(std::ceil(box.mX + box.mWidth)) - 1 - X0;
+    const int rows = int(std::ceil(box.mY + box.mHeight)) - Y0;
+    // A sample is drawn while its pixel lies in the source rectangle; neighbours past the last
+    // column or row repeat that edge, so an unrotated draw at any position covers W x H pixels.
+    const i64 maxU = (i64(s.mWidth) << 16) - 1, maxV = (i64(s.mHeight) << 16) - 1;
     const Color colour = Clamped(color);
     u32* bits = GetBits();
     with_source_pixels(*source, [&](auto pixels) {
         const size_t base = size_t(s.mY) * source->mWidth + s.mX;
-        for (int k = 0; k < box.mHeight; ++k) {
+        for (int k = 0; k < rows; ++k) {
             const float a = float(X0) - centerX - x, b = float(Y0 + k) - centerY - y;
             RotatedRow row;
             row.u = ToFixed((a * C - b * S + centerX) * 65536);

@@ -4,6 +4,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cmath>
+
 #include "kit/triangle_rasterizer.h"
 #include "memory_image_test_support.h"
 
@@ -161,7 +163,30 @@ TEST_F(TransformTest, FloatBlitAtHalfPixelBlendsNeighbours)
     // u = 0.5: columns 0 and 1 at 32767 and 32769 of 65536, each weight 127 of 255.
     EXPECT_EQ(p[16 + 11], 0xFF545C00u);
     EXPECT_NE(p[16 + 12], 0u);
-    EXPECT_EQ(p[16 + 13], 0u);  // u = 2.5: past the last column
+    // u = 2.5: the last column with itself as the clamped neighbour.
+    EXPECT_EQ(p[16 + 13], 0xFF0000CAu);
+    EXPECT_EQ(p[16 + 14], 0u);
+}
+
+// At any fractional position an unrotated W x H source covers exactly W x H pixels: the
+// samples u = 0.5 .. W - 0.5 and v = 0.5 .. H - 0.5, the last ones blending with the edge.
+TEST_F(TransformTest, FloatBlitAtFractionalPositionCoversTheWholeSource)
+{
+    struct Case {
+        int w, h;
+        float x, y;
+    };
+    for (const Case k : {Case{3, 2, 2.5f, 1.5f}, Case{1, 3, 1.25f, 1}, Case{2, 1, 1, 2.75f}, Case{1, 1, 3.5f, 2.5f}}) {
+        auto src = make_filled(k.w, k.h, 0xFF808080u);
+        auto canvas = make_filled(10, 8, 0);
+        canvas->BltF(src.get(), k.x, k.y, Rect(0, 0, k.w, k.h), Rect(0, 0, 10, 8), kWhite, 0);
+        const Rect covered(int(std::ceil(k.x)), int(std::ceil(k.y)), k.w, k.h);
+        const Pixels p = pixels_of(*canvas);
+        for (int y = covered.mY; y < covered.mY + covered.mHeight; ++y)
+            for (int x = covered.mX; x < covered.mX + covered.mWidth; ++x)
+                EXPECT_NE(p[size_t(y) * 10 + x], 0u) << k.w << "x" << k.h << " at " << x << "," << y;
+        ExpectOutsideUnchanged(*canvas, covered, 0);
+    }
 }
 
 TEST_F(TransformTest, RotatedBlitAlphaColourAndAdditiveMode)
