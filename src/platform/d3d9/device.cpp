@@ -326,7 +326,9 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport)
 {
     UINT width, height;
     target_size(width, height);
-    if (!viewport || viewport->X + viewport->Width > width || viewport->Y + viewport->Height > height)
+    // Sums in 64 bits: corners past 32 bits must not wrap back inside the target.
+    if (!viewport || std::uint64_t(viewport->X) + viewport->Width > width ||
+        std::uint64_t(viewport->Y) + viewport->Height > height)
         return D3DERR_INVALIDCALL;
     viewport_ = *viewport;
     return D3D_OK;

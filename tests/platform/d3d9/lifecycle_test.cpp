@@ -144,6 +144,34 @@ TEST_F(Lifecycle, SurfacesTooLargeToHoldAreRefusedNotMadeWithAWrappedPitch)
     fits->Release();
 }
 
+TEST_F(Lifecycle, ViewportMustLieInsideTheRenderTarget)
+{
+    struct Case {
+        D3DVIEWPORT9 viewport;
+        HRESULT result;
+    };
+    const Case cases[] = {
+        {{0, 0, 800, 600, 0.0f, 1.0f}, D3D_OK},
+        {{10, 20, 790, 580, 0.0f, 1.0f}, D3D_OK},
+        {{1, 0, 800, 600, 0.0f, 1.0f}, D3DERR_INVALIDCALL},
+        // Corners whose sums wrap past 32 bits are outside too.
+        {{0xFFFFFFFFu, 0, 2, 600, 0.0f, 1.0f}, D3DERR_INVALIDCALL},
+        {{0, 0xFFFFFF00u, 800, 0x101, 0.0f, 1.0f}, D3DERR_INVALIDCALL},
+    };
+    for (const Case& c : cases) {
+        const D3DVIEWPORT9 before{3, 4, 5, 6, 0.0f, 1.0f};
+        ASSERT_EQ(device->SetViewport(&before), D3D_OK);
+        EXPECT_EQ(device->SetViewport(&c.viewport), c.result) << c.viewport.X << "," << c.viewport.Y;
+        D3DVIEWPORT9 now{};
+        ASSERT_EQ(device->GetViewport(&now), D3D_OK);
+        const D3DVIEWPORT9& expected = c.result == D3D_OK ? c.viewport : before;
+        EXPECT_EQ(now.X, expected.X);
+        EXPECT_EQ(now.Y, expected.Y);
+        EXPECT_EQ(now.Width, expected.Width);
+        EXPECT_EQ(now.Height, expected.Height);
+    }
+}
+
 TEST_F(Lifecycle, StateCallsAreRecordedForTests)
 {
     std::vector<platform::d3d9::test::Call> calls;
