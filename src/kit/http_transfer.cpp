@@ -6,6 +6,7 @@
 // it stops waiting for keeps its Job alive through its own shared pointer.
 #include "kit/http_transfer.h"
 
+#include "kit/buffer.h"
 #include "kit/kit_app_base.h"
 #include "kit/string_util.h"
 #include "velto/log.h"
@@ -528,7 +529,8 @@ void HTTPTransfer::SendRequest(const std::string& url, const std::string& reques
 {
     PrepareTransfer(url);
     mJob->mPending = true;
-    if (kit_app_instance && kit_app_instance->mPlayingDemo)
+    // Loading mode is neither recorded nor replayed: a transfer started in it runs live.
+    if (kit_app_instance && kit_app_instance->IsDemoPlaying())
         return;  // the status comes from the demo
     StartWorker(request);
 }
@@ -554,13 +556,25 @@ void HTTPTransfer::StartWorker(const std::string& request)
 
 void HTTPTransfer::WaitForCompletion()
 {
+    KitAppBase* app = kit_app_instance;
     while (mJob->mPending) {
+        const int demo_at = app ? app->mDemoBuffer.mReadBitPos : 0;
         UpdateStatus();
-        const bool playing = kit_app_instance && kit_app_instance->IsDemoPlaying() && !kit_app_instance->IsDemoAtEnd();
-        if (!mJob->mRunning && !playing)
+        if (!mJob->mPending)
             break;
+        // Without a worker only the replay can end the transfer, and no update passes while we
+        // wait: a pass that read nothing from the demo would be followed by the same for ever.
+        if (!mJob->mRunning && (app ? app->mDemoBuffer.mReadBitPos : 0) == demo_at) {
+            velto::log_line(velto::message_log, "http transfer ")
+                << mTransferId << ": the replay holds no result for it" << std::endl;
+            mJob->SetResult(RESULT_SOCKET_ERROR);
+            mJob->mPending = false;
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(kOwnerSleepMs));
     }
+    // A recording keeps the final status at this update, where the replay's wait reads it.
+    UpdateStatus();
 }
 
 void HTTPTransfer::UpdateStatus()
@@ -587,8 +601,13 @@ void HTTPTransfer::UpdateStatus()
         {
             std::lock_guard<std::mutex> lock(mJob->mMutex);
             code = mJob->mResult;
-            if (code != mLastReportedCode && code != RESULT_NOT_COMPLETED)
-                content = mJob->mContent;
+            if (code != mLastReportedCode && code != RESULT_NOT_COMPLETED) {
+                // A demo string holds at most 65535 bytes: the recorded run goes on with what its
+                // replay will see.
+                Buffer packed;
+                packed.WriteString(mJob->mContent);
+                mJob->mContent = content = packed.ReadString();
+            }
         }
         if (code == mLastReportedCode)
             return;

@@ -280,6 +280,17 @@ void replay_from_start(app_test::TestApp& app)
     app.mUpdateCount = 0;
 }
 
+// An application recording a demo for a transfer yet to start (its request will take `id`), and
+// a server that would answer it live.
+struct DemoTransferFixture {
+    bool user_data = (app_test::use_temporary_user_data(), true);
+    app_test::TestApp app;
+    LocalHttpServer server{"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nlive"};
+    HTTPTransfer t;
+    int id = t.GetTransferId() + 2;  // SendRequest takes two ids: one to reset, one for the request
+    DemoTransferFixture() { app.mRecordingDemo = true; }
+};
+
 TEST(HTTPTransferDemo, RecordingKeepsEveryStatusChangeWithItsBody)
 {
     app_test::use_temporary_user_data();
@@ -307,13 +318,8 @@ TEST(HTTPTransferDemo, RecordingKeepsEveryStatusChangeWithItsBody)
 
 TEST(HTTPTransferDemo, DuringReplayNoConnectionIsMadeAndTheDemoGivesTheStatus)
 {
-    app_test::use_temporary_user_data();
-    app_test::TestApp app;
-    LocalHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nlive");
-    HTTPTransfer t;
-    // SendRequest takes two ids: one to reset, one for the request.
-    const int id = t.GetTransferId() + 2;
-    app.mRecordingDemo = true;
+    DemoTransferFixture f;
+    auto& [user_data, app, server, t, id] = f;
     app.RecordDemoTransferStatus(id + 100, HTTPTransfer::RESULT_DONE, "another transfer's");
     app.RecordDemoTransferStatus(id, HTTPTransfer::RESULT_NOT_FOUND, "from the demo");
     replay_from_start(app);
@@ -333,6 +339,85 @@ TEST(HTTPTransferDemo, DuringReplayNoConnectionIsMadeAndTheDemoGivesTheStatus)
     EXPECT_FALSE(t.IsPending());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(server.connections(), 0);
+}
+
+TEST(HTTPTransferDemo, AWaitReplaysToTheRecordedResultAndABodyCutToWhatTheDemoHolds)
+{
+    std::string large;
+    for (int i = 0; i < 70000; ++i)
+        large += static_cast<char>('a' + i % 26);
+    for (const std::string& body : {std::string("body"), large}) {
+        app_test::use_temporary_user_data();
+        app_test::TestApp app;
+        app.mRecordingDemo = true;
+        LocalHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+        HTTPTransfer recorded;
+        run(recorded, server.url());
+        ASSERT_EQ(recorded.GetResultCode(), HTTPTransfer::RESULT_DONE);
+        // A demo string holds 65535 bytes: the recorded run goes on with what its replay will see.
+        EXPECT_TRUE(recorded.GetContent() == body.substr(0, 65535)) << recorded.GetContent().size();
+
+        replay_from_start(app);
+        HTTPTransfer replayed;
+        replayed.SendRequest(server.url(), kRequest);
+        replayed.mTransferId = recorded.GetTransferId();
+        replayed.WaitForCompletion();
+        EXPECT_FALSE(replayed.IsPending());
+        EXPECT_EQ(replayed.GetResultCode(), HTTPTransfer::RESULT_DONE) << body.size();
+        EXPECT_TRUE(replayed.GetContent() == recorded.GetContent()) << replayed.GetContent().size();
+        EXPECT_EQ(server.connections(), 1);
+    }
+}
+
+TEST(HTTPTransferDemo, ATransferStartedWhileAReplayLoadsRunsLive)
+{
+    DemoTransferFixture f;
+    auto& [user_data, app, server, t, id] = f;
+    app.RecordDemoTransferStatus(id, HTTPTransfer::RESULT_NOT_FOUND, "from the demo");
+    replay_from_start(app);
+    // Nothing is recorded while loading, so nothing is replayed either: the transfer is live.
+    app.SetLoadingMode(true);
+    run(t, server.url());
+    ASSERT_EQ(t.GetTransferId(), id);
+    EXPECT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_DONE);
+    EXPECT_EQ(t.GetContent(), "live");
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(app.mDemoBuffer.mReadBitPos, 0);
+    app.SetLoadingMode(false);
+}
+
+struct StrayReplayCase {
+    const char* name;
+    bool record;    // whether the demo holds a record at all
+    int id_offset;  // of the record's transfer id from the waiting transfer's
+    int code;
+    int at_update;
+};
+
+TEST(HTTPTransferDemo, AWaitTheReplayBringsNoResultForEndsAsAFailure)
+{
+    const StrayReplayCase cases[] = {
+        {"another transfer's record", true, 100, HTTPTransfer::RESULT_DONE, 0},
+        {"only its in-progress record", true, 0, HTTPTransfer::RESULT_NOT_COMPLETED, 0},
+        {"its record at a later update", true, 0, HTTPTransfer::RESULT_DONE, 5},
+        {"a demo that has run out", false, 0, 0, 0},
+    };
+    for (const StrayReplayCase& c : cases) {
+        DemoTransferFixture f;
+        auto& [user_data, app, server, t, id] = f;
+        app.mUpdateCount = c.at_update;
+        if (c.record)
+            app.RecordDemoTransferStatus(id + c.id_offset, c.code, "from the demo");
+        replay_from_start(app);
+
+        t.SendRequest(server.url(), kRequest);
+        ASSERT_EQ(t.GetTransferId(), id);
+        t.WaitForCompletion();
+        EXPECT_FALSE(t.IsPending()) << c.name;
+        EXPECT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_SOCKET_ERROR) << c.name;
+        EXPECT_EQ(t.GetContent(), "") << c.name;
+        EXPECT_EQ(server.connections(), 0) << c.name;
+    }
 }
 
 }  // namespace
