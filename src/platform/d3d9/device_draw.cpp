@@ -532,7 +532,8 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* vert
     const D3DMATRIX world_view_proj = multiply(world_view, matrix(D3DTS_PROJECTION));
     const auto& rs = render_states_;
     const bool lighting = !layout.rhw && rs[D3DRS_LIGHTING];
-    const bool range_fog = rs[D3DRS_RANGEFOGENABLE] != 0;
+    // Range fog is a vertex-fog mode: table fog always weighs the depth.
+    const bool range_fog = rs[D3DRS_RANGEFOGENABLE] != 0 && rs[D3DRS_FOGTABLEMODE] == D3DFOG_NONE;
 
     std::vector<GlVertex> out(num_vertices);
     for (UINT i = 0; i < num_vertices; ++i) {

@@ -1,5 +1,6 @@
 // Pixels drawn through the OpenGL-backed device and read back: Direct3D's rasterisation rules.
 #include <array>
+#include <cstring>
 
 #include "gl_device_fixture.h"
 
@@ -246,6 +247,46 @@ TEST_F(Drawing, TransformedVerticesFollowWorldViewProjectionAndViewport)
     EXPECT_EQ(at(pixels, 30, 49), kBlue);
     EXPECT_EQ(at(pixels, 20, 39), kBlue);
     EXPECT_EQ(at(pixels, 20, 50), kBlue);
+}
+
+TEST_F(Drawing, TableFogTakesTheDepthEvenWhenRangeFogIsOn)
+{
+    // A perspective projection (w = eye z) and a quad facing the eye at depth 5: table fog
+    // weighs every pixel by that depth alone; range fog belongs to vertex fog only.
+    D3DMATRIX proj{};
+    proj._11 = 1.0f;
+    proj._22 = 1.0f;
+    proj._33 = 100.0f / 99.0f;
+    proj._34 = 1.0f;
+    proj._43 = -100.0f / 99.0f;
+    device->SetTransform(D3DTS_PROJECTION, &proj);
+    struct V {
+        float x, y, z;
+        D3DCOLOR c;
+    };
+    const V quad[4] = {{-4.0f, 4.0f, 5.0f, 0xFFFFFFFF}, {4.0f, 4.0f, 5.0f, 0xFFFFFFFF},
+                       {-4.0f, -4.0f, 5.0f, 0xFFFFFFFF}, {4.0f, -4.0f, 5.0f, 0xFFFFFFFF}};
+    const float start = 0.0f, end = 10.0f;
+    DWORD start_bits, end_bits;
+    std::memcpy(&start_bits, &start, 4);
+    std::memcpy(&end_bits, &end, 4);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    device->SetRenderState(D3DRS_FOGENABLE, TRUE);
+    device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+    device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
+    device->SetRenderState(D3DRS_RANGEFOGENABLE, TRUE);
+    device->SetRenderState(D3DRS_FOGSTART, start_bits);
+    device->SetRenderState(D3DRS_FOGEND, end_bits);
+    device->SetRenderState(D3DRS_FOGCOLOR, 0xFF000000);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0);
+    device->BeginScene();
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V)), D3D_OK);
+    device->EndScene();
+    const auto pixels = read_back();
+    // Half fog everywhere: depth 5 of 10, at the centre and near a corner alike.
+    EXPECT_TRUE(near_pixel(at(pixels, 400, 300), 0xFF808080u, 3));
+    EXPECT_TRUE(near_pixel(at(pixels, 700, 60), 0xFF808080u, 3));
 }
 
 TEST_F(Drawing, PalettedTextureReadsTheCurrentPaletteWithFlagsAsAlpha)
