@@ -33,7 +33,7 @@ install_missing() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 BUILD_DIR=${BUILD_DIR:-build}
 
 configure_and_build() {
