@@ -143,9 +143,9 @@ private:
             mStack[mTop++] = mSuffix[code];
             mPrevious = code;
             mFirst = mSuffix[code];
+            GrowCodeSize();
             return true;
         }
-        int current = code;
         int walk = code;
         if (walk == mNextFree) {
             mStack[mTop++] = mFirst;
@@ -157,17 +157,26 @@ private:
             walk = mPrefix[walk];
         }
         mFirst = mSuffix[walk];
-        if (mNextFree >= kMaxCodes) return false;
         mStack[mTop++] = mFirst;
-        mPrefix[mNextFree] = std::uint16_t(mPrevious);
-        mSuffix[mNextFree] = mFirst;
-        ++mNextFree;
+        // A full table stays as it is until a clear code: the encoder may go on using it.
+        if (mNextFree < kMaxCodes) {
+            mPrefix[mNextFree] = std::uint16_t(mPrevious);
+            mSuffix[mNextFree] = mFirst;
+            ++mNextFree;
+        }
+        GrowCodeSize();
+        mPrevious = code;
+        return true;
+    }
+
+    // Codes widen by one bit once the next free code no longer fits, up to 12 bits. Checked
+    // after every code, the first after a clear included: with a minimum code size of 1 the
+    // first free code (4) already needs 3 bits.
+    void GrowCodeSize() {
         if ((mNextFree & mMask) == 0 && mNextFree < kMaxCodes) {
             ++mSize;
-            mMask += mNextFree;
+            mMask = (1 << mSize) - 1;
         }
-        mPrevious = current;
-        return true;
     }
 
     CodeReader mCodes;
@@ -242,7 +251,8 @@ Image* DecodeGif(Bytes& in) {
         table = localTable;
     }
     const int minCodeSize = in.Byte();
-    if (minCodeSize < 2 || minCodeSize > 11) return nullptr;
+    // One to eight bits per pixel index: the format's range (1 is rare but valid).
+    if (minCodeSize < 1 || minCodeSize > 8) return nullptr;
     if (!ImageSizeFits(width, height, in.Left())) return nullptr;
 
     // Indices outside the colour table, the transparent index and pixels that the data

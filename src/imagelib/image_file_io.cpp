@@ -72,8 +72,11 @@ bool ImageSizeValid(std::int64_t width, std::int64_t height) {
     return std::uint64_t(width) * std::uint64_t(height) <= 0x1FFFFFFFu;
 }
 
-bool ImageSizeFits(std::int64_t width, std::int64_t height, std::uint64_t fileBytes) {
-    return ImageSizeValid(width, height) && std::uint64_t(width) * std::uint64_t(height) <= fileBytes * kMaxPixelsPerFileByte;
+bool ImageSizeFits(std::int64_t width, std::int64_t height, std::uint64_t fileBytes, std::uint64_t maxPixelsPerByte) {
+    if (!ImageSizeValid(width, height)) return false;
+    const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
+    // pixels <= fileBytes * maxPixelsPerByte, without overflowing the product.
+    return (pixels + maxPixelsPerByte - 1) / maxPixelsPerByte <= fileBytes;
 }
 
 }  // namespace ImageLib

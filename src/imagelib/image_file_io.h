@@ -50,9 +50,10 @@ bool ImageFileExists(const char* name);
 // int offsets.
 bool ImageSizeValid(std::int64_t width, std::int64_t height);
 // ImageSizeValid, and plausible for the bytes a file has left: neither TGA, GIF, PNG nor
-// Huffman-coded JPEG packs more than this many pixels into one byte, so a damaged size is
-// refused before anything is allocated.
+// Huffman-coded JPEG packs more than kMaxPixelsPerFileByte pixels into one byte, so a damaged
+// size is refused before anything is allocated. A coding that packs more passes its own bound.
 constexpr std::uint64_t kMaxPixelsPerFileByte = 16384;
-bool ImageSizeFits(std::int64_t width, std::int64_t height, std::uint64_t fileBytes);
+bool ImageSizeFits(std::int64_t width, std::int64_t height, std::uint64_t fileBytes,
+                   std::uint64_t maxPixelsPerByte = kMaxPixelsPerFileByte);
 
 }  // namespace ImageLib

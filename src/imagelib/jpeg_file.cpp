@@ -15,6 +15,14 @@ namespace {
 
 constexpr std::size_t kChunk = 4096;
 
+// Pixels one byte of arithmetic-coded data can carry. The coder spends as little as 1/32768
+// bit on a decision at its most skewed probability; a scan needs at least one decision per
+// block, and a block of a component sampled at a quarter of the largest factor each way
+// covers 32 x 32 pixels. (A flat 1500 x 1500 picture fits in 125 bytes.) So the file's length
+// bounds nothing short of the size limit for such files; Huffman coding spends at least a bit
+// per block and stays within the common bound.
+constexpr std::uint64_t kMaxPixelsPerArithmeticByte = 8 * 32768 * 32 * 32;
+
 // Error manager whose error exit returns to the reader or writer instead of exiting.
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -118,7 +126,8 @@ Image* ReadJpegImage(const std::string& fileName) {
     jpeg_read_header(&s->cinfo, TRUE);
     // Four-component (CMYK, YCCK) pictures are refused rather than misread as RGB.
     if (s->cinfo.out_color_space != JCS_GRAYSCALE && s->cinfo.out_color_space != JCS_RGB) return nullptr;
-    if (!ImageSizeFits(s->cinfo.image_width, s->cinfo.image_height, fileBytes)) return nullptr;
+    const std::uint64_t perByte = s->cinfo.arith_code ? kMaxPixelsPerArithmeticByte : kMaxPixelsPerFileByte;
+    if (!ImageSizeFits(s->cinfo.image_width, s->cinfo.image_height, fileBytes, perByte)) return nullptr;
     jpeg_start_decompress(&s->cinfo);
     const int components = s->cinfo.output_components;
     if (components != 1 && components != 3) return nullptr;

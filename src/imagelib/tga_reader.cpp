@@ -1,8 +1,9 @@
-// Uncompressed 32-bit true-colour TGA. Anything else (colour maps, run-length encoding,
-// other depths) is refused rather than misread.
+// Uncompressed 32-bit true-colour TGA, from any of the four corners its descriptor names.
+// Anything else (colour maps, run-length encoding, other depths) is refused rather than misread.
 #include "imagelib/image_file_io.h"
 #include "imagelib/image_lib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -10,7 +11,9 @@ namespace ImageLib {
 namespace {
 
 constexpr std::uint8_t kTrueColour = 2;
-constexpr std::uint8_t kTopLeftOrigin = 0x20;
+// Image descriptor bits: rows stored from the top, pixels stored from the right.
+constexpr std::uint8_t kTopOrigin = 0x20;
+constexpr std::uint8_t kRightOrigin = 0x10;
 
 std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
@@ -39,12 +42,15 @@ Image* ReadTgaImage(const std::string& fileName) {
     if (file.Remaining() < rowBytes * std::uint64_t(height)) return nullptr;
 
     std::unique_ptr<Image> image(new Image(width, height));
-    const bool topDown = (descriptor & kTopLeftOrigin) != 0;
+    const bool topDown = (descriptor & kTopOrigin) != 0;
+    const bool rightToLeft = (descriptor & kRightOrigin) != 0;
     for (int i = 0; i < height; ++i) {
         const int row = topDown ? i : height - 1 - i;
         // Bytes blue, green, red, alpha are the pixel's 0xAARRGGBB value in memory order.
-        std::uint8_t* dst = reinterpret_cast<std::uint8_t*>(image->GetBits() + std::size_t(row) * width);
+        std::uint32_t* dst = image->GetBits() + std::size_t(row) * width;
         if (!file.ReadExact(dst, std::size_t(rowBytes))) return nullptr;
+        // A row stored from the right arrives reversed.
+        if (rightToLeft) std::reverse(dst, dst + width);
     }
     return image.release();
 }

@@ -24,9 +24,9 @@ inline void put16(Bytes& b, int v) {
 }
 
 // A 32-bit uncompressed TGA; pixels 0xAARRGGBB, rows from the top. Stored bottom row first
-// unless topDown.
+// unless topDown, each row from the left unless rightToLeft.
 inline Bytes tga(int w, int h, const std::vector<std::uint32_t>& pixels, int depth = 32, int imageType = 2,
-                 const Bytes& id = "", bool topDown = false) {
+                 const Bytes& id = "", bool topDown = false, bool rightToLeft = false) {
     Bytes b;
     b.push_back(char(id.size()));
     b.push_back(0);
@@ -39,11 +39,12 @@ inline Bytes tga(int w, int h, const std::vector<std::uint32_t>& pixels, int dep
     put16(b, w);
     put16(b, h);
     b.push_back(char(depth));
-    b.push_back(char(topDown ? 0x28 : 0x08));
+    b.push_back(char((topDown ? 0x28 : 0x08) | (rightToLeft ? 0x10 : 0)));
     b += id;
     for (int i = 0; i < h; ++i) {
         const int row = topDown ? i : h - 1 - i;
-        for (int x = 0; x < w; ++x) {
+        for (int i = 0; i < w; ++i) {
+            const int x = rightToLeft ? w - 1 - i : i;
             const std::uint32_t p = pixels[std::size_t(row * w + x)];
             for (int k = 0; k < 4; ++k) b.push_back(char((p >> (8 * k)) & 0xFF));
         }
@@ -51,8 +52,10 @@ inline Bytes tga(int w, int h, const std::vector<std::uint32_t>& pixels, int dep
     return b;
 }
 
-// LZW codes as a GIF stores them. Code sizes follow the decoder's rule (one table entry per
-// code after the first since a clear). With clears off the table is never reset.
+// LZW codes as a GIF stores them. Code sizes follow the decoder's rule: one table entry per
+// code after the first since a clear, and one bit more once the next entry no longer fits
+// (checked after every code, so a minimum code size of 1 widens after the first). With clears
+// off the table is never reset: once full, it is used as it stands.
 inline Bytes lzw(const std::vector<std::uint8_t>& indices, int minCodeSize, bool clears = true, bool literalOnly = false) {
     const int clear = 1 << minCodeSize;
     Bytes out;
@@ -82,14 +85,11 @@ inline Bytes lzw(const std::vector<std::uint8_t>& indices, int minCodeSize, bool
     // Returns true when the table was full and a clear followed the code.
     auto emit = [&](int code) {
         write(code);
-        if (first) {
-            first = false;
-            return false;
-        }
-        ++decoderNext;
+        if (!first && decoderNext < 4096) ++decoderNext;
+        first = false;
         if ((decoderNext & mask) == 0 && decoderNext < 4096) {
             ++size;
-            mask += decoderNext;
+            mask = (1 << size) - 1;
         }
         if (decoderNext == 4096 && clears) {
             write(clear);
@@ -221,8 +221,10 @@ inline bool write_png(const std::string& path, const PngSpec& s) {
     return std::fclose(f) == 0;
 }
 
-// A JPEG of the given components (1 grey, 3 RGB, 4 CMYK) with every sample as given.
-inline bool write_jpeg(const std::string& path, int w, int h, int components, const std::vector<std::uint8_t>& samples) {
+// A JPEG of the given components (1 grey, 3 RGB, 4 CMYK) with every sample as given,
+// Huffman-coded or arithmetic-coded.
+inline bool write_jpeg(const std::string& path, int w, int h, int components, const std::vector<std::uint8_t>& samples,
+                       bool arithmetic = false) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     jpeg_compress_struct cinfo;
@@ -236,6 +238,7 @@ inline bool write_jpeg(const std::string& path, int w, int h, int components, co
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 95, TRUE);
+    cinfo.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(samples.data() + std::size_t(cinfo.next_scanline) * w * components);

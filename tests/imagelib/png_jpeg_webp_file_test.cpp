@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -163,6 +164,35 @@ TEST(JpegReader, GreyAndColourWithinCodecTolerance) {
         ASSERT_LE(channel(p, 8), 10) << i;
         ASSERT_LE(channel(p, 0), 10) << i;
     }
+}
+
+TEST(JpegReader, ArithmeticCodedFlatPictureOfFewBytesIsRead) {
+    // Arithmetic coding packs a flat 1500 x 1500 picture into a few hundred bytes, far more
+    // pixels per byte than Huffman coding ever reaches.
+    TempDir dir;
+    const int w = 1500, h = 1500;
+    ASSERT_TRUE(fixtures::write_jpeg(dir.file("a.jpg"), w, h, 1, std::vector<std::uint8_t>(std::size_t(w) * h, 0x40), true));
+    const std::string bytes = test_support::read_file(dir.file("a.jpg"));
+    ASSERT_LT(bytes.size() * 16384, std::size_t(w) * h) << bytes.size();
+    const auto image = load(ReadJpegImage, dir.file("a.jpg"));
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->GetWidth(), w);
+    ASSERT_EQ(image->GetHeight(), h);
+    const std::uint32_t* bits = image->GetBits();
+    EXPECT_EQ(std::count(bits, bits + std::size_t(w) * h, 0xFF404040u), std::ptrdiff_t(w) * h);
+
+    // A Huffman-coded file claiming 20000 x 20000 pixels in a few hundred bytes is still
+    // refused as damaged before anything is allocated.
+    const int big = 20000;
+    ASSERT_TRUE(fixtures::write_jpeg(dir.file("h.jpg"), 8, 8, 1, std::vector<std::uint8_t>(64, 0x40)));
+    std::string huffman = test_support::read_file(dir.file("h.jpg"));
+    const std::size_t sof = huffman.find("\xFF\xC0", 0, 2);
+    ASSERT_NE(sof, std::string::npos);
+    huffman[sof + 5] = huffman[sof + 7] = char(big >> 8);
+    huffman[sof + 6] = huffman[sof + 8] = char(big & 0xFF);
+    write_file(dir.file("h.jpg"), huffman);
+    ASSERT_LT(huffman.size() * 16384, std::size_t(big) * big);
+    EXPECT_FALSE(ReadJpegImage(dir.file("h.jpg")));
 }
 
 TEST(JpegReader, FourComponentsAreRefused) {

@@ -27,6 +27,24 @@ std::unique_ptr<Image> read_gif(const TempDir& dir, const std::string& bytes) {
     return std::unique_ptr<Image>(ReadGifImage(dir.file("g.gif")));
 }
 
+// colours palette entries, entry i being i * step + offset.
+std::vector<std::uint32_t> ramp_palette(int colours, std::uint32_t step, std::uint32_t offset = 0) {
+    std::vector<std::uint32_t> palette(static_cast<std::size_t>(colours));
+    for (int i = 0; i < colours; ++i) palette[std::size_t(i)] = std::uint32_t(i) * step + offset;
+    return palette;
+}
+
+// count pixel indices, index i being pick(i, r) with r a fresh pseudo-random word.
+template <class Pick>
+std::vector<std::uint8_t> indices(std::size_t count, std::uint32_t seed, Pick pick) {
+    std::vector<std::uint8_t> idx(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        seed = seed * 1103515245 + 12345;
+        idx[i] = std::uint8_t(pick(i, seed));
+    }
+    return idx;
+}
+
 }  // namespace
 
 TEST(TgaReader, BottomUpRowsGiveExactPixels) {
@@ -50,6 +68,22 @@ TEST(TgaReader, ImageIdIsSkippedAndTopDownOriginHonoured) {
     image = read_tga(dir, fixtures::tga(3, 2, px, 32, 2, "", true));
     ASSERT_TRUE(image);
     EXPECT_EQ(pixels_of(*image), px);
+}
+
+TEST(TgaReader, EveryOriginGivesTheSamePicture) {
+    TempDir dir;
+    // 3 x 2 with every pixel different, so a mirrored row or a flipped image shows.
+    const std::vector<std::uint32_t> px = {0xFF000001, 0xFF000002, 0xFF000003, 0x80000004, 0x80000005, 0x80000006};
+    for (const bool topDown : {false, true})
+        for (const bool rightToLeft : {false, true}) {
+            const auto image = read_tga(dir, fixtures::tga(3, 2, px, 32, 2, "", topDown, rightToLeft));
+            ASSERT_TRUE(image) << topDown << rightToLeft;
+            EXPECT_EQ(pixels_of(*image), px) << "top down " << topDown << ", right to left " << rightToLeft;
+        }
+    // The bytes themselves: a right-to-left, bottom-up file stores the bottom-right pixel first.
+    const std::string bytes = fixtures::tga(3, 2, px, 32, 2, "", false, true);
+    EXPECT_EQ(std::uint8_t(bytes[17]) & 0x30, 0x10);
+    EXPECT_EQ(std::uint8_t(bytes[18]), 0x06);
 }
 
 TEST(TgaReader, RefusesWhatItCannotRead) {
@@ -99,15 +133,11 @@ TEST(GifReader, PlainImageGivesPaletteColours) {
 TEST(GifReader, LongRepetitiveDataUsesStringsAndClears) {
     // Enough pixels to fill the code table several times, with runs that make long strings.
     TempDir dir;
-    std::vector<std::uint32_t> palette(256);
-    for (int i = 0; i < 256; ++i) palette[std::size_t(i)] = std::uint32_t(i * 0x010203);
+    const std::vector<std::uint32_t> palette = ramp_palette(256, 0x010203);
     const int w = 300, h = 200;
-    std::vector<std::uint8_t> idx(std::size_t(w * h));
-    std::uint32_t seed = 1;
-    for (std::size_t i = 0; i < idx.size(); ++i) {
-        seed = seed * 1103515245 + 12345;
-        idx[i] = (i / 37) % 3 == 0 ? std::uint8_t(seed >> 24) : std::uint8_t(i % 11);
-    }
+    const std::vector<std::uint8_t> idx = indices(std::size_t(w * h), 1, [](std::size_t i, std::uint32_t r) {
+        return (i / 37) % 3 == 0 ? r >> 24 : i % 11;
+    });
     fixtures::GifOptions o;
     o.minCodeSize = 8;
     o.localTable = true;
@@ -164,19 +194,63 @@ TEST(GifReader, InterlacedRowsLandInPlace) {
     }
 }
 
-TEST(GifReader, DecodingStopsAtTheCodeLimitWithoutClear) {
+TEST(GifReader, EveryMinimumCodeSizeFromOneToEight) {
     TempDir dir;
-    const std::vector<std::uint32_t> palette = {0x000000, 0xFFFFFF, 0x808080, 0x404040};
-    std::vector<std::uint8_t> idx(64 * 64, 1);
+    for (int bits = 1; bits <= 8; ++bits) {
+        const std::size_t colours = std::size_t(1) << bits;
+        const std::vector<std::uint32_t> palette = ramp_palette(int(colours), 0x010305, 7);
+        // Runs and noise, enough codes to widen them several times.
+        const int w = 61, h = 37;
+        const std::vector<std::uint8_t> idx = indices(std::size_t(w * h), 99u + std::uint32_t(bits), [&](std::size_t i, std::uint32_t r) {
+            return (i / 5) % 4 == 0 ? (r >> 20) % colours : (i / 3) % colours;
+        });
+        fixtures::GifOptions o;
+        o.minCodeSize = bits;
+        const auto image = read_gif(dir, fixtures::gif(w, h, palette, idx, o));
+        ASSERT_TRUE(image) << bits;
+        for (std::size_t i = 0; i < idx.size(); ++i)
+            ASSERT_EQ(image->GetBits()[i], 0xFF000000u | palette[idx[i]]) << bits << " bits, pixel " << i;
+    }
+}
+
+TEST(GifReader, MinimumCodeSizeOneWidensAfterTheFirstCode) {
+    // Written out by hand: clear (2 bits), 0 (2 bits); the first free code, 4, needs 3 bits, so
+    // 1, 4, 4 and the end code follow in 3 bits each. Pixels 0 1 0 1 0 1.
+    TempDir dir;
+    std::string bytes = fixtures::gif(6, 1, {0x0000FF, 0xFFFF00}, {0, 0, 0, 0, 0, 0});
+    const std::size_t descriptor = bytes.find("\x2C\x00\x00\x00\x00", 0, 5);
+    std::string file = bytes.substr(0, descriptor + 10);
+    file += std::string("\x01\x02\x12\x72\x00\x3B", 6);
+    const auto image = read_gif(dir, file);
+    ASSERT_TRUE(image);
+    const std::uint32_t b = 0xFF0000FF, y = 0xFFFFFF00;
+    EXPECT_EQ(pixels_of(*image), (std::vector<std::uint32_t>{b, y, b, y, b, y}));
+}
+
+TEST(GifReader, DecodingGoesOnWithAFullTableWithoutClear) {
+    // The encoder fills all 4096 codes and then keeps using the table as it stands, never
+    // sending a clear: every pixel must arrive.
+    TempDir dir;
+    const std::vector<std::uint32_t> palette = ramp_palette(256, 0x030507);
+    const int w = 256, h = 160;
+    const std::vector<std::uint8_t> idx = indices(std::size_t(w * h), 5, [](std::size_t i, std::uint32_t r) {
+        return (r >> 24) % 6 + (i / 997) % 3;
+    });
     fixtures::GifOptions o;
+    o.minCodeSize = 8;
+    o.clears = false;
+    const std::string bytes = fixtures::gif(w, h, palette, idx, o);
+    const auto image = read_gif(dir, bytes);
+    ASSERT_TRUE(image);
+    for (std::size_t i = 0; i < idx.size(); ++i) ASSERT_EQ(image->GetBits()[i], 0xFF000000u | palette[idx[i]]) << i;
+
+    // Literal codes only, 64 x 64 of one colour: 4090 codes fill the table, the rest follow.
+    o = {};
     o.clears = false;
     o.literalOnly = true;
-    const auto image = read_gif(dir, fixtures::gif(64, 64, palette, idx, o));
-    ASSERT_TRUE(image);
-    // Codes after the first add entries 6 .. 4095; the code that would add a 4096th ends it.
-    const std::size_t decoded = 1 + (4096 - 6);
-    for (std::size_t i = 0; i < idx.size(); ++i)
-        ASSERT_EQ(image->GetBits()[i], i < decoded ? 0xFFFFFFFFu : 0u) << i;
+    const auto flat = read_gif(dir, fixtures::gif(64, 64, {0x000000, 0xFFFFFF, 0x808080, 0x404040}, std::vector<std::uint8_t>(64 * 64, 1), o));
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(pixels_of(*flat), std::vector<std::uint32_t>(64 * 64, 0xFFFFFFFFu));
 }
 
 TEST(GifReader, RefusesBrokenFiles) {
@@ -193,8 +267,13 @@ TEST(GifReader, RefusesBrokenFiles) {
         const char* what;
         std::string bytes;
     };
+    std::string codeSize0 = good, codeSize9 = good;
+    codeSize0[descriptor + 10] = 0;
+    codeSize9[descriptor + 10] = 9;
     const Case cases[] = {
         {"signature GIF88a", gif88},
+        {"minimum code size 0", codeSize0},
+        {"minimum code size 9", codeSize9},
         {"ends after the header", good.substr(0, 13)},
         {"ends after the signature", good.substr(0, 6)},
         {"zero width", zeroWidth},
