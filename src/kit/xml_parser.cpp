@@ -219,6 +219,9 @@ bool XMLParser::NextElement(XMLElement* element)
 
         bool inQuotes = false, quoteClosed = false, spacePending = false;
         bool attrNameStarted = false, inAttrValue = false;
+        // Whether the value's last character stood inside double quotes: a quoted value is
+        // data to its closing quote, so its final "/" does not close the element.
+        bool valueEndsQuoted = false;
         std::wstring attrName, attrValue, lastAttrName;
 
         auto completeAttribute = [&] {
@@ -226,6 +229,7 @@ bool XMLParser::NextElement(XMLElement* element)
             attrName.clear();
             attrValue.clear();
             inAttrValue = false;
+            valueEndsQuoted = false;
         };
 
         bool finished = false;
@@ -286,13 +290,14 @@ bool XMLParser::NextElement(XMLElement* element)
                     if (attrName == L"/") {
                         selfClosing = true;
                     } else {
-                        bool completedHere = false;
+                        bool completedHere = false, slashQuoted = false;
                         if (!attrName.empty()) {
                             lastAttrName = XMLDecodeString(attrName);
+                            slashQuoted = valueEndsQuoted;
                             completeAttribute();
                             completedHere = true;
                         }
-                        if (!lastAttrName.empty()) {
+                        if (!lastAttrName.empty() && !slashQuoted) {
                             std::wstring& v = element->mAttributes[lastAttrName];
                             if (!v.empty() && v.back() == L'/') {
                                 v = XMLDecodeString(v.substr(0, v.size() - 1));
@@ -333,8 +338,6 @@ bool XMLParser::NextElement(XMLElement* element)
             } else if (std::iswspace(static_cast<wint_t>(c))) {
                 if (!element->mValue.empty())
                     spacePending = true;
-                if (kind == E::TYPE_START && element->mValue == L"!--")
-                    kind = E::TYPE_COMMENT;
             } else if (c <= 0x20) {
                 return Fail(L"Illegal Character");
             } else {
@@ -367,14 +370,18 @@ bool XMLParser::NextElement(XMLElement* element)
                     }
                     spacePending = false;
                 }
-                if (!attrNameStarted)
+                if (!attrNameStarted) {
                     element->mValue += c;
-                else if (c == L'=' && !inQuotes) {
+                    // "<!--" opens a comment whatever follows it.
+                    if (element->mValue == L"!--")
+                        kind = E::TYPE_COMMENT;
+                } else if (c == L'=' && !inQuotes) {
                     inAttrValue = true;
                     quoteClosed = false;
-                } else if (inAttrValue)
+                } else if (inAttrValue) {
                     attrValue += c;
-                else
+                    valueEndsQuoted = inQuotes;
+                } else
                     attrName += c;
             }
         }

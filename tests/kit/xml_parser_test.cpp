@@ -62,7 +62,7 @@ TEST_F(XmlTest, ElementAndSectionSequenceOfANestedDocument)
         "  <empty/>\n"
         "  <!-- a comment -->\n"
         "  <b v=\"q\"/>\n"
-        "  <d v=\"r/\">\n"
+        "  <d v=\"r/\"/>\n"
         "  <c w=z/>\n"
         "</root>\n");
     std::vector<Seen> expected = {
@@ -74,7 +74,7 @@ TEST_F(XmlTest, ElementAndSectionSequenceOfANestedDocument)
         {XMLElement::TYPE_END, L"root/empty", L"empty"},
         {XMLElement::TYPE_START, L"root", L"b", {{L"v", L"q"}}},
         {XMLElement::TYPE_END, L"root/b", L"b"},
-        {XMLElement::TYPE_START, L"root", L"d", {{L"v", L"r"}}},
+        {XMLElement::TYPE_START, L"root", L"d", {{L"v", L"r/"}}},
         {XMLElement::TYPE_END, L"root/d", L"d"},
         {XMLElement::TYPE_START, L"root", L"c", {{L"w", L"z"}}},
         {XMLElement::TYPE_END, L"root/c", L"c"},
@@ -126,6 +126,43 @@ TEST_F(XmlTest, EntitiesWhitespaceAndQuotes)
     // Quotes in text are kept and keep the white space between them.
     EXPECT_EQ(seen[4].value, L"say \"  two  spaces \"");
     EXPECT_FALSE(mParser->HasFailed());
+}
+
+TEST_F(XmlTest, QuotedValueEndingInSlashIsDataAndKeepsTheElementOpen)
+{
+    using E = XMLElement;
+    using Attributes = std::map<std::wstring, std::wstring>;
+    struct Case {
+        const char* document;
+        std::vector<Seen> expected;
+    };
+    const Case cases[] = {
+        {"<p path=\"/org/app/\">t</p>",
+         {{E::TYPE_START, L"", L"p", {{L"path", L"/org/app/"}}}, {E::TYPE_ELEMENT, L"p", L"t"}, {E::TYPE_END, L"p", L"p"}}},
+        {"<p a=\"1\" b=\"/\"></p>",
+         {{E::TYPE_START, L"", L"p", Attributes{{L"a", L"1"}, {L"b", L"/"}}}, {E::TYPE_END, L"p", L"p"}}},
+        {"<p path=\"/org/app/\"/>", {{E::TYPE_START, L"", L"p", {{L"path", L"/org/app/"}}}, {E::TYPE_END, L"p", L"p"}}},
+        {"<p path=\"/org/\" />", {{E::TYPE_START, L"", L"p", {{L"path", L"/org/"}}}, {E::TYPE_END, L"p", L"p"}}},
+        {"<p v=\"x\"/>", {{E::TYPE_START, L"", L"p", {{L"v", L"x"}}}, {E::TYPE_END, L"p", L"p"}}},
+        {"<p v=x/>", {{E::TYPE_START, L"", L"p", {{L"v", L"x"}}}, {E::TYPE_END, L"p", L"p"}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Parse(c.document), c.expected) << c.document;
+        EXPECT_FALSE(mParser->HasFailed()) << c.document << ": " << Error();
+    }
+}
+
+TEST_F(XmlTest, CommentsNeedNoBlankAfterTheirOpening)
+{
+    using E = XMLElement;
+    const std::vector<Seen> seen = Parse("<r><!--x--><!----><!--<a b=\"c\">--><a/><!--\n-->\n<!--y -->t</r>");
+    const std::vector<Seen> expected = {
+        {E::TYPE_START, L"", L"r"},       {E::TYPE_START, L"r", L"a"}, {E::TYPE_END, L"r/a", L"a"},
+        {E::TYPE_ELEMENT, L"r", L"t"},    {E::TYPE_END, L"r", L"r"},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(mParser->HasFailed()) << Error();
+    EXPECT_EQ(mParser->GetCurrentLineNum(), 3);
 }
 
 TEST_F(XmlTest, AttributesRunOnWithoutSpaceAndRepeatKeepsLast)
