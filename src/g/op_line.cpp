@@ -15,6 +15,9 @@ bool clip_segment(N& x0, N& y0, N& x1, N& y1, N left, N top, N right, N bottom)
         std::swap(y0, y1);
     }
     auto inside = [&](N x, N y) { return left <= x && x < right && top <= y && y < bottom; };
+    // Whether e lies between a and b, both included; compared rather than multiplied, so that
+    // long segments cannot overflow.
+    auto between = [](N e, N a, N b) { return std::min(a, b) <= e && e <= std::max(a, b); };
     bool have_start = inside(x0, y0), have_end = inside(x1, y1);
     if (have_start && have_end)
         return true;
@@ -25,14 +28,14 @@ bool clip_segment(N& x0, N& y0, N& x1, N& y1, N left, N top, N right, N bottom)
     // Edge y = e with x from a to b.
     auto hit_row = [&](N e, N a, N b, N& hx, N& hy) {
         if (vertical) {
-            if (a <= x0 && x0 <= b && std::min(y0, y1) <= e && e <= std::max(y0, y1)) {
+            if (a <= x0 && x0 <= b && between(e, y0, y1)) {
                 hx = x0;
                 hy = e;
                 return true;
             }
             return false;
         }
-        if ((e - y1) * (e - y0) > 0 || m == N(0))
+        if (!between(e, y0, y1) || m == N(0))
             return false;
         const N x = x0 + (e - y0) / m;
         if (x < a || x > b)
@@ -43,7 +46,7 @@ bool clip_segment(N& x0, N& y0, N& x1, N& y1, N left, N top, N right, N bottom)
     };
     // Edge x = e with y from a to b.
     auto hit_column = [&](N e, N a, N b, N& hx, N& hy) {
-        if (vertical || (e - x0) * (e - x1) > 0)
+        if (vertical || !between(e, x0, x1))
             return false;
         const N y = y0 + m * (e - x0);
         if (y < a || y > b)
@@ -74,7 +77,7 @@ bool clip_segment(N& x0, N& y0, N& x1, N& y1, N left, N top, N right, N bottom)
 }
 
 template bool clip_segment<float>(float&, float&, float&, float&, float, float, float, float);
-template bool clip_segment<int32_t>(int32_t&, int32_t&, int32_t&, int32_t&, int32_t, int32_t, int32_t, int32_t);
+template bool clip_segment<int64_t>(int64_t&, int64_t&, int64_t&, int64_t&, int64_t, int64_t, int64_t, int64_t);
 
 namespace {
 
@@ -86,16 +89,28 @@ inline void put(uint8_t* at, uint32_t colour)
     std::memcpy(at, b, Bytes);
 }
 
-// The stippled line of n + 1 pixels from (x, y) along one axis, clipped to r.
-template <int Bytes, bool Vertical>
-void draw_straight(Image& image, const Rect& r, uint32_t colour, int32_t x, int32_t y, int32_t n, uint32_t pattern)
+// The operation rectangle cut to the image: with the clip flag clear the rectangle may reach
+// past the image, and nothing outside the image may be written.
+Rect drawable(const Image& image, const Rect& r)
 {
-    int32_t x0 = x, y0 = y, x1 = Vertical ? x : x + n, y1 = Vertical ? y + n : y;
-    if (!clip_segment(x0, y0, x1, y1, r.left, r.top, r.right, r.bottom))
+    return Rect{std::max(r.left, int32_t(0)), std::max(r.top, int32_t(0)), std::min(r.right, image.width()),
+                std::min(r.bottom, image.height())};
+}
+
+// The stippled line of n + 1 pixels from (x, y) along one axis, clipped to r. The far end
+// x + n or y + n may lie beyond 32 bits, so the clip runs in 64.
+template <int Bytes, bool Vertical>
+void draw_straight(Image& image, const Rect& op_rect, uint32_t colour, int32_t x, int32_t y, int32_t n, uint32_t pattern)
+{
+    const Rect r = drawable(image, op_rect);
+    if (r.empty())
         return;
-    // The visible run along the axis, from its top or left end.
-    const int32_t first = Vertical ? std::min(y0, y1) : std::min(x0, x1);
-    const int32_t last = Vertical ? std::max(y0, y1) : std::max(x0, x1);
+    int64_t x0 = x, y0 = y, x1 = Vertical ? x : int64_t(x) + n, y1 = Vertical ? int64_t(y) + n : y;
+    if (!clip_segment<int64_t>(x0, y0, x1, y1, r.left, r.top, r.right, r.bottom))
+        return;
+    // The visible run along the axis, from its top or left end; inside r, so 32 bits again.
+    const int32_t first = int32_t(Vertical ? std::min(y0, y1) : std::min(x0, x1));
+    const int32_t last = int32_t(Vertical ? std::max(y0, y1) : std::max(x0, x1));
     const Rect area = Vertical ? Rect{x, first, x + 1, last + 1} : Rect{first, y, last + 1, y + 1};
     Image::Lock lock;
     image.lock(lock, &area, Image::lock_read_write);
@@ -104,7 +119,7 @@ void draw_straight(Image& image, const Rect& r, uint32_t colour, int32_t x, int3
     // The first pixel's pattern bit: a horizontal line counts columns from x, a vertical one
     // takes the bit of its visible end nearer the start point.
     const int32_t counted = Vertical && n < 0 ? last : first;
-    uint32_t bit = uint32_t(counted - (Vertical ? y : x)) & 31;
+    uint32_t bit = uint32_t(int64_t(counted) - (Vertical ? y : x)) & 31;
     const std::ptrdiff_t step = Vertical ? lock.pitch : Bytes;
     uint8_t* out = lock.bits;
     for (int32_t i = first; i <= last; ++i, out += step, bit = (bit + 1) & 31)
@@ -113,8 +128,13 @@ void draw_straight(Image& image, const Rect& r, uint32_t colour, int32_t x, int3
 }
 
 template <int Bytes>
-void draw_line(Image& image, const Rect& r, uint32_t colour, float xa, float ya, float xb, float yb)
+void draw_line(Image& image, const Rect& op_rect, uint32_t colour, float xa, float ya, float xb, float yb)
 {
+    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb))
+        return;
+    const Rect r = drawable(image, op_rect);
+    if (r.empty())
+        return;
     if (!clip_segment<float>(xa, ya, xb, yb, float(r.left), float(r.top), float(r.right), float(r.bottom)))
         return;
     const float dx = std::fabs(xb - xa), dy = std::fabs(yb - ya);

@@ -1,6 +1,7 @@
 #pragma once
 // Line operations: stippled horizontal and vertical lines and the solid general line, all
-// drawing one raw pixel value of the target's format inside the operation rectangle.
+// drawing one raw pixel value of the target's format inside the operation rectangle and the
+// image (the rectangle may reach past the image when the clip flag is clear).
 // A palettised target, or one of type 9 to 12, raises "NOT IMPLEMENTED".
 
 #include <cstdint>
@@ -33,7 +34,7 @@ public:
     VELTO_G_OP_VISITS
 };
 
-// Solid line between two points in pixel coordinates.
+// Solid line between two points in pixel coordinates; a non-finite end point draws nothing.
 class UOpLineStd : public UOp {
 public:
     VELTO_G_OP_VISITS
@@ -65,7 +66,8 @@ public:
 
 // The visible part of the segment (x0, y0)-(x1, y1) inside {left, top, right, bottom}
 // (right and bottom exclusive), ends ordered by x; false when nothing is visible. Works
-// in the number type N: float for the general line, int32_t for the straight lines.
+// in the number type N: float for the general line, int64_t for the straight lines (whose far
+// end may lie beyond 32 bits).
 template <class N>
 bool clip_segment(N& x0, N& y0, N& x1, N& y1, N left, N top, N right, N bottom);
 

@@ -66,6 +66,15 @@ bool clip_long_line(double& x1, double& y1, double& x2, double& y2, int width, i
     return true;
 }
 
+// A coordinate of an axis-aligned line held to just beyond the image on its axis: the fill cuts
+// to the image anyway, and the line's extent then stays far from int's range.
+int to_pixel(double v, int size) { return to_int(std::clamp(v, -1.0, static_cast<double>(size))); }
+
+bool finite_line(double x1, double y1, double x2, double y2)
+{
+    return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
+}
+
 bool is_white(const Color& c) { return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255; }
 
 // The colour (r, g, b) laid over d with weight k (0..255): the rule of fills and coverage. An
@@ -324,13 +333,17 @@ void MemoryImage::FillScanLinesWithCoverage(const Span* spans, int count, const 
 
 void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
 {
+    if (!finite_line(x1, y1, x2, y2)) {
+        BitsChanged();
+        return;
+    }
     if (y1 == y2) {
-        const int left = to_int(std::min(x1, x2)), right = to_int(std::max(x1, x2));
+        const int left = to_pixel(std::min(x1, x2), mWidth), right = to_pixel(std::max(x1, x2), mWidth);
         FillRect(Rect(left, to_int(y1), right - left + 1, to_int(y2 - y1 + 1.0)), color, drawMode);
         return;
     }
     if (x1 == x2) {
-        const int top = to_int(std::min(y1, y2)), bottom = to_int(std::max(y1, y2));
+        const int top = to_pixel(std::min(y1, y2), mHeight), bottom = to_pixel(std::max(y1, y2), mHeight);
         FillRect(Rect(to_int(x1), top, to_int(x2 - x1 + 1.0), bottom - top + 1), color, drawMode);
         return;
     }
@@ -345,7 +358,7 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
 
 void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
 {
-    if (y1 == y2 || x1 == x2) {
+    if (y1 == y2 || x1 == x2 || !finite_line(x1, y1, x2, y2)) {
         DrawLine(x1, y1, x2, y2, color, drawMode);
         return;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,41 @@ void line(Image& img, float x0, float y0, float x1, float y1, const Rect* rect =
 {
     run(img, img.context().make_line(1, x0, y0, x1, y1, 0), rect);
 }
+
+// A 4-byte image inside a larger buffer: a margin of guard pixels all round catches any write
+// outside the image.
+class GuardedImage : public Image {
+public:
+    static constexpr int margin = 16;
+    GuardedImage(int w, int h) { set_format(w, h, PelFmt(pel_type::rgba8888)); }
+    std::unique_ptr<Image> clone() override { return nullptr; }
+    void create_storage() override { buffer_.assign(std::size_t((width() + 2 * margin) * (height() + 2 * margin)), 0u); }
+    void release_storage() override { buffer_.clear(); }
+    void lock(Lock& lock, const Rect* rect, int32_t mode) override
+    {
+        lock.image = this;
+        lock.rect = rect ? *rect : get_rect();
+        lock.mode = mode;
+        lock.pitch = int32_t(stride() * 4);
+        lock.bits = reinterpret_cast<uint8_t*>(&buffer_[index(lock.rect.left, lock.rect.top)]);
+    }
+    void unlock(Lock&) override {}
+    // Pixels written outside the image.
+    int guard_writes() const
+    {
+        int n = 0;
+        for (int y = -margin; y < height() + margin; ++y)
+            for (int x = -margin; x < width() + margin; ++x)
+                if ((x < 0 || y < 0 || x >= width() || y >= height()) && buffer_[index(x, y)])
+                    ++n;
+        return n;
+    }
+
+private:
+    std::size_t stride() const { return std::size_t(width() + 2 * margin); }
+    std::size_t index(int x, int y) const { return std::size_t(y + margin) * stride() + std::size_t(x + margin); }
+    std::vector<uint32_t> buffer_;
+};
 
 }  // namespace
 
@@ -154,6 +190,82 @@ TEST(StraightLines, EveryPixelSizeReceivesTheRawValue)
         EXPECT_EQ(img->get_pixel(1, 1), k.expected) << k.type;
         EXPECT_EQ(img->get_pixel(2, 1), 0u) << k.type;
         EXPECT_EQ(img->get_pixel(0, 0), 0u) << k.type;
+    }
+}
+
+TEST(StraightLines, EndsBeyondThirtyTwoBitsAreClippedExactly)
+{
+    struct Case {
+        const char* what;
+        int x, y, n;
+        uint32_t pattern;
+        bool vertical;
+        std::vector<int> expected;  // set columns of a 100 x 1 image, or set rows of a 1 x 100 one
+    };
+    const int int_max = std::numeric_limits<int32_t>::max(), int_min = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        // The pattern stays anchored 50000 columns to the left: (c + 50000) mod 32 = 0.
+        {"from -50000, length 100000", -50000, 0, 100000, 1u, false, {16, 48, 80}},
+        {"from 97, length INT_MAX", 97, 0, int_max, ~0u, false, {97, 98, 99}},
+        {"from 2, length INT_MIN", 2, 0, int_min, ~0u, false, {0, 1, 2}},
+        {"from INT_MIN, length -1", int_min, 0, -1, ~0u, false, {}},
+        {"from INT_MAX, length 1", int_max, 0, 1, ~0u, false, {}},
+        {"down from 97, length INT_MAX", 0, 97, int_max, ~0u, true, {97, 98, 99}},
+        {"down from -50000, length 100000", 0, -50000, 100000, 1u, true, {16, 48, 80}},
+        {"up from 2, length INT_MIN", 0, 2, int_min, ~0u, true, {0, 1, 2}},
+        {"up from INT_MIN, length -1", 0, int_min, -1, ~0u, true, {}},
+    };
+    for (const Case& k : cases) {
+        auto img = k.vertical ? blank(1, 100) : blank(100, 1);
+        std::vector<int> got;
+        if (k.vertical) {
+            vline(*img, k.x, k.y, k.n, k.pattern);
+            for (int r = 0; r < 100; ++r)
+                if (img->get_pixel(0, r))
+                    got.push_back(r);
+        } else {
+            hline(*img, k.x, k.y, k.n, k.pattern);
+            got = set_columns(*img, 0);
+        }
+        EXPECT_EQ(got, k.expected) << k.what;
+    }
+    // A vertical line of length INT_MAX from row 5 covers rows 5 to 9 of a 10-row image.
+    auto img = blank(1, 10);
+    vline(*img, 0, 5, int_max, ~0u);
+    EXPECT_EQ(picture(*img), ".\n.\n.\n.\n.\n#\n#\n#\n#\n#\n");
+}
+
+TEST(LineOperations, RectangleLargerThanTheImageWritesOnlyInsideIt)
+{
+    // With the clip flag clear the operation rectangle is taken as given; the lines still
+    // keep to the image.
+    GuardedImage img(6, 4);
+    EXPECT_FALSE(img.clip_on());
+    const Rect huge{-100, -100, 100, 100};
+    hline(img, -8, 1, 20, ~0u, &huge);
+    vline(img, 2, -8, 20, ~0u, &huge);
+    line(img, -10, -10, 20, 20, &huge);
+    line(img, 20, 3.5f, -10, 2.2f, &huge);
+    EXPECT_EQ(img.guard_writes(), 0);
+    EXPECT_EQ(picture(img), "#.#...\n######\n######\n..##..\n");
+}
+
+TEST(GeneralLine, NonFiniteEndPointsDrawNothing)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float lines[][4] = {{-inf, 2, inf, 2}, {3, -inf, 3, inf}, {0, 0, inf, inf}, {nan, 1, 5, 5},
+                              {0, 0, 5, nan},     {-inf, -inf, 4, 4}};
+    for (const auto& l : lines) {
+        GuardedImage img(10, 10);
+        const Rect huge{-100, -100, 100, 100};
+        line(img, l[0], l[1], l[2], l[3]);
+        line(img, l[0], l[1], l[2], l[3], &huge);
+        int set = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                set += img.get_pixel(x, y) != 0;
+        EXPECT_EQ(set, 0) << l[0] << "," << l[1] << " - " << l[2] << "," << l[3];
+        EXPECT_EQ(img.guard_writes(), 0);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <limits>
+
 namespace {
 
 using namespace image_test;
@@ -166,6 +168,33 @@ TEST(SoftwareLines, LinesLeavingTheImageDrawOnlyInside)
         image->DrawLine(-1e300, 0, 1e300, 3, c, Kit::DRAWMODE_NORMAL);
         EXPECT_TRUE(guard_intact(*image));
         EXPECT_NE(pixels_of(*image), Pixels(16, 0xFFFFFFFFu));
+    }
+}
+
+TEST(SoftwareLines, AxisAlignedLinesLongerThanIntStillCoverTheImage)
+{
+    // Ends far beyond int's range on either side: the fill's extent must not wrap.
+    auto row = make_filled(4, 3, 0u);
+    row->DrawLine(-1.5e9, 1, 1.5e9, 1, kWhite, Kit::DRAWMODE_NORMAL);
+    auto column = make_filled(4, 3, 0u);
+    column->DrawLine(2, 3e9, 2, -3e9, kWhite, Kit::DRAWMODE_NORMAL);
+    const std::uint32_t w = 0xFFFFFFFFu;
+    EXPECT_EQ(pixels_of(*row), (Pixels{0, 0, 0, 0, w, w, w, w, 0, 0, 0, 0}));
+    EXPECT_EQ(pixels_of(*column), (Pixels{0, 0, w, 0, 0, 0, w, 0, 0, 0, w, 0}));
+    EXPECT_TRUE(guard_intact(*row));
+    EXPECT_TRUE(guard_intact(*column));
+}
+
+TEST(SoftwareLines, NonFiniteEndPointsDrawNothing)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const double lines[][4] = {{-inf, 1, inf, 1}, {2, -inf, 2, inf}, {0, 0, inf, inf}, {nan, 1, 3, 1}, {0, 0, 3, nan}};
+    for (const auto& l : lines) {
+        auto image = make_filled(4, 3, 0u);
+        image->DrawLine(l[0], l[1], l[2], l[3], kWhite, Kit::DRAWMODE_NORMAL);
+        image->DrawLine(l[0], l[1], l[2], l[3], kWhite, Kit::DRAWMODE_ADDITIVE);
+        image->DrawLineAA(l[0], l[1], l[2], l[3], kWhite, Kit::DRAWMODE_NORMAL);
+        EXPECT_EQ(pixels_of(*image), Pixels(12, 0u)) << l[0] << "," << l[1] << " - " << l[2] << "," << l[3];
     }
 }
 
