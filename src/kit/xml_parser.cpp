@@ -1,8 +1,57 @@
 #include "kit/xml_parser.h"
 
+#include "velto/code_page_1251.h"
+
+#include <algorithm>
 #include <cwctype>
 
 namespace Kit {
+
+namespace {
+
+// Stores an attribute in the map and in the ordered list; a repeated name takes the new value.
+void SetAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value)
+{
+    element->mAttributes[name] = value;
+    auto& list = element->mAttributeList;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& a) { return a.first == name; });
+    if (it == list.end())
+        list.emplace_back(name, value);
+    else
+        it->second = value;
+}
+
+// The character of "#65" or "#x41" (the text between "&" and ";"); 0 when it names none.
+wchar_t NumericReference(const std::wstring& name)
+{
+    if (name.size() < 2 || name[0] != L'#')
+        return 0;
+    const bool hex = name[1] == L'x' || name[1] == L'X';
+    const std::size_t first = hex ? 2 : 1;
+    if (first >= name.size())
+        return 0;
+    std::uint32_t value = 0;
+    for (std::size_t i = first; i < name.size(); ++i) {
+        const wchar_t c = name[i];
+        std::uint32_t digit;
+        if (c >= L'0' && c <= L'9')
+            digit = static_cast<std::uint32_t>(c - L'0');
+        else if (hex && c >= L'a' && c <= L'f')
+            digit = static_cast<std::uint32_t>(c - L'a' + 10);
+        else if (hex && c >= L'A' && c <= L'F')
+            digit = static_cast<std::uint32_t>(c - L'A' + 10);
+        else
+            return 0;
+        value = value * (hex ? 16 : 10) + digit;
+        if (value > 0x10FFFF)
+            return 0;
+    }
+    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return static_cast<wchar_t>(value);
+}
+
+}  // namespace
 
 XMLParser::~XMLParser()
 {
@@ -170,6 +219,11 @@ bool XMLParser::GetChar(wchar_t* c, bool* error)
         bool ok = false;
         switch (mReader) {
         case Reader::Bytes: ok = ReadByteChar(c); break;
+        case Reader::Windows1251:
+            ok = ReadByteChar(c);
+            if (ok)
+                *c = velto::windows1251_to_char(static_cast<unsigned char>(*c));
+            break;
         case Reader::Utf16: ok = ReadUtf16Char(c); break;
         case Reader::Utf8: ok = ReadUtf8Char(c, error); break;
         }
@@ -197,7 +251,9 @@ std::wstring XMLDecodeString(const std::wstring& text)
             continue;
         }
         const std::wstring name = text.substr(i + 1, semi - i - 1);
-        wchar_t c = L'&';
+        wchar_t c = NumericReference(name);
+        if (c == 0)
+            c = L'&';
         for (const auto& e : entities)
             if (name == e.name)
                 c = e.c;
@@ -205,6 +261,18 @@ std::wstring XMLDecodeString(const std::wstring& text)
         i = semi;
     }
     return out;
+}
+
+void XMLParser::FollowDeclaration(const XMLElement& instruction)
+{
+    // Only a byte-read file can be in a code page; the declaration is plain ASCII.
+    if (mReader != Reader::Bytes || instruction.mValue != L"xml")
+        return;
+    std::string text;
+    for (wchar_t c : instruction.mInstruction)
+        text += c < 0x80 ? static_cast<char>(c) : '?';
+    if (velto::is_windows1251_name(velto::declared_encoding(text)))
+        mReader = Reader::Windows1251;
 }
 
 bool XMLParser::NextElement(XMLElement* element)
@@ -216,6 +284,7 @@ bool XMLParser::NextElement(XMLElement* element)
         element->mValue.clear();
         element->mInstruction.clear();
         element->mAttributes.clear();
+        element->mAttributeList.clear();
 
         bool inQuotes = false, quoteClosed = false, spacePending = false;
         bool attrNameStarted = false, inAttrValue = false;
@@ -225,7 +294,7 @@ bool XMLParser::NextElement(XMLElement* element)
         std::wstring attrName, attrValue, lastAttrName;
 
         auto completeAttribute = [&] {
-            element->mAttributes[XMLDecodeString(attrName)] = XMLDecodeString(attrValue);
+            SetAttribute(element, XMLDecodeString(attrName), XMLDecodeString(attrValue));
             attrName.clear();
             attrValue.clear();
             inAttrValue = false;
@@ -262,6 +331,7 @@ bool XMLParser::NextElement(XMLElement* element)
                 if (c == L'>' && text.size() >= 2 && text[text.size() - 2] == L'?') {
                     text.resize(text.size() - 2);
                     finished = true;
+                    FollowDeclaration(*element);
                 }
                 continue;
             }
@@ -298,9 +368,9 @@ bool XMLParser::NextElement(XMLElement* element)
                             completedHere = true;
                         }
                         if (!lastAttrName.empty() && !slashQuoted) {
-                            std::wstring& v = element->mAttributes[lastAttrName];
+                            const std::wstring v = element->mAttributes[lastAttrName];
                             if (!v.empty() && v.back() == L'/') {
-                                v = XMLDecodeString(v.substr(0, v.size() - 1));
+                                SetAttribute(element, lastAttrName, XMLDecodeString(v.substr(0, v.size() - 1)));
                                 selfClosing = true;
                             }
                         }

@@ -2,12 +2,14 @@
 // The framework's small pull reader of XML files, read through the pak file functions (so a
 // document may lie in an archive or on the disk). The caller asks for one element at a time
 // until NextElement answers false, then asks HasFailed. No tree, no DTD, no namespaces; seven
-// named entities; the path of open elements is kept as the "section" ("a/b/c").
-// Files with a UTF-16 or UTF-8 byte-order mark are decoded; others are read byte per character.
+// named entities and numeric character references; the path of open elements is kept as the
+// "section" ("a/b/c"). Files with a UTF-16 or UTF-8 byte-order mark are decoded; others are read
+// byte per character, through the windows-1251 table once their XML declaration names it.
 #include "kit/pak_file.h"
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kit {
@@ -26,10 +28,16 @@ struct XMLElement {
     std::wstring mValue;        // tag name, text, instruction target or "!--"
     std::wstring mInstruction;  // rest of an instruction after its target
     std::map<std::wstring, std::wstring> mAttributes;
+    // The same attributes in the order of the document (a repeated name keeps its first place
+    // and takes the last value, as in the map).
+    std::vector<std::pair<std::wstring, std::wstring>> mAttributeList;
 };
 
 class XMLParser {
 public:
+    // How the characters of the open file are read.
+    enum class Reader { Bytes, Utf16, Utf8, Windows1251 };
+
     XMLParser() = default;
     virtual ~XMLParser();
     XMLParser(const XMLParser&) = delete;
@@ -43,6 +51,7 @@ public:
     std::wstring GetErrorText() const { return mErrorText; }
     int GetCurrentLineNum() const { return mLineNum; }
     std::string GetFileName() const { return mFileName; }
+    Reader GetReader() const { return mReader; }
 
     std::string mFileName;
     std::wstring mErrorText;
@@ -53,13 +62,14 @@ public:
     std::wstring mSection;
 
 private:
-    enum class Reader { Bytes, Utf16, Utf8 };
     bool ReadByteChar(wchar_t* c);
     bool ReadUtf16Char(wchar_t* c);
     bool ReadUtf8Char(wchar_t* c, bool* error);
     bool ReadUnit(std::uint16_t* unit);
     bool GetChar(wchar_t* c, bool* error);
     bool Fail(const std::wstring& text);
+    // A declaration naming windows-1251 switches a byte-read file to that code page.
+    void FollowDeclaration(const XMLElement& instruction);
 
     Reader mReader = Reader::Bytes;
     bool mFirstChar = false;
@@ -67,7 +77,8 @@ private:
 };
 
 // Replaces the named entities (lt, amp, gt, quot, apos, nbsp as a plain space, cr as a line
-// feed); any other "&name;" becomes a lone "&".
+// feed) and the numeric references ("&#10;", "&#x44F;"); any other "&name;", a reference to no
+// character included, becomes a lone "&".
 std::wstring XMLDecodeString(const std::wstring& text);
 
 }  // namespace Kit

@@ -39,7 +39,8 @@ TEST(XmlRobustness, TruncationsAndByteFlipsInEveryEncoding)
         utf16 += c;
         utf16 += '\0';
     }
-    const std::string docs[] = {body, "\xEF\xBB\xBF" + body, utf16};
+    const std::string cp1251 = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a t=\"\xCF\xF0&#1046;\">\xB9&#x44F;</a>";
+    const std::string docs[] = {body, "\xEF\xBB\xBF" + body, utf16, cp1251};
     const std::string path = dir.file("d.xml");
     std::mt19937 rng(4242);
     for (const std::string& doc : docs) {

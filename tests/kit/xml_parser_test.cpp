@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,7 @@ TEST_F(XmlTest, EntitiesWhitespaceAndQuotes)
     ASSERT_EQ(seen.size(), 8u);
     EXPECT_EQ(seen[0].attributes.at(L"t"), L"<&>\"'");
     EXPECT_EQ(seen[0].attributes.at(L"s"), L"'x'");
-    EXPECT_EQ(seen[1].value, L"one two <&& \n& x&y");
+    EXPECT_EQ(seen[1].value, L"one two <&A \n& x&y");
     EXPECT_EQ(seen[3].attributes.at(L"q"), L"in  side");
     EXPECT_EQ(seen[3].attributes.at(L"c"), L"\x01");
     // Quotes in text are kept and keep the white space between them.
@@ -170,6 +171,66 @@ TEST_F(XmlTest, AttributesRunOnWithoutSpaceAndRepeatKeepsLast)
     std::vector<Seen> seen = Parse("<a x=\"1\"y=\"2\" k=1 k=2 last />");
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].attributes, (std::map<std::wstring, std::wstring>{{L"x", L"1y2"}, {L"k", L"2"}, {L"last", L""}}));
+}
+
+TEST_F(XmlTest, AttributeListKeepsDocumentOrder)
+{
+    // A repeated name keeps its first place and takes the last value, as in the map.
+    // "m=x/>" ends the tag: the value loses its "/" in both forms.
+    Parse("<a z=\"1\" b=\"2\" z=\"3\" m=x/>");
+    using List = std::vector<std::pair<std::wstring, std::wstring>>;
+    Kit::XMLParser p;
+    ASSERT_TRUE(p.OpenFile(mDir.file("doc.xml")));
+    XMLElement e;
+    ASSERT_TRUE(p.NextElement(&e));
+    EXPECT_EQ(e.mAttributeList, (List{{L"z", L"3"}, {L"b", L"2"}, {L"m", L"x"}}));
+    EXPECT_EQ(e.mAttributes.at(L"m"), L"x");
+    ASSERT_TRUE(p.NextElement(&e));
+    EXPECT_EQ(e.mType, XMLElement::TYPE_END);
+    EXPECT_TRUE(e.mAttributeList.empty());
+}
+
+TEST_F(XmlTest, NumericCharacterReferences)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* decoded;
+    } cases[] = {
+        {L"&#10;", L"\n"},
+        {L"a&#65;b", L"aAb"},
+        {L"&#x44F;&#X44f;", L"\u044F\u044F"},
+        {L"&#x1F338;", L"\U0001F338"},
+        {L"&#0;", L"&"},         // no character
+        {L"&#xD800;", L"&"},     // a surrogate
+        {L"&#x110000;", L"&"},   // past Unicode
+        {L"&#;&#x;", L"&&"},
+        {L"&#12a;", L"&"},
+        {L"&#99999999999999999999;", L"&"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Kit::XMLDecodeString(c.text), c.decoded) << std::string(c.text, c.text + wcslen(c.text));
+}
+
+TEST_F(XmlTest, DeclaredWindows1251IsReadThroughItsTable)
+{
+    // "\xCF\xF0\xE8\xE2\xE5\xF2" is "Привет"; 0xB9 is the numero sign.
+    const std::string doc = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<a t=\"\xCF\xF0\xE8\xE2\xE5\xF2\">\xB9 1</a>";
+    std::vector<Seen> seen = Parse(doc);
+    EXPECT_EQ(mParser->GetReader(), Kit::XMLParser::Reader::Windows1251);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1].attributes.at(L"t"), L"\u041F\u0440\u0438\u0432\u0435\u0442");
+    EXPECT_EQ(seen[2].value, L"\u2116 1");
+
+    // Another declared encoding, or none, keeps the byte reader.
+    seen = Parse("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a>\xCF</a>");
+    EXPECT_EQ(mParser->GetReader(), Kit::XMLParser::Reader::Bytes);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[2].value, L"\u00CF");
+    // A byte-order mark wins over the declaration.
+    seen = Parse("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>\xD0\x96</a>");
+    EXPECT_EQ(mParser->GetReader(), Kit::XMLParser::Reader::Utf8);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[2].value, L"\u0416");
 }
 
 TEST_F(XmlTest, ErrorTextsAndLines)
