@@ -1,0 +1,127 @@
+#include "kit/string_util.h"
+#include "velto/code_page_1251.h"
+#include "velto/kit/io/save_file.h"
+#include "velto/kit/xml/detail/source_text.h"
+#include "velto/kit/xml/document.h"
+
+namespace velto::kit::xml {
+
+namespace {
+
+constexpr std::string_view line_break = "\r\n";
+constexpr std::string_view indent_unit = "  ";
+
+// Every character that could end a value or be lost on reading is written as a reference
+// ("&" too, so that the text reads back as it was); control characters, line breaks included,
+// as numeric references, which every XML reader reads back. A character that no encoding can
+// hold becomes U+FFFD.
+std::wstring escape(const std::wstring& text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'&': out += L"&amp;"; break;
+        case L'"': out += L"&quot;"; break;
+        case L'<': out += L"&lt;"; break;
+        case L'>': out += L"&gt;"; break;
+        case L'\'': out += L"&apos;"; break;
+        default:
+            if (c >= 0 && c < 0x20)
+                out += L"&#" + std::to_wstring(static_cast<int>(c)) + L";";
+            else if (c < 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+                out += wchar_t(0xFFFD);
+            else
+                out += c;
+            break;
+        }
+    }
+    return out;
+}
+
+class Writer {
+public:
+    Writer(std::string& out, std::int32_t encoding) : out_(out), utf8_(encoding == Document::utf8) {}
+
+    void node(const Node& node, int depth)
+    {
+        if (node.name.empty())
+            return;
+        indent(depth);
+        out_ += '<';
+        name(node.name);
+        const auto attributes = node.ordered_attributes();
+        if (!attributes.empty()) {
+            out_ += line_break;
+            for (const Attribute* attribute : attributes) {
+                indent(depth + 1);
+                name(attribute->name);
+                out_ += "=\"";
+                text(attribute->value);
+                out_ += '"';
+                out_ += line_break;
+            }
+            indent(depth);
+        }
+        if (node.children.empty() && node.value.empty()) {
+            out_ += "/>";
+            return;
+        }
+        out_ += '>';
+        for (const NodePtr& child : node.children) {
+            out_ += line_break;
+            this->node(*child, depth + 1);
+        }
+        if (!node.value.empty()) {
+            out_ += line_break;
+            indent(depth + 1);
+            text(node.value);
+        }
+        out_ += line_break;
+        indent(depth);
+        out_ += "</";
+        name(node.name);
+        out_ += '>';
+    }
+
+private:
+    void indent(int depth)
+    {
+        for (int i = 0; i < depth; ++i)
+            out_ += indent_unit;
+    }
+    // Names are UTF-8 in memory and written unescaped.
+    void name(const std::string& text)
+    {
+        out_ += utf8_ ? text : wide_to_windows1251(Kit::StringToWString(text));
+    }
+    void text(const std::wstring& value)
+    {
+        const std::wstring escaped = escape(value);
+        out_ += utf8_ ? Kit::WStringToString(escaped) : detail::wide_to_windows1251_with_references(escaped);
+    }
+
+    std::string& out_;
+    bool utf8_;
+};
+
+}  // namespace
+
+std::string to_bytes(const Document& document)
+{
+    std::string out;
+    if (document.encoding() == Document::utf8)
+        out += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+    else
+        out += "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    out += line_break;
+    out += line_break;
+    Writer writer(out, document.encoding());
+    for (const NodePtr& node : document.roots())
+        writer.node(*node, 0);
+    return out;
+}
+
+bool save(const Document& document, const std::string& file_name) { return save_file_contents(file_name, to_bytes(document)); }
+
+}  // namespace velto::kit::xml
