@@ -5,7 +5,7 @@
 #include "kit/cursor_image_drawer.h"
 #include "kit/cursors.h"
 #include "kit/d3d_interface.h"
-#include "kit/widget_manager.h"
+#include "kit/widgets/widget_manager.h"
 #include "platform/clock.h"
 #include "platform/win32/input.h"
 

@@ -9,7 +9,7 @@
 
 #include "kit/random.h"
 #include "kit/sound_manager.h"
-#include "kit/widget_manager.h"
+#include "kit/widgets/widget_manager.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/virtual_keys.h"
 

@@ -5,7 +5,7 @@
 #include "kit/d3d_interface.h"
 #include "kit/demo_dialogs.h"
 #include "kit/graphics.h"
-#include "kit/widget_manager.h"
+#include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/message_queue.h"

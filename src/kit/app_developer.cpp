@@ -11,7 +11,7 @@
 #include "kit/sound_manager.h"
 #include "kit/string_util.h"
 #include "kit/sys_font.h"
-#include "kit/widget_manager.h"
+#include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
 #include "platform/process_memory.h"
 #include "platform/win32/virtual_keys.h"

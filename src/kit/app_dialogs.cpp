@@ -4,7 +4,7 @@
 
 #include "kit/dialog.h"
 #include "kit/string_util.h"
-#include "kit/widget_manager.h"
+#include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
 #include "platform/win32/cursors.h"
 #include "platform/win32/input.h"

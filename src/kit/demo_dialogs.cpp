@@ -5,7 +5,7 @@
 #include "kit/graphics.h"
 #include "kit/kit_app_base.h"
 #include "kit/string_util.h"
-#include "kit/widget_manager.h"
+#include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
 #include "platform/win32/virtual_keys.h"
 

@@ -44,12 +44,4 @@ int Dialog::GetPreferredHeight(int width)
     return 2 * kBorder + text_lines * kLineHeight + bottom;
 }
 
-void Dialog::Resize(int x, int y, int width, int height)
-{
-    mX = x;
-    mY = y;
-    mWidth = width;
-    mHeight = height;
-}
-
 }  // namespace Kit

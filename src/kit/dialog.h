@@ -2,7 +2,7 @@
 // The framework's in-game dialog: a framed widget with a header, lines of text, a footer and one
 // or two buttons, identified by its id. This is the part the application's dialog registry uses:
 // id, modal flag, result, placement and the preferred height for a width.
-#include "kit/widget.h"
+#include "kit/widgets/widget.h"
 
 #include <string>
 
@@ -20,7 +20,6 @@ public:
 
     // Height the dialog needs to show its text at the given width.
     virtual int GetPreferredHeight(int width);
-    virtual void Resize(int x, int y, int width, int height);
 
     int mId;
     bool mIsModal;
@@ -29,7 +28,6 @@ public:
     int mButtonMode;  // 0: no buttons
     Image* mComponentImage;
     Image* mButtonImage;
-    int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
 };
 
 }  // namespace Kit

@@ -12,7 +12,7 @@
 #include "kit/random.h"
 #include "kit/resource_manager.h"
 #include "kit/string_util.h"
-#include "kit/widget_manager.h"
+#include "kit/widgets/widget_manager.h"
 #include "imagelib/image_lib.h"
 #include "platform/folders.h"
 #include "platform/win32/clipboard.h"

@@ -2,7 +2,7 @@
 #include "kit/d3d_interface.h"
 #include "kit/kit_app_base.h"
 #include "kit/sound_manager.h"
-#include "kit/widget_manager.h"
+#include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
 #include "platform/win32/input.h"
 #include "platform/win32/message_queue.h"
@@ -143,8 +143,9 @@ bool KitAppBase::InitRenderer()
     const bool ok = mHWnd && mD3DInterface->Setup(mHWnd, mIsPhysWindowed);
     TakeDisplayMode();
     if (ok) {
-        const RECT app{0, 0, mD3DInterface->mWidth, mD3DInterface->mHeight};
-        mWidgetManager->SetScreenRects(app, mD3DInterface->mPresentationRect);
+        const RECT& p = mD3DInterface->mPresentationRect;
+        mWidgetManager->SetScreenRects(Rect(0, 0, mD3DInterface->mWidth, mD3DInterface->mHeight),
+                                       Rect(p.left, p.top, p.right - p.left, p.bottom - p.top));
     }
     return ok;
 }

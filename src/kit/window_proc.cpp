@@ -3,7 +3,7 @@
 #include "kit/kit_app_base.h"
 #include "kit/demo_dialogs.h"
 #include "kit/screen_saver.h"
-#include "kit/widget_manager.h"
+#include "kit/widgets/widget_manager.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
 #include "platform/win32/input.h"
@@ -105,10 +105,11 @@ LRESULT KitAppBase::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
         const int w = client.right, h = client.bottom;
         const int w0 = mD3DInterface->mDisplayWidth, h0 = mD3DInterface->mDisplayHeight;
         if (w > 0 && h > 0 && w0 > 0 && h0 > 0) {
-            const RECT app{0, 0, mD3DInterface->mWidth, mD3DInterface->mHeight};
             const RECT& p = mD3DInterface->mPresentationRect;
             const RECT scaled{p.left * w / w0, p.top * h / h0, p.right * w / w0, p.bottom * h / h0};
-            mWidgetManager->SetScreenRects(app, scaled);
+            mWidgetManager->SetScreenRects(Rect(0, 0, mD3DInterface->mWidth, mD3DInterface->mHeight),
+                                           Rect(scaled.left, scaled.top, scaled.right - scaled.left,
+                                                scaled.bottom - scaled.top));
         }
         break;  // deferred below
     }

@@ -165,8 +165,8 @@ TEST(CursorMapping, RemappingWhileTheRectanglesChangeUsesOneWholeMapping)
     // (400, 300) maps to (400, 300) under the first mapping and to (600, 500) under the second;
     // anything else mixes the two.
     Kit::WidgetManager widgets(nullptr);
-    const RECT app_rect{0, 0, 800, 600};
-    const RECT windows[2] = {{0, 0, 800, 600}, {100, 50, 500, 350}};
+    const Kit::Rect app_rect(0, 0, 800, 600);
+    const Kit::Rect windows[2] = {{0, 0, 800, 600}, {100, 50, 400, 300}};
     widgets.SetScreenRects(app_rect, windows[0]);
     std::atomic<bool> done{false};
     std::thread main_thread([&] {

@@ -5,7 +5,7 @@
 #include "kit/app_clock.h"
 #include "kit/d3d_interface.h"
 #include "kit/kit_app_base.h"
-#include "kit/widget_manager.h"
+#include "kit/widgets/widget_manager.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/message_queue.h"
 #include "support/temp_dir.h"
@@ -40,8 +40,10 @@ class CountingWidgetManager : public Kit::WidgetManager {
 public:
     explicit CountingWidgetManager(Kit::KitAppBase* app) : WidgetManager(app) {}
 
+    // The real update and draw run; the answers are the test's.
     bool UpdateFrame() override
     {
+        WidgetManager::UpdateFrame();
         ++updates;
         events.push_back("U");
         if (on_update)
@@ -50,45 +52,57 @@ public:
     }
     bool DrawScreen() override
     {
+        WidgetManager::DrawScreen();
         ++draws;
         events.push_back("D");
         if (on_draw)
             on_draw();
         return draw_result;
     }
-    void MouseMove(int x, int y) override
+    bool MouseMove(int x, int y) override
     {
         WidgetManager::MouseMove(x, y);
         input.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+        return true;
     }
-    void MouseDown(int x, int y, int clicks) override
+    bool MouseDown(int x, int y, int clicks) override
     {
         WidgetManager::MouseDown(x, y, clicks);
         input.push_back("down " + std::to_string(clicks));
+        return true;
     }
-    void MouseUp(int x, int y, int clicks) override
+    bool MouseUp(int x, int y, int clicks) override
     {
         WidgetManager::MouseUp(x, y, clicks);
         input.push_back("up " + std::to_string(clicks));
+        return true;
     }
-    void MouseWheel(int delta) override { input.push_back("wheel " + std::to_string(delta)); }
-    void MouseExit(int x, int y) override { input.push_back("exit " + std::to_string(x) + "," + std::to_string(y)); }
+    bool MouseWheel(int delta) override
+    {
+        input.push_back("wheel " + std::to_string(delta));
+        return true;
+    }
+    bool MouseExit(int x, int y) override
+    {
+        input.push_back("exit " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    }
     bool KeyDown(int key) override
     {
         WidgetManager::KeyDown(key);
         input.push_back("key " + std::to_string(key));
-        return false;
+        return true;
     }
     bool KeyUp(int key) override
     {
         WidgetManager::KeyUp(key);
         input.push_back("keyup " + std::to_string(key));
-        return false;
+        return true;
     }
     bool KeyChar(wchar_t c) override
     {
         input.push_back("char " + std::to_string(static_cast<int>(c)));
-        return false;
+        return true;
     }
     void GotFocus() override { input.push_back("gotfocus"); }
     void ReleaseAllKeys() override

@@ -1,6 +1,6 @@
 #include "app_test_fixture.h"
 
-#include "kit/widget.h"
+#include "kit/widgets/widget.h"
 #include "platform/debug_output.h"
 
 #include <numeric>

@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, InitCreatesBothWindowsAndBindsTheRenderer)
     EXPECT_EQ(std::string(SDL_GetWindowTitle(platform::sdl_window_of(app.mHWnd))), "Test");
     EXPECT_EQ(app.renderer->setups, std::vector<bool>{true});
     EXPECT_EQ(app.mRefreshRate, 60);  // taken from the renderer
-    EXPECT_EQ(app.widgets->mAppRect.right, 800);
+    EXPECT_EQ(app.widgets->mMouseDestRect.mWidth, 800);
     EXPECT_NE(app.mSoundManager, nullptr);
     EXPECT_NE(app.mMusicInterface, nullptr);
     EXPECT_NE(app.mNotifyGameMessage, 0u);

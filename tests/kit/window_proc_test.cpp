@@ -202,8 +202,8 @@ TEST_F(WindowProcTest, ResizedWindowScalesTheMouseMapping)
     GetWindowRect(hwnd, &frame);
     // Twice the client size: window points map back onto the 640 x 480 game.
     MoveWindow(hwnd, frame.left, frame.top, frame.right - frame.left + 640, frame.bottom - frame.top + 480, FALSE);
-    EXPECT_EQ(app->widgets->mWindowRect.right, 1280);
-    EXPECT_EQ(app->widgets->mWindowRect.bottom, 960);
+    EXPECT_EQ(app->widgets->mMouseSourceRect.mWidth, 1280);
+    EXPECT_EQ(app->widgets->mMouseSourceRect.mHeight, 960);
     send(WM_MOUSEMOVE, 0, MAKELPARAM(640, 300));
     app->HandleDeferredMessages(false);
     EXPECT_EQ(app->widgets->input.back(), "move 320,150");
@@ -265,13 +265,14 @@ TEST_F(WindowProcTest, LeavingTheClientAreaIsNoticedOnTheNextTimerTick)
     }
     app->UpdateAppStep(nullptr);
     EXPECT_TRUE(app->mMouseIn);
-    EXPECT_EQ(app->widgets->input, (std::vector<std::string>{"move 10,15", "move -20,10"}));
+    // Positions outside the window are clamped to the application area.
+    EXPECT_EQ(app->widgets->input, (std::vector<std::string>{"move 10,15", "move 0,10"}));
 
     app->widgets->input.clear();
     send(WM_TIMER, Kit::APP_FRAME_TIMER_ID);
     app->HandleDeferredMessages(false);
     EXPECT_FALSE(app->mMouseIn);
-    EXPECT_EQ(app->widgets->input, std::vector<std::string>{"exit -20,10"});
+    EXPECT_EQ(app->widgets->input, std::vector<std::string>{"exit 0,10"});
     send(WM_TIMER, Kit::APP_FRAME_TIMER_ID);
     app->HandleDeferredMessages(false);
     EXPECT_EQ(app->widgets->input.size(), 1u);  // told once
