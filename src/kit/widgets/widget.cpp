@@ -4,6 +4,7 @@
 #include "kit/image.h"
 #include "kit/kit_app_base.h"
 #include "kit/widgets/widget_manager.h"
+#include "platform/win32/virtual_keys.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,8 +14,6 @@ namespace Kit {
 bool Widget::mWriteColoredString = true;
 
 namespace {
-
-enum { KEYCODE_TAB = 9, KEYCODE_SHIFT = 16 };
 
 const Color& opaque_black()
 {
@@ -182,9 +181,9 @@ void Widget::KeyChar(wchar_t) {}
 
 void Widget::KeyDown(int key)
 {
-    if (key != KEYCODE_TAB || mWidgetManager == nullptr)
+    if (key != VK_TAB || mWidgetManager == nullptr)
         return;
-    Widget* target = mWidgetManager->mKeyDown[KEYCODE_SHIFT] ? mTabPrev : mTabNext;
+    Widget* target = mWidgetManager->mKeyDown[VK_SHIFT] ? mTabPrev : mTabNext;
     if (target)
         mWidgetManager->SetFocus(target);
 }

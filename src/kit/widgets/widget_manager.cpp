@@ -3,6 +3,7 @@
 #include "kit/graphics.h"
 #include "kit/kit_app_base.h"
 #include "kit/widgets/widget.h"
+#include "platform/win32/virtual_keys.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,8 +11,6 @@
 namespace Kit {
 
 namespace {
-
-enum { KEYCODE_TAB = 9, KEYCODE_CONTROL = 17 };
 
 // The button bit of a click code: negative right, 3 middle, else left.
 int button_bit(int clickCode)
@@ -405,7 +404,7 @@ bool WidgetManager::KeyUp(int key)
     if (key_in_table(key))
         mKeyDown[key] = false;
     // Control+Tab belongs to the default Tab widget, which takes it as a character.
-    if (key == KEYCODE_TAB && mKeyDown[KEYCODE_CONTROL])
+    if (key == VK_TAB && mKeyDown[VK_CONTROL])
         return true;
     if (mFocusWidget)
         mFocusWidget->KeyUp(key);
@@ -417,7 +416,7 @@ bool WidgetManager::KeyUp(int key)
 bool WidgetManager::KeyChar(wchar_t c)
 {
     mLastInputUpdateCnt = mUpdateCnt;
-    if (c == KEYCODE_TAB && mKeyDown[KEYCODE_CONTROL]) {
+    if (c == L'\t' && mKeyDown[VK_CONTROL]) {
         if (mDefaultTab)
             mDefaultTab->KeyChar(c);
         return true;
