@@ -6,9 +6,10 @@ namespace velto {
 
 namespace {
 
+// One per thread: scenes load (and copy their parts) on loader threads at the same time.
 CloneContext*& current()
 {
-    static CloneContext* context = nullptr;
+    static thread_local CloneContext* context = nullptr;
     return context;
 }
 
@@ -28,6 +29,12 @@ void* CloneContext::find_copy(const void* source) const
 {
     auto it = copies_.find(source);
     return it == copies_.end() ? nullptr : it->second;
+}
+
+boost::shared_ptr<void> CloneContext::find_owner(const void* copy) const
+{
+    auto it = owners_.find(copy);
+    return it == owners_.end() ? boost::shared_ptr<void>() : it->second;
 }
 
 CloneContext* current_clone_context()

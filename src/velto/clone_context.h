@@ -2,9 +2,13 @@
 // Deep copies of object graphs through the factory registry. Each polymorphic part is copied by
 // the factory of its class; a context remembers every source already copied, so parts shared
 // inside the graph stay shared in the copy and references back to an object under copy reach its
-// copy. A copy constructor copies each of its polymorphic parts with `clone_part`.
+// copy. A copy constructor copies each of its polymorphic parts with `clone_part`, or with
+// `clone_shared` for parts held by Boost shared pointers.
+#include <optional>
 #include <string_view>
 #include <unordered_map>
+
+#include <boost/shared_ptr.hpp>
 
 #include "velto/factory.h"
 
@@ -22,8 +26,13 @@ public:
     void record(const void* source, void* copy) { copies_[source] = copy; }
     void forget(const void* source) { copies_.erase(source); }
 
+    // The shared owner of a copy (by factory address) made by `clone_shared`, or none.
+    boost::shared_ptr<void> find_owner(const void* copy) const;
+    void record_owner(const void* copy, boost::shared_ptr<void> owner) { owners_[copy] = std::move(owner); }
+
 private:
     std::unordered_map<const void*, void*> copies_;
+    std::unordered_map<const void*, boost::shared_ptr<void>> owners_;
     CloneContext* previous_;
 };
 
@@ -62,6 +71,25 @@ T* clone_part(const T* part)
     if (void* copy = context->find_copy(factory_address(part)))
         return from_factory_address<T>(copy);
     return clone_object(part, *context);
+}
+
+// The same for a part held by shared pointers: every holder of one part in a clone shares one
+// copy. Outside a clone, the call is a clone of its own.
+template <class T>
+boost::shared_ptr<T> clone_shared(const boost::shared_ptr<T>& part)
+{
+    if (!part)
+        return {};
+    std::optional<CloneContext> own;
+    CloneContext* context = current_clone_context();
+    if (!context)
+        context = &own.emplace();
+    if (void* copy = context->find_copy(factory_address(part.get())))
+        if (boost::shared_ptr<void> owner = context->find_owner(copy))
+            return boost::shared_ptr<T>(owner, from_factory_address<T>(copy));
+    boost::shared_ptr<T> copy(clone_object(part.get(), *context));
+    context->record_owner(factory_address(copy.get()), copy);
+    return copy;
 }
 
 }  // namespace velto

@@ -120,11 +120,17 @@ private:
 [[noreturn]] void throw_factory_exception(const char* name);
 [[noreturn]] void throw_factory_exception(const std::string& name);
 
+// Marks a factory registered under an older spelling of a class name: it reads that name, while
+// writers keep using the class's own factory name.
+struct FactoryAlias {};
+inline constexpr FactoryAlias factory_alias{};
+
 // The factory of one class. `N` is the factory flavour of stored files; 3 is the only one.
 template <class T, int N = 3>
 class Factory : public AbstractFactory {
 public:
     explicit Factory(std::string name) : AbstractFactory(std::move(name)) { register_type(typeid(T)); }
+    Factory(std::string name, FactoryAlias) : AbstractFactory(std::move(name)) {}
 
     void* allocate() override { return ::operator new(sizeof(T)); }
     void destroy(void* object) override { delete from_factory_address<T>(object); }

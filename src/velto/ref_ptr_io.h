@@ -95,4 +95,34 @@ void read_shared_ptr(IStream& in, boost::shared_ptr<T>& shared)
     stream::BoostRegistry::register_shared(in.boost_registry(), shared, counted);
 }
 
+// A plain object reference (no count block) read into a shared pointer. Every holder of one object
+// read from the stream shares one owner, which the stream also keeps until it closes. None, or an
+// object still loading (its own record owns it), gives an empty pointer; an object of another
+// class fails the stream.
+template <class T>
+void read_shared_object(IStream& in, boost::shared_ptr<T>& shared)
+{
+    static_assert(std::is_base_of_v<Object, T>, "shared objects in streams hold io::Object classes");
+    shared.reset();
+    Object* object = in.read_object();
+    if (!object || in.is_loading(object))
+        return;
+    stream::BoostRegistry& owners = in.boost_registry();
+    if (!owners.find_ptr(object)) {
+        boost::shared_ptr<Object> owner(object);
+        stream::BoostRegistry::register_shared(owners, owner, RefPtr<Object>(object, new detail::SharedRefs<Object>(owner)));
+    }
+    T* typed = dynamic_cast<T*>(object);
+    if (!typed) {
+        in.setstate(Stream::state_fail);
+        return;
+    }
+    RefPtr<T> counted(typed, owners.find_ptr(object).refs());
+    stream::BoostRegistry::lookup_shared(shared, owners, counted);
+    if (shared)
+        return;
+    shared = boost::shared_ptr<T>(typed, [owner = counted](T*) mutable { owner.reset(); });
+    stream::BoostRegistry::register_shared(owners, shared, counted);
+}
+
 }  // namespace velto::io

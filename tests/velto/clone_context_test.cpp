@@ -106,3 +106,43 @@ TEST(CloneContext, ClassWithoutFactoryFails)
         EXPECT_STREQ(e.what(), "Factory<class velto::test::Missing> not found");
     }
 }
+
+namespace {
+
+// Parts held by shared pointers, as controller lists hold controllers.
+struct SharedOwner : velto::io::Object {
+    boost::shared_ptr<Part> first;
+    boost::shared_ptr<Part> second;
+    SharedOwner() = default;
+    SharedOwner(const SharedOwner& o)
+        : velto::io::Object(o), first(velto::clone_shared(o.first)), second(velto::clone_shared(o.second))
+    {
+    }
+    void save(velto::io::OStream&) const override {}
+    void load(velto::io::IStream&) override {}
+};
+
+const velto::Factory<SharedOwner> shared_owner_factory("class velto::test::SharedOwner");
+
+}  // namespace
+
+TEST(CloneContext, SharedPointerPartsShareOneCopyWithinAClone)
+{
+    SharedOwner source;
+    source.first = source.second = boost::shared_ptr<Part>(new Part(3));
+    boost::shared_ptr<Part> first, second;
+    {
+        std::unique_ptr<SharedOwner> copy(velto::clone(&source));
+        ASSERT_TRUE(copy && copy->first);
+        EXPECT_NE(copy->first.get(), source.first.get());
+        EXPECT_EQ(copy->first.get(), copy->second.get());
+        EXPECT_EQ(copy->first->value, 3);
+        first = copy->first;
+    }
+    EXPECT_EQ(first.use_count(), 1) << "the clone keeps no owner once it is over";
+
+    // Outside a clone, each call is a clone of its own.
+    const SharedOwner plain(source);
+    EXPECT_NE(plain.first.get(), plain.second.get());
+    EXPECT_EQ(velto::clone_shared(boost::shared_ptr<Part>()), nullptr);
+}

@@ -1,5 +1,6 @@
 #pragma once
 // Streamable classes and byte builders shared by the object-stream tests.
+#include <bit>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -26,6 +27,14 @@ public:
             bytes_ += static_cast<char>((v >> (8 * i)) & 0xFF);
         return *this;
     }
+    Bytes& u8(std::uint8_t v)
+    {
+        bytes_ += static_cast<char>(v);
+        return *this;
+    }
+    Bytes& u16(std::uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
+    Bytes& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
+    Bytes& f32(float v) { return u32(std::bit_cast<std::uint32_t>(v)); }
     Bytes& raw(const std::string& s)
     {
         bytes_ += s;
