@@ -6,6 +6,7 @@
 #include "support/gui_driver.h"
 #include "support/gui_recorders.h"
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -267,6 +268,44 @@ TEST_F(WidgetTree, DrawingClearsTheDirtyFlagsBelowTheTopLevel)
     GuiDriver(manager).draw();
     EXPECT_FALSE(child.mDirty);
     EXPECT_FALSE(manager.UpdateFrame());
+}
+
+// Draws in place of the widgets while active and says what it was asked.
+class RecordingFader : public Kit::WidgetsFaderEffect {
+public:
+    explicit RecordingFader(EventLog& log) : log_(log) {}
+    bool IsActive() override { return active; }
+    void DrawBackdrop(Kit::Graphics*) override { log_.add("fader backdrop"); }
+    void DrawWidget(Kit::WidgetContainer* widget, Kit::Graphics*) override
+    {
+        log_.add("fader draws " + static_cast<RecordingWidget*>(widget)->name());
+    }
+    void BeginFrame() override { log_.add("fader frame"); }
+    void Update(float seconds) override { log_.add("fader update " + std::to_string(seconds)); }
+
+    bool active = true;
+
+private:
+    EventLog& log_;
+};
+
+TEST_F(WidgetTree, AnActiveFaderDrawsABackdropUnderItsWidgetAndDrawsEveryWidget)
+{
+    ActingWidget& back = add("back", 0, Kit::Rect(0, 0, 50, 50));
+    ActingWidget& covered = add("covered", 0, Kit::Rect(10, 10, 20, 20));
+    back.record_draws = covered.record_draws = true;
+    auto fader = boost::make_shared<RecordingFader>(log);
+    manager.SetWidgetsFader(&covered, fader);
+    manager.UpdateFrame();
+    GuiDriver(manager).draw();
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"fader update 0.000000", "fader frame", "fader draws back",
+                                                    "fader backdrop", "fader draws covered"}));
+    fader->active = false;
+    GuiDriver(manager).draw();
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"fader frame", "back draw", "covered draw"}));
+    // The covered widget leaving the tree is forgotten.
+    manager.RemoveWidget(&covered);
+    EXPECT_EQ(manager.mFadedWidget, nullptr);
 }
 
 TEST_F(WidgetTree, HitTestsFindTheFrontmostVisibleWidget)
