@@ -15,6 +15,7 @@
 #include "kit/widgets/widget_manager.h"
 #include "imagelib/image_lib.h"
 #include "platform/folders.h"
+#include "platform/threads.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/single_instance.h"
@@ -23,8 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace Kit {
 
@@ -32,11 +31,6 @@ KitAppBase* kit_app_instance = nullptr;
 KitAppBase* kit_app_for_crash_handler = nullptr;
 
 namespace {
-
-DWORD current_thread_id()
-{
-    return static_cast<DWORD>(syscall(SYS_gettid));
-}
 
 std::wstring widen(const std::string& s)
 {
@@ -56,7 +50,7 @@ KitAppBase::KitAppBase() : mClock(new SystemAppClock)
     // The JPEG 2000 decoder is optional: when its library is absent those files simply fail to load.
     ImageLib::InitJPEG2000();
 
-    mMainThreadId = current_thread_id();
+    mMainThreadId = GetCurrentThreadId();
     mMutex = nullptr;
     mNotifyGameMessage = 0;
     mOnlyAllowOneCopyToRun = true;
@@ -136,7 +130,7 @@ KitAppBase::~KitAppBase()
 
 void KitAppBase::Init()
 {
-    mPrimaryThreadId = current_thread_id();
+    mPrimaryThreadId = GetCurrentThreadId();
     if (mShutdown)
         return;
 

@@ -7,7 +7,7 @@ namespace velto {
 
 namespace {
 
-std::int64_t now()
+std::int64_t counter_now()
 {
     LARGE_INTEGER count;
     if (QueryPerformanceCounter(&count))
@@ -17,7 +17,9 @@ std::int64_t now()
 
 }  // namespace
 
-Stopwatch::Stopwatch() : start_(now()), frozen_(0), paused_(false) {}
+Stopwatch::Stopwatch(const TickSource* source) : source_(source), start_(now()), frozen_(0), paused_(false) {}
+
+std::int64_t Stopwatch::now() const { return source_ ? source_->now() : counter_now(); }
 
 std::int64_t Stopwatch::restart(std::int64_t value)
 {
