@@ -61,6 +61,10 @@ case "$cmd" in
     # The readers of untrusted files run once more under AddressSanitizer.
     TARGETS=(robustness_tests); configure_and_build "${BUILD_DIR}-asan" -DPETALINES_SANITIZE=address
     (cd "${BUILD_DIR}-asan" && ctest --output-on-failure -j "$JOBS" -L robustness --timeout 600)
+    # Code shared between threads runs once more under ThreadSanitizer; any report fails the test.
+    TARGETS=(thread_tests); configure_and_build "${BUILD_DIR}-tsan" -DPETALINES_SANITIZE=thread
+    (cd "${BUILD_DIR}-tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+      ctest --output-on-failure -j "$JOBS" -L threads --timeout 600)
     ;;
   *) echo "usage: $0 [run|test|build]" >&2; exit 2 ;;
 esac

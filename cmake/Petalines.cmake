@@ -28,27 +28,38 @@ endfunction()
 # petalines_tests(<name> DEPS libs...)
 # One test program per tests/ folder: every *_test.cpp of the folder. Files named
 # *_robustness_test.cpp (damaged-input readers) form a second program labelled "robustness",
-# which CI also runs under AddressSanitizer.
+# which CI also runs under AddressSanitizer; files named *_threads_test.cpp (code that shares data
+# between threads) form a third program labelled "threads", which CI also runs under
+# ThreadSanitizer.
 function(petalines_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB robust CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_robustness_test.cpp)
+  file(GLOB threaded CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_threads_test.cpp)
   set(plain ${all})
-  if(robust)
-    list(REMOVE_ITEM plain ${robust})
+  foreach(special IN LISTS robust threaded)
+    list(REMOVE_ITEM plain ${special})
+  endforeach()
+  _petalines_test_program(${name}_tests "${plain}" "" "" "${ARG_DEPS}")
+  _petalines_test_program(${name}_robustness_tests "${robust}" robustness robustness_tests "${ARG_DEPS}")
+  _petalines_test_program(${name}_threads_tests "${threaded}" threads thread_tests "${ARG_DEPS}")
+endfunction()
+
+# One test program of the given sources (none: no program), with its tests labelled and the
+# program added to a collecting target when those are given.
+function(_petalines_test_program target sources label collector deps)
+  if(NOT sources)
+    return()
   endif()
-  if(plain)
-    add_executable(${name}_tests ${plain})
-    target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} test_support)
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${deps} test_support)
+  if(label)
+    set(labels LABELS ${label})
   endif()
-  if(robust)
-    add_executable(${name}_robustness_tests ${robust})
-    target_link_libraries(${name}_robustness_tests PRIVATE ${ARG_DEPS} test_support)
-    gtest_discover_tests(${name}_robustness_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS robustness ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
-    add_dependencies(robustness_tests ${name}_robustness_tests)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ${labels} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  if(collector)
+    add_dependencies(${collector} ${target})
   endif()
 endfunction()
 
