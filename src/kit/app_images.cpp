@@ -3,9 +3,10 @@
 #include "kit/kit_app_base.h"
 
 #include "kit/d3d_interface.h"
-#include "kit/group_resource_manager.h"
-#include "kit/memory_image.h"
 #include "kit/kit_critical_section.h"
+#include "kit/memory_image.h"
+#include "kit/resources/resource_image.h"
+#include "resources/resource_manager.h"
 
 #include <boost/make_shared.hpp>
 
@@ -90,7 +91,10 @@ ImagePtr KitAppBase::GetImageByPath(const std::string& path)
 {
     if (!mGroupResourceManager)
         return ImagePtr();
-    return mGroupResourceManager->get_image_resource(path);
+    // The "kit::image" resource of the path; empty when it holds no image.
+    const boost::shared_ptr<ResourceImage> resource =
+        boost::dynamic_pointer_cast<ResourceImage>(mGroupResourceManager->get("kit::image", path, ""));
+    return resource ? resource->mImage : ImagePtr();
 }
 
 ImagePtr KitAppBase::GetImageByPathChecked(const std::string& path, bool* ok)

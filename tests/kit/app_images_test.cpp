@@ -1,6 +1,5 @@
 #include "app_test_fixture.h"
 
-#include "kit/group_resource_manager.h"
 #include "kit/image_links.h"
 #include "kit/memory_image.h"
 #include "kit/texture_data.h"
@@ -144,11 +143,14 @@ TEST_F(TextureImages, TheGroupResourceManagerAndItsLoaders)
 
 TEST_F(TextureImages, CheckedLookupsNeverReportSuccess)
 {
-    class OneImage : public velto::resources::Loader {
+    class OneImage : public velto::resources::ResourceLoader {
     public:
-        boost::shared_ptr<void> load(const std::string&) override { return boost::make_shared<Kit::MemoryImage>(nullptr); }
+        boost::shared_ptr<velto::resources::Resource> load(const std::string& path, const std::string&) override
+        {
+            return app_test::image_resource(path);
+        }
     };
-    app.CreateGroupResourceManager();
+    app_test::use_group_resource_manager(app);
     app.mGroupResourceManager->register_loader("kit::image", boost::make_shared<OneImage>());
     bool ok = true;
     Kit::ImagePtr image = app.GetImageByPathChecked("a.png", &ok);

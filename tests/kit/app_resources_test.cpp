@@ -1,7 +1,6 @@
 #include "app_test_fixture.h"
 
 #include "kit/dsound_manager.h"
-#include "kit/group_resource_manager.h"
 #include "kit/memory_image.h"
 #include "kit/resource_manager.h"
 
@@ -13,13 +12,11 @@
 
 namespace {
 
-class ImagesByName : public velto::resources::Loader {
+class ImagesByName : public velto::resources::ResourceLoader {
 public:
-    boost::shared_ptr<void> load(const std::string& path) override
+    boost::shared_ptr<velto::resources::Resource> load(const std::string& path, const std::string&) override
     {
-        if (path != "good.png")
-            return boost::shared_ptr<void>();
-        return boost::shared_ptr<Kit::Image>(boost::make_shared<Kit::MemoryImage>(nullptr));
+        return app_test::image_resource(path, path == "good.png");
     }
 };
 
@@ -62,7 +59,7 @@ protected:
     AppResources()
     {
         app_test::use_temporary_user_data();
-        app.CreateGroupResourceManager();
+        app_test::use_group_resource_manager(app);
         app.mGroupResourceManager->register_loader("kit::image", boost::make_shared<ImagesByName>());
         app.mSoundManager = sounds = new ReleasedSounds;
     }

@@ -5,12 +5,17 @@
 #include "kit/app_clock.h"
 #include "kit/d3d_interface.h"
 #include "kit/kit_app_base.h"
+#include "kit/memory_image.h"
+#include "kit/resources/resource_image.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/message_queue.h"
+#include "resources/group_resource_manager.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
 
 #include <cstdlib>
 #include <functional>
@@ -201,6 +206,26 @@ inline void use_temporary_user_data()
 {
     static test_support::TempDir dir;
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+}
+
+// Gives the application a caching group resource manager in place of its plain one, started
+// without state file and without threads.
+inline void use_group_resource_manager(Kit::KitAppBase& app)
+{
+    app.DestroyGroupResourceManager();
+    auto* manager = new velto::resources::GroupResourceManager;
+    manager->set_threads_enabled(false);
+    manager->start("", "", 0);
+    app.mGroupResourceManager = manager;
+}
+
+// An image resource holding a new memory image (or none).
+inline boost::shared_ptr<Kit::ResourceImage> image_resource(const std::string& path, bool with_image = true)
+{
+    auto resource = boost::make_shared<Kit::ResourceImage>(path, "");
+    if (with_image)
+        resource->mImage = boost::make_shared<Kit::MemoryImage>(nullptr);
+    return resource;
 }
 
 }  // namespace app_test
