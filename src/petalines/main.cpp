@@ -4,14 +4,21 @@
 // PETALINES_QUIT_AFTER_FRAMES=n closes the window after n presented frames, so that headless runs
 // (smoke tests, CI) start, run the loop and end on their own.
 #include "kit/kit_app_base.h"
+#include "kit/pak_file.h"
 #include "kit/string_util.h"
 #include "kit/triangle_rasterizer.h"
+#include "platform/folders.h"
 #include "platform/win32/message_queue.h"
+#include "resources/group_resource_manager.h"
+#include "velto/kit/pak_ifstream.h"
 #include "velto/log.h"
 
 #include <cstdlib>
 
 namespace {
+
+// Ties "grm.dat" to the game's data: a state file written for other data is ignored.
+constexpr int grm_content_key = 0;
 
 class PetalinesApp : public Kit::KitAppBase {
 public:
@@ -25,6 +32,35 @@ public:
         mHeight = 600;
         if (const char* frames = std::getenv("PETALINES_QUIT_AFTER_FRAMES"))
             mQuitAfterFrames = std::atoi(frames);
+    }
+
+    // At exit the group resource manager reports what it loaded and keeps what it learned.
+    ~PetalinesApp() override
+    {
+        if (auto* manager = dynamic_cast<velto::resources::GroupResourceManager*>(mGroupResourceManager)) {
+            manager->log_load_report();
+            manager->save_state();
+        }
+    }
+
+    // The group resource manager with four loader threads, its state in the user's folder and the
+    // copy shipped in "data/" as fallback, both read through the archives.
+    void CreateGroupResourceManager() override
+    {
+        auto* manager = new velto::resources::GroupResourceManager;
+        manager->set_state_file_access(velto::resources::StateFileAccess{
+            [](const std::string& path) { return pak_file_exists(path.c_str()); },
+            [](const std::string& path) -> std::unique_ptr<velto::io::IStream> {
+                return std::make_unique<velto::kit::PakIFStream>(path.c_str());
+            }});
+        manager->set_loader_count(4);
+        // The per-user product folder; the application's own folder setting is made after this.
+        const std::string folder = platform::special_folder(platform::csidl_common_appdata);
+        const std::string state = folder.empty() ? std::string() : folder + "/" + mCompanyName + "/" + mProductName + "/grm.dat";
+        manager->start(state, "data/grm.dat", grm_content_key);
+        velto::resources::ResourceManager* previous = mGroupResourceManager;
+        mGroupResourceManager = manager;
+        delete previous;
     }
 
     bool DrawDirtyStuff() override
