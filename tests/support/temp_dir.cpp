@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace test_support {
 
@@ -13,10 +14,14 @@ TempDir::TempDir()
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
+    owner_ = getpid();
 }
 
 TempDir::~TempDir()
 {
+    // A forked child (a death test) leaving through exit() must not take its parent's folder.
+    if (getpid() != owner_)
+        return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

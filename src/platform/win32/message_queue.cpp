@@ -132,20 +132,21 @@ UINT register_message(const std::wstring& name)
     if (name.empty())
         return 0;
     UINT number = 0;
-    bool added = false;
     {
         auto& r = registered();
         std::lock_guard lock(r.mutex);
         auto it = r.by_name.find(name);
-        if (it != r.by_name.end())
-            return it->second;
-        number = static_cast<UINT>(0xC000 + r.by_name.size());
-        r.by_name[name] = number;
-        r.by_number[number] = name;
-        added = true;
+        if (it != r.by_name.end()) {
+            number = it->second;
+        } else {
+            number = static_cast<UINT>(0xC000 + r.by_name.size());
+            r.by_name[name] = number;
+            r.by_number[number] = name;
+        }
     }
-    if (added)
-        listen_for_wake_ups(name, number);
+    // Every registration listens: the user-data folder, and with it the wake-up socket, may have
+    // changed since the name was first registered in this process.
+    listen_for_wake_ups(name, number);
     return number;
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -195,6 +196,21 @@ void listen_for_wake_ups(const std::wstring& name, UINT message)
     sockaddr_un address;
     if (!socket_address(path, address) || !make_folder(folder))
         return;
+    {
+        auto& s = instances();
+        std::lock_guard lock(s.mutex);
+        for (auto it = s.listeners.begin(); it != s.listeners.end(); ++it) {
+            if (it->pid != getpid() || it->path != path)
+                continue;
+            struct stat st;
+            if (stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+                return;  // this process listens there already
+            // The socket file was removed under us: nobody can reach that listener any more.
+            close(it->fd);
+            s.listeners.erase(it);
+            break;
+        }
+    }
     int probe = connect_to(address);
     if (probe >= 0) {
         // Another instance listens already.

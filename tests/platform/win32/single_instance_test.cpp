@@ -1,6 +1,7 @@
 #include "platform/win32/single_instance.h"
 #include "window_fixture.h"
 
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +65,31 @@ TEST_F(WindowTest, SecondInstanceWakesTheFirst)
     EXPECT_EQ(got[0].hwnd, main);
     EXPECT_EQ(got[0].message, notify);
     EXPECT_EQ(got[0].lParam, 42);
+    CloseHandle(mutex);
+}
+
+// Registering the name again listens anew when the socket is gone (its folder was cleaned
+// away), so a later second instance still reaches this process.
+TEST_F(WindowTest, ARegistrationAfterTheSocketVanishedListensAgain)
+{
+    UINT notify = RegisterWindowMessageW(L"NotifyTestProduct");
+    std::filesystem::remove_all(platform::instance_folder());
+    ASSERT_EQ(RegisterWindowMessageW(L"NotifyTestProduct"), notify);
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, L"TestProductMutex");
+    HWND main = make();
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PostMessageW(HWND_BROADCAST, notify, 0, 7);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    auto got = drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].hwnd, main);
+    EXPECT_EQ(got[0].lParam, 7);
     CloseHandle(mutex);
 }
 
