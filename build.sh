@@ -15,6 +15,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev libwebp-dev libopenjp2-7 libvpx-dev libogg-dev libvorbis-dev libtheora-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libgl-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  xvfb
 )
 
 install_missing() {
@@ -55,7 +56,7 @@ case "$cmd" in
     exec "$BUILD_DIR/bin/petalines" "$@" ;;
   test)
     TARGETS=(all); configure_and_build "$BUILD_DIR"
-    # Every test runs headless.
+    # Every test runs headless; the few that need a real X server start a private Xvfb.
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" --timeout 300)
     # The readers of untrusted files run once more under AddressSanitizer.

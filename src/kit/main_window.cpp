@@ -23,11 +23,12 @@ int g_renderer_failures = 0;
 
 void KitAppBase::MakeWindow()
 {
-    if (mHWnd) {
-        SetWindowLongPtrW(mHWnd, GWL_USERDATA, 0);
-        HWND old = mHWnd;
+    // The old window stays until the renderer has let go of it: its textures and device are freed
+    // with their OpenGL context current on it, and made again on the new window.
+    HWND old_window = mHWnd;
+    if (old_window) {
+        SetWindowLongPtrW(old_window, GWL_USERDATA, 0);
         mHWnd = nullptr;
-        DestroyWindow(old);
         mWidgetManager->mImage = nullptr;
     }
 
@@ -91,7 +92,10 @@ void KitAppBase::MakeWindow()
 
     SetWindowLongPtrW(mHWnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
-    if (!InitRenderer()) {
+    const bool bound = InitRenderer();
+    if (old_window)
+        DestroyWindow(old_window);
+    if (!bound) {
         if (!mShutdown) {
             ++g_renderer_failures;
             if (g_renderer_failures == 2) {

@@ -149,6 +149,12 @@ public:
         mRefreshRate = refresh_rate;
         return windowed ? windowed_ok : full_screen_ok;
     }
+    // Records whether the window the renderer is bound to still existed when it let go of it.
+    void CloseScene() override
+    {
+        closed_on_live_window.push_back(!mHWnd || IsWindow(mHWnd));
+        D3DInterface::CloseScene();
+    }
     bool Present(const RECT*) override
     {
         ++presents;
@@ -163,6 +169,7 @@ public:
     int presents = 0;
     std::function<void()> on_present;
     std::vector<bool> setups;
+    std::vector<bool> closed_on_live_window;
 };
 
 class TestApp : public Kit::KitAppBase {

@@ -163,6 +163,19 @@ TEST_F(MainWindowTest, FullScreenWindowCoversTheScreen)
     EXPECT_EQ(app.renderer->setups, std::vector<bool>{false});
 }
 
+TEST_F(MainWindowTest, TheRendererLetsGoOfTheOldWindowBeforeItIsDestroyed)
+{
+    TestApp app;
+    app.Init();
+    app.SetWindowedMode(false);
+    app.ReapplyScreenMode();
+    app.SetWindowedMode(true);
+    EXPECT_EQ(app.renderer->setups, (std::vector<bool>{true, false, false, true}));
+    // Freed while its OpenGL context could still be made current on the window.
+    EXPECT_EQ(app.renderer->closed_on_live_window, (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(app.renderer->mHWnd, app.mHWnd);
+}
+
 TEST_F(MainWindowTest, CentredDisplayPlacesTheGameAreaInTheMiddle)
 {
     TestApp app;

@@ -2,15 +2,28 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/d3d9/direct3d.h"
 #include "platform/d3d9/formats.h"
+#include "platform/win32/window_handle.h"
 
 namespace platform::d3d9 {
 
 namespace {
 
-Device* g_current = nullptr;  // the device whose GL context is current
+// Devices with a GL context, to find those drawing into a window that is about to be destroyed.
+std::set<Device*>& live_devices()
+{
+    static std::set<Device*> devices;
+    return devices;
+}
+
+std::mutex& live_devices_mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
 DWORD bits_of(float f)
 {
@@ -57,6 +70,19 @@ void assign_ref(T*& slot, T* value)
 
 Device* device_of(IDirect3DDevice9* device) { return static_cast<Device*>(device); }
 
+void Device::leave_closing_window(SDL_Window* window)
+{
+    std::vector<Device*> leaving;
+    {
+        std::lock_guard<std::mutex> lock(live_devices_mutex());
+        for (Device* device : live_devices())
+            if (device->window_ == window)
+                leaving.push_back(device);
+    }
+    for (Device* device : leaving)
+        device->leave_window();
+}
+
 Device::Device(Direct3D* d3d, UINT adapter, D3DDEVTYPE type, DWORD behavior, const D3DCAPS9& caps)
     : d3d_(d3d), adapter_(adapter), type_(type), behavior_(behavior), caps_(caps)
 {
@@ -67,39 +93,70 @@ Device::Device(Direct3D* d3d, UINT adapter, D3DDEVTYPE type, DWORD behavior, con
 
 Device::~Device()
 {
-    if (context_) {
-        make_current();
-        for (IDirect3DBaseTexture9*& t : textures_)
-            assign_ref(t, static_cast<IDirect3DBaseTexture9*>(nullptr));
-        for (Stream& s : streams_)
-            assign_ref(s.buffer, static_cast<VertexBuffer*>(nullptr));
-        assign_ref(indices_, static_cast<IndexBuffer*>(nullptr));
-        assign_ref(render_target_, static_cast<Surface*>(nullptr));
-        assign_ref(depth_stencil_, static_cast<Surface*>(nullptr));
-        release_back_buffers();
-        glDeleteFramebuffers(1, &draw_fbo_);
-        glDeleteFramebuffers(1, &scratch_fbo_);
-        glDeleteTextures(1, &white_texture_);
-        // Resources the application still holds outlive the context: they stop touching GL.
-        for (ResourceLink* r : std::vector<ResourceLink*>(resources_.begin(), resources_.end()))
-            r->device_gone();
-        resources_.clear();
-        if (fullscreen_applied_)
-            SDL_SetWindowFullscreen(window_, 0);
-        SDL_GL_MakeCurrent(window_, nullptr);
-        SDL_GL_DeleteContext(context_);
+    release_context();
+    if (own_window_)
+        SDL_DestroyWindow(own_window_);
+    {
+        std::lock_guard<std::mutex> lock(live_devices_mutex());
+        live_devices().erase(this);
     }
-    if (g_current == this)
-        g_current = nullptr;
     d3d_->Release();
+}
+
+void Device::release_context()
+{
+    if (!context_)
+        return;
+    make_current();
+    for (IDirect3DBaseTexture9*& t : textures_)
+        assign_ref(t, static_cast<IDirect3DBaseTexture9*>(nullptr));
+    for (Stream& s : streams_)
+        assign_ref(s.buffer, static_cast<VertexBuffer*>(nullptr));
+    assign_ref(indices_, static_cast<IndexBuffer*>(nullptr));
+    assign_ref(render_target_, static_cast<Surface*>(nullptr));
+    assign_ref(depth_stencil_, static_cast<Surface*>(nullptr));
+    release_back_buffers();
+    glDeleteFramebuffers(1, &draw_fbo_);
+    glDeleteFramebuffers(1, &scratch_fbo_);
+    glDeleteTextures(1, &white_texture_);
+    draw_fbo_ = scratch_fbo_ = white_texture_ = 0;
+    // Resources the application still holds outlive the context: they stop touching GL.
+    for (ResourceLink* r : std::vector<ResourceLink*>(resources_.begin(), resources_.end()))
+        r->device_gone();
+    resources_.clear();
+    if (fullscreen_applied_)
+        SDL_SetWindowFullscreen(window_, 0);
+    fullscreen_applied_ = false;
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+}
+
+void Device::leave_window()
+{
+    if (!context_)
+        return;
+    // The window goes; the full-screen mode goes with it.
+    fullscreen_applied_ = false;
+    // The context moves to a hidden window of the device's own, so that whatever the device frees
+    // later is still freed with its context current, and drawing into its targets goes on.
+    SDL_Window* stand_in = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (stand_in && SDL_GL_MakeCurrent(stand_in, context_) == 0) {
+        window_ = own_window_ = stand_in;
+        return;
+    }
+    if (stand_in)
+        SDL_DestroyWindow(stand_in);
+    // No window to move to: everything is freed now, while the old window still exists.
+    release_context();
+    health = test::Health::Lost;
 }
 
 void Device::make_current()
 {
-    if (g_current != this && context_) {
+    // Asked of SDL rather than remembered: destroying a window unbinds its context behind our back.
+    if (context_ && (SDL_GL_GetCurrentContext() != context_ || SDL_GL_GetCurrentWindow() != window_))
         SDL_GL_MakeCurrent(window_, context_);
-        g_current = this;
-    }
 }
 
 HRESULT Device::create(SDL_Window* window, D3DPRESENT_PARAMETERS* params)
@@ -111,7 +168,11 @@ HRESULT Device::create(SDL_Window* window, D3DPRESENT_PARAMETERS* params)
     context_ = SDL_GL_CreateContext(window);
     if (!context_)
         return D3DERR_NOTAVAILABLE;
-    g_current = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(live_devices_mutex());
+        live_devices().insert(this);
+    }
+    platform::set_window_closing_listener(&leave_closing_window);
     make_current();
     if (epoxy_gl_version() < 21 || !epoxy_has_gl_extension("GL_ARB_framebuffer_object"))
         return D3DERR_NOTAVAILABLE;

@@ -126,6 +126,11 @@ private:
     bool lost() const { return health != test::Health::Operational; }
     HRESULT creation_failure();
     HRESULT reset(D3DPRESENT_PARAMETERS* params);
+    // Frees every GL object and the context, with the context current.
+    void release_context();
+    // The device's window is about to be destroyed.
+    void leave_window();
+    static void leave_closing_window(SDL_Window* window);
 
     // Drawing (device_draw.cpp)
     HRESULT draw(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* vertices, UINT stride, UINT first,
@@ -142,6 +147,8 @@ private:
     DWORD behavior_;
     D3DCAPS9 caps_;
     SDL_Window* window_ = nullptr;
+    // A hidden window the context moved to when the application's window went first.
+    SDL_Window* own_window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     D3DPRESENT_PARAMETERS params_{};
     bool fullscreen_applied_ = false;

@@ -430,8 +430,10 @@ BOOL DestroyWindow(HWND hwnd)
             s.mouse_window = nullptr;
     }
     platform::unregister_window(hwnd);
-    if (sdl)
+    if (sdl) {
+        platform::window_closing(sdl);
         SDL_DestroyWindow(sdl);
+    }
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win32/window_handle.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,8 @@ HandleTable& table()
     static HandleTable t;
     return t;
 }
+
+std::atomic<WindowClosingListener> g_closing_listener{nullptr};
 
 }  // namespace
 
@@ -68,6 +71,17 @@ HWND hwnd_of(SDL_Window* window)
     std::lock_guard<std::mutex> lock(t.mutex);
     auto it = t.by_window.find(window);
     return it == t.by_window.end() ? nullptr : it->second.get();
+}
+
+void set_window_closing_listener(WindowClosingListener listener)
+{
+    g_closing_listener = listener;
+}
+
+void window_closing(SDL_Window* window)
+{
+    if (WindowClosingListener listener = g_closing_listener.load(); listener && window)
+        listener(window);
 }
 
 }  // namespace platform

@@ -17,4 +17,11 @@ SDL_Window* sdl_window_of(HWND hwnd);
 // The handle of an SDL window, or nullptr when it was never registered.
 HWND hwnd_of(SDL_Window* window);
 
+// What draws into windows (the Direct3D layer's OpenGL contexts) hears of a window just before
+// the window layer destroys it, while it can still make its context current on it.
+using WindowClosingListener = void (*)(SDL_Window* window);
+void set_window_closing_listener(WindowClosingListener listener);
+// Called by the window layer with the window it is about to destroy.
+void window_closing(SDL_Window* window);
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Device life: presentation parameters, scenes, lost and reset devices, the reset rules for
 // default-pool resources, failing creations, reference counts and copies between surfaces.
 #include "gl_device_fixture.h"
+#include "platform/win32/window.h"
 
 namespace d3d9_test {
 namespace {
@@ -251,6 +252,60 @@ TEST_F(Lifecycle, StretchRectCopiesBetweenRenderTargets)
     EXPECT_EQ(at(pixels, 17, 27), 0xFFAA5500u);
     EXPECT_EQ(at(pixels, 18, 27), 0xFF000000u);
     target->Release();
+}
+
+// The window layer destroys a window while a device still draws into it (a screen-mode switch
+// that destroys the old window first): the device moves its context to a window of its own, so
+// it keeps drawing into its targets and frees its GL objects with its context current.
+TEST(DeviceWindow, ADeviceOutlivingItsWindowKeepsDrawingAndIsFreedCleanly)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"DeviceWindowTest";
+    RegisterClassW(&wc);
+    HWND hwnd = CreateWindowExW(0, L"DeviceWindowTest", L"d3d", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr,
+                                nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS params{};
+    params.Windowed = TRUE;
+    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    params.hDeviceWindow = hwnd;
+    params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device),
+              D3D_OK);
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
+                                    nullptr),
+              D3D_OK);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+
+    ASSERT_TRUE(DestroyWindow(hwnd));
+
+    // Another window's context may be current meanwhile; the device makes its own current again.
+    HWND other = CreateWindowExW(0, L"DeviceWindowTest", L"other", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr,
+                                 nullptr);
+    ASSERT_NE(other, nullptr);
+    SDL_GLContext other_context = SDL_GL_CreateContext(platform::sdl_window_of(other));
+    ASSERT_NE(other_context, nullptr);
+
+    UINT width = 0;
+    std::vector<std::uint32_t> pixels = read_render_target(device, width);
+    ASSERT_EQ(pixels.size(), 64u * 48u);
+    EXPECT_EQ(pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    pixels = read_render_target(device, width);
+    ASSERT_EQ(pixels.size(), 64u * 48u);
+    EXPECT_EQ(pixels[64 * 48 - 1], 0xFF00FF00u);
+
+    target->Release();
+    EXPECT_EQ(device->Release(), 0u);
+    d3d->Release();
+    SDL_GL_DeleteContext(other_context);
+    DestroyWindow(other);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// A private virtual X server (Xvfb) for the few tests that need a real X display. Tests that
+// cannot start one skip with the reason, so headless machines without Xvfb still pass.
+#include <string>
+#include <sys/types.h>
+
+namespace test_support {
+
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // Starts Xvfb on a free display with one screen of the given size and 24-bit colour. False,
+    // with the reason in `why`, when Xvfb is not installed or does not come up.
+    bool start(int width, int height, std::string& why);
+    // The display name (":N") for DISPLAY; empty until started.
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace test_support
