@@ -2,23 +2,76 @@
 
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
 #include <thread>
+#include <vector>
 
 namespace velto {
 
 namespace {
 
 std::atomic<std::uint64_t (*)()> g_reader{nullptr};
+std::atomic<std::int64_t (*)()> g_reference{nullptr};
 
 std::uint64_t read_counter()
 {
     auto* reader = g_reader.load();
     return reader ? reader() : read_cycle_counter();
+}
+
+std::int64_t read_reference()
+{
+    auto* reader = g_reference.load();
+    if (reader)
+        return reader();
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return count.QuadPart;
+}
+
+// One end of a measuring window: the cycle counter read between two reads of the reference
+// clock. A pause on either side of the cycle read widens the bracket instead of moving the
+// reading, so it spoils one window, never all of them.
+struct Bracket {
+    std::uint64_t cycles;
+    std::int64_t reference_sum;  // the two reference reads added: twice the bracket's middle
+};
+
+Bracket read_bracket()
+{
+    const std::int64_t before = read_reference();
+    const std::uint64_t cycles = read_counter();
+    const std::int64_t after = read_reference();
+    return Bracket{cycles, before + after};
+}
+
+// Cycles per second: the median over short windows of the counter timed against the reference
+// clock, so that windows a busy machine interrupted at the wrong moment are outvoted.
+std::int64_t measure_frequency(std::int64_t reference_frequency)
+{
+    constexpr int windows = 21;
+    constexpr int reads_per_window = 1000;
+    std::vector<std::int64_t> rates;
+    rates.reserve(windows);
+    for (int window = 0; window < windows; ++window) {
+        const Bracket begin = read_bracket();
+        for (int i = 0; i < reads_per_window; ++i)
+            read_reference();
+        const Bracket end = read_bracket();
+        const std::int64_t doubled_span = end.reference_sum - begin.reference_sum;
+        if (doubled_span > 0 && end.cycles > begin.cycles)
+            rates.push_back(static_cast<std::int64_t>(static_cast<long double>(end.cycles - begin.cycles) * 2 *
+                                                      reference_frequency / doubled_span));
+    }
+    if (rates.empty())
+        return CpuClock::fallback_frequency;
+    std::nth_element(rates.begin(), rates.begin() + rates.size() / 2, rates.end());
+    return rates[rates.size() / 2];
 }
 
 void run_calibration(CpuClock& clock, int options)
@@ -36,22 +89,15 @@ void run_calibration(CpuClock& clock, int options)
         clock.frequency = CpuClock::fallback_frequency;
         return;
     }
+    // The cycle counter here is the monotonic clock behind the performance counter: its
+    // frequency is known exactly, and timing it against itself would only add the noise of a
+    // busy machine.
+    if (!g_reader.load() && !g_reference.load()) {
+        clock.frequency = frequency.QuadPart;
+        return;
+    }
     try {
-        constexpr int rounds = 20;
-        std::int64_t sum = 0;
-        for (int round = 0; round < rounds; ++round) {
-            LARGE_INTEGER begin, end;
-            QueryPerformanceCounter(&begin);
-            const std::uint64_t cycles_begin = read_counter();
-            for (int i = 0; i < 1000; ++i)
-                QueryPerformanceCounter(&end);
-            const std::uint64_t cycles_end = read_counter();
-            const std::int64_t span = end.QuadPart - begin.QuadPart;
-            if (span > 0)
-                sum += static_cast<std::int64_t>(static_cast<long double>(cycles_end - cycles_begin) *
-                                                 frequency.QuadPart / span);
-        }
-        clock.frequency = sum / rounds;
+        clock.frequency = measure_frequency(frequency.QuadPart);
     } catch (...) {
         clock.frequency = CpuClock::fallback_frequency;
     }
@@ -79,6 +125,11 @@ std::uint64_t read_cycle_counter()
 void set_cycle_counter_reader(std::uint64_t (*reader)())
 {
     g_reader = reader;
+}
+
+void set_reference_counter_reader(std::int64_t (*reader)())
+{
+    g_reference = reader;
 }
 
 void CpuClock::calibrate(int processor, int options)

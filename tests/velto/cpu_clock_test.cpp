@@ -14,10 +14,25 @@ std::uint64_t unreadable_counter()
     throw std::runtime_error("no cycle counter");
 }
 
-std::uint64_t triple_speed_counter()
-{
-    return static_cast<std::uint64_t>(platform::performance_counter()) * 3;
-}
+// A simulated machine: every read takes time, and the counter runs at three times the reference
+// clock's 1 GHz. Every fifth read of the counter is delayed by 5 ms first, as a busy machine
+// delays a thread at any moment.
+struct SimulatedMachine {
+    static inline std::int64_t now_ns = 0;
+    static inline int counter_reads = 0;
+    static std::int64_t reference()
+    {
+        now_ns += 30;
+        return now_ns;
+    }
+    static std::uint64_t counter()
+    {
+        if (++counter_reads % 5 == 0)
+            now_ns += 5000000;
+        now_ns += 10;
+        return static_cast<std::uint64_t>(now_ns) * 3;
+    }
+};
 
 std::thread::id g_reader_thread;
 std::uint64_t thread_noting_counter()
@@ -28,25 +43,35 @@ std::uint64_t thread_noting_counter()
 
 class CpuClockTest : public ::testing::Test {
 protected:
-    ~CpuClockTest() override { velto::set_cycle_counter_reader(nullptr); }
+    ~CpuClockTest() override
+    {
+        velto::set_cycle_counter_reader(nullptr);
+        velto::set_reference_counter_reader(nullptr);
+    }
 };
 
-TEST_F(CpuClockTest, TheMonotonicCounterIsUsableAtOneGigahertz)
+TEST_F(CpuClockTest, TheMonotonicCounterIsUsableAtExactlyOneGigahertz)
 {
+    // The counter is the clock behind the performance counter: nothing to measure, nothing for
+    // a busy machine to bias.
     velto::CpuClock clock;
     clock.calibrate(0, 3);
     EXPECT_EQ(clock.flags, velto::CpuClock::flag_counter_usable);
-    EXPECT_NEAR(static_cast<double>(clock.frequency), 1e9, 1e7);
-    EXPECT_NEAR(static_cast<double>(velto::get_tick_frequency()), 1e9, 1e7);
+    EXPECT_EQ(clock.frequency, 1000000000);
+    EXPECT_EQ(velto::get_tick_frequency(), 1000000000);
     EXPECT_EQ(velto::ticks_to_ms(velto::get_tick_frequency() * 3), 3000);
 }
 
-TEST_F(CpuClockTest, AFasterCounterMeasuresFaster)
+TEST_F(CpuClockTest, AnotherCounterIsMeasuredAndDelaysOnABusyMachineDoNotBiasIt)
 {
-    velto::set_cycle_counter_reader(&triple_speed_counter);
+    SimulatedMachine::now_ns = 0;
+    SimulatedMachine::counter_reads = 0;
+    velto::set_reference_counter_reader(&SimulatedMachine::reference);
+    velto::set_cycle_counter_reader(&SimulatedMachine::counter);
     velto::CpuClock clock;
     clock.calibrate(-1, 3);
-    EXPECT_NEAR(static_cast<double>(clock.frequency), 3e9, 3e7);
+    EXPECT_EQ(clock.flags, velto::CpuClock::flag_counter_usable);
+    EXPECT_NEAR(static_cast<double>(clock.frequency), 3e9, 3e9 * 1e-6);
 }
 
 TEST_F(CpuClockTest, AnUnreadableCounterLeavesTheFlagClearAndTheFallbackFrequency)
