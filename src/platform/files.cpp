@@ -147,6 +147,20 @@ FileHandle open_file(const char* path, unsigned access, unsigned share, Disposit
     return fd;
 }
 
+FileHandle open_file_held_for_reading(const char* path)
+{
+    FileHandle fd = open_file(path, access_read, share_read, Disposition::open_existing);
+    if (fd == invalid_file)
+        return invalid_file;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        int e = errno == EWOULDBLOCK ? EBUSY : errno;
+        ::close(fd);
+        t_last_error = e;
+        return invalid_file;
+    }
+    return fd;
+}
+
 bool close_file(FileHandle file)
 {
     if (file < 0) {

@@ -40,6 +40,10 @@ std::string system_error_text(int code);
 std::string resolve_path(const char* path);
 
 FileHandle open_file(const char* path, unsigned access, unsigned share, Disposition disposition);
+// Opens an existing file for reading and holds it against writers for as long as it stays open,
+// as a Windows handle that shares reading only: an advisory shared lock (flock), which writers
+// of this layer that do not share writing respect. Fails (EBUSY) while such a writer holds it.
+FileHandle open_file_held_for_reading(const char* path);
 bool close_file(FileHandle file);
 // Reads up to count bytes; done receives the count (0 at the end of the file).
 bool read_file(FileHandle file, void* buffer, std::uint32_t count, std::uint32_t* done);

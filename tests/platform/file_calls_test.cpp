@@ -45,6 +45,32 @@ TEST(FileCalls, WriterWithoutWriteSharingExcludesOtherWriters)
     EXPECT_TRUE(move_file(path.c_str(), dir.file("moved.log").c_str()));
 }
 
+TEST(FileCalls, AHeldReaderKeepsWritersOut)
+{
+    test_support::TempDir dir;
+    std::string path = dir.file("Texts.xml");
+    EXPECT_EQ(open_file_held_for_reading(path.c_str()), invalid_file);  // existing files only
+    write_file(path, "<texts/>");
+
+    FileHandle held = open_file_held_for_reading(dir.file("TEXTS.XML").c_str());
+    ASSERT_NE(held, invalid_file);
+    // Another reader may read; a writer that does not share writing is refused.
+    FileHandle second = open_file_held_for_reading(path.c_str());
+    ASSERT_NE(second, invalid_file);
+    EXPECT_TRUE(close_file(second));
+    EXPECT_EQ(open_file(path.c_str(), access_write, share_read, Disposition::create_always), invalid_file);
+    EXPECT_EQ(last_error(), EBUSY);
+    EXPECT_EQ(read_file(path), "<texts/>");
+    EXPECT_TRUE(close_file(held));
+
+    // A writer holding the file keeps a new holder out.
+    FileHandle writer = open_file(path.c_str(), access_write, share_read, Disposition::open_always);
+    ASSERT_NE(writer, invalid_file);
+    EXPECT_EQ(open_file_held_for_reading(path.c_str()), invalid_file);
+    EXPECT_EQ(last_error(), EBUSY);
+    EXPECT_TRUE(close_file(writer));
+}
+
 TEST(FileCalls, DispositionsAndPositions)
 {
     test_support::TempDir dir;
