@@ -112,6 +112,12 @@ bool read_nodes(Document& document, const std::string& file_name);
 bool save(const Document& document, const std::string& file_name);
 // The document's file text, as save writes it.
 std::string to_bytes(const Document& document);
+// A name (UTF-8 in memory) as the writer writes it in the encoding (Document::utf8 or
+// Document::windows1251), unescaped.
+std::string encode_name(const std::string& name, std::int32_t encoding);
+// An attribute value or element text as the writer writes it: escaped so that it reads back as
+// it was, in the encoding's bytes (characters windows-1251 lacks as numeric references).
+std::string encode_text(const std::wstring& value, std::int32_t encoding);
 
 // Registers an overlay file for a document file name.
 void add_overlay(const std::string& document, const std::string& overlay);

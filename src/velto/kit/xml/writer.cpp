@@ -41,7 +41,7 @@ std::wstring escape(const std::wstring& text)
 
 class Writer {
 public:
-    Writer(std::string& out, std::int32_t encoding) : out_(out), utf8_(encoding == Document::utf8) {}
+    Writer(std::string& out, std::int32_t encoding) : out_(out), encoding_(encoding) {}
 
     void node(const Node& node, int depth)
     {
@@ -90,22 +90,26 @@ private:
         for (int i = 0; i < depth; ++i)
             out_ += indent_unit;
     }
-    // Names are UTF-8 in memory and written unescaped.
-    void name(const std::string& text)
-    {
-        out_ += utf8_ ? text : wide_to_windows1251(Kit::StringToWString(text));
-    }
-    void text(const std::wstring& value)
-    {
-        const std::wstring escaped = escape(value);
-        out_ += utf8_ ? Kit::WStringToString(escaped) : detail::wide_to_windows1251_with_references(escaped);
-    }
+    void name(const std::string& text) { out_ += encode_name(text, encoding_); }
+    void text(const std::wstring& value) { out_ += encode_text(value, encoding_); }
 
     std::string& out_;
-    bool utf8_;
+    std::int32_t encoding_;
 };
 
 }  // namespace
+
+std::string encode_name(const std::string& name, std::int32_t encoding)
+{
+    return encoding == Document::utf8 ? name : wide_to_windows1251(Kit::StringToWString(name));
+}
+
+std::string encode_text(const std::wstring& value, std::int32_t encoding)
+{
+    const std::wstring escaped = escape(value);
+    return encoding == Document::utf8 ? Kit::WStringToString(escaped)
+                                      : detail::wide_to_windows1251_with_references(escaped);
+}
 
 std::string to_bytes(const Document& document)
 {
