@@ -260,11 +260,12 @@ TEST(LanguageTexts, TheRegistryKeepsEveryOpenedText)
 
 TEST(LanguageTexts, DestroyedForGood)
 {
+    // Made here: the child leaves through exit, which removes no folder.
+    test_support::TempDir dir;
+    const std::string a = dir.file("a.xml");
+    write_file(a, "<texts/>");
     EXPECT_EXIT(
         {
-            test_support::TempDir dir;
-            const std::string a = dir.file("a.xml");
-            write_file(a, "<texts/>");
             auto kept = velto::kit::open_language_text(a);
             velto::kit::destroy_language_texts();
             // Texts still open and work without the registry; it is not made again.
