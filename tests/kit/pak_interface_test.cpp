@@ -26,19 +26,7 @@ protected:
     {
         return mFolder.Mount(file, entries);
     }
-    std::string ReadAll(const char* name)
-    {
-        PakFile* f = pak_fopen(name, "rb");
-        if (!f)
-            return "<missing>";
-        std::string out;
-        char buf[7];
-        int n;
-        while ((n = pak_fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, static_cast<size_t>(n));
-        pak_fclose(f);
-        return out;
-    }
+    std::string ReadAll(const char* name) { return pak_test::read_all(name); }
 
     pak_test::PakFolder mFolder;
     TempDir& mDir = mFolder.mDir;

@@ -1,5 +1,6 @@
 #pragma once
 // Tests inside a fresh folder with an archive layer of their own.
+#include "kit/pak_file.h"
 #include "kit/pak_interface.h"
 #include "kit/pak_test_archive.h"
 #include "support/temp_dir.h"
@@ -9,6 +10,21 @@
 #include <vector>
 
 namespace pak_test {
+
+// Every byte of a file read through the pak file functions in small pieces, or "<missing>".
+inline std::string read_all(const char* name)
+{
+    PakFile* f = pak_fopen(name, "rb");
+    if (!f)
+        return "<missing>";
+    std::string out;
+    char buf[7];
+    int n;
+    while ((n = pak_fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, static_cast<size_t>(n));
+    pak_fclose(f);
+    return out;
+}
 
 // A fresh current folder with its own archive layer published as the process's; the previous
 // folder and publication come back on destruction.

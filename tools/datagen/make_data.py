@@ -1,0 +1,40 @@
+"""Generates the whole data set into a staging folder (tools/make-data is the entry point).
+
+    make_data.py <staging folder> <make_anim_table program>
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+import art
+import canvas
+import documents
+import fonts
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def logo(data_dir):
+    """The maker's logo screen, authored as SVG text and rendered with rsvg-convert."""
+    svg = os.path.join(HERE, "..", "art", "veltomark_logo.svg")
+    with tempfile.TemporaryDirectory() as tmp:
+        png = os.path.join(tmp, "logo.png")
+        subprocess.run(["rsvg-convert", "-w", "800", "-h", "600", "-o", png, svg], check=True)
+        canvas.save_png(Image.open(png).convert("RGBA"), os.path.join(data_dir, "logo", "veltomark.png"))
+
+
+def main(stage, make_anim_table):
+    data = os.path.join(stage, "data")
+    fonts.generate(data)
+    frame_size, frames = art.generate(data)
+    subprocess.run([make_anim_table, os.path.join(data, "loading", "progress_anim.dat"), str(frame_size[0]),
+                    str(frame_size[1])] + ["%d,%d,%d,%d,%d,%d" % f for f in frames], check=True)
+    logo(data)
+    documents.generate(stage)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
