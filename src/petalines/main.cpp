@@ -5,6 +5,7 @@
 // (smoke tests, CI) start, run the loop and end on their own.
 #include "kit/kit_app_base.h"
 #include "kit/pak_file.h"
+#include "kit/pak_interface.h"
 #include "kit/string_util.h"
 #include "kit/triangle_rasterizer.h"
 #include "platform/folders.h"
@@ -89,6 +90,11 @@ int main(int, char**)
     PetalinesApp app;
     velto::log_line(velto::message_log, "Petalines starting") << std::endl;
     app.Init();
+    // Init mounts the archive of the program folder when there is one; every other name is read
+    // from the disk.
+    if (gPakInterface && !gPakInterface->mPakArchives.empty())
+        velto::log_line(velto::message_log, "Archive main.pak mounted: ")
+            << gPakInterface->mEntries.size() - 1 << " files" << std::endl;
     // Memory-image matrix and triangle blits draw through the software rasteriser's table.
     Kit::InitTriangleRasterizers();
     if (app.mHWnd) {

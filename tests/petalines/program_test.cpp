@@ -126,6 +126,21 @@ TEST(Program, OpensItsWindowRunsTheLoopAndClosesCleanly)
     EXPECT_NE(d3d.find("--- end Device::create() ---"), std::string::npos) << d3d;
 }
 
+// With only the archive beside it (no data folders), the program mounts it and runs.
+TEST(Program, RunsFromTheArchiveAlone)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=3"}, dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Program::wait_exit(pid), 0);
+    const std::string log = program.log();
+    EXPECT_GT(count_after(log, "Archive main.pak mounted: "), 60) << log;
+    EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(dir.file("bin/data")));
+}
+
 TEST(Program, SecondCopyWakesTheFirstAndEnds)
 {
     test_support::TempDir dir;
