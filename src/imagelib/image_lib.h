@@ -4,6 +4,7 @@
 // Readers return a new image or null; writers return false on failure.
 #include "imagelib/image.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -13,7 +14,8 @@ namespace ImageLib {
 // Process-wide settings.
 extern bool gAutoLoadAlpha;           // merge alpha images found beside the colour image
 extern bool gIgnoreJPEG2000Alpha;     // JPEG 2000 pictures load opaque
-extern std::uint32_t gAlphaComposeColor;  // colour of a picture made from an alpha image alone
+// Colour of a picture made from an alpha image alone; set by one thread while others may decode.
+extern std::atomic<std::uint32_t> gAlphaComposeColor;
 
 // Loads name; without an extension tries .tga, .jpg, .gif, .png, .webp, .wep, .j2k, .jp2 in
 // this order. With lookForAlpha, "_name" beside it or else "name_" supplies the alpha.

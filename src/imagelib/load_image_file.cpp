@@ -9,7 +9,7 @@ namespace ImageLib {
 
 bool gAutoLoadAlpha = true;
 bool gIgnoreJPEG2000Alpha = true;
-std::uint32_t gAlphaComposeColor = 0x00FFFFFF;
+std::atomic<std::uint32_t> gAlphaComposeColor{0x00FFFFFF};
 
 namespace {
 

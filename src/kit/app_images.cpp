@@ -5,6 +5,7 @@
 #include "kit/d3d_interface.h"
 #include "kit/kit_critical_section.h"
 #include "kit/memory_image.h"
+#include "kit/resources/resource_font.h"
 #include "kit/resources/resource_image.h"
 #include "resources/resource_manager.h"
 
@@ -87,15 +88,7 @@ void KitAppBase::RegisterResourceLoaders()
     mGroupResourceManager->register_loader("kit::font", boost::make_shared<ResourceFontLoader>());
 }
 
-ImagePtr KitAppBase::GetImageByPath(const std::string& path)
-{
-    if (!mGroupResourceManager)
-        return ImagePtr();
-    // The "kit::image" resource of the path; empty when it holds no image.
-    const boost::shared_ptr<ResourceImage> resource =
-        boost::dynamic_pointer_cast<ResourceImage>(mGroupResourceManager->get("kit::image", path, ""));
-    return resource ? resource->mImage : ImagePtr();
-}
+ImagePtr KitAppBase::GetImageByPath(const std::string& path) { return get_image_resource(mGroupResourceManager, path); }
 
 ImagePtr KitAppBase::GetImageByPathChecked(const std::string& path, bool* ok)
 {

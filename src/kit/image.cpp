@@ -1,8 +1,7 @@
 #include "kit/image.h"
 
 #include "kit/image_anim_info.h"
-#include "kit/image_links.h"
-#include "kit/memory_image.h"
+#include "kit/resources/image_link_cache.h"
 #include "velto/profile.h"
 
 #include <algorithm>
@@ -21,9 +20,9 @@ Image::Image(const Image& other)
 
 Image::~Image()
 {
+    // The parent is still held here, so the texture outlives its entry in the cache.
     if (mParent && mIsImageLink)
-        if (auto* parent = dynamic_cast<MemoryImage*>(mParent.get()))
-            release_image_link(parent);
+        ImageLinkCache::ReleaseTexture(mParent.get());
     delete mAnimInfo;
 }
 

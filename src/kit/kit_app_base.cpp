@@ -7,7 +7,7 @@
 #include "kit/cursors.h"
 #include "kit/d3d_interface.h"
 #include "kit/dsound_manager.h"
-#include "kit/image_links.h"
+#include "kit/resources/image_link_cache.h"
 #include "kit/pak_interface.h"
 #include "kit/random.h"
 #include "kit/resource_manager.h"
@@ -82,7 +82,7 @@ KitAppBase::KitAppBase() : mClock(new SystemAppClock)
 
 KitAppBase::~KitAppBase()
 {
-    clear_image_links();
+    ImageLinkCache::Clear();
     for (auto& drawer : mCursorDrawers)
         drawer.reset();
 

@@ -351,6 +351,7 @@ public:
     int mMuteCount = 0, mAutoMuteCount = 0;
     bool mMuteOnLostFocus = true;
     std::set<MemoryImage*> mMemoryImageSet;
+    bool mPurgeBits = true;  // images loaded as resources keep only their compressed pixels
 
     // Frame timing.
     int mFrameTime = 10;

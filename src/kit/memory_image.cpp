@@ -5,7 +5,6 @@
 
 #include "imagelib/block_compressor.h"
 #include "kit/image_anim_info.h"
-#include "kit/image_links.h"
 #include "kit/kit_app_base.h"
 #include "kit/pixel_buffer.h"
 #include "velto/profile.h"
@@ -101,7 +100,6 @@ MemoryImage::~MemoryImage()
     else if (mTextureData && kit_app_instance)
         // Made without an application but drawn by its renderer since: the renderer must forget it.
         kit_app_instance->ReleaseTextureImage(this);
-    release_image_link(this);
     FreeBits();
     FreeDerived();
     FreePalette();

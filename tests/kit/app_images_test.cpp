@@ -1,6 +1,5 @@
 #include "app_test_fixture.h"
 
-#include "kit/image_links.h"
 #include "kit/memory_image.h"
 #include "kit/texture_data.h"
 
@@ -10,7 +9,6 @@
 
 #include <map>
 #include <memory>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -46,14 +44,6 @@ TEST_F(TextureImages, ImagesJoinTheSetWhenMadeAndLeaveWhenDestroyed)
     a.reset();
     EXPECT_EQ(app.mMemoryImageSet.size(), 1u);
     EXPECT_EQ(*app.mMemoryImageSet.begin(), b.get());
-
-    // The image's links go with it (storage kept, so the address can still be asked about).
-    alignas(TrackedImage) unsigned char storage[sizeof(TrackedImage)];
-    auto* c = new (storage) TrackedImage(&app, &log, "c");
-    Kit::add_image_link(c);
-    c->~TrackedImage();
-    EXPECT_EQ(Kit::image_link_count(reinterpret_cast<Kit::MemoryImage*>(storage)), 0);
-    EXPECT_EQ(app.mMemoryImageSet.size(), 1u);
 }
 
 TEST_F(TextureImages, ReleasingAnImageOutsideTheSetOnlyFreesItsTextures)
@@ -158,21 +148,6 @@ TEST_F(TextureImages, CheckedLookupsNeverReportSuccess)
     EXPECT_FALSE(ok);
     EXPECT_EQ(app.GetImageByPath("a.png"), image);
     EXPECT_TRUE(app.GetImageByPathChecked("a.png", nullptr));
-}
-
-TEST(ImageLinksAtExit, TheApplicationEmptiesTheRegistryWhenItGoes)
-{
-    app_test::use_temporary_user_data();
-    // The registry only keys on the address.
-    alignas(Kit::MemoryImage) unsigned char storage[sizeof(Kit::MemoryImage)];
-    auto* image = reinterpret_cast<Kit::MemoryImage*>(storage);
-    {
-        app_test::TestApp app;
-        Kit::add_image_link(image);
-        Kit::add_image_link(image);
-        ASSERT_EQ(Kit::image_link_count(image), 2);
-    }
-    EXPECT_EQ(Kit::image_link_count(image), 0);
 }
 
 }  // namespace

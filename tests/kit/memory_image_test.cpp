@@ -1,7 +1,6 @@
 #include "memory_image_test_support.h"
 
 #include "kit/image_anim_info.h"
-#include "kit/image_links.h"
 #include "velto/profile.h"
 
 #include <gtest/gtest.h>
@@ -373,22 +372,6 @@ TEST(MemoryImageBits, EmptyImagesDrawAndReadNothing)
     EXPECT_NE(empty.GetRLAlphaData(), nullptr);
     Kit::MemoryImage copy(empty);
     EXPECT_EQ(copy.GetWidth(), 0);
-}
-
-TEST(MemoryImageLinks, ALinkedSubImageReleasesItsParentsLink)
-{
-    boost::shared_ptr<Kit::MemoryImage> parent(image_test::make_filled(2, 2, 0u).release());
-    Kit::add_image_link(parent.get());
-    Kit::add_image_link(parent.get());
-    {
-        Kit::Image linked;
-        linked.SetParentRegion(parent, 0, 0, 1, 1);
-        linked.mIsImageLink = true;
-        Kit::Image plain;
-        plain.SetParentRegion(parent, 0, 0, 1, 1);
-    }
-    EXPECT_EQ(Kit::image_link_count(parent.get()), 1);
-    Kit::clear_image_links();
 }
 
 }  // namespace

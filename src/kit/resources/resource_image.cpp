@@ -1,28 +1,76 @@
 #include "kit/resources/resource_image.h"
 
+#include "imagelib/image_lib.h"
+#include "kit/kit_app_base.h"
+#include "kit/memory_image.h"
+#include "kit/resources/detail/resource_helpers.h"
+#include "kit/resources/image_link_cache.h"
+
+#include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 
-#include <algorithm>
-#include <limits>
+#include <memory>
 
 namespace Kit {
 
 namespace {
 
-std::uint32_t clamp_size(std::int64_t bytes)
+// The application's setting; without an application nothing is purged.
+bool purge_loaded_bits() { return kit_app_instance && kit_app_instance->mPurgeBits; }
+
+// Gives the image the decoded pixels and, by the application's setting, keeps only their
+// compressed copy.
+void take_pixels(MemoryImage& image, const ImageLib::Image& pixels)
 {
-    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(bytes, 0, std::numeric_limits<std::uint32_t>::max()));
+    image.SetBits(pixels.GetBits(), pixels.GetWidth(), pixels.GetHeight(), true);
+    if (purge_loaded_bits())
+        image.PurgeBits();
+    else
+        image.mPurgeBits = false;
 }
 
 }  // namespace
 
-ResourceImage::ResourceImage(const std::string& path, const std::string& options) : Resource(path, options) {}
+ResourceImage::ResourceImage(const std::string& path, const std::string& options) : Resource(path, options)
+{
+    if (boost::shared_ptr<MemoryImage> linked = ImageLinkCache::GetLinkedImage(path)) {
+        mImage = linked;  // a sub-image of a shared texture: not watched, never reloaded
+        return;
+    }
+    std::unique_ptr<ImageLib::Image> pixels(ImageLib::LoadImageFile(path));
+    if (!pixels)
+        return;
+    auto image = boost::make_shared<MemoryImage>();
+    image->mFilePath = path;
+    take_pixels(*image, *pixels);
+    mImage = image;
 
-std::uint32_t ResourceImage::get_size() const { return mImage ? clamp_size(mImage->GetMemorySize()) : 0; }
+    const auto [colourFile, alphaFile] = ImageLib::FindImageFiles(path);
+    mImageWatch.set_path(colourFile);
+    mImageWatch.set_callback(boost::bind(&ResourceImage::reload, this));
+    mAlphaWatch.set_path(alphaFile);
+    mAlphaWatch.set_callback(boost::bind(&ResourceImage::reload, this));
+}
 
-ResourceFont::ResourceFont(const std::string& path, const std::string& options) : Resource(path, options) {}
+std::uint32_t ResourceImage::get_size() const { return mImage ? detail::clamp_resource_size(mImage->GetMemorySize()) : 0; }
 
-std::uint32_t ResourceFont::get_size() const { return mFont ? clamp_size(mFont->GetMemorySize()) : 0; }
+void ResourceImage::check_file_changed()
+{
+    mImageWatch.check();
+    mAlphaWatch.check();
+}
+
+void ResourceImage::reload()
+{
+    auto* image = dynamic_cast<MemoryImage*>(mImage.get());
+    if (!image || image->mParent)
+        return;
+    std::unique_ptr<ImageLib::Image> pixels(ImageLib::LoadImageFile(path()));
+    if (pixels)
+        take_pixels(*image, *pixels);
+    else
+        image->Clear();
+}
 
 boost::shared_ptr<velto::resources::Resource> ResourceImageLoader::load(const std::string& path,
                                                                         const std::string& options)
@@ -30,10 +78,11 @@ boost::shared_ptr<velto::resources::Resource> ResourceImageLoader::load(const st
     return boost::make_shared<ResourceImage>(path, options);
 }
 
-boost::shared_ptr<velto::resources::Resource> ResourceFontLoader::load(const std::string& path,
-                                                                       const std::string& options)
+ImagePtr get_image_resource(velto::resources::ResourceManager* manager, const std::string& path)
 {
-    return boost::make_shared<ResourceFont>(path, options);
+    return detail::resource_content(manager, "kit::image", path, &ResourceImage::mImage);
 }
+
+ImagePtr get_image_resource(const std::string& path) { return get_image_resource(detail::application_resources(), path); }
 
 }  // namespace Kit

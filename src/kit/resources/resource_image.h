@@ -1,9 +1,10 @@
 #pragma once
-// The framework's resources of the group resource manager: images ("kit::image") and bitmap
-// fonts ("kit::font"), each holding the shared object it loaded (none when the load failed).
-// Reading the files and reloading them in place come with the image-file and font layers; until
-// then a loader gives a resource without content, which callers take as a failed load.
-#include "kit/font.h"
+// Images as resources of the group resource manager (type "kit::image"): the image of a path,
+// from its image-link file when it has one (a sub-image of a shared texture), else from the image
+// file itself. The resource watches the colour and alpha files it read and reloads their pixels
+// into the same image object when one changes, so artwork can be edited while the game runs.
+//
+//   Kit::ImagePtr image = Kit::get_image_resource("data/ui/button.png");  // empty when missing
 #include "kit/image.h"
 #include "resources/resource.h"
 
@@ -11,10 +12,15 @@
 
 #include <string>
 
+namespace velto::resources {
+class ResourceManager;
+}
+
 namespace Kit {
 
 class ResourceImage : public velto::resources::Resource {
 public:
+    // Loads the image of the path; a missing or unreadable file leaves the resource without image.
     ResourceImage(const std::string& path, const std::string& options);
 
     // The image's memory size; 0 without image.
@@ -22,19 +28,15 @@ public:
     bool is_empty() const override { return !mImage; }
     // Without image, or while someone else holds the image: such a resource is never released.
     bool is_in_use() const override { return !mImage || mImage.use_count() > 1; }
+    void check_file_changed() override;
+
+    // Reads the file again into the same image; a file that no longer reads leaves the image
+    // cleared. Sub-images (linked images) are never reloaded. Main thread only.
+    void reload();
 
     boost::shared_ptr<Image> mImage;
-};
-
-class ResourceFont : public velto::resources::Resource {
-public:
-    ResourceFont(const std::string& path, const std::string& options);
-
-    std::uint32_t get_size() const override;
-    bool is_empty() const override { return !mFont; }
-    bool is_in_use() const override { return mFont && mFont.use_count() > 1; }
-
-    boost::shared_ptr<Font> mFont;
+    velto::resources::FileWatch mImageWatch;
+    velto::resources::FileWatch mAlphaWatch;
 };
 
 class ResourceImageLoader : public velto::resources::ResourceLoader {
@@ -42,9 +44,10 @@ public:
     boost::shared_ptr<velto::resources::Resource> load(const std::string& path, const std::string& options) override;
 };
 
-class ResourceFontLoader : public velto::resources::ResourceLoader {
-public:
-    boost::shared_ptr<velto::resources::Resource> load(const std::string& path, const std::string& options) override;
-};
+// The image of the "kit::image" resource of the path in the manager (shared with the resource);
+// empty without manager or when the image did not load.
+ImagePtr get_image_resource(velto::resources::ResourceManager* manager, const std::string& path);
+// The same through the application's group resource manager.
+ImagePtr get_image_resource(const std::string& path);
 
 }  // namespace Kit
