@@ -374,14 +374,14 @@ Object* IStream::load_new_object(AbstractFactory& factory, std::uint32_t id)
 void* IStream::read_raw_object(AbstractFactory* hint)
 {
     Registry& registry = default_registry();
-    ObjectFactoryPair pair{nullptr, hint, RefKind::raw};
+    ObjectFactoryPair pair{nullptr, hint, RefKind::raw, hint ? &typeid(*hint) : nullptr};
     std::uint32_t id = 0;
     if (!registry.read_object_ref(*this, pair, id))
         return pair.object;
-    return read_raw_body(pair.factory, id);
+    return read_raw_body(pair.factory, id, pair.raw_reader);
 }
 
-void* IStream::read_raw_body(AbstractFactory* factory, std::uint32_t id)
+void* IStream::read_raw_body(AbstractFactory* factory, std::uint32_t id, const std::type_info* reader)
 {
     std::uint32_t count = 0;
     read_pod32(*this, count);
@@ -402,7 +402,7 @@ void* IStream::read_raw_body(AbstractFactory* factory, std::uint32_t id)
     void* storage = factory ? factory->create() : Allocator::allocate(count);
     read_bytes(storage, count);
     if (*this) {
-        default_registry().bind_object(storage, id, RefKind::raw);
+        default_registry().bind_object(storage, id, RefKind::raw, reader);
         return storage;
     }
     if (factory)

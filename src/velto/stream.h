@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -206,7 +207,8 @@ public:
 
 protected:
     Object* load_new_object(AbstractFactory& factory, std::uint32_t id);
-    void* read_raw_body(AbstractFactory* factory, std::uint32_t id);
+    // The block's storage bound to the id for this kind of reader (the hint's class, or none).
+    void* read_raw_body(AbstractFactory* factory, std::uint32_t id, const std::type_info* reader);
     bool skip_data(std::uint32_t length);
     // Fails the stream (state_fail, with a log entry) when `length` bytes are not left to read.
     bool check_length(std::uint64_t length, const char* what);

@@ -138,8 +138,9 @@ bool BasicRegistry::read_object_ref(IStream& in, ObjectFactoryPair& pair, std::u
     id = value;
     if (value != unshared_id) {
         if (auto it = read_ids_.find(value); it != read_ids_.end()) {
-            if (it->second.object && it->second.kind != pair.kind) {
-                // An object's id used for a raw block or the reverse: only a damaged file does that.
+            if (it->second.object && !same_kind(it->second, pair)) {
+                // An object's id used for a raw block, a count block's for plain bytes, or the
+                // reverse: only a damaged file does that.
                 stream_log::error("Reference " + std::to_string(value) + " names a value of another kind.");
                 in.setstate(Stream::state_fail);
                 return false;
@@ -155,11 +156,21 @@ bool BasicRegistry::read_object_ref(IStream& in, ObjectFactoryPair& pair, std::u
     return true;
 }
 
-void BasicRegistry::bind_object(void* object, std::uint32_t id, RefKind kind)
+void BasicRegistry::bind_object(void* object, std::uint32_t id, RefKind kind, const std::type_info* raw_reader)
 {
     if (id == unshared_id)
         return;
-    read_ids_[id] = Bound{object, kind};
+    read_ids_[id] = Bound{object, kind, kind == RefKind::raw ? raw_reader : nullptr};
+}
+
+bool BasicRegistry::same_kind(const Bound& bound, const ObjectFactoryPair& pair)
+{
+    if (bound.kind != pair.kind)
+        return false;
+    if (bound.kind == RefKind::object)
+        return true;
+    const std::type_info* reader = pair.raw_reader;
+    return bound.raw_reader == reader || (bound.raw_reader && reader && *bound.raw_reader == *reader);
 }
 
 void BasicRegistry::unbind_object(std::uint32_t id)

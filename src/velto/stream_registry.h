@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -30,6 +31,10 @@ struct ObjectFactoryPair {
     void* object = nullptr;            // out: the object read before, for a back-reference
     AbstractFactory* factory = nullptr;  // in: the caller's hint; out: the factory of a new object
     RefKind kind = RefKind::object;    // what the caller reads; a back-reference must match it
+    // Raw blocks: the class of the caller's factory hint (none for plain bytes). A block made for
+    // one reader is only handed to the same kind of reader: a counted pointer's count block is
+    // never plain bytes, and plain bytes are never a count block.
+    const std::type_info* raw_reader = nullptr;
 };
 
 class Registry {
@@ -54,7 +59,8 @@ public:
     virtual bool write_object_ref(OStream& out, const void* object, std::string_view class_name, bool unshared) = 0;
     // Reads a reference; true when a new object follows (its factory is then in the pair).
     virtual bool read_object_ref(IStream& in, ObjectFactoryPair& pair, std::uint32_t& id) = 0;
-    virtual void bind_object(void* object, std::uint32_t id, RefKind kind = RefKind::object) = 0;
+    virtual void bind_object(void* object, std::uint32_t id, RefKind kind = RefKind::object,
+                             const std::type_info* raw_reader = nullptr) = 0;
     virtual void unbind_object(std::uint32_t id) = 0;
     // Consumes a reference (and the factory reference of a first occurrence) without creating.
     virtual bool skip_object_ref(IStream& in) = 0;
@@ -75,7 +81,8 @@ public:
     void clear_factories() override;
     bool write_object_ref(OStream& out, const void* object, std::string_view class_name, bool unshared) override;
     bool read_object_ref(IStream& in, ObjectFactoryPair& pair, std::uint32_t& id) override;
-    void bind_object(void* object, std::uint32_t id, RefKind kind = RefKind::object) override;
+    void bind_object(void* object, std::uint32_t id, RefKind kind = RefKind::object,
+                     const std::type_info* raw_reader = nullptr) override;
     void unbind_object(std::uint32_t id) override;
     bool skip_object_ref(IStream& in) override;
 
@@ -99,10 +106,13 @@ private:
     struct Bound {
         void* object;
         RefKind kind;
+        const std::type_info* raw_reader;
     };
     // Reads marker and id; false for none or a failed read.
     bool read_ref_head(IStream& in, std::uint32_t& id);
     std::uint32_t id_of(const void* object);
+    // Whether a value bound before may be handed to the caller reading this pair.
+    static bool same_kind(const Bound& bound, const ObjectFactoryPair& pair);
 
     std::unordered_map<std::uint32_t, Bound> read_ids_;
     std::unordered_map<const void*, std::uint32_t> object_ids_;

@@ -143,3 +143,58 @@ TEST(StreamRobustness, SeededByteFlips)
             break;
     }
 }
+
+// A raw block is bound to the kind of reader that first read it: a counted pointer's count block
+// is never plain bytes, and plain bytes never a count block. Taking one for the other would read
+// and write past the block and call its "release" through a pointer read from the file.
+TEST(StreamRobustness, PlainRawBlockIsRefusedAsACountBlock)
+{
+    // 24 plain bytes: as a count block they would hold zero counts and null release functions.
+    const std::string bytes = Bytes()
+                                  .header()
+                                  .ref(2).u32(0).counted("long").u32(24).raw(std::string(24, '\0'))
+                                  .ref(3).u32(0).counted(leaf_name).u32(12).u32(5).counted("leaf")
+                                  .ref(2)
+                                  .str();
+    const int leaves = Leaf::alive;
+    {
+        std::stringbuf buffer(bytes, std::ios_base::in | std::ios_base::binary);
+        IStream in(&buffer);
+        in.read_header();
+        void* plain = in.read_raw_object();
+        ASSERT_NE(plain, nullptr);
+        RefPtr<Leaf> leaf;
+        velto::io::read_ref_ptr(in, leaf);
+        EXPECT_FALSE(leaf);
+        EXPECT_TRUE(in.state() & Stream::state_fail);
+        EXPECT_EQ(std::string(static_cast<const char*>(plain), 24), std::string(24, '\0'));
+        velto::Allocator::deallocate(plain);
+    }
+    EXPECT_EQ(Leaf::alive, leaves);
+}
+
+TEST(StreamRobustness, CountBlockIsRefusedAsPlainBytes)
+{
+    RefPtr<Leaf> leaf(new Leaf(5, "leaf"));
+    MemoryFile file;
+    {
+        OStream out(&file.buffer);
+        out.write_header();
+        velto::io::write_ref_ptr(out, leaf);
+    }
+    // The count block's id (3, after the leaf's 2) read again by a reader of plain bytes.
+    const std::string bytes = file.bytes() + Bytes().ref(3).str();
+    const int leaves = Leaf::alive;
+    {
+        std::stringbuf buffer(bytes, std::ios_base::in | std::ios_base::binary);
+        IStream in(&buffer);
+        in.read_header();
+        RefPtr<Leaf> read;
+        velto::io::read_ref_ptr(in, read);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->value, 5);
+        EXPECT_EQ(in.read_raw_object(), nullptr);
+        EXPECT_TRUE(in.state() & Stream::state_fail);
+    }
+    EXPECT_EQ(Leaf::alive, leaves);
+}
