@@ -3,6 +3,8 @@
 #include "kit/pak_file.h"
 #include "kit/string_util.h"
 
+#include <algorithm>
+
 namespace Kit {
 
 DescParserW::~DescParserW() { mDefineMap.clear(); }
@@ -28,6 +30,20 @@ bool DescParserW::IsLiteralToken(const std::wstring& token)
 }
 
 namespace {
+
+const wchar_t kNestedTooDeeply[] = L"List Nested Too Deeply";
+
+// Levels of lists in an element: 0 for a single token. Stored elements are bounded by
+// kMaxListDepth, so the recursion is too.
+int NestingDepth(const DataElement* element)
+{
+    if (!element->mIsList)
+        return 0;
+    int deepest = 0;
+    for (const DataElement* e : static_cast<const ListDataElement*>(element)->mElementVector)
+        deepest = std::max(deepest, NestingDepth(e));
+    return deepest + 1;
+}
 
 // Characters of a description file: UTF-16 (either order) after its mark, else bytes.
 class DescReader {
@@ -223,9 +239,14 @@ bool DescParserW::TokenizeList(const std::wstring& text, ListDataElement* list, 
         } else if (c == L'(') {
             if (current)
                 return Error(L"Unexpected List Start");
+            if (mListDepth >= kMaxListDepth)
+                return Error(kNestedTooDeeply);
             auto* sub = new ListDataElement;
             list->mElementVector.push_back(sub);
-            if (!TokenizeList(text, sub, true, &pos))
+            ++mListDepth;
+            const bool ok = TokenizeList(text, sub, true, &pos);
+            --mListDepth;
+            if (!ok)
                 return false;
         } else if (c == L' ' || c == L'\t' || c == L'\n' || c == L',') {
             current = nullptr;
@@ -296,12 +317,19 @@ std::wstring DescParserW::DataElementToString(const DataElement* element)
 
 bool DescParserW::ParseDataList(const ListDataElement* source, ListDataElement* dest)
 {
+    return ParseDataList(source, dest, 1);
+}
+
+bool DescParserW::ParseDataList(const ListDataElement* source, ListDataElement* dest, int depth)
+{
     dest->Clear();
+    if (depth > kMaxListDepth)
+        return Error(kNestedTooDeeply);
     for (const DataElement* e : source->mElementVector) {
         if (e->mIsList) {
             auto* sub = new ListDataElement;
             dest->mElementVector.push_back(sub);
-            if (!ParseDataList(static_cast<const ListDataElement*>(e), sub))
+            if (!ParseDataList(static_cast<const ListDataElement*>(e), sub, depth + 1))
                 return false;
             continue;
         }
@@ -317,6 +345,9 @@ bool DescParserW::ParseDataList(const ListDataElement* source, ListDataElement* 
             DataElement* value = Dereference(token);
             if (!value)
                 return Error(L"Unable to Dereference \"" + token + L"\"");
+            // Names defined from names nest one level deeper each time.
+            if (depth + NestingDepth(value) > kMaxListDepth)
+                return Error(kNestedTooDeeply);
             dest->mElementVector.push_back(value->Duplicate());
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Reader of the description language: a file of commands, one per line or ";"-separated, each a
-// run of tokens (words, numbers, quoted strings, parenthesised lists nested to any depth) whose
+// run of tokens (words, numbers, quoted strings, parenthesised lists nested up to kMaxListDepth) whose
 // first names the command. The base cuts the file into commands and tokenises them; a derived
 // reader gives the commands their meaning in HandleCommand.
 //   Define Big (1, 2 (3 4)) 'quoted text'   # "#" at a line start begins a comment
@@ -53,11 +53,20 @@ public:
     bool DataToIntVector(const DataElement* element, std::vector<int>* out);
     bool DataToDoubleVector(const DataElement* element, std::vector<double>* out);
 
+    // Deepest nesting of lists a command may have, resolved names included: every level is a
+    // recursion of the reader, so a damaged file must not be able to ask for thousands.
+    static constexpr int kMaxListDepth = 100;
+
     int mCmdSep = CMDSEP_SEMICOLON;
     std::wstring mError;
     int mCurrentLineNum = 0;  // line on which the current command began; 0 outside a file
     std::wstring mCurrentLine;
     std::map<std::wstring, DataElement*> mDefineMap;  // by upper-case name
+
+private:
+    bool ParseDataList(const ListDataElement* source, ListDataElement* dest, int depth);
+
+    int mListDepth = 0;  // lists the tokeniser is inside
 };
 
 }  // namespace Kit

@@ -31,7 +31,8 @@ void LoadToEnd(const std::string& path)
         L"Unterminated Single Quotes",
         L"Unterminated Double Quotes",
         L"Unterminated List",
-        L"Missing Command"};
+        L"Missing Command",
+        L"List Nested Too Deeply"};
     CountingParser p;
     bool ok = p.LoadDescriptor(path);
     EXPECT_TRUE(messages.count(p.mError)) << std::string(p.mError.begin(), p.mError.end());
@@ -63,6 +64,36 @@ TEST(DescParserRobustness, TruncationsAndByteFlips)
             LoadToEnd(path);
         }
     }
+}
+
+// Each "(" was one recursion of the tokeniser: 30,000 of them overflowed the stack.
+TEST(DescParserRobustness, DeepNestingEndsWithAnErrorOnItsLine)
+{
+    test_support::TempDir dir;
+    const std::string path = dir.file("deep.txt");
+    for (const std::string& opener : {std::string("("), std::string("'a' (")}) {
+        test_support::write_file(path, "First 1;\nSecond " + [&] {
+            std::string deep;
+            for (int i = 0; i < 30000; ++i)
+                deep += opener;
+            return deep;
+        }() + ";\nThird;\n");
+        CountingParser p;
+        EXPECT_FALSE(p.LoadDescriptor(path));
+        EXPECT_EQ(p.mError, L"List Nested Too Deeply");
+        EXPECT_EQ(p.mCount, 2);  // the first command ran, the third never did
+    }
+}
+
+TEST(DescParserRobustness, NestingUpToTheBoundIsRead)
+{
+    const int bound = Kit::DescParserW::kMaxListDepth;
+    const std::wstring deepest = L"A " + std::wstring(bound, L'(') + L"x" + std::wstring(bound, L')');
+    CountingParser p;
+    EXPECT_TRUE(p.ExecuteCommandLine(deepest)) << std::string(p.mError.begin(), p.mError.end());
+    const std::wstring deeper = L"A " + std::wstring(bound + 1, L'(') + L"x" + std::wstring(bound + 1, L')');
+    EXPECT_FALSE(p.ExecuteCommandLine(deeper));
+    EXPECT_EQ(p.mError, L"List Nested Too Deeply");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // them measure and draw inside their target at several sizes.
 #include "font_test_app.h"
 
+#include "kit/font_data.h"
 #include "kit/graphics.h"
 #include "kit/image_font.h"
 #include "support/temp_dir.h"
@@ -54,7 +55,8 @@ protected:
             "Missing Command", "Unexpected List Start", "Unexpected List End", "Unterminated Single Quotes",
             "Unterminated Double Quotes", "Unterminated List", "Unable to Dereference", "Invalid Number of Parameters",
             "Invalid Paramater Type", "List Size Mismatch", "Unknown Command", "Undefined Layer",
-            "Layer Already Exists", "Failed to Load Image", "Layer image not set", "Image rectangle out of bounds"};
+            "Layer Already Exists", "Failed to Load Image", "Layer image not set", "Image rectangle out of bounds",
+            "List Nested Too Deeply"};
         test_support::write_file(dir.file("font.txt"), bytes);
         app.popups.clear();
         Kit::ImageFont font(&app, dir.file("font.txt"));
@@ -113,6 +115,37 @@ TEST_F(FontRobustness, SeededByteFlips)
             damaged[at] = random() % 2 ? kChars[random() % (sizeof(kChars) - 1)] : static_cast<char>(random() % 256);
         }
         Exercise(damaged);
+    }
+}
+
+// A report names the file and the line, whether the nesting is written out or grows through
+// names defined from names (each one level deeper than the last).
+TEST_F(FontRobustness, NestingBeyondTheBoundIsReportedWithFileAndLine)
+{
+    const int bound = Kit::DescParserW::kMaxListDepth;
+    std::string chain = "Define D0 (1);\n";
+    for (int i = 1; i < bound + 10; ++i)
+        chain += "Define D" + std::to_string(i) + " (D" + std::to_string(i - 1) + ");\n";
+    const struct {
+        std::string text;
+        int line;
+    } cases[] = {
+        {"CreateLayer Main;\nDefine Deep " + std::string(30000, '(') + ";\nCreateLayer Other;\n", 2},
+        {chain, bound + 1},  // D0 is (1), so D100 would be the 101st level
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("deep.txt");
+        test_support::write_file(path, c.text);
+        app.popups.clear();
+        Kit::FontData data;
+        data.Load(&app, path);
+        EXPECT_FALSE(data.mInitialized);
+        ASSERT_EQ(app.popups.size(), 1u);
+        EXPECT_NE(app.popups[0].find("Font Descriptor Error in " + path + "\r\nList Nested Too Deeply on Line " +
+                                     std::to_string(c.line) + ":"),
+                  std::string::npos)
+            << app.popups[0].substr(0, 200);
+        EXPECT_EQ(data.mFontLayerMap.count(L"OTHER"), 0u);
     }
 }
 
