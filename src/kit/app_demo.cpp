@@ -13,7 +13,9 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/virtual_keys.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace Kit {
 
@@ -460,7 +462,8 @@ void KitAppBase::DemoKeyChar(wchar_t c)
         break;
     case L'4': case L'5': case L'6': case L'7': case L'8': case L'9': {
         static constexpr int back_ms[] = {120000, 90000, 60000, 30000, 10000, 5000};
-        mDemoJumpTarget = mDemoEndTick - back_ms[c - L'4'] / frame;
+        const long long target = static_cast<long long>(mDemoEndTick) - back_ms[c - L'4'] / frame;
+        mDemoJumpTarget = static_cast<int>(std::max<long long>(target, std::numeric_limits<int>::min()));
         break;
     }
     case L'J': case L'j':

@@ -24,7 +24,8 @@ std::vector<std::pair<std::string, int>> KitAppBase::DemoMarkerListItems() const
     for (const auto& [name, tick] : mDemoMarkers) {
         if (tick <= mUpdateCount)
             continue;
-        const long long t = static_cast<long long>(mDemoEndTick - tick) * mFrameTime;
+        // Time left from the marker to the end, in 64 bits; a marker past the end has none left.
+        const long long t = std::max(0LL, (static_cast<long long>(mDemoEndTick) - tick) * mFrameTime);
         char time[64];
         std::snprintf(time, sizeof time, " (%02lld:%02lld:%02lld)", t / 3600000, (t / 60000) % 60, (t / 1000) % 60);
         items.emplace_back(name + time, tick);

@@ -168,7 +168,8 @@ bool KitAppBase::LoadDemoFile(std::string& message)
         velto::io::read_pod32(in, end_tick);
         ok = in && read_count(in, length, 1);
     }
-    if (!ok || !in) {
+    // A recording ends at the count of updates it made, never below 0.
+    if (!ok || !in || end_tick < 0) {
         message = invalid;
         return false;
     }

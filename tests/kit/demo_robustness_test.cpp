@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace {
@@ -83,6 +84,40 @@ TEST_F(DemoRobustness, CountsAndLengthsBeyondTheFileAreRefused)
     std::string message;
     EXPECT_TRUE(load(head + u32(0xFFFFFFFE) + u32(1) + counted("m") + u32(3) + rest, message)) << message;
     EXPECT_EQ(reader->mDemoMarkers, (std::vector<std::pair<std::string, int>>{{"m", 3}}));
+}
+
+// A recording ends at the count of its updates: a negative end tick comes only from damage, and
+// the time from a marker to such an end overflowed 32 bits.
+TEST_F(DemoRobustness, NegativeEndTickIsRefused)
+{
+    const std::string head = "velto::io::Stream" + u32(2) + u32(0x42BEEF78) + u32(3) + u32(1) + counted("1.0") +
+                             u32(1) + counted("m") + u32(0x7FFFFFFF) + u32(0) + u32(0);
+    std::string message;
+    EXPECT_FALSE(load(head + u32(0x80000000u) + u32(0), message));
+    EXPECT_EQ(message, "Invalid demo file.");
+    EXPECT_TRUE(load(head + u32(0) + u32(0), message)) << message;
+}
+
+// The times of the marker list and the jump keys are worked out in 64 bits whatever the ticks.
+TEST_F(DemoRobustness, ExtremeTicksNeitherOverflowNorWrap)
+{
+    TestApp app;
+    app.mFrameTime = 10;
+    app.mUpdateCount = 0;
+    app.mDemoEndTick = std::numeric_limits<int>::min();
+    app.mDemoMarkers = {{"late", std::numeric_limits<int>::max()}, {"early", 1}};
+    const auto items = app.DemoMarkerListItems();
+    EXPECT_EQ(items, (std::vector<std::pair<std::string, int>>{{"late (00:00:00)", std::numeric_limits<int>::max()},
+                                                               {"early (00:00:00)", 1}}));
+    app.DemoKeyChar(L'4');  // two minutes before the end
+    EXPECT_EQ(app.mDemoJumpTarget, std::numeric_limits<int>::min());
+
+    app.mDemoEndTick = std::numeric_limits<int>::max();
+    app.mDemoMarkers = {{"first", 1}};
+    EXPECT_EQ(app.DemoMarkerListItems(),
+              (std::vector<std::pair<std::string, int>>{{"first (5965:13:56)", 1}}));
+    app.DemoKeyChar(L'9');
+    EXPECT_EQ(app.mDemoJumpTarget, std::numeric_limits<int>::max() - 500);
 }
 
 // Consumers bound what a damaged record stream asks of them.
