@@ -10,15 +10,23 @@ namespace {
 
 Allocator* g_current = nullptr;
 
-// Made on first use and destroyed at exit.
-void ensure_default()
-{
-    static Allocator default_allocator;
-}
-
 }  // namespace
 
 Allocator::Allocator() : next_(g_current) { g_current = this; }
+
+Allocator::Allocator(Beneath) : next_(nullptr)
+{
+    Allocator** bottom = &g_current;
+    while (*bottom)
+        bottom = &(*bottom)->next_;
+    *bottom = this;
+}
+
+// Made on first use and destroyed at exit.
+void Allocator::ensure_default()
+{
+    static Allocator default_allocator{Beneath{}};
+}
 
 Allocator::~Allocator()
 {

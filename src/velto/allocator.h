@@ -1,7 +1,8 @@
 #pragma once
 // The replaceable allocation policy for raw blocks. Creating an allocator makes it current
 // (the one it replaced becomes its next); destroying it restores its next. A default allocator
-// over the global operators is made on first use.
+// over the global operators is made on first use, beneath any allocator installed before: the
+// first one installed stays current.
 #include <cstddef>
 
 namespace velto {
@@ -25,6 +26,11 @@ protected:
     virtual void do_deallocate(void* storage);
 
 private:
+    struct Beneath {};
+    // The default allocator: it goes to the bottom of the stack instead of the top.
+    explicit Allocator(Beneath);
+    static void ensure_default();
+
     Allocator* next_;
 };
 

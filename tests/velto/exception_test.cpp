@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -346,6 +347,26 @@ protected:
         Allocator::do_deallocate(p);
     }
 };
+
+// The default allocator is made at the first allocation; one installed before that stays in
+// charge. The check runs in a fresh process, where nothing has allocated yet.
+TEST(Allocator, OneInstalledBeforeTheFirstUseStaysCurrent)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int used = 0;
+            {
+                CountingAllocator first;
+                velto::Allocator::deallocate(velto::Allocator::allocate(8));
+                used = first.allocations + first.releases;
+            }
+            // Gone again: the default takes over.
+            velto::Allocator::deallocate(velto::Allocator::allocate(8));
+            std::exit(used == 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST(Allocator, CurrentAllocatorIsAStack)
 {
