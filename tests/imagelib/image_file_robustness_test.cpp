@@ -129,3 +129,42 @@ TEST(ImageFileRobustness, DamagedJpeg2000WhenTheLibraryIsInstalled) {
     }
     CloseJPEG2000();
 }
+
+// The library lays out every pixel, tile and component of the declared grid while it reads the
+// header: an 82-byte file declaring 20000 x 20000 pixels took 3 GB and half a minute. A grid
+// is refused before the library sees it unless the file's length could hold it, as the other
+// readers' sizes are.
+TEST(ImageFileRobustness, Jpeg2000GridsBeyondTheFileAreRefusedBeforeDecoding) {
+    TempDir dir;
+    InitJPEG2000();
+    if (!IsJPEG2000Loaded()) GTEST_SKIP() << "OpenJPEG is not installed";
+    auto read = [&](const std::string& bytes) {
+        write_file(dir.file("g.j2k"), bytes);
+        return std::unique_ptr<Image>(ReadJ2kImage(dir.file("g.j2k")));
+    };
+    fixtures::J2kGrid small;
+    std::unique_ptr<Image> image = read(fixtures::j2k_blank(small));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetBits()[63], 0xFF808080u);
+    EXPECT_TRUE(read(fixtures::jp2_blank(small)));
+
+    fixtures::J2kGrid fits;  // as many pixels as an 82-byte file may hold
+    fits.width = 82 * 16384 / 1024;
+    fits.height = 1024;
+    EXPECT_TRUE(read(fixtures::j2k_blank(fits)));
+
+    fixtures::J2kGrid large = fits, tiny_tiles = small, too_many_components = small, huge = small;
+    large.width += 1;
+    tiny_tiles.width = tiny_tiles.height = 256;
+    tiny_tiles.tileWidth = tiny_tiles.tileHeight = 16;  // 256 tiles in 82 bytes
+    too_many_components.components = 5;
+    huge.width = huge.height = 4000;
+    for (const fixtures::J2kGrid& g : {large, tiny_tiles, too_many_components, huge}) {
+        SCOPED_TRACE(std::to_string(g.width) + " x " + std::to_string(g.height) + " in tiles of " +
+                     std::to_string(g.tileWidth) + ", " + std::to_string(g.components) + " components");
+        EXPECT_FALSE(read(fixtures::j2k_blank(g)));
+    }
+    EXPECT_FALSE(read(fixtures::jp2_blank(huge)));
+    EXPECT_FALSE(read(fixtures::jp2_blank(tiny_tiles)));
+    CloseJPEG2000();
+}

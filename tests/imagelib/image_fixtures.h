@@ -1,6 +1,7 @@
 #pragma once
 // Small image files written by the tests themselves: TGA and GIF byte by byte (with our own
-// LZW encoder), PNG, JPEG and WebP through their libraries.
+// LZW encoder), JPEG 2000 code streams of empty pictures byte by byte, PNG, JPEG and WebP
+// through their libraries.
 #include <png.h>
 #include <webp/encode.h>
 
@@ -256,6 +257,51 @@ inline Bytes webp_lossless(int w, int h, const std::vector<std::uint32_t>& pixel
     Bytes b(reinterpret_cast<const char*>(out), n);
     WebPFree(out);
     return b;
+}
+
+struct J2kGrid {
+    std::uint32_t width = 8, height = 8;
+    std::uint32_t tileWidth = 0, tileHeight = 0;  // 0: one tile
+    int components = 1;
+};
+
+inline void putBig(Bytes& b, std::uint32_t v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) b.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+// A JPEG 2000 code stream of 8-bit unsigned components, no wavelet levels, one layer and one
+// tile-part holding an empty packet: every sample decodes as the mid value 128.
+inline Bytes j2k_blank(const J2kGrid& g) {
+    Bytes b("\xFF\x4F\xFF\x51", 4);
+    putBig(b, 38 + 3 * std::uint32_t(g.components), 2);
+    putBig(b, 0, 2);
+    for (std::uint32_t v : {g.width, g.height, 0u, 0u, g.tileWidth ? g.tileWidth : g.width,
+                            g.tileHeight ? g.tileHeight : g.height, 0u, 0u})
+        putBig(b, v, 4);
+    putBig(b, std::uint32_t(g.components), 2);
+    for (int c = 0; c < g.components; ++c) b += Bytes("\x07\x01\x01", 3);
+    b += Bytes("\xFF\x52\x00\x0C\x00\x00\x00\x01\x00\x00\x04\x04\x00\x01", 14);  // COD
+    b += Bytes("\xFF\x5C\x00\x04\x40\x40", 6);                                      // QCD
+    b += Bytes("\xFF\x90\x00\x0A\x00\x00\x00\x00\x00\x0F\x00\x01\xFF\x93\x00", 15);  // SOT, SOD, packet
+    b += Bytes("\xFF\xD9", 2);
+    return b;
+}
+
+// The same code stream in a JP2 file: signature, file type, header (image header and an
+// enumerated grey or sRGB colour space) and the code stream box.
+inline Bytes jp2_blank(const J2kGrid& g) {
+    Bytes b("\x00\x00\x00\x0CjP  \r\n\x87\n", 12);
+    b += Bytes("\x00\x00\x00\x14" "ftypjp2 \x00\x00\x00\x00jp2 ", 20);
+    b += Bytes("\x00\x00\x00\x2Djp2h\x00\x00\x00\x16ihdr", 16);
+    putBig(b, g.height, 4);
+    putBig(b, g.width, 4);
+    putBig(b, std::uint32_t(g.components), 2);
+    b += Bytes("\x07\x07\x00\x00", 4);
+    b += Bytes("\x00\x00\x00\x0F" "colr\x01\x00\x00", 11);
+    putBig(b, g.components >= 3 ? 16 : 17, 4);
+    const Bytes codeStream = j2k_blank(g);
+    putBig(b, std::uint32_t(8 + codeStream.size()), 4);
+    return b + "jp2c" + codeStream;
 }
 
 }  // namespace fixtures
