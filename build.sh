@@ -16,6 +16,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libgl-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   xvfb
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
@@ -59,9 +60,19 @@ case "$cmd" in
     # Every test runs headless; the few that need a real X server start a private Xvfb.
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" --timeout 300)
-    # The readers of untrusted files run once more under AddressSanitizer.
-    TARGETS=(robustness_tests); configure_and_build "${BUILD_DIR}-asan" -DPETALINES_SANITIZE=address
-    (cd "${BUILD_DIR}-asan" && ctest --output-on-failure -j "$JOBS" -L robustness --timeout 600)
+    # The readers of untrusted files run once more under AddressSanitizer; built with clang, also
+    # under UndefinedBehaviorSanitizer, and every fuzz target runs a bounded number of new inputs.
+    TARGETS=(robustness_tests)
+    if command -v clang++ >/dev/null; then
+      # A tree made with another compiler starts over.
+      grep -qs '^CMAKE_CXX_COMPILER:.*clang' "${BUILD_DIR}-asan/CMakeCache.txt" ||
+        rm -rf "${BUILD_DIR}-asan/CMakeCache.txt" "${BUILD_DIR}-asan/CMakeFiles"
+      CC=clang CXX=clang++ configure_and_build "${BUILD_DIR}-asan" -DPETALINES_SANITIZE=address,undefined -DPETALINES_FUZZ=ON
+    else
+      configure_and_build "${BUILD_DIR}-asan" -DPETALINES_SANITIZE=address
+    fi
+    (cd "${BUILD_DIR}-asan" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      ctest --output-on-failure -j "$JOBS" -L robustness --timeout 600)
     # Code shared between threads runs once more under ThreadSanitizer; any report fails the test.
     TARGETS=(thread_tests); configure_and_build "${BUILD_DIR}-tsan" -DPETALINES_SANITIZE=thread
     (cd "${BUILD_DIR}-tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \

@@ -19,38 +19,6 @@ std::string ValidArchive()
                               {"c.bin", std::string(5, '\x01')}});
 }
 
-// Reads every mounted entry to its end in every way; returns the number of bytes read.
-int Exercise(paklib::PakInterface& pak)
-{
-    int total = 0;
-    for (auto& [key, entry] : pak.mEntries) {
-        paklib::PakFile* f = pak.Open(key.c_str(), "rb");
-        if (!f)
-            continue;
-        char buf[16];
-        while (int n = pak.Read(buf, 1, sizeof buf, f))
-            total += n;
-        pak.Seek(f, 0, 0);
-        while (pak.GetChar(f) != -1)
-            ++total;
-        pak.Seek(f, 0, 0);
-        while (pak.GetWideChar(f) != 0xFFFF)
-            ++total;
-        pak.Seek(f, 0, 0);
-        while (pak.GetLine(buf, sizeof buf, f))
-            ++total;
-        pak.Close(f);
-    }
-    WIN32_FIND_DATAA fd;
-    HANDLE h = pak.FindFirstFile("*", &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        while (pak.FindNextFile(h, &fd) && total < 1000000)
-            ++total;
-        pak.FindClose(h);
-    }
-    return total;
-}
-
 TEST(PakRobustness, EveryTruncationIsRefusedOrReadInBounds)
 {
     test_support::TempDir dir;
@@ -62,7 +30,7 @@ TEST(PakRobustness, EveryTruncationIsRefusedOrReadInBounds)
         // Any cut removes data an entry needs, so nothing but the header-failure form mounts.
         EXPECT_FALSE(pak.AddPakFile(path)) << len;
         EXPECT_FALSE(pak.HasEntry("c.bin")) << len;
-        Exercise(pak);
+        pak_test::read_everything(pak);
     }
 }
 
@@ -82,7 +50,7 @@ TEST(PakRobustness, SeededByteFlipsNeverReadOutOfBounds)
         paklib::PakInterface pak;
         if (pak.AddPakFile(path))
             ++mounted;
-        Exercise(pak);
+        pak_test::read_everything(pak);
         for (auto& [key, entry] : pak.mEntries) {
             ASSERT_GE(entry.mStart, 0) << key;
             ASSERT_GE(entry.mSize, 0) << key;

@@ -1,5 +1,6 @@
 #pragma once
-// Builds pak archive bytes for tests: header, entry table, data, all scrambled.
+// Builds pak archive bytes for tests: header, entry table, data, all scrambled; and reads every
+// entry of a mounted archive back in every way (the robustness tests and the fuzz target).
 #include "kit/pak_interface.h"
 
 #include <cstdint>
@@ -52,6 +53,38 @@ inline std::string archive(const std::vector<Entry>& entries, std::uint32_t magi
                            std::uint32_t version = 0)
 {
     return scramble(plain_archive(entries, magic, version));
+}
+
+// Reads every mounted entry to its end in every way; returns the number of bytes read.
+inline int read_everything(paklib::PakInterface& pak)
+{
+    int total = 0;
+    for (auto& [key, entry] : pak.mEntries) {
+        paklib::PakFile* f = pak.Open(key.c_str(), "rb");
+        if (!f)
+            continue;
+        char buf[16];
+        while (int n = pak.Read(buf, 1, sizeof buf, f))
+            total += n;
+        pak.Seek(f, 0, 0);
+        while (pak.GetChar(f) != -1)
+            ++total;
+        pak.Seek(f, 0, 0);
+        while (pak.GetWideChar(f) != 0xFFFF)
+            ++total;
+        pak.Seek(f, 0, 0);
+        while (pak.GetLine(buf, sizeof buf, f))
+            ++total;
+        pak.Close(f);
+    }
+    WIN32_FIND_DATAA fd;
+    HANDLE h = pak.FindFirstFile("*", &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        while (pak.FindNextFile(h, &fd) && total < 1000000)
+            ++total;
+        pak.FindClose(h);
+    }
+    return total;
 }
 
 }  // namespace pak_test

@@ -1,0 +1,18 @@
+// The log configuration (".log.ini"): the input is a configuration file, tokenised and applied.
+#include "fuzz_support.h"
+
+#include "velto/exception.h"
+#include "velto/log_config.h"
+
+#include <sstream>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::istringstream in{std::string(fuzz::as_text(data, size))};
+    try {
+        velto::parse_log_config(in);
+    } catch (const velto::Exception&) {
+        // "+=" and "-=" are refused with an exception, as the file reader expects.
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+// Runs a fuzz target's entry point over files, for builds without libFuzzer: every file named,
+// and every file in every folder named (seeds and reproducers of the committed corpus), once
+// each, in name order. A crash or a sanitizer report is the failure.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const fs::path named(argv[i]);
+        if (fs::is_directory(named)) {
+            for (const fs::directory_entry& entry : fs::directory_iterator(named))
+                if (entry.is_regular_file())
+                    inputs.push_back(entry.path());
+        } else if (fs::is_regular_file(named)) {
+            inputs.push_back(named);
+        } else {
+            std::fprintf(stderr, "No such file or folder: %s\n", argv[i]);
+            return 2;
+        }
+    }
+    std::sort(inputs.begin(), inputs.end());
+    for (const fs::path& input : inputs) {
+        std::ifstream file(input, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        std::fprintf(stderr, "Running %s (%zu bytes)\n", input.c_str(), bytes.size());
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
+    std::printf("Replayed %zu inputs.\n", inputs.size());
+    return inputs.empty() ? 1 : 0;
+}
