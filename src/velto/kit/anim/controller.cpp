@@ -2,22 +2,12 @@
 
 #include <cmath>
 
+#include "velto/math/truncate.h"
 #include "velto/ref_ptr_io.h"
 
 namespace velto::g {
 
-namespace {
-
-// Float to int32 as the x86 conversion truncates: values outside the range (and NaN) give
-// INT32_MIN instead of undefined behaviour.
-std::int32_t truncate_to_int32(float value)
-{
-    if (value >= -2147483648.0f && value < 2147483648.0f)
-        return static_cast<std::int32_t>(value);
-    return std::numeric_limits<std::int32_t>::min();
-}
-
-}  // namespace
+using math::truncate_to_int32;
 
 Controller::Controller(const Controller& other)
     : io::Object(other),

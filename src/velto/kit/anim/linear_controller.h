@@ -81,15 +81,15 @@ private:
     float last_time_ = 1.0f;
 };
 
-// A value controller bound to one setter of its target's class. It must only be attached to an
-// object of that class; nothing checks it.
+// A value controller bound to one setter of its target's class. A damaged file can put it into
+// the list of an object of another class: it then changes nothing.
 template <class Target, class T, auto Setter>
 class MethodLinearController : public LinearController<T> {
 public:
     void apply(const T& value) override
     {
-        if (ControlledObj* target = this->target())
-            (static_cast<Target*>(target)->*Setter)(value);
+        if (auto* target = dynamic_cast<Target*>(this->target()))
+            (target->*Setter)(value);
     }
 };
 

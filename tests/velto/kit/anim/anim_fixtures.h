@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the controller and track tests: records written and read without a stream header,
 // whole object streams, and a controller that records its updates.
+#include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +65,39 @@ struct StreamReader {
         in.read_header();
     }
 };
+
+// Reads the one object of a (damaged) stream, once without and once with stream exceptions, and
+// hands what came out (possibly none) to `use`. Failed reads and unknown classes end quietly.
+template <class Use>
+void read_damaged_object(const std::string& bytes, Use use)
+{
+    for (std::uint32_t mask : {0u, 0xFFu}) {
+        StreamReader r(bytes);
+        try {
+            r.in.exceptions(mask);
+            std::unique_ptr<velto::io::Object> object(r.in.read_object());
+            use(object.get());
+        } catch (const velto::io::Failure&) {
+        } catch (const velto::FactoryExc&) {
+        }
+    }
+}
+
+// Every truncation of the bytes, then every byte flipped by 0xFF, 0x80 and 0x01, each handed to
+// `read`.
+template <class Read>
+void for_each_damaged_copy(const std::string& bytes, Read read)
+{
+    for (std::size_t length = 0; length < bytes.size(); ++length)
+        read(bytes.substr(0, length));
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        for (char flip : {'\xFF', '\x80', '\x01'}) {
+            std::string damaged = bytes;
+            damaged[at] = static_cast<char>(damaged[at] ^ flip);
+            read(damaged);
+        }
+    }
+}
 
 // A controller that records the scene times it was updated with and the target it had.
 struct ProbeController : velto::g::Controller {

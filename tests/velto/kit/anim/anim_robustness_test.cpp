@@ -62,21 +62,14 @@ std::string sample_stream()
 // Reads the stream with or without exceptions and exercises what came out.
 void read_damaged(const std::string& bytes)
 {
-    for (std::uint32_t mask : {0u, 0xFFu}) {
-        StreamReader r(bytes);
-        try {
-            r.in.exceptions(mask);
-            std::unique_ptr<velto::io::Object> object(r.in.read_object());
-            if (auto* dial = dynamic_cast<Dial*>(object.get())) {
-                dial->update(0.5f);
-                dial->placement.update(0.5f);
-                const Dial copy(*dial);
-                (void)copy;
-            }
-        } catch (const velto::io::Failure&) {
-        } catch (const velto::FactoryExc&) {
+    read_damaged_object(bytes, [](velto::io::Object* object) {
+        if (auto* dial = dynamic_cast<Dial*>(object)) {
+            dial->update(0.5f);
+            dial->placement.update(0.5f);
+            const Dial copy(*dial);
+            (void)copy;
         }
-    }
+    });
 }
 
 }  // namespace
@@ -95,21 +88,7 @@ TEST(AnimRobustness, SampleReadsBackWhole)
     EXPECT_TRUE(dial->placement.position_track());
 }
 
-TEST(AnimRobustness, EveryTruncation)
+TEST(AnimRobustness, EveryTruncationAndFlippedByte)
 {
-    const std::string bytes = sample_stream();
-    for (std::size_t length = 0; length < bytes.size(); ++length)
-        read_damaged(bytes.substr(0, length));
-}
-
-TEST(AnimRobustness, EveryFlippedByte)
-{
-    const std::string bytes = sample_stream();
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        for (char flip : {'\xFF', '\x80', '\x01'}) {
-            std::string damaged = bytes;
-            damaged[at] = static_cast<char>(damaged[at] ^ flip);
-            read_damaged(damaged);
-        }
-    }
+    for_each_damaged_copy(sample_stream(), read_damaged);
 }
