@@ -7,9 +7,18 @@
 #include <string>
 
 #include "velto/clone_context.h"
+#include "velto/kit/a3d/camera.h"
 #include "velto/kit/a3d/factories.h"
+#include "velto/kit/a3d/fog.h"
+#include "velto/kit/a3d/map.h"
+#include "velto/kit/a3d/material.h"
+#include "velto/kit/a3d/mesh.h"
 #include "velto/kit/a3d/rgba_f.h"
+#include "velto/kit/a3d/texture_animation.h"
+#include "velto/kit/a3d/texture_controllers.h"
+#include "velto/kit/a3d/visibility_controller.h"
 #include "velto/kit/anim/interpolator.h"
+#include "velto/kit/anim/linear_controller.h"
 #include "velto/stream.h"
 
 using namespace velto::g;
@@ -142,4 +151,114 @@ TEST(RgbaF, ThreeComponentsAreOpaqueAndBlendsTakeAlphaAlong)
 {
     EXPECT_EQ(RgbaF(0.1f, 0.2f, 0.3f).a, 1.0f);
     EXPECT_EQ(blend(RgbaF(0, 1, 0, 0), RgbaF(1, 0, 0.5f, 1), 0.25f), RgbaF(0.25f, 0.75f, 0.125f, 0.25f));
+}
+
+namespace {
+
+// The name of row 20, the current name of the material's colour controller.
+const std::string material_colour_name =
+    "class velto::g::MethodLinearController<class velto::kit::a3d::Material,struct velto::kit::a3d::RgbaF,"
+    "{public: void __thiscall velto::kit::a3d::Material::set_diffuse_color(struct velto::kit::a3d::RgbaF),0}>";
+
+template <class T>
+void expect_creates(const std::string& name)
+{
+    SCOPED_TRACE(name);
+    velto::AbstractFactory* factory = velto::find_factory(name);
+    ASSERT_NE(factory, nullptr);
+    std::unique_ptr<velto::io::Object> created(static_cast<velto::io::Object*>(factory->create()));
+    EXPECT_NE(dynamic_cast<T*>(created.get()), nullptr);
+}
+
+}  // namespace
+
+TEST(A3dFactories, SceneClassesAndControllersByEveryName)
+{
+    using namespace velto::kit::a3d;
+    expect_creates<Material>("class velto::kit::a3d::Material");
+    expect_creates<MeshMorph>("class velto::kit::a3d::MeshMorph");
+    expect_creates<TextureTransformationController>("class velto::kit::a3d::TextureTransformationController");
+    expect_creates<TextureAnimationController>("class velto::kit::a3d::TextureAnimationController");
+    expect_creates<TextureSequence>("class velto::kit::a3d::TextureSequence");
+    expect_creates<TextureSwitcher>("class velto::kit::a3d::TextureSwitcher");
+    expect_creates<DiscreteTextureTransformationController>(
+        "class velto::kit::a3d::DiscreteTextureTransformationController");
+    expect_creates<Map>("class velto::kit::a3d::Map");
+    expect_creates<Camera>("class velto::kit::a3d::Camera");
+    expect_creates<Fog>("class velto::kit::a3d::Fog");
+    expect_creates<MapVideoTextureController>("class velto::kit::a3d::MapVideoTextureController");
+    for (const char* name : {"class velto::kit::a3d::VisibilityController", "class velto::g::VisibilityController"})
+        expect_creates<VisibilityController>(name);
+    for (const char* name :
+         {"class velto::kit::a3d::DiscreteVisibilityController", "class velto::g::DiscreteVisibilityController"})
+        expect_creates<DiscreteVisibilityController>(name);
+
+    using ColourController = MethodLinearController<Material, RgbaF, &Material::set_diffuse_color>;
+    for (const std::string& name :
+         {material_colour_name,
+          std::string("class velto::g::MethodLinearController<class velto::kit::a3d::Material,struct velto::g::RgbaF,"
+                      "{public: void __thiscall velto::kit::a3d::Material::set_diffuse_color(struct "
+                      "velto::g::RgbaF),0}>"),
+          std::string("class velto::g::MethodLinearController<class velto::kit::a3d::Material,struct "
+                      "velto::kit::a3d::RgbaF,{public: void __cdecl "
+                      "velto::kit::a3d::Material::set_diffuse_color(struct velto::kit::a3d::RgbaF) __ptr64,0}>")})
+        expect_creates<ColourController>(name);
+
+    using FogColour = MethodLinearController<Fog, RgbaF, &Fog::set_color>;
+    for (const char* name :
+         {"class velto::g::MethodLinearController<class velto::kit::a3d::Fog,struct velto::kit::a3d::RgbaF,{public: "
+          "void __thiscall velto::kit::a3d::Fog::set_color(struct velto::kit::a3d::RgbaF),0}>",
+          "class velto::g::MethodLinearController<class velto::kit::a3d::Fog,struct velto::g::RgbaF,{public: void "
+          "__thiscall velto::kit::a3d::Fog::set_color(struct velto::g::RgbaF),0}>",
+          "class velto::g::MethodLinearController<class velto::kit::a3d::Fog,struct velto::kit::a3d::RgbaF,{public: "
+          "void __cdecl velto::kit::a3d::Fog::set_color(struct velto::kit::a3d::RgbaF) __ptr64,0}>"})
+        expect_creates<FogColour>(name);
+
+    // The float setters: current and 64-bit names.
+    using MorphTime = MethodLinearController<MeshMorph, float, &MeshMorph::set_morph_time>;
+    using Alpha = MethodLinearController<Material, float, &Material::set_alpha>;
+    using Density = MethodLinearController<Fog, float, &Fog::set_density>;
+    using Fov = MethodLinearController<Camera, float, &Camera::set_fov>;
+    const auto names_of = [](const std::string& klass, const std::string& setter) {
+        const std::string head = "class velto::g::MethodLinearController<class velto::kit::a3d::" + klass + ",float,{public: void ";
+        const std::string member = "velto::kit::a3d::" + klass + "::" + setter + "(float)";
+        return std::pair{head + "__thiscall " + member + ",0}>", head + "__cdecl " + member + " __ptr64,0}>"};
+    };
+    for (const auto& name : {names_of("MeshMorph", "set_morph_time").first, names_of("MeshMorph", "set_morph_time").second})
+        expect_creates<MorphTime>(name);
+    for (const auto& name : {names_of("Material", "set_alpha").first, names_of("Material", "set_alpha").second})
+        expect_creates<Alpha>(name);
+    for (const auto& name : {names_of("Fog", "set_density").first, names_of("Fog", "set_density").second})
+        expect_creates<Density>(name);
+    for (const auto& name : {names_of("Camera", "set_fov").first, names_of("Camera", "set_fov").second})
+        expect_creates<Fov>(name);
+    EXPECT_EQ(velto::class_name_of(Density()), names_of("Fog", "set_density").first);
+}
+
+TEST(A3dFactories, MaterialCloneCopiesItsColourControllerUnderTheCurrentName)
+{
+    using namespace velto::kit::a3d;
+    using ColourController = MethodLinearController<Material, RgbaF, &Material::set_diffuse_color>;
+    Material material;
+    auto colour = boost::shared_ptr<ColourController>(new ColourController);
+    colour->set_value(RgbaF(0.2f, 0.4f, 0.6f));
+    material.add_controller(colour);
+    EXPECT_EQ(velto::class_name_of(*colour), material_colour_name);
+
+    std::unique_ptr<Material> copy(velto::clone(&material));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->controllers().size(), 1u);
+    EXPECT_NE(copy->controllers().front(), colour);
+    copy->update(0);
+    EXPECT_EQ(copy->get_colour(), Kit::Color(51, 102, 153, 255));
+    EXPECT_EQ(material.get_colour(), Kit::Color(0, 0, 0, 255)) << "the clone's controller drives the clone";
+
+    // In a stream, the controller travels under the current name and reads back into the same class.
+    const std::string bytes = write_stream(material, "class velto::kit::a3d::Material");
+    EXPECT_NE(bytes.find(material_colour_name), std::string::npos);
+    const auto back = read_stream(bytes);
+    auto* read = dynamic_cast<Material*>(back.get());
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->controllers().size(), 1u);
+    EXPECT_NE(dynamic_cast<ColourController*>(read->controllers().front().get()), nullptr);
 }

@@ -1,0 +1,40 @@
+#include "velto/kit/a3d/video_texture.h"
+
+#include <mutex>
+
+namespace velto::kit::a3d {
+
+namespace {
+
+struct MakerSlot {
+    std::mutex lock;
+    VideoImageMaker maker;
+};
+
+MakerSlot& maker_slot()
+{
+    static MakerSlot slot;
+    return slot;
+}
+
+}  // namespace
+
+void set_video_image_maker(VideoImageMaker maker)
+{
+    MakerSlot& slot = maker_slot();
+    std::lock_guard<std::mutex> guard(slot.lock);
+    slot.maker = std::move(maker);
+}
+
+boost::shared_ptr<Kit::VideoImage> make_video_image(VideoFormat format)
+{
+    VideoImageMaker maker;
+    {
+        MakerSlot& slot = maker_slot();
+        std::lock_guard<std::mutex> guard(slot.lock);
+        maker = slot.maker;
+    }
+    return maker ? maker(format) : boost::shared_ptr<Kit::VideoImage>();
+}
+
+}  // namespace velto::kit::a3d
