@@ -3,14 +3,17 @@
 #include <memory>
 
 #include "imagelib/image_lib.h"
+#include "kit/kit_app_base.h"
 #include "kit/memory_image.h"
 
 namespace velto::kit::a3d {
 
-// The group resource manager's image resources are meant to serve this (shared with every other
-// user of the same path); until they load pictures, the file is read here directly.
+// Inside the program a texture is the image resource of its path, shared with every other user
+// of that path and reloaded with it; without an application the picture file is read directly.
 boost::shared_ptr<Kit::Image> DefaultAnimationLoader::load_image(const std::string& path)
 {
+    if (Kit::kit_app_instance && Kit::kit_app_instance->mGroupResourceManager)
+        return Kit::kit_app_instance->GetImageByPath(path);
     const std::unique_ptr<ImageLib::Image> picture(ImageLib::LoadImageFile(path));
     if (!picture || !picture->GetBits())
         return {};

@@ -16,8 +16,9 @@ public:
     virtual boost::shared_ptr<Kit::Image> load_image(const std::string& path) = 0;
 };
 
-// Reads the picture file of the path through the archive layer (the image readers try the known
-// extensions and merge an alpha image found beside it).
+// The application's image resource of the path; without an application, the picture file read
+// through the archive layer (the image readers try the known extensions and merge an alpha image
+// found beside it).
 class DefaultAnimationLoader : public AnimationLoaderBase {
 public:
     boost::shared_ptr<Kit::Image> load_image(const std::string& path) override;

@@ -6,6 +6,7 @@
 
 #include "a3d_fixtures.h"
 #include "imagelib/image_lib.h"
+#include "kit/app_test_fixture.h"
 #include "platform/message_box.h"
 #include "support/temp_dir.h"
 #include "velto/kit/a3d/animation_loader.h"
@@ -151,4 +152,33 @@ TEST_F(TextureCacheTest, DefaultLoaderReadsPictureFiles)
     EXPECT_EQ(image->GetPixel(2, 1).ToInt(), 0xFF102035u);
 
     EXPECT_FALSE(loader.load_image(dir.file("absent")));
+}
+
+// Inside the program the default loader hands out the application's image resource of the path,
+// so a scene's texture is the same image every other user of that path holds.
+TEST(DefaultAnimationLoaderInApp, TexturesAreTheApplicationsImageResources)
+{
+    CacheReset reset;
+    app_test::use_temporary_user_data();
+    app_test::TestApp app;
+    app_test::use_group_resource_manager(app);
+    app.RegisterResourceLoaders();
+
+    test_support::TempDir dir;
+    ImageLib::Image picture(2, 2);
+    for (int i = 0; i < 4; ++i)
+        picture.GetBits()[i] = 0xFF405060u;
+    ASSERT_TRUE(ImageLib::SavePngFile(dir.file("bark.png"), picture));
+
+    DefaultAnimationLoader loader;
+    const auto image = loader.load_image(dir.file("bark.png"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image, Kit::get_image_resource(dir.file("bark.png")));
+    EXPECT_EQ(image->GetPixel(1, 1).ToInt(), 0xFF405060u);
+    EXPECT_FALSE(loader.load_image(dir.file("absent.png")));
+    // The cache asks without the extension, as scene files name their textures.
+    const auto cached = a3d_resource_cache_get("Bark.jpg", dir.path().string(), loader, 2);
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->GetPixel(0, 0).ToInt(), 0xFF405060u);
+    EXPECT_EQ(cached, Kit::get_image_resource(normalise_a3d_path(dir.file("bark"))));
 }
