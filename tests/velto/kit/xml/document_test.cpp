@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using namespace velto::kit::xml;
@@ -95,6 +97,19 @@ TEST_F(DocumentTest, EmptyDocumentsAndSeveralTopLevelNodes)
 
     empty.roots() = {make("a"), make("b")};
     EXPECT_EQ(to_bytes(empty), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n\r\n<a/><b/>");
+}
+
+TEST_F(DocumentTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
+{
+    Document document;
+    document.roots().push_back(make("new"));
+    const std::string blocker = file("plain.txt", "not a folder");
+    EXPECT_FALSE(save(document, blocker + "/inside.xml"));
+
+    const std::string path = file("kept.xml", "<old/>");
+    std::filesystem::create_directory(path + ".tmp");  // the temporary file cannot be made
+    EXPECT_FALSE(save(document, path));
+    EXPECT_EQ(read_file(path), "<old/>");
 }
 
 TEST_F(DocumentTest, AttributesAreWrittenInTheOrderTheyWereAdded)

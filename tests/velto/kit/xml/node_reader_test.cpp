@@ -97,6 +97,11 @@ TEST_F(NodeReaderTest, OverlaysMergeAttributesAndAddElements)
     EXPECT_EQ(outline(reader.root()),
               "root[window(width=8000,title=x) list[item] item.(a=,extra) item.(b=2)[sub(c=!)]]");
 
+    // The marker stands for the value it replaces, wherever it is in the overlay's value.
+    const std::string existing = file("existing.xml", "<r><e a=\"a\"/></r>");
+    PugiXmlNodeReader::add_overlay(existing, file("existing_over.xml", "<r><e a=\"#prev_value#,extra\" b=\"[#prev_value#]\"/></r>"));
+    EXPECT_EQ(outline(PugiXmlNodeReader(existing).root()), "r[e(a=a,extra,b=[])]");
+
     // The marker in the previous value is inserted as it is, not replaced again.
     const std::string nested = file("nested.xml", "<r a=\"#prev_value#\"/>");
     PugiXmlNodeReader::add_overlay(nested, file("nested_over.xml", "<r a=\"[#prev_value#]\"/>"));
