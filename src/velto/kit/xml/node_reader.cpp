@@ -1,8 +1,6 @@
 #include "velto/kit/xml/node_reader.h"
 
 #include "kit/pak_file.h"
-#include "kit/string_util.h"
-#include "velto/code_page_1251.h"
 #include "velto/exception.h"
 #include "velto/kit/io/save_file.h"
 #include "velto/kit/xml/detail/overlays.h"
@@ -144,12 +142,6 @@ void merge_overlay(pugi::xml_document& document, const pugi::xml_document& overl
     }
 }
 
-bool fits_windows1251(const char* utf8)
-{
-    const std::wstring text = Kit::StringToWString(utf8);
-    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return char_to_windows1251(c) >= 0; });
-}
-
 // Makes the copy of a document that is about to be written read back as it is. A CDATA section
 // cannot hold "]]>" (the writer splits it into two sections, and lookups see the first one) nor,
 // in windows-1251, a character that the code page lacks (its reference would be read as text):
@@ -166,7 +158,7 @@ std::string prepare_for_writing(pugi::xml_node top, bool windows1251)
             const pugi::xml_node next = child.next_sibling();
             if (child.type() == pugi::node_cdata &&
                 (std::string_view(child.value()).find("]]>") != std::string_view::npos ||
-                 (windows1251 && !fits_windows1251(child.value())))) {
+                 (windows1251 && !detail::fits_windows1251(child.value())))) {
                 node.insert_child_before(pugi::node_pcdata, child).set_value(child.value());
                 node.remove_child(child);
             } else {
@@ -176,13 +168,13 @@ std::string prepare_for_writing(pugi::xml_node top, bool windows1251)
         }
         if (!windows1251)
             continue;
-        if (!fits_windows1251(node.name()))
+        if (!detail::fits_windows1251(node.name()))
             return std::string("the name \"") + node.name() + "\" has characters that windows-1251 lacks";
         const bool text = node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
-        if (!text && !fits_windows1251(node.value()))
+        if (!text && !detail::fits_windows1251(node.value()))
             return std::string("the text \"") + node.value() + "\" has characters that windows-1251 lacks";
         for (pugi::xml_attribute attribute : node.attributes())
-            if (!fits_windows1251(attribute.name()))
+            if (!detail::fits_windows1251(attribute.name()))
                 return std::string("the name \"") + attribute.name() + "\" has characters that windows-1251 lacks";
     }
     return std::string();
