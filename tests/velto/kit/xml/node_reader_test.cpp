@@ -189,7 +189,10 @@ TEST_F(NodeReaderTest, EnsurePathStopsWhereNoNewElementCanHelp)
 {
     PugiXmlNodeReader reader(file("doc.xml", "<root><item n=\"1\"/></root>"));
     const std::string before = outline(reader.root());
+    DefaultLogCapture log;
     EXPECT_FALSE(ensure_path(reader, "root/item[@n='2']"));
+    EXPECT_NE(log.text().find("XML path \"root/item[@n='2']\": no new element satisfies it"), std::string::npos)
+        << log.text();
     EXPECT_FALSE(ensure_path(reader, "root/@n"));
     EXPECT_FALSE(ensure_path(reader, "root/item[1000000]"));
     EXPECT_FALSE(ensure_path(reader, "root/item[@"));  // no XPath
