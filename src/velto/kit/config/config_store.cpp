@@ -20,7 +20,8 @@ namespace {
 constexpr std::string_view line_break = "\r\n";
 constexpr std::int32_t file_encoding = xml::Document::windows1251;
 
-// What the writer can put between "<" and a line break, or before "=": a name of one level.
+// What the writer can put between "<" and a line break, or before "=": a name of one level,
+// which the file's code page holds.
 bool is_plain_name(std::string_view name)
 {
     if (name.empty() || std::string_view("-.0123456789").find(name[0]) != std::string_view::npos)
@@ -28,7 +29,7 @@ bool is_plain_name(std::string_view name)
     for (char c : name)
         if (static_cast<unsigned char>(c) <= 0x20 || std::string_view("<>&\"'/=?!").find(c) != std::string_view::npos)
             return false;
-    return true;
+    return xml::name_fits(std::string(name), file_encoding);
 }
 
 bool writable_element(const std::string& path)

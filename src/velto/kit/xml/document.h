@@ -108,13 +108,16 @@ private:
 // nodes read before the fault, which is logged.
 bool read_nodes(Document& document, const std::string& file_name);
 // Writes the document through a temporary file, creating missing folders; false when it cannot
-// be written.
+// be written, or (logged) when a name holds a character that the encoding lacks, which no
+// reference can stand for in a name. The old file then stays as it was.
 bool save(const Document& document, const std::string& file_name);
 // The document's file text, as save writes it.
 std::string to_bytes(const Document& document);
 // A name (UTF-8 in memory) as the writer writes it in the encoding (Document::utf8 or
 // Document::windows1251), unescaped.
 std::string encode_name(const std::string& name, std::int32_t encoding);
+// Whether the encoding holds every character of the name.
+bool name_fits(const std::string& name, std::int32_t encoding);
 // An attribute value or element text as the writer writes it: escaped so that it reads back as
 // it was, in the encoding's bytes (characters windows-1251 lacks as numeric references).
 std::string encode_text(const std::wstring& value, std::int32_t encoding);

@@ -5,6 +5,7 @@
 #include "velto/kit/io/save_file.h"
 #include "velto/kit/xml/detail/overlays.h"
 #include "velto/kit/xml/detail/source_text.h"
+#include "velto/log.h"
 #include "velto/placeholders.h"
 
 #include <algorithm>
@@ -141,6 +142,44 @@ void merge_overlay(pugi::xml_document& document, const pugi::xml_document& overl
     }
 }
 
+// Makes the copy of a document that is about to be written read back as it is. A CDATA section
+// cannot hold "]]>" (the writer splits it into two sections, and lookups see the first one) nor,
+// in windows-1251, a character that the code page lacks (its reference would be read as text):
+// such sections become escaped text. Names, and the values of nodes that are no text, have no
+// way to carry a missing character: then the document cannot be written, and the fault is
+// answered.
+std::string prepare_for_writing(pugi::xml_node top, bool windows1251)
+{
+    std::vector<pugi::xml_node> pending{top};
+    while (!pending.empty()) {
+        pugi::xml_node node = pending.back();
+        pending.pop_back();
+        for (pugi::xml_node child = node.first_child(); child;) {
+            const pugi::xml_node next = child.next_sibling();
+            if (child.type() == pugi::node_cdata &&
+                (std::string_view(child.value()).find("]]>") != std::string_view::npos ||
+                 (windows1251 && !detail::fits_windows1251(child.value())))) {
+                node.insert_child_before(pugi::node_pcdata, child).set_value(child.value());
+                node.remove_child(child);
+            } else {
+                pending.push_back(child);
+            }
+            child = next;
+        }
+        if (!windows1251)
+            continue;
+        if (!detail::fits_windows1251(node.name()))
+            return std::string("the name \"") + node.name() + "\" has characters that windows-1251 lacks";
+        const bool text = node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+        if (!text && !detail::fits_windows1251(node.value()))
+            return std::string("the text \"") + node.value() + "\" has characters that windows-1251 lacks";
+        for (pugi::xml_attribute attribute : node.attributes())
+            if (!detail::fits_windows1251(attribute.name()))
+                return std::string("the name \"") + attribute.name() + "\" has characters that windows-1251 lacks";
+    }
+    return std::string();
+}
+
 class StringWriter : public pugi::xml_writer {
 public:
     explicit StringWriter(std::string& out) : out_(out) {}
@@ -199,16 +238,24 @@ bool PugiXmlNodeReader::load(const std::string& file_name)
 
 bool PugiXmlNodeReader::save(const std::string& file_name) const
 {
+    const bool windows1251 = impl_->encoding == encoding_windows1251;
+    pugi::xml_document document;
+    document.reset(impl_->document);
+    const std::string fault = prepare_for_writing(document, windows1251);
+    if (!fault.empty()) {
+        log_line(error_log, "Cannot save ") << file_name << ": " << fault << std::endl;
+        return false;
+    }
     std::string bytes;
     StringWriter writer(bytes);
-    if (impl_->encoding == encoding_windows1251) {
+    if (windows1251) {
         // pugixml has no windows-1251: written as UTF-8, then through our table.
-        impl_->document.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+        document.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
         bytes = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + detail::utf8_to_windows1251(bytes);
     } else {
         const bool known = impl_->encoding >= pugi::encoding_auto && impl_->encoding <= pugi::encoding_latin1;
         const auto encoding = known ? static_cast<pugi::xml_encoding>(impl_->encoding) : pugi::encoding_auto;
-        impl_->document.save(writer, "  ", pugi::format_indent | pugi::format_write_bom, encoding);
+        document.save(writer, "  ", pugi::format_indent | pugi::format_write_bom, encoding);
     }
     return save_file_contents(file_name, bytes);
 }

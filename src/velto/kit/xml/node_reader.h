@@ -37,7 +37,9 @@ public:
     // throws std::runtime_error "Error loading <name> error offset: <n> error description: <text>".
     bool load(const std::string& file_name);
     // Writes the document indented by two blanks in the stored encoding (a byte-order mark for
-    // Unicode), through a temporary file; false when it cannot be written.
+    // Unicode), through a temporary file; false when it cannot be written. Text that a CDATA
+    // section could not carry back is written as escaped text; in windows-1251, a name with a
+    // character the code page lacks makes the save fail (logged) and leaves the file as it was.
     bool save(const std::string& file_name) const;
 
     // The document node, parent of the top-level element.

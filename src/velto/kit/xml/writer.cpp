@@ -3,6 +3,7 @@
 #include "velto/kit/io/save_file.h"
 #include "velto/kit/xml/detail/source_text.h"
 #include "velto/kit/xml/document.h"
+#include "velto/log.h"
 
 namespace velto::kit::xml {
 
@@ -126,6 +127,42 @@ std::string to_bytes(const Document& document)
     return out;
 }
 
-bool save(const Document& document, const std::string& file_name) { return save_file_contents(file_name, to_bytes(document)); }
+namespace {
+
+// The first name of the nodes that the encoding cannot hold; empty when there is none.
+std::string unwritable_name(const NodeList& nodes, std::int32_t encoding)
+{
+    for (const NodePtr& node : nodes) {
+        if (node->name.empty())
+            continue;  // not written
+        if (!name_fits(node->name, encoding))
+            return node->name;
+        for (const auto& [name, attribute] : node->attributes())
+            if (!name_fits(name, encoding))
+                return name;
+        std::string below = unwritable_name(node->children, encoding);
+        if (!below.empty())
+            return below;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+bool name_fits(const std::string& name, std::int32_t encoding)
+{
+    return encoding == Document::utf8 || detail::fits_windows1251(name);
+}
+
+bool save(const Document& document, const std::string& file_name)
+{
+    const std::string name = unwritable_name(document.roots(), document.encoding());
+    if (!name.empty()) {
+        log_line(error_log, "Cannot save ") << file_name << ": the name \"" << name
+                                            << "\" has characters that windows-1251 lacks" << std::endl;
+        return false;
+    }
+    return save_file_contents(file_name, to_bytes(document));
+}
 
 }  // namespace velto::kit::xml

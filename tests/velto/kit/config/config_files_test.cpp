@@ -4,6 +4,7 @@
 
 #include "support/temp_dir.h"
 #include "velto/log.h"
+#include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,10 @@ TEST(ApplicationConfig, AnEmptyStoreTakesEveryDefaultAndIsSaved)
 {
     test_support::TempDir dir;
     const std::string path = dir.file("config/petalines.cfg.xml");
+    DefaultLogCapture log;
     EXPECT_FALSE(load_application_config(path));
+    EXPECT_NE(log.text().find("Cannot load application configuration file " + path + "\n"), std::string::npos)
+        << log.text();
     EXPECT_EQ(read_file(path), fresh_application_file);
     EXPECT_TRUE(app_allow_sleep());
     EXPECT_FALSE(app_use_visual_property_holders());
@@ -56,7 +60,9 @@ TEST(ApplicationConfig, AFileHoldingEveryKeyIsNotRewritten)
         " mouse_hover_time=\"400\" save_window_pos=\"1\"/></root>";
     const std::string path = dir.file("petalines.cfg.xml");
     write_file(path, bytes);
+    DefaultLogCapture log;
     EXPECT_TRUE(load_application_config(path));
+    EXPECT_EQ(log.text().find("Cannot load"), std::string::npos) << log.text();
     EXPECT_FALSE(app_allow_sleep());
     EXPECT_TRUE(app_use_visual_property_holders());
     EXPECT_TRUE(app_save_window_pos());
@@ -138,7 +144,9 @@ TEST(UserConfig, NeitherFileLoads)
 {
     test_support::TempDir dir;
     const std::string own = dir.file("petalines_user.cfg.xml");
+    DefaultLogCapture log;
     EXPECT_FALSE(load_user_config(own, dir.file("absent.cfg.xml")));
+    EXPECT_NE(log.text().find("Cannot load user configuration file " + own + "\n"), std::string::npos) << log.text();
     EXPECT_EQ(music_volume.get(), 70);
     EXPECT_NE(read_file(own).find("music_volume=\"70\""), std::string::npos);
 }

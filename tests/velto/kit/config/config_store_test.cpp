@@ -200,6 +200,8 @@ TEST_F(ConfigStoreTest, KeysThatCannotBeWrittenAreLeftOut)
     store.set_int("app/@fine", 4);
     store.set_int("x y/@spaced", 5);
     store.set_int("only/@bad name", 6);
+    store.set_int("\xE3\x81\x82/@x", 7);  // the file's code page lacks it
+    store.set_int("app/@\xE3\x81\x82", 8);
     DefaultLogCapture log;
     EXPECT_EQ(store.to_bytes(),
               "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"

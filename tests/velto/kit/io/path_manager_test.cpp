@@ -70,7 +70,10 @@ TEST_F(PathManagerTest, WithoutPostfixFilesGoToTheProgramFolderForTheWholeRun)
 {
     DefaultLogCapture log;
     EXPECT_EQ(PathManager::make_path("grm.dat"), dir_.file("game") + "/grm.dat");
-    EXPECT_NE(log.text().find("System's product path: \n"), std::string::npos) << log.text();
+    EXPECT_EQ(log.text(), "Postfix: \n"
+                          "Process path: " + dir_.file("game") + "/\n"
+                          "System's user path: " + data_home_ + "/\n"
+                          "System's product path: \n");
 
     // The paths are computed once: a postfix set now has no effect.
     PathManager::set_postfix("Maker/Game");
@@ -78,6 +81,17 @@ TEST_F(PathManagerTest, WithoutPostfixFilesGoToTheProgramFolderForTheWholeRun)
     EXPECT_EQ(PathManager::make_path("grm.dat"), dir_.file("game") + "/grm.dat");
     EXPECT_EQ(PathManager::product_path(), "");
     EXPECT_FALSE(std::filesystem::exists(data_home_ + "/Maker"));
+}
+
+TEST_F(PathManagerTest, WithoutADataFolderTheUserPathIsTheRoot)
+{
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("XDG_DATA_HOME", "", 1);
+    setenv("HOME", "", 1);
+    const std::string user = PathManager::user_path();
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(user, "/");
+    EXPECT_EQ(PathManager::make_path("ws.dat"), dir_.file("game") + "/ws.dat");
 }
 
 TEST_F(PathManagerTest, ResourceLocalPaths)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using namespace velto::kit::xml;
@@ -95,6 +97,47 @@ TEST_F(DocumentTest, EmptyDocumentsAndSeveralTopLevelNodes)
 
     empty.roots() = {make("a"), make("b")};
     EXPECT_EQ(to_bytes(empty), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n\r\n<a/><b/>");
+}
+
+TEST_F(DocumentTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
+{
+    Document document;
+    document.roots().push_back(make("new"));
+    const std::string blocker = file("plain.txt", "not a folder");
+    EXPECT_FALSE(save(document, blocker + "/inside.xml"));
+
+    const std::string path = file("kept.xml", "<old/>");
+    std::filesystem::create_directory(path + ".tmp");  // the temporary file cannot be made
+    EXPECT_FALSE(save(document, path));
+    EXPECT_EQ(read_file(path), "<old/>");
+}
+
+// Values carry any character as a reference; names cannot, so windows-1251 refuses names outside
+// the code page rather than write a file that does not read back.
+TEST_F(DocumentTest, NamesOutsideTheCodePageAreNotWritten)
+{
+    const std::string path = file("names.xml", "<old/>");
+    for (const char* name : {"\xE3\x81\x82", "ok"}) {
+        Document document;
+        document.set_encoding(Document::windows1251);
+        NodePtr root = make("\xD0\xBA\xD0\xBE\xD1\x80\xD0\xB5\xD0\xBD\xD1\x8C");  // Cyrillic: held by the code page
+        add_child(*root, "child")->add_attribute(name, L"\u3042");
+        document.roots().push_back(root);
+        DefaultLogCapture log;
+        const bool fits = std::string(name) == "ok";
+        EXPECT_EQ(save(document, path), fits) << name;
+        if (!fits) {
+            EXPECT_EQ(read_file(path), "<old/>");
+            EXPECT_NE(log.text().find("Cannot save " + path + ": the name \"" + name + "\""), std::string::npos) << log.text();
+            document.set_encoding(Document::utf8);
+            EXPECT_TRUE(save(document, path));
+        }
+        Document read(path);
+        const NodePtr child = find_child(read.roots(), "\xD0\xBA\xD0\xBE\xD1\x80\xD0\xB5\xD0\xBD\xD1\x8C/child");
+        ASSERT_TRUE(child) << name;
+        ASSERT_NE(child->find_attribute(name), nullptr) << name;
+        EXPECT_EQ(child->find_attribute(name)->value, L"\u3042") << name;
+    }
 }
 
 TEST_F(DocumentTest, AttributesAreWrittenInTheOrderTheyWereAdded)

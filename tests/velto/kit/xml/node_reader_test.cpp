@@ -1,6 +1,7 @@
 #include "velto/kit/xml/node_reader.h"
 
 #include "kit/pak_test_archive.h"
+#include "velto/log_capture.h"
 #include "xml_file_test.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,11 @@ TEST_F(NodeReaderTest, OverlaysMergeAttributesAndAddElements)
     EXPECT_EQ(outline(reader.root()),
               "root[window(width=8000,title=x) list[item] item.(a=,extra) item.(b=2)[sub(c=!)]]");
 
+    // The marker stands for the value it replaces, wherever it is in the overlay's value.
+    const std::string existing = file("existing.xml", "<r><e a=\"a\"/></r>");
+    PugiXmlNodeReader::add_overlay(existing, file("existing_over.xml", "<r><e a=\"#prev_value#,extra\" b=\"[#prev_value#]\"/></r>"));
+    EXPECT_EQ(outline(PugiXmlNodeReader(existing).root()), "r[e(a=a,extra,b=[])]");
+
     // The marker in the previous value is inserted as it is, not replaced again.
     const std::string nested = file("nested.xml", "<r a=\"#prev_value#\"/>");
     PugiXmlNodeReader::add_overlay(nested, file("nested_over.xml", "<r a=\"[#prev_value#]\"/>"));
@@ -183,7 +189,10 @@ TEST_F(NodeReaderTest, EnsurePathStopsWhereNoNewElementCanHelp)
 {
     PugiXmlNodeReader reader(file("doc.xml", "<root><item n=\"1\"/></root>"));
     const std::string before = outline(reader.root());
+    DefaultLogCapture log;
     EXPECT_FALSE(ensure_path(reader, "root/item[@n='2']"));
+    EXPECT_NE(log.text().find("XML path \"root/item[@n='2']\": no new element satisfies it"), std::string::npos)
+        << log.text();
     EXPECT_FALSE(ensure_path(reader, "root/@n"));
     EXPECT_FALSE(ensure_path(reader, "root/item[1000000]"));
     EXPECT_FALSE(ensure_path(reader, "root/item[@"));  // no XPath
@@ -226,6 +235,36 @@ TEST_F(NodeReaderTest, Windows1251DocumentsStayInTheirCodePage)
     PugiXmlNodeReader again(dir_.file("cp_out.xml"));
     ASSERT_TRUE(get_attribute(again, "a", "jp", value));
     EXPECT_EQ(value, L"\u3042\u0416");
+}
+
+// The code page lacks most characters: text outside it is written as references, which CDATA
+// sections cannot hold, and a name outside it cannot be written at all.
+TEST_F(NodeReaderTest, Windows1251SavesNeverWriteWhatReadsBackOtherwise)
+{
+    const std::string path = file("cdata.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                                               "<a><t><![CDATA[<\xC6>]]></t><u><![CDATA[kept]]></u></a>");
+    PugiXmlNodeReader reader(path);
+    find(reader, "a/t").text().set("<\xD0\x96 \xE3\x81\x82 & ]]> end>");
+    ASSERT_TRUE(reader.save(path));
+    const std::string bytes = read_file(path);
+    EXPECT_NE(bytes.find("<u><![CDATA[kept]]></u>"), std::string::npos) << bytes;
+    PugiXmlNodeReader again(path);
+    EXPECT_STREQ(find(again, "a/t").child_value(), "<\xD0\x96 \xE3\x81\x82 & ]]> end>");
+    EXPECT_STREQ(find(again, "a/u").child_value(), "kept");
+
+    // In UTF-8 too, a section holding its own end marker is written as text.
+    const std::string utf8 = file("cdata8.xml", "<a><t><![CDATA[x]]></t></a>");
+    PugiXmlNodeReader unicode(utf8);
+    find(unicode, "a/t").text().set("a]]>b");
+    ASSERT_TRUE(unicode.save(utf8));
+    EXPECT_STREQ(find(PugiXmlNodeReader(utf8), "a/t").child_value(), "a]]>b");
+
+    // A name outside the code page: the save is refused and the file stays as it was.
+    find(again, "a").append_child("\xE3\x81\x82");
+    DefaultLogCapture log;
+    EXPECT_FALSE(again.save(path));
+    EXPECT_EQ(read_file(path), bytes);
+    EXPECT_NE(log.text().find(path), std::string::npos) << log.text();
 }
 
 TEST_F(NodeReaderTest, OlderFilesLineFeedEntityReadsAsALineFeed)

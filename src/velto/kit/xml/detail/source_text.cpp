@@ -146,6 +146,12 @@ std::string wide_to_windows1251_with_references(std::wstring_view text)
     return out;
 }
 
+bool fits_windows1251(std::string_view text)
+{
+    const std::wstring wide = Kit::StringToWString(std::string(text));
+    return std::all_of(wide.begin(), wide.end(), [](wchar_t c) { return char_to_windows1251(c) >= 0; });
+}
+
 std::string utf8_to_windows1251(std::string_view text)
 {
     return wide_to_windows1251_with_references(Kit::StringToWString(std::string(text)));

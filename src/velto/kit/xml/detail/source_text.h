@@ -26,5 +26,7 @@ std::size_t file_offset(std::string_view file, std::size_t prepared_offset);
 std::string utf8_to_windows1251(std::string_view text);
 // Wide text the same way.
 std::string wide_to_windows1251_with_references(std::wstring_view text);
+// Whether windows-1251 holds every character of the UTF-8 text (names have no references).
+bool fits_windows1251(std::string_view text);
 
 }  // namespace velto::kit::xml::detail
