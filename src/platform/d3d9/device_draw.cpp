@@ -1,7 +1,9 @@
 // Drawing: Direct3D fixed-function state mapped to GL state, and vertices in flexible vertex
 // formats converted to GL clip coordinates on the CPU. Converting on the CPU keeps Direct3D's
 // rules in one place: pixel centres, the reciprocal-w of pre-transformed vertices, row-vector
-// matrices, texture-coordinate transforms and lighting without lights.
+// matrices, texture-coordinate transforms and lighting without lights. The GL state is worked
+// out in full for every draw and goes through the device's GL state shadow, which sends only
+// what differs from the last draw.
 #include <algorithm>
 #include <array>
 #include <cmath>
