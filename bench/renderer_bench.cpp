@@ -1,25 +1,38 @@
 // One frame: 500 alpha-blended 64 x 64 sprites and 2000 glyph-sized (8 x 12) blits from a glyph
 // sheet at 800 x 600, drawn through Kit::Graphics. The Direct3D path draws on the renderer's
-// screen image and presents (headless: offscreen video driver, llvmpipe); the software path
-// draws into a MemoryImage. Reported as frames per second and milliseconds per frame.
+// screen image and presents (headless: offscreen video driver, llvmpipe); the direct OpenGL path
+// draws the same quads with the same textures, blending and colours on the renderer's own context
+// and target the way a minimal fixed-function program would, and presents the same way; the
+// software path draws into a MemoryImage. Each is timed over steady frames (after warm-up frames)
+// and reported as frames per second and milliseconds per frame; the ratio of the Direct3D frame
+// to the direct OpenGL frame is printed after the table.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kit/d3d_interface.h"
 #include "kit/graphics.h"
 #include "kit/memory_image.h"
+#include "platform/process_memory.h"
 #include "platform/win32/window.h"
 
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int kSprites = 500, kGlyphs = 2000;
+constexpr int kWarmUpFrames = 3;
 
 std::vector<std::uint32_t> sprite_pixels()
 {
@@ -46,6 +59,22 @@ std::vector<std::uint32_t> glyph_sheet()
     return p;
 }
 
+// Where each quad of the frame goes, shared by every path.
+struct Placement {
+    int x, y;
+    int sx, sy;  // source corner in the glyph sheet
+};
+
+Placement sprite_at(int i) { return {(i * 151) % (kWidth - 64), (i * 97) % (kHeight - 64), 0, 0}; }
+
+Placement glyph_at(int i)
+{
+    const int cell = i % 128;
+    return {(i * 8) % (kWidth - 8), 12 * ((i * 8) / (kWidth - 8)) % (kHeight - 12), (cell % 16) * 8, (cell / 16) * 12};
+}
+
+const Kit::Color kGlyphColor(255, 240, 200);
+
 struct Scene {
     Scene()
     {
@@ -57,14 +86,15 @@ struct Scene {
 
     void draw(Kit::Graphics& g)
     {
-        for (int i = 0; i < kSprites; ++i)
-            g.DrawImage(&sprite, (i * 151) % (kWidth - 64), (i * 97) % (kHeight - 64));
+        for (int i = 0; i < kSprites; ++i) {
+            const Placement p = sprite_at(i);
+            g.DrawImage(&sprite, p.x, p.y);
+        }
         g.SetColorizeImages(true);
-        g.SetColor(Kit::Color(255, 240, 200));
+        g.SetColor(kGlyphColor);
         for (int i = 0; i < kGlyphs; ++i) {
-            const int cell = i % 128;
-            g.DrawImage(&glyphs, (i * 8) % (kWidth - 8), 12 * ((i * 8) / (kWidth - 8)) % (kHeight - 12),
-                        Kit::Rect((cell % 16) * 8, (cell / 16) * 12, 8, 12));
+            const Placement p = glyph_at(i);
+            g.DrawImage(&glyphs, p.x, p.y, Kit::Rect(p.sx, p.sy, 8, 12));
         }
         g.SetColorizeImages(false);
     }
@@ -82,38 +112,229 @@ void report(benchmark::State& state, std::chrono::steady_clock::duration elapsed
     state.counters["ms_per_frame"] = frames > 0 ? ms / frames : 0.0;
 }
 
+// The renderer on a hidden window, made once and shared by both device benchmarks so that they
+// draw on the same context into the same back buffer.
+struct Screen {
+    Screen()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.lpszClassName = L"RendererBench";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(0, L"RendererBench", L"bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
+                               nullptr, nullptr);
+        renderer = std::make_unique<Kit::D3DInterface>(nullptr);
+        renderer->mWidth = kWidth;
+        renderer->mHeight = kHeight;
+        ok = hwnd && renderer->Setup(hwnd, true);
+    }
+    ~Screen()
+    {
+        if (ok) {
+            renderer->RemoveTextureImage(&scene.sprite);
+            renderer->RemoveTextureImage(&scene.glyphs);
+        }
+        renderer.reset();
+        if (hwnd)
+            DestroyWindow(hwnd);
+    }
+
+    void frame()
+    {
+        {
+            Kit::Graphics g(renderer->GetScreenImage());
+            scene.draw(g);
+        }
+        renderer->Present(nullptr);
+        glFinish();  // llvmpipe draws when flushed: the frame is done when its pixels are
+    }
+
+    HWND hwnd = nullptr;
+    std::unique_ptr<Kit::D3DInterface> renderer;
+    Scene scene;
+    bool ok = false;
+};
+
+std::unique_ptr<Screen>& screen_slot()
+{
+    static std::unique_ptr<Screen> screen;
+    return screen;
+}
+
+Screen* screen()
+{
+    auto& s = screen_slot();
+    if (!s)
+        s = std::make_unique<Screen>();
+    return s->ok ? s.get() : nullptr;
+}
+
 void BM_FrameDirect3D(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = L"RendererBench";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, L"RendererBench", L"bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                                nullptr, nullptr);
-    auto renderer = std::make_unique<Kit::D3DInterface>(nullptr);
-    renderer->mWidth = kWidth;
-    renderer->mHeight = kHeight;
-    if (!hwnd || !renderer->Setup(hwnd, true)) {
+    Screen* s = screen();
+    if (!s) {
         state.SkipWithError("no Direct3D device");
         return;
     }
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        s->frame();
+    Kit::RendererFrameStats() = Kit::FrameStats{};
+    s->frame();
+    state.counters["draws"] = Kit::RendererFrameStats().mDrawPrimitives;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        s->frame();
+    report(state, std::chrono::steady_clock::now() - start);
+}
+
+// The same quads drawn by a minimal fixed-function OpenGL routine: one texture per image,
+// modulate with the vertex colour, source-alpha blending, one four-vertex strip per quad from a
+// client array, the texture bound when it changes. It runs on the renderer's context and target
+// and leaves every GL state as it found it, so the device goes on as if it had never run.
+class DirectGl {
+public:
+    DirectGl()
     {
-        Scene scene;
-        const auto start = std::chrono::steady_clock::now();
-        for (auto _ : state) {
-            {
-                Kit::Graphics g(renderer->GetScreenImage());
-                scene.draw(g);
-            }
-            renderer->Present(nullptr);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        for (GLenum m : {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE}) {
+            glMatrixMode(m);
+            glPushMatrix();
+            glLoadIdentity();
         }
-        report(state, std::chrono::steady_clock::now() - start);
-        renderer->RemoveTextureImage(&scene.sprite);
-        renderer->RemoveTextureImage(&scene.glyphs);
+        glMatrixMode(GL_PROJECTION);
+        // Rows top first, as the device stores its targets.
+        glOrtho(0, kWidth, 0, kHeight, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        sprite_ = make_texture(sprite_pixels(), 64, 64);
+        glyphs_ = make_texture(glyph_sheet(), 128, 96);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target_));
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &target_texture_);
+        glGenFramebuffers(1, &present_read_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, present_read_);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               static_cast<GLuint>(target_texture_), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glClientActiveTexture(GL_TEXTURE0);
+        for (GLenum cap : {GL_SCISSOR_TEST, GL_CULL_FACE, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_ALPHA_TEST, GL_FOG,
+                           GL_COLOR_SUM, GL_LIGHTING})
+            glDisable(cap);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glViewport(0, 0, kWidth, kHeight);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &quad_[0].x);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &quad_[0].u);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), quad_[0].rgba);
     }
-    renderer.reset();
-    DestroyWindow(hwnd);
+
+    ~DirectGl()
+    {
+        glDeleteFramebuffers(1, &present_read_);
+        glDeleteTextures(1, &sprite_);
+        glDeleteTextures(1, &glyphs_);
+        for (GLenum m : {GL_TEXTURE, GL_MODELVIEW, GL_PROJECTION}) {
+            glMatrixMode(m);
+            glPopMatrix();
+        }
+        glPopClientAttrib();
+        glPopAttrib();
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target_));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_));
+    }
+
+    void frame()
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target_));
+        glBindTexture(GL_TEXTURE_2D, sprite_);
+        for (int i = 0; i < kSprites; ++i) {
+            const Placement p = sprite_at(i);
+            quad(p, 64, 64, 64, 64, 0xFFFFFFFFu);
+        }
+        glBindTexture(GL_TEXTURE_2D, glyphs_);
+        for (int i = 0; i < kGlyphs; ++i) {
+            const Placement p = glyph_at(i);
+            quad(p, 8, 12, 128, 96, kGlyphColor.ToInt());
+        }
+        // Present: the target into the window, then cleared for the next frame.
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlitFramebuffer(0, 0, kWidth, kHeight, 0, kHeight, kWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target_));
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+    }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint8_t rgba[4];
+    };
+
+    static GLuint make_texture(const std::vector<std::uint32_t>& argb, int w, int h)
+    {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+        return name;
+    }
+
+    void quad(const Placement& p, int w, int h, int tw, int th, std::uint32_t argb)
+    {
+        const float x0 = static_cast<float>(p.x), y0 = static_cast<float>(p.y);
+        const float x1 = x0 + static_cast<float>(w), y1 = y0 + static_cast<float>(h);
+        const float u0 = static_cast<float>(p.sx) / static_cast<float>(tw);
+        const float v0 = static_cast<float>(p.sy) / static_cast<float>(th);
+        const float u1 = static_cast<float>(p.sx + w) / static_cast<float>(tw);
+        const float v1 = static_cast<float>(p.sy + h) / static_cast<float>(th);
+        const std::uint8_t r = static_cast<std::uint8_t>(argb >> 16), g = static_cast<std::uint8_t>(argb >> 8);
+        const std::uint8_t b = static_cast<std::uint8_t>(argb), a = static_cast<std::uint8_t>(argb >> 24);
+        quad_[0] = {x0, y0, u0, v0, {r, g, b, a}};
+        quad_[1] = {x1, y0, u1, v0, {r, g, b, a}};
+        quad_[2] = {x0, y1, u0, v1, {r, g, b, a}};
+        quad_[3] = {x1, y1, u1, v1, {r, g, b, a}};
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+
+    GLint target_ = 0, read_ = 0, target_texture_ = 0;
+    GLuint present_read_ = 0;
+    GLuint sprite_ = 0, glyphs_ = 0;
+    Vertex quad_[4] = {};
+};
+
+void BM_FrameDirectGl(benchmark::State& state)
+{
+    Screen* s = screen();
+    if (!s) {
+        state.SkipWithError("no Direct3D device");
+        return;
+    }
+    s->frame();  // the device's context is current and its back buffer bound
+    {
+        DirectGl gl;
+        for (int i = 0; i < kWarmUpFrames; ++i)
+            gl.frame();
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state)
+            gl.frame();
+        report(state, std::chrono::steady_clock::now() - start);
+    }
+    s->frame();  // the device draws on after the direct calls
 }
 
 void BM_FrameSoftware(benchmark::State& state)
@@ -132,6 +353,48 @@ void BM_FrameSoftware(benchmark::State& state)
 }
 
 BENCHMARK(BM_FrameDirect3D)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameDirectGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Keeps each run's milliseconds per frame to print the ratio after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto it = run.counters.find("ms_per_frame");
+            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
+                ms[run.run_name.function_name].push_back(it->second.value);
+        }
+    }
+    // The median of the runs of one benchmark (0 when it did not run).
+    double median(const std::string& name) const
+    {
+        const auto it = ms.find(name);
+        if (it == ms.end() || it->second.empty())
+            return 0.0;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    std::map<std::string, std::vector<double>> ms;
+};
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    // As the program does at start-up.
+    platform::keep_freed_heap_memory();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double d3d = reporter.median("BM_FrameDirect3D"), gl = reporter.median("BM_FrameDirectGl");
+    if (d3d > 0 && gl > 0)
+        std::printf("steady frame: renderer %.3f ms, direct OpenGL %.3f ms on the same context: %.2f x\n", d3d, gl,
+                    d3d / gl);
+    screen_slot().reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include "kit/string_util.h"
 #include "kit/triangle_rasterizer.h"
 #include "platform/folders.h"
+#include "platform/process_memory.h"
 #include "platform/win32/message_queue.h"
 #include "resources/group_resource_manager.h"
 #include "velto/kit/pak_ifstream.h"
@@ -87,6 +88,8 @@ private:
 
 int main(int, char**)
 {
+    // Frames then reuse the heap's pages instead of faulting in fresh ones.
+    platform::keep_freed_heap_memory();
     PetalinesApp app;
     velto::log_line(velto::message_log, "Petalines starting") << std::endl;
     app.Init();

@@ -1,5 +1,7 @@
 #include "platform/process_memory.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -32,6 +34,15 @@ bool process_memory(std::uint64_t* usage, std::uint64_t* peak)
 bool available_memory(std::uint64_t* available)
 {
     return read_kb("/proc/meminfo", "MemAvailable", available);
+}
+
+bool keep_freed_heap_memory()
+{
+    constexpr int mmap_threshold = 32 << 20;  // the largest glibc takes
+    constexpr int trim_threshold = 128 << 20;
+    const bool mmap_set = mallopt(M_MMAP_THRESHOLD, mmap_threshold) == 1;
+    const bool trim_set = mallopt(M_TRIM_THRESHOLD, trim_threshold) == 1;
+    return mmap_set && trim_set;
 }
 
 }  // namespace platform

@@ -130,6 +130,7 @@ void Device::release_context()
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
+    gl_.forget();
 }
 
 void Device::leave_window()
@@ -143,6 +144,8 @@ void Device::leave_window()
     SDL_Window* stand_in = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (stand_in && SDL_GL_MakeCurrent(stand_in, context_) == 0) {
         window_ = own_window_ = stand_in;
+        // The context keeps its state; the window-system framebuffer is another one now.
+        gl_.forget();
         return;
     }
     if (stand_in)
@@ -184,8 +187,10 @@ HRESULT Device::create(SDL_Window* window, D3DPRESENT_PARAMETERS* params)
 
     glGenFramebuffers(1, &draw_fbo_);
     glGenFramebuffers(1, &scratch_fbo_);
+    // A new context: nothing of its state is known yet.
+    gl_.forget();
     glGenTextures(1, &white_texture_);
-    glBindTexture(GL_TEXTURE_2D, white_texture_);
+    gl_.edit_texture(white_texture_);
     const std::uint32_t white = 0xFFFFFFFFu;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -618,7 +623,8 @@ HRESULT Device::reset(D3DPRESENT_PARAMETERS* params)
     }
     SDL_GL_SetSwapInterval(p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
 
-    // A reset returns every state to its default.
+    // A reset returns every state to its default, and the device sends all of GL's again.
+    gl_.forget();
     for (IDirect3DBaseTexture9*& t : textures_)
         assign_ref(t, static_cast<IDirect3DBaseTexture9*>(nullptr));
     for (Stream& s : streams_) {
@@ -661,10 +667,10 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND, const RGNDAT
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scratch_fbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, back_buffer_->color_texture(), 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    gl_.draw_framebuffer(0);
+    gl_.enable(GL_SCISSOR_TEST, false);
+    gl_.color_mask(true, true, true, true);
+    gl_.clear_color({0.0f, 0.0f, 0.0f, 1.0f});
     glClear(GL_COLOR_BUFFER_BIT);
     const bool same_size = (dst.right - dst.left) == (src.right - src.left) && (dst.bottom - dst.top) == (src.bottom - src.top);
     // Rows are stored top first; the window's row 0 is its bottom row.
@@ -704,12 +710,12 @@ HRESULT Device::EndScene()
 // ------------------------------------------------------------------------------------------------
 // Targets
 
-void Device::restore_draw_framebuffer() { glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw_fbo_); }
+void Device::restore_draw_framebuffer() { gl_.draw_framebuffer(draw_fbo_); }
 
 void Device::attach_targets()
 {
     make_current();
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw_fbo_);
+    gl_.draw_framebuffer(draw_fbo_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                            render_target_ ? render_target_->color_texture() : 0, 0);
     const GLuint depth = depth_stencil_ ? depth_stencil_->depth_renderbuffer() : 0;
@@ -729,6 +735,8 @@ HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* target)
 {
     if (index != 0 || !target)
         return D3DERR_INVALIDCALL;
+    // A texture level's GL texture may be made here.
+    make_current();
     Surface* s = surface_of(target);
     if (!s->color_texture() || !(s->kind() == Surface::Kind::RenderTarget || s->texture()))
         return D3DERR_INVALIDCALL;
@@ -783,19 +791,18 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
         mask |= GL_COLOR_BUFFER_BIT;
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-                     ((color >> 24) & 0xFF) / 255.0f);
+        gl_.color_mask(true, true, true, true);
+        gl_.clear_color(rgba_of(color));
     }
     if (flags & D3DCLEAR_ZBUFFER) {
         mask |= GL_DEPTH_BUFFER_BIT;
-        glDepthMask(GL_TRUE);
-        glClearDepth(z);
+        gl_.depth_mask(true);
+        gl_.clear_depth(z);
     }
     if ((flags & D3DCLEAR_STENCIL) && depth_stencil_->has_stencil()) {
         mask |= GL_STENCIL_BUFFER_BIT;
-        glStencilMask(0xFFFFFFFF);
-        glClearStencil(static_cast<GLint>(stencil));
+        gl_.stencil_mask(0xFFFFFFFF);
+        gl_.clear_stencil(static_cast<GLint>(stencil));
     }
     // Clearing is bounded by the viewport and, when it is on, the scissor rectangle.
     RECT bound{static_cast<LONG>(viewport_.X), static_cast<LONG>(viewport_.Y),
@@ -806,7 +813,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         bound.right = std::min(bound.right, scissor_.right);
         bound.bottom = std::min(bound.bottom, scissor_.bottom);
     }
-    glEnable(GL_SCISSOR_TEST);
+    gl_.enable(GL_SCISSOR_TEST, true);
     const D3DRECT all{bound.left, bound.top, bound.right, bound.bottom};
     for (DWORD i = 0; i < std::max<DWORD>(count, 1); ++i) {
         const D3DRECT& r = count ? rects[i] : all;
@@ -814,7 +821,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         const LONG rr = std::min(r.x2, bound.right), b = std::min(r.y2, bound.bottom);
         if (rr <= l || b <= t)
             continue;
-        glScissor(l, t, rr - l, b - t);
+        gl_.scissor(l, t, rr - l, b - t);
         glClear(mask);
     }
     return D3D_OK;
@@ -965,9 +972,9 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* source_rect, 
     glGenFramebuffers(1, &read_fbo);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch_fbo_);
+    gl_.draw_framebuffer(scratch_fbo_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to, 0);
-    glDisable(GL_SCISSOR_TEST);
+    gl_.enable(GL_SCISSOR_TEST, false);
     glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
                       filter == D3DTEXF_POINT || filter == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -983,13 +990,12 @@ HRESULT Device::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR
         return D3DERR_INVALIDCALL;
     make_current();
     const RECT r = rect ? *rect : RECT{0, 0, static_cast<LONG>(s->width()), static_cast<LONG>(s->height())};
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch_fbo_);
+    gl_.draw_framebuffer(scratch_fbo_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s->color_texture(), 0);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-                 ((color >> 24) & 0xFF) / 255.0f);
+    gl_.enable(GL_SCISSOR_TEST, true);
+    gl_.scissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    gl_.color_mask(true, true, true, true);
+    gl_.clear_color(rgba_of(color));
     glClear(GL_COLOR_BUFFER_BIT);
     restore_draw_framebuffer();
     return D3D_OK;

@@ -16,12 +16,23 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/gl_state.h"
 #include "platform/d3d9/resources.h"
 #include "platform/d3d9/test_hooks.h"
 
 namespace platform::d3d9 {
 
 class Direct3D;
+
+// A vertex as the device hands it to GL: clip-space position, colours, fog coordinate and the
+// coordinates of every texture unit.
+struct GlVertex {
+    float position[4];
+    std::uint8_t color[4];
+    std::uint8_t specular[4];
+    float fog;
+    float tex[8][4];
+};
 
 class Device final : public RefCounted<IDirect3DDevice9> {
 public:
@@ -103,6 +114,8 @@ public:
     // Framebuffer used to read from or write to one colour texture outside drawing.
     GLuint scratch_framebuffer() const { return scratch_fbo_; }
     void restore_draw_framebuffer();
+    // The GL state of the context as last sent; resources bind and delete textures through it.
+    GlState& gl_state() { return gl_; }
 
     int live_default_resources() const;
 
@@ -134,10 +147,13 @@ private:
 
     // Drawing (device_draw.cpp)
     HRESULT draw(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* vertices, UINT stride, UINT first,
-                 UINT num_vertices, const std::vector<GLuint>* indices);
-    void apply_state(bool pretransformed);
-    void apply_stage(int unit, bool& disabled_from_here);
+                 UINT num_vertices, const GLuint* indices, UINT index_count);
+    // Sends the fixed-function state; returns the number of texture units in use.
+    int apply_state(bool pretransformed);
+    // One enabled stage with its texture's GL name (0: none).
+    void apply_stage(int unit, GLuint name);
     void apply_sampler(int unit, Texture* texture);
+    void set_combine(int unit, bool alpha, DWORD op, DWORD arg0, DWORD arg1, DWORD arg2);
     void target_size(UINT& width, UINT& height) const;
     void assign_stream_zero();
 
@@ -153,6 +169,7 @@ private:
     D3DPRESENT_PARAMETERS params_{};
     bool fullscreen_applied_ = false;
 
+    GlState gl_;
     GLuint draw_fbo_ = 0;
     GLuint scratch_fbo_ = 0;
     GLuint white_texture_ = 0;
@@ -184,6 +201,10 @@ private:
     std::uint64_t palette_version_ = 1;
 
     std::set<ResourceLink*> resources_;
+
+    // Vertices and indices of the current draw in GL's layout; kept from draw to draw.
+    std::vector<GlVertex> staging_;
+    std::vector<GLuint> index_staging_;
 
     friend class Direct3D;
 };

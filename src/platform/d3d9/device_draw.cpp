@@ -1,8 +1,11 @@
 // Drawing: Direct3D fixed-function state mapped to GL state, and vertices in flexible vertex
 // formats converted to GL clip coordinates on the CPU. Converting on the CPU keeps Direct3D's
 // rules in one place: pixel centres, the reciprocal-w of pre-transformed vertices, row-vector
-// matrices, texture-coordinate transforms and lighting without lights.
+// matrices, texture-coordinate transforms and lighting without lights. The GL state is worked
+// out in full for every draw and goes through the device's GL state shadow, which sends only
+// what differs from the last draw.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -64,14 +67,6 @@ FvfLayout parse_fvf(DWORD fvf)
     l.valid = true;
     return l;
 }
-
-struct GlVertex {
-    float position[4];
-    std::uint8_t color[4];
-    std::uint8_t specular[4];
-    float fog;
-    float tex[8][4];
-};
 
 float read_float(const std::uint8_t* p)
 {
@@ -207,100 +202,6 @@ GLenum combine_operand(DWORD arg, bool alpha)
     return complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
 }
 
-// One texture stage's colour or alpha operation as a GL_COMBINE setup of the active unit.
-void set_combine(bool alpha, DWORD op, DWORD arg0, DWORD arg1, DWORD arg2)
-{
-    const GLenum mode = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
-    const GLenum src[3] = {alpha ? GLenum(GL_SRC0_ALPHA) : GLenum(GL_SRC0_RGB),
-                           alpha ? GLenum(GL_SRC1_ALPHA) : GLenum(GL_SRC1_RGB),
-                           alpha ? GLenum(GL_SRC2_ALPHA) : GLenum(GL_SRC2_RGB)};
-    const GLenum operand[3] = {alpha ? GLenum(GL_OPERAND0_ALPHA) : GLenum(GL_OPERAND0_RGB),
-                               alpha ? GLenum(GL_OPERAND1_ALPHA) : GLenum(GL_OPERAND1_RGB),
-                               alpha ? GLenum(GL_OPERAND2_ALPHA) : GLenum(GL_OPERAND2_RGB)};
-    auto arg = [&](int slot, DWORD d3d_arg) {
-        glTexEnvi(GL_TEXTURE_ENV, src[slot], static_cast<GLint>(combine_source(d3d_arg)));
-        glTexEnvi(GL_TEXTURE_ENV, operand[slot], static_cast<GLint>(combine_operand(d3d_arg, alpha)));
-    };
-    auto blend_with = [&](DWORD weight) {
-        glTexEnvi(GL_TEXTURE_ENV, mode, GL_INTERPOLATE);
-        arg(0, arg1);
-        arg(1, arg2);
-        arg(2, weight | D3DTA_ALPHAREPLICATE);
-    };
-    float scale = 1.0f;
-    switch (op) {
-    case D3DTOP_DISABLE:  // alpha only: the colour case disables the unit itself
-        glTexEnvi(GL_TEXTURE_ENV, mode, GL_REPLACE);
-        arg(0, D3DTA_CURRENT);
-        break;
-    case D3DTOP_SELECTARG1:
-        glTexEnvi(GL_TEXTURE_ENV, mode, GL_REPLACE);
-        arg(0, arg1);
-        break;
-    case D3DTOP_SELECTARG2:
-        glTexEnvi(GL_TEXTURE_ENV, mode, GL_REPLACE);
-        arg(0, arg2);
-        break;
-    case D3DTOP_ADD:
-        glTexEnvi(GL_TEXTURE_ENV, mode, GL_ADD);
-        arg(0, arg1);
-        arg(1, arg2);
-        break;
-    case D3DTOP_ADDSIGNED2X:
-        scale = 2.0f;
-        [[fallthrough]];
-    case D3DTOP_ADDSIGNED:
-        glTexEnvi(GL_TEXTURE_ENV, mode, GL_ADD_SIGNED);
-        arg(0, arg1);
-        arg(1, arg2);
-        break;
-    case D3DTOP_SUBTRACT:
-        glTexEnvi(GL_TEXTURE_ENV, mode, GL_SUBTRACT);
-        arg(0, arg1);
-        arg(1, arg2);
-        break;
-    case D3DTOP_BLENDDIFFUSEALPHA:
-        blend_with(D3DTA_DIFFUSE);
-        break;
-    case D3DTOP_BLENDTEXTUREALPHA:
-    case D3DTOP_BLENDTEXTUREALPHAPM:
-        blend_with(D3DTA_TEXTURE);
-        break;
-    case D3DTOP_BLENDFACTORALPHA:
-        blend_with(D3DTA_TFACTOR);
-        break;
-    case D3DTOP_BLENDCURRENTALPHA:
-        blend_with(D3DTA_CURRENT);
-        break;
-    case D3DTOP_LERP:
-        blend_with(arg0 & ~static_cast<DWORD>(D3DTA_ALPHAREPLICATE));
-        glTexEnvi(GL_TEXTURE_ENV, operand[2], static_cast<GLint>(combine_operand(arg0, alpha)));
-        break;
-    case D3DTOP_DOTPRODUCT3:
-        if (!alpha) {
-            glTexEnvi(GL_TEXTURE_ENV, mode, GL_DOT3_RGBA);
-            arg(0, arg1);
-            arg(1, arg2);
-            break;
-        }
-        [[fallthrough]];
-    case D3DTOP_MODULATE4X:
-        if (op == D3DTOP_MODULATE4X)
-            scale = 4.0f;
-        [[fallthrough]];
-    case D3DTOP_MODULATE2X:
-        if (op == D3DTOP_MODULATE2X)
-            scale = 2.0f;
-        [[fallthrough]];
-    default:  // MODULATE, and the rarer operations approximated by it
-        glTexEnvi(GL_TEXTURE_ENV, mode, GL_MODULATE);
-        arg(0, arg1);
-        arg(1, arg2);
-        break;
-    }
-    glTexEnvf(GL_TEXTURE_ENV, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, scale);
-}
-
 GLenum primitive_mode(D3DPRIMITIVETYPE type)
 {
     switch (type) {
@@ -329,6 +230,102 @@ UINT vertex_count(D3DPRIMITIVETYPE type, UINT primitives)
 
 }  // namespace
 
+// One texture stage's colour or alpha operation as a GL_COMBINE setup of its unit.
+void Device::set_combine(int unit, bool alpha, DWORD op, DWORD arg0, DWORD arg1, DWORD arg2)
+{
+    const GLenum mode = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
+    const GLenum src[3] = {alpha ? GLenum(GL_SRC0_ALPHA) : GLenum(GL_SRC0_RGB),
+                           alpha ? GLenum(GL_SRC1_ALPHA) : GLenum(GL_SRC1_RGB),
+                           alpha ? GLenum(GL_SRC2_ALPHA) : GLenum(GL_SRC2_RGB)};
+    const GLenum operand[3] = {alpha ? GLenum(GL_OPERAND0_ALPHA) : GLenum(GL_OPERAND0_RGB),
+                               alpha ? GLenum(GL_OPERAND1_ALPHA) : GLenum(GL_OPERAND1_RGB),
+                               alpha ? GLenum(GL_OPERAND2_ALPHA) : GLenum(GL_OPERAND2_RGB)};
+    auto arg = [&](int slot, DWORD d3d_arg) {
+        gl_.tex_env(unit, src[slot], static_cast<GLint>(combine_source(d3d_arg)));
+        gl_.tex_env(unit, operand[slot], static_cast<GLint>(combine_operand(d3d_arg, alpha)));
+    };
+    auto blend_with = [&](DWORD weight) {
+        gl_.tex_env(unit, mode, GL_INTERPOLATE);
+        arg(0, arg1);
+        arg(1, arg2);
+        arg(2, weight | D3DTA_ALPHAREPLICATE);
+    };
+    float scale = 1.0f;
+    switch (op) {
+    case D3DTOP_DISABLE:  // alpha only: the colour case disables the unit itself
+        gl_.tex_env(unit, mode, GL_REPLACE);
+        arg(0, D3DTA_CURRENT);
+        break;
+    case D3DTOP_SELECTARG1:
+        gl_.tex_env(unit, mode, GL_REPLACE);
+        arg(0, arg1);
+        break;
+    case D3DTOP_SELECTARG2:
+        gl_.tex_env(unit, mode, GL_REPLACE);
+        arg(0, arg2);
+        break;
+    case D3DTOP_ADD:
+        gl_.tex_env(unit, mode, GL_ADD);
+        arg(0, arg1);
+        arg(1, arg2);
+        break;
+    case D3DTOP_ADDSIGNED2X:
+        scale = 2.0f;
+        [[fallthrough]];
+    case D3DTOP_ADDSIGNED:
+        gl_.tex_env(unit, mode, GL_ADD_SIGNED);
+        arg(0, arg1);
+        arg(1, arg2);
+        break;
+    case D3DTOP_SUBTRACT:
+        gl_.tex_env(unit, mode, GL_SUBTRACT);
+        arg(0, arg1);
+        arg(1, arg2);
+        break;
+    case D3DTOP_BLENDDIFFUSEALPHA:
+        blend_with(D3DTA_DIFFUSE);
+        break;
+    case D3DTOP_BLENDTEXTUREALPHA:
+    case D3DTOP_BLENDTEXTUREALPHAPM:
+        blend_with(D3DTA_TEXTURE);
+        break;
+    case D3DTOP_BLENDFACTORALPHA:
+        blend_with(D3DTA_TFACTOR);
+        break;
+    case D3DTOP_BLENDCURRENTALPHA:
+        blend_with(D3DTA_CURRENT);
+        break;
+    case D3DTOP_LERP:
+        gl_.tex_env(unit, mode, GL_INTERPOLATE);
+        arg(0, arg1);
+        arg(1, arg2);
+        arg(2, arg0);
+        break;
+    case D3DTOP_DOTPRODUCT3:
+        if (!alpha) {
+            gl_.tex_env(unit, mode, GL_DOT3_RGBA);
+            arg(0, arg1);
+            arg(1, arg2);
+            break;
+        }
+        [[fallthrough]];
+    case D3DTOP_MODULATE4X:
+        if (op == D3DTOP_MODULATE4X)
+            scale = 4.0f;
+        [[fallthrough]];
+    case D3DTOP_MODULATE2X:
+        if (op == D3DTOP_MODULATE2X)
+            scale = 2.0f;
+        [[fallthrough]];
+    default:  // MODULATE, and the rarer operations approximated by it
+        gl_.tex_env(unit, mode, GL_MODULATE);
+        arg(0, arg1);
+        arg(1, arg2);
+        break;
+    }
+    gl_.tex_env_scale(unit, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, scale);
+}
+
 void Device::apply_sampler(int unit, Texture* texture)
 {
     const auto& s = sampler_states_[static_cast<std::size_t>(unit)];
@@ -336,6 +333,8 @@ void Device::apply_sampler(int unit, Texture* texture)
         return;
     std::copy(s.begin(), s.end(), texture->applied_sampler);
     texture->sampler_known = true;
+    // Texture parameters go to the texture bound on the active unit.
+    gl_.active_texture(unit);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(address_mode(s[D3DSAMP_ADDRESSU])));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(address_mode(s[D3DSAMP_ADDRESSV])));
     const bool mag_linear = s[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR;
@@ -348,41 +347,29 @@ void Device::apply_sampler(int unit, Texture* texture)
                          : (mip_linear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(min));
-    const DWORD border = s[D3DSAMP_BORDERCOLOR];
-    const float rgba[4] = {((border >> 16) & 0xFF) / 255.0f, ((border >> 8) & 0xFF) / 255.0f, (border & 0xFF) / 255.0f,
-                           ((border >> 24) & 0xFF) / 255.0f};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, rgba);
+    const GlState::Rgba border = rgba_of(s[D3DSAMP_BORDERCOLOR]);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,
                     static_cast<GLint>(std::min<DWORD>(s[D3DSAMP_MAXMIPLEVEL], texture->GetLevelCount() - 1)));
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, float_of(s[D3DSAMP_MIPMAPLODBIAS]));
 }
 
-void Device::apply_stage(int unit, bool& disabled_from_here)
+void Device::apply_stage(int unit, GLuint name)
 {
     const auto& st = stage_states_[static_cast<std::size_t>(unit)];
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    if (disabled_from_here || st[D3DTSS_COLOROP] == D3DTOP_DISABLE) {
-        disabled_from_here = true;  // a disabled stage ends the cascade
-        glDisable(GL_TEXTURE_2D);
-        return;
-    }
-    glEnable(GL_TEXTURE_2D);
     Texture* texture = static_cast<Texture*>(textures_[static_cast<std::size_t>(unit)]);
-    const GLuint name = texture ? texture->gl_texture(current_palette_, palette_version_) : 0;
+    gl_.texture_2d(unit, true);
     // A stage without a texture reads opaque white.
-    glBindTexture(GL_TEXTURE_2D, name ? name : white_texture_);
+    gl_.bind_texture(unit, name ? name : white_texture_);
     if (name)
         apply_sampler(unit, texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    set_combine(false, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG0], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]);
-    set_combine(true, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG0], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]);
-    const DWORD factor = render_states_[D3DRS_TEXTUREFACTOR];
-    const float rgba[4] = {((factor >> 16) & 0xFF) / 255.0f, ((factor >> 8) & 0xFF) / 255.0f, (factor & 0xFF) / 255.0f,
-                           ((factor >> 24) & 0xFF) / 255.0f};
-    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, rgba);
+    gl_.tex_env(unit, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    set_combine(unit, false, st[D3DTSS_COLOROP], st[D3DTSS_COLORARG0], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]);
+    set_combine(unit, true, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG0], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]);
+    gl_.tex_env_color(unit, rgba_of(render_states_[D3DRS_TEXTUREFACTOR]));
 }
 
-void Device::apply_state(bool pretransformed)
+int Device::apply_state(bool pretransformed)
 {
     const auto& rs = render_states_;
     UINT width, height;
@@ -390,12 +377,12 @@ void Device::apply_state(bool pretransformed)
 
     // Pre-transformed vertices are in target pixels; others go through the viewport.
     if (pretransformed) {
-        glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
-        glDepthRange(0.0, 1.0);
+        gl_.viewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+        gl_.depth_range(0.0, 1.0);
     } else {
-        glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
-                   static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
-        glDepthRange(viewport_.MinZ, viewport_.MaxZ);
+        gl_.viewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
+                     static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
+        gl_.depth_range(viewport_.MinZ, viewport_.MaxZ);
     }
     // Rasterisation stays inside the viewport, and inside the scissor rectangle when it is on.
     LONG l = static_cast<LONG>(viewport_.X), t = static_cast<LONG>(viewport_.Y);
@@ -406,106 +393,109 @@ void Device::apply_state(bool pretransformed)
         r = std::min(r, scissor_.right);
         b = std::min(b, scissor_.bottom);
     }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(l, t, std::max<LONG>(0, r - l), std::max<LONG>(0, b - t));
+    gl_.enable(GL_SCISSOR_TEST, true);
+    gl_.scissor(l, t, std::max<LONG>(0, r - l), std::max<LONG>(0, b - t));
 
     // Rows are stored top first, so Direct3D's clockwise on screen is GL's counter-clockwise.
     switch (rs[D3DRS_CULLMODE]) {
     case D3DCULL_CW:
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);
+        gl_.enable(GL_CULL_FACE, true);
+        gl_.cull_face(GL_FRONT);
         break;
     case D3DCULL_CCW:
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
+        gl_.enable(GL_CULL_FACE, true);
+        gl_.cull_face(GL_BACK);
         break;
     default:
-        glDisable(GL_CULL_FACE);
+        gl_.enable(GL_CULL_FACE, false);
         break;
     }
-    glPolygonMode(GL_FRONT_AND_BACK, rs[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
-                                     : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
-                                                                               : GL_FILL);
-    glShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+    gl_.polygon_mode(rs[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
+                     : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                                                               : GL_FILL);
+    gl_.shade_model(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
 
     const bool has_depth = depth_stencil_ != nullptr;
     if (has_depth && rs[D3DRS_ZENABLE]) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(compare_func(rs[D3DRS_ZFUNC]));
+        gl_.enable(GL_DEPTH_TEST, true);
+        gl_.depth_func(compare_func(rs[D3DRS_ZFUNC]));
     } else {
-        glDisable(GL_DEPTH_TEST);
+        gl_.enable(GL_DEPTH_TEST, false);
     }
-    glDepthMask(has_depth && rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    gl_.depth_mask(has_depth && rs[D3DRS_ZWRITEENABLE]);
     if (has_depth && depth_stencil_->has_stencil() && rs[D3DRS_STENCILENABLE]) {
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(compare_func(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
-                      rs[D3DRS_STENCILMASK]);
-        glStencilOp(stencil_op(rs[D3DRS_STENCILFAIL]), stencil_op(rs[D3DRS_STENCILZFAIL]),
-                    stencil_op(rs[D3DRS_STENCILPASS]));
-        glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
+        gl_.enable(GL_STENCIL_TEST, true);
+        gl_.stencil_func(compare_func(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
+                         rs[D3DRS_STENCILMASK]);
+        gl_.stencil_op(stencil_op(rs[D3DRS_STENCILFAIL]), stencil_op(rs[D3DRS_STENCILZFAIL]),
+                       stencil_op(rs[D3DRS_STENCILPASS]));
+        gl_.stencil_mask(rs[D3DRS_STENCILWRITEMASK]);
     } else {
-        glDisable(GL_STENCIL_TEST);
+        gl_.enable(GL_STENCIL_TEST, false);
     }
 
     // Alpha test: the reference is an 8-bit value, compared with the 8-bit alpha.
     if (rs[D3DRS_ALPHATESTENABLE]) {
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(compare_func(rs[D3DRS_ALPHAFUNC]), static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+        gl_.enable(GL_ALPHA_TEST, true);
+        gl_.alpha_func(compare_func(rs[D3DRS_ALPHAFUNC]), static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
     } else {
-        glDisable(GL_ALPHA_TEST);
+        gl_.enable(GL_ALPHA_TEST, false);
     }
 
     if (rs[D3DRS_ALPHABLENDENABLE]) {
-        glEnable(GL_BLEND);
+        gl_.enable(GL_BLEND, true);
         GLenum src, dst, src_alpha, dst_alpha;
         blend_pair(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], src, dst);
+        const GLenum op = blend_op(rs[D3DRS_BLENDOP]);
         if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
             blend_pair(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], src_alpha, dst_alpha);
-            glBlendEquationSeparate(blend_op(rs[D3DRS_BLENDOP]), blend_op(rs[D3DRS_BLENDOPALPHA]));
+            gl_.blend_equation(op, blend_op(rs[D3DRS_BLENDOPALPHA]));
         } else {
             src_alpha = src;
             dst_alpha = dst;
-            glBlendEquation(blend_op(rs[D3DRS_BLENDOP]));
+            gl_.blend_equation(op, op);
         }
-        glBlendFuncSeparate(src, dst, src_alpha, dst_alpha);
-        const DWORD f = rs[D3DRS_BLENDFACTOR];
-        glBlendColor(((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f, (f & 0xFF) / 255.0f,
-                     ((f >> 24) & 0xFF) / 255.0f);
+        gl_.blend_func(src, dst, src_alpha, dst_alpha);
+        gl_.blend_color(rgba_of(rs[D3DRS_BLENDFACTOR]));
     } else {
-        glDisable(GL_BLEND);
+        gl_.enable(GL_BLEND, false);
     }
     const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
-    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+    gl_.color_mask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
 
     const DWORD fog_mode = rs[D3DRS_FOGTABLEMODE] != D3DFOG_NONE ? rs[D3DRS_FOGTABLEMODE] : rs[D3DRS_FOGVERTEXMODE];
-    if (rs[D3DRS_FOGENABLE] && fog_mode != D3DFOG_NONE) {
-        glEnable(GL_FOG);
-        glFogi(GL_FOG_MODE, fog_mode == D3DFOG_EXP ? GL_EXP : fog_mode == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR);
-        glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
-        glFogf(GL_FOG_START, float_of(rs[D3DRS_FOGSTART]));
-        glFogf(GL_FOG_END, float_of(rs[D3DRS_FOGEND]));
-        glFogf(GL_FOG_DENSITY, float_of(rs[D3DRS_FOGDENSITY]));
-        const DWORD c = rs[D3DRS_FOGCOLOR];
-        const float rgba[4] = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f};
-        glFogfv(GL_FOG_COLOR, rgba);
-    } else {
-        glDisable(GL_FOG);
+    const bool fog = rs[D3DRS_FOGENABLE] && fog_mode != D3DFOG_NONE;
+    gl_.enable(GL_FOG, fog);
+    if (fog) {
+        GlState::Rgba color = rgba_of(rs[D3DRS_FOGCOLOR]);
+        color[3] = 1.0f;
+        gl_.fog(fog_mode == D3DFOG_EXP ? GL_EXP : fog_mode == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR,
+                float_of(rs[D3DRS_FOGSTART]), float_of(rs[D3DRS_FOGEND]), float_of(rs[D3DRS_FOGDENSITY]), color);
     }
-    if (rs[D3DRS_SPECULARENABLE])
-        glEnable(GL_COLOR_SUM);
-    else
-        glDisable(GL_COLOR_SUM);
-    glDisable(GL_LIGHTING);
-    glPointSize(std::max(1.0f, float_of(rs[D3DRS_POINTSIZE])));
+    gl_.enable(GL_COLOR_SUM, rs[D3DRS_SPECULARENABLE] != 0);
+    gl_.enable(GL_LIGHTING, false);
+    gl_.point_size(std::max(1.0f, float_of(rs[D3DRS_POINTSIZE])));
 
-    bool disabled = false;
-    for (int unit = 0; unit < max_units_; ++unit)
-        apply_stage(unit, disabled);
-    glActiveTexture(GL_TEXTURE0);
+    // A disabled stage ends the cascade.
+    int units = 0;
+    while (units < max_units_ && stage_states_[static_cast<std::size_t>(units)][D3DTSS_COLOROP] != D3DTOP_DISABLE)
+        ++units;
+    // Textures are made or refreshed before any unit is set up: uploading binds them.
+    std::array<GLuint, 8> names{};
+    for (int unit = 0; unit < units; ++unit)
+        if (auto* texture = static_cast<Texture*>(textures_[static_cast<std::size_t>(unit)]))
+            names[static_cast<std::size_t>(unit)] = texture->gl_texture(current_palette_, palette_version_);
+    for (int unit = 0; unit < max_units_; ++unit) {
+        if (unit < units)
+            apply_stage(unit, names[static_cast<std::size_t>(unit)]);
+        else
+            gl_.texture_2d(unit, false);
+    }
+    return units;
 }
 
 HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* vertices, UINT stride, UINT first,
-                     UINT num_vertices, const std::vector<GLuint>* indices)
+                     UINT num_vertices, const GLuint* indices, UINT index_count)
 {
     const FvfLayout layout = parse_fvf(fvf_);
     const GLenum mode = primitive_mode(type);
@@ -515,7 +505,8 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* vert
         return D3D_OK;
     make_current();
     restore_draw_framebuffer();
-    apply_state(layout.rhw);
+    // Texture coordinates of units past the last enabled stage are never read.
+    const int units = apply_state(layout.rhw);
 
     UINT width, height;
     target_size(width, height);
@@ -528,14 +519,23 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* vert
         m._11 = m._22 = m._33 = m._44 = 1.0f;
         return m;
     };
-    const D3DMATRIX world_view = multiply(matrix(D3DTS_WORLD), matrix(D3DTS_VIEW));
-    const D3DMATRIX world_view_proj = multiply(world_view, matrix(D3DTS_PROJECTION));
+    D3DMATRIX world_view{}, world_view_proj{};
+    if (!layout.rhw) {
+        world_view = multiply(matrix(D3DTS_WORLD), matrix(D3DTS_VIEW));
+        world_view_proj = multiply(world_view, matrix(D3DTS_PROJECTION));
+    }
+    std::array<D3DMATRIX, 8> texture_matrices{};
+    for (int unit = 0; unit < units; ++unit)
+        if (stage_states_[static_cast<std::size_t>(unit)][D3DTSS_TEXTURETRANSFORMFLAGS] & 0xFF)
+            texture_matrices[static_cast<std::size_t>(unit)] = matrix(D3DTS_TEXTURE0 + static_cast<DWORD>(unit));
     const auto& rs = render_states_;
     const bool lighting = !layout.rhw && rs[D3DRS_LIGHTING];
     // Range fog is a vertex-fog mode: table fog always weighs the depth.
     const bool range_fog = rs[D3DRS_RANGEFOGENABLE] != 0 && rs[D3DRS_FOGTABLEMODE] == D3DFOG_NONE;
 
-    std::vector<GlVertex> out(num_vertices);
+    if (staging_.size() < num_vertices)
+        staging_.resize(num_vertices);
+    GlVertex* out = staging_.data();
     for (UINT i = 0; i < num_vertices; ++i) {
         const std::uint8_t* v = vertices + static_cast<std::size_t>(first + i) * stride;
         GlVertex& g = out[i];
@@ -591,7 +591,7 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* vert
             unpack_color(diffuse, g.color);
             unpack_color(specular, g.specular);
         }
-        for (int unit = 0; unit < max_units_; ++unit) {
+        for (int unit = 0; unit < units; ++unit) {
             float* tc = g.tex[unit];
             tc[0] = tc[1] = tc[2] = 0.0f;
             tc[3] = 1.0f;
@@ -611,7 +611,7 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* vert
                 if (dims < 4)
                     in[dims] = 1.0f;
                 float t[4];
-                transform(in, matrix(D3DTS_TEXTURE0 + static_cast<DWORD>(unit)), t);
+                transform(in, texture_matrices[static_cast<std::size_t>(unit)], t);
                 tc[0] = t[0];
                 tc[1] = components >= 2 ? t[1] : 0.0f;
                 if (flags & D3DTTFF_PROJECTED)
@@ -623,22 +623,28 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* vert
         }
     }
 
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(4, GL_FLOAT, sizeof(GlVertex), out[0].position);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GlVertex), out[0].color);
-    glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
-    glSecondaryColorPointer(3, GL_UNSIGNED_BYTE, sizeof(GlVertex), out[0].specular);
-    glEnableClientState(GL_FOG_COORD_ARRAY);
-    glFogCoordPointer(GL_FLOAT, sizeof(GlVertex), &out[0].fog);
+    // Only the arrays the enabled stages and switches read; the pointers stay while the staging
+    // buffer does.
+    constexpr GLsizei kStride = sizeof(GlVertex);
+    gl_.client_array(GL_VERTEX_ARRAY, true);
+    gl_.array_pointer(GL_VERTEX_ARRAY, 4, GL_FLOAT, kStride, out[0].position);
+    gl_.client_array(GL_COLOR_ARRAY, true);
+    gl_.array_pointer(GL_COLOR_ARRAY, 4, GL_UNSIGNED_BYTE, kStride, out[0].color);
+    const bool specular_read = rs[D3DRS_SPECULARENABLE] != 0;
+    gl_.client_array(GL_SECONDARY_COLOR_ARRAY, specular_read);
+    if (specular_read)
+        gl_.array_pointer(GL_SECONDARY_COLOR_ARRAY, 3, GL_UNSIGNED_BYTE, kStride, out[0].specular);
+    const bool fog_read = rs[D3DRS_FOGENABLE] != 0;
+    gl_.client_array(GL_FOG_COORD_ARRAY, fog_read);
+    if (fog_read)
+        gl_.array_pointer(GL_FOG_COORD_ARRAY, 1, GL_FLOAT, kStride, &out[0].fog);
     for (int unit = 0; unit < max_units_; ++unit) {
-        glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(4, GL_FLOAT, sizeof(GlVertex), out[0].tex[unit]);
+        gl_.tex_coord_array(unit, unit < units);
+        if (unit < units)
+            gl_.tex_coord_pointer(unit, 4, GL_FLOAT, kStride, out[0].tex[unit]);
     }
-    glClientActiveTexture(GL_TEXTURE0);
     if (indices)
-        glDrawElements(mode, static_cast<GLsizei>(indices->size()), GL_UNSIGNED_INT, indices->data());
+        glDrawElements(mode, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT, indices);
     else
         glDrawArrays(mode, 0, static_cast<GLsizei>(num_vertices));
     return D3D_OK;
@@ -651,7 +657,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count)
     if (!s.buffer || s.stride == 0 || n == 0 ||
         s.offset + (static_cast<std::uint64_t>(start) + n) * s.stride > s.buffer->size())
         return D3DERR_INVALIDCALL;
-    return draw(type, count, s.buffer->data() + s.offset, s.stride, start, n, nullptr);
+    return draw(type, count, s.buffer->data() + s.offset, s.stride, start, n, nullptr, 0);
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base, UINT min_index, UINT num_vertices,
@@ -667,15 +673,17 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base, UINT min_i
     const std::int64_t first = static_cast<std::int64_t>(base) + min_index;
     if (first < 0 || s.offset + (static_cast<std::uint64_t>(first) + num_vertices) * s.stride > s.buffer->size())
         return D3DERR_INVALIDCALL;
-    std::vector<GLuint> list(n);
+    if (index_staging_.size() < n)
+        index_staging_.resize(n);
     for (UINT i = 0; i < n; ++i) {
         const std::uint8_t* p = indices_->data() + static_cast<std::size_t>(start_index + i) * index_size;
         const UINT index = index_size == 2 ? UINT(p[0] | (p[1] << 8)) : read_dword(p);
         if (index < min_index || index >= min_index + num_vertices)
             return D3DERR_INVALIDCALL;
-        list[i] = index - min_index;
+        index_staging_[i] = index - min_index;
     }
-    return draw(type, count, s.buffer->data() + s.offset, s.stride, static_cast<UINT>(first), num_vertices, &list);
+    return draw(type, count, s.buffer->data() + s.offset, s.stride, static_cast<UINT>(first), num_vertices,
+                index_staging_.data(), n);
 }
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride)
@@ -683,7 +691,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
     const UINT n = vertex_count(type, count);
     if (!data || stride == 0 || n == 0)
         return D3DERR_INVALIDCALL;
-    const HRESULT hr = draw(type, count, static_cast<const std::uint8_t*>(data), stride, 0, n, nullptr);
+    const HRESULT hr = draw(type, count, static_cast<const std::uint8_t*>(data), stride, 0, n, nullptr, 0);
     // As on Direct3D, drawing from user memory leaves stream 0 unset.
     assign_stream_zero();
     return hr;

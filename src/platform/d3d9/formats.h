@@ -4,6 +4,8 @@
 // reads that layout unchanged, and the internal format keeps the bit depth.
 #include <epoxy/gl.h>
 
+#include <array>
+
 #include "platform/d3d9/d3d9.h"
 
 namespace platform::d3d9 {
@@ -25,5 +27,12 @@ const FormatInfo* format_info(D3DFORMAT format);
 
 // Formats a display (and a full-screen back buffer) may have.
 bool is_display_format(D3DFORMAT format);
+
+// A Direct3D colour (0xAARRGGBB) as GL's floating-point red, green, blue and alpha.
+inline std::array<GLfloat, 4> rgba_of(D3DCOLOR argb)
+{
+    return {static_cast<GLfloat>((argb >> 16) & 0xFF) / 255.0f, static_cast<GLfloat>((argb >> 8) & 0xFF) / 255.0f,
+            static_cast<GLfloat>(argb & 0xFF) / 255.0f, static_cast<GLfloat>((argb >> 24) & 0xFF) / 255.0f};
+}
 
 }  // namespace platform::d3d9

@@ -40,11 +40,12 @@ Level make_level(UINT width, UINT height, D3DFORMAT format)
     return level;
 }
 
-GLuint make_gl_texture(GLenum internal, UINT width, UINT height, UINT levels, GLenum transfer, GLenum type)
+GLuint make_gl_texture(GlState& gl, GLenum internal, UINT width, UINT height, UINT levels, GLenum transfer,
+                       GLenum type)
 {
     GLuint name = 0;
     glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
+    gl.edit_texture(name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -99,7 +100,7 @@ Texture::Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usa
     if (is_render_target() && device_) {
         device_->make_current();
         const FormatInfo* info = format_info(format);
-        gl_ = make_gl_texture(info->internal, width, height, count, info->transfer, info->type);
+        gl_ = make_gl_texture(device_->gl_state(), info->internal, width, height, count, info->transfer, info->type);
         // A new render target starts black, as a cleared texture does.
         stale_ = false;
     }
@@ -110,6 +111,7 @@ Texture::~Texture()
     if (gl_ && device_) {
         device_->make_current();
         glDeleteTextures(1, &gl_);
+        device_->gl_state().texture_deleted(gl_);
     }
 }
 
@@ -186,11 +188,11 @@ void Texture::upload(UINT palette_number)
     const FormatInfo* info = format_info(format_);
     if (!gl_) {
         glGenTextures(1, &gl_);
-        glBindTexture(GL_TEXTURE_2D, gl_);
+        device_->gl_state().edit_texture(gl_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels_.size()) - 1);
         sampler_known = false;
     }
-    glBindTexture(GL_TEXTURE_2D, gl_);
+    device_->gl_state().edit_texture(gl_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (std::size_t i = 0; i < levels_.size(); ++i) {
         const Level& l = levels_[i];
@@ -250,7 +252,7 @@ Surface::Surface(Device* device, Kind kind, UINT width, UINT height, D3DFORMAT f
     case Kind::RenderTarget:
         usage_ = D3DUSAGE_RENDERTARGET;
         device_->make_current();
-        gl_ = make_gl_texture(info->internal, width, height, 1, info->transfer, info->type);
+        gl_ = make_gl_texture(device_->gl_state(), info->internal, width, height, 1, info->transfer, info->type);
         break;
     case Kind::DepthStencil:
         usage_ = D3DUSAGE_DEPTHSTENCIL;
@@ -273,8 +275,10 @@ Surface::~Surface()
     }
     if (device_ && (gl_ || renderbuffer_)) {
         device_->make_current();
-        if (gl_)
+        if (gl_) {
             glDeleteTextures(1, &gl_);
+            device_->gl_state().texture_deleted(gl_);
+        }
         if (renderbuffer_)
             glDeleteRenderbuffers(1, &renderbuffer_);
     }
@@ -354,7 +358,7 @@ HRESULT Surface::UnlockRect()
     locked_ = false;
     if (kind_ == Kind::RenderTarget && device_ && !lock_read_only_) {
         device_->make_current();
-        write_color_texture(gl_, lock_rect_, format_, lock_copy_.bytes.data(), lock_copy_.pitch);
+        write_color_texture(device_->gl_state(), gl_, lock_rect_, format_, lock_copy_.bytes.data(), lock_copy_.pitch);
     }
     lock_copy_ = Level{};
     return D3D_OK;
@@ -425,10 +429,11 @@ void read_color_texture(GLuint texture, const RECT& rect, D3DFORMAT format, std:
     glDeleteFramebuffers(1, &fbo);
 }
 
-void write_color_texture(GLuint texture, const RECT& rect, D3DFORMAT format, const std::uint8_t* in, UINT pitch)
+void write_color_texture(GlState& gl, GLuint texture, const RECT& rect, D3DFORMAT format, const std::uint8_t* in,
+                         UINT pitch)
 {
     const FormatInfo* info = format_info(format);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    gl.edit_texture(texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / info->bytes));
     glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,

@@ -12,6 +12,7 @@
 namespace platform::d3d9 {
 
 class Device;
+class GlState;
 
 // COM-style reference count: objects start at 1 and delete themselves at 0.
 template <class Interface>
@@ -182,7 +183,8 @@ using IndexBuffer = Buffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
 
 // Reads pixels of a GL colour texture (row 0 = top) into memory in the given format's layout.
 void read_color_texture(GLuint texture, const RECT& rect, D3DFORMAT format, std::uint8_t* out, UINT pitch);
-// Writes pixels into a GL colour texture.
-void write_color_texture(GLuint texture, const RECT& rect, D3DFORMAT format, const std::uint8_t* in, UINT pitch);
+// Writes pixels into a GL colour texture, bound through the device's GL state.
+void write_color_texture(GlState& gl, GLuint texture, const RECT& rect, D3DFORMAT format, const std::uint8_t* in,
+                         UINT pitch);
 
 }  // namespace platform::d3d9
