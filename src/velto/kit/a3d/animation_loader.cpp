@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "imagelib/image_lib.h"
-#include "kit/memory_image.h"
+#include "kit/graphics/memory_image.h"
 
 namespace velto::kit::a3d {
 

@@ -1,6 +1,6 @@
 #include "velto/kit/xml/node_reader.h"
 
-#include "kit/pak_test_archive.h"
+#include "kit/pak/pak_test_archive.h"
 #include "xml_file_test.h"
 
 #include <gtest/gtest.h>
