@@ -2,6 +2,7 @@
 #include "velto/kit/draw/hsi_image.h"
 
 #include "kit/graphics/memory_image.h"
+#include "support/image_compare.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,8 @@ TEST(HsiImage, ZeroShiftsReproduceTheSourceUpToRounding)
     const std::vector<std::uint32_t> pixels = {0xFFC86432, 0x80102030, 0xFF00FF00, 0xFF0000FF,
                                                0xFFFF0000, 0x40FFFFFF, 0xFF7F7F7F, 0xFF01FE80};
     const std::vector<std::uint32_t> result = Adjusted(pixels, 0, 0, 0);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        EXPECT_EQ(result[i] >> 24, pixels[i] >> 24);
-        for (int shift : {0, 8, 16})
-            EXPECT_LE(std::abs(Channel(result[i], shift) - Channel(pixels[i], shift)), 1)
-                << std::hex << pixels[i];
-    }
+    EXPECT_TRUE(test_support::images_match(result.data(), pixels.data(), static_cast<int>(pixels.size()), 1,
+                                           {.colour = 1, .alpha = 0}, "hsi_zero_shift"));
 }
 
 TEST(HsiImage, TransparentPixelsAreCopiedAndBlackStaysBlack)
