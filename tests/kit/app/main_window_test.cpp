@@ -310,6 +310,9 @@ TEST_F(MainWindowTest, SecondInstanceWakesTheFirstAndExits)
     first.Init();
     ShowWindow(first.mHWnd, SW_SHOW);
     ShowWindow(first.mHWnd, SW_MINIMIZE);
+    // The minimise may leave an SDL window event behind; taken after the wake-up's restore it
+    // would minimise the window again. Only the wake-up is to reach the loop below.
+    platform::clear_message_queue();
     ASSERT_TRUE(IsIconic(first.mHWnd));
     EXPECT_EXIT(
         {
