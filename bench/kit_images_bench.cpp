@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kit/memory_image.h"
+#include "kit/graphics/memory_image.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // What marking a scope and recording into a demo cost: both run many times every frame.
-#include "kit/buffer.h"
+#include "kit/util/buffer.h"
 #include "velto/profile.h"
 
 #include <benchmark/benchmark.h>

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/d3d_interface.h"
-#include "kit/graphics.h"
-#include "kit/memory_image.h"
+#include "kit/renderer/d3d_interface.h"
+#include "kit/graphics/graphics.h"
+#include "kit/graphics/memory_image.h"
 #include "platform/process_memory.h"
 #include "platform/win32/window.h"
 

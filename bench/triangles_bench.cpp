@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "kit/memory_image.h"
-#include "kit/triangle_rasterizer.h"
+#include "kit/graphics/memory_image.h"
+#include "kit/raster/triangle_rasterizer.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // command by a reader that resolves every argument the ways the font reader does.
 #include "fuzz_support.h"
 
-#include "kit/desc_parser.h"
-#include "kit/string_util.h"
+#include "kit/resources/desc_parser.h"
+#include "kit/util/string_util.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // image is one small sheet, then measured and drawn at several sizes into a guarded target.
 #include "fuzz_app.h"
 
-#include "kit/graphics.h"
-#include "kit/image_font.h"
-#include "kit/memory_image.h"
+#include "kit/graphics/graphics.h"
+#include "kit/text/image_font.h"
+#include "kit/graphics/memory_image.h"
 
 #include <cstdlib>
 

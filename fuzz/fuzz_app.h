@@ -3,8 +3,8 @@
 // small white image, and error boxes are not shown.
 #include "fuzz_support.h"
 
-#include "kit/kit_app_base.h"
-#include "kit/memory_image.h"
+#include "kit/app/kit_app_base.h"
+#include "kit/graphics/memory_image.h"
 #include "platform/win32/command_line.h"
 
 #include <boost/make_shared.hpp>

@@ -2,7 +2,7 @@
 // element by element to its end or its first failure.
 #include "fuzz_support.h"
 
-#include "kit/xml_parser.h"
+#include "kit/resources/xml_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

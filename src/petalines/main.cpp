@@ -3,16 +3,16 @@
 //
 // PETALINES_QUIT_AFTER_FRAMES=n closes the window after n presented frames, so that headless runs
 // (smoke tests, CI) start, run the loop and end on their own.
-#include "kit/kit_app_base.h"
-#include "kit/pak_file.h"
-#include "kit/pak_interface.h"
-#include "kit/string_util.h"
-#include "kit/triangle_rasterizer.h"
+#include "kit/app/kit_app_base.h"
+#include "kit/pak/pak_file.h"
+#include "kit/pak/pak_interface.h"
+#include "kit/util/string_util.h"
+#include "kit/raster/triangle_rasterizer.h"
 #include "platform/folders.h"
 #include "platform/process_memory.h"
 #include "platform/win32/message_queue.h"
 #include "resources/group_resource_manager.h"
-#include "velto/kit/pak_ifstream.h"
+#include "velto/kit/io/pak_ifstream.h"
 #include "velto/log.h"
 
 #include <cstdlib>

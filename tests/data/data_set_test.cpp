@@ -3,14 +3,14 @@
 // the fonts cover Latin and Cyrillic and draw, the frame table fits its image, and the documents
 // hold the keys the framework's screens read, in both languages.
 #include "imagelib/image_lib.h"
-#include "kit/font_test_app.h"
-#include "kit/graphics.h"
-#include "kit/image_font.h"
-#include "kit/memory_image.h"
-#include "kit/pak_test_folder.h"
-#include "kit/string_util.h"
-#include "kit/xml_parser.h"
-#include "velto/kit/pak_ifstream.h"
+#include "kit/text/font_test_app.h"
+#include "kit/graphics/graphics.h"
+#include "kit/text/image_font.h"
+#include "kit/graphics/memory_image.h"
+#include "kit/pak/pak_test_folder.h"
+#include "kit/util/string_util.h"
+#include "kit/resources/xml_parser.h"
+#include "velto/kit/io/pak_ifstream.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

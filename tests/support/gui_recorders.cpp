@@ -1,6 +1,6 @@
 #include "support/gui_recorders.h"
 
-#include "kit/graphics.h"
+#include "kit/graphics/graphics.h"
 
 namespace test_support {
 

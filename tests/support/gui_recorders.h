@@ -3,7 +3,7 @@
 // that write every input call the widget manager routes to them into it, and a button listener
 // that does the same for button events. Lines read "<name> <call> <arguments>", for example
 // "a down 3,4 1" (a press with click code 1 at widget position (3, 4)).
-#include "kit/button_listener.h"
+#include "kit/app/button_listener.h"
 #include "kit/widgets/input_processor_base.h"
 #include "kit/widgets/widget.h"
 

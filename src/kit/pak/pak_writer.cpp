@@ -1,6 +1,6 @@
 #include "kit/pak/pak_writer.h"
 
-#include "kit/pak_interface.h"
+#include "kit/pak/pak_interface.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "kit/resources/image_link_cache.h"
 
 #include "imagelib/image_lib.h"
-#include "kit/pak_file.h"
+#include "kit/pak/pak_file.h"
 #include "velto/log.h"
 
 #include <boost/make_shared.hpp>

@@ -9,7 +9,7 @@
 // The cache reads each link file once per process, loads each texture once, hands out sub-images
 // of it and drops the texture when the last sub-image goes. Every call may come from any thread:
 // images are made on loader threads and destroyed wherever their last holder lets go.
-#include "kit/memory_image.h"
+#include "kit/graphics/memory_image.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,8 +1,8 @@
 #include "kit/resources/resource_font.h"
 
-#include "kit/image_font.h"
-#include "kit/kit_app_base.h"
-#include "kit/pak_file.h"
+#include "kit/text/image_font.h"
+#include "kit/app/kit_app_base.h"
+#include "kit/pak/pak_file.h"
 #include "kit/resources/detail/resource_helpers.h"
 
 #include <boost/bind/bind.hpp>

@@ -4,7 +4,7 @@
 // in the same font object when the file changes.
 //
 //   Kit::FontPtr font = Kit::get_font_resource("data/fonts/title.txt");  // empty when missing
-#include "kit/font.h"
+#include "kit/text/font.h"
 #include "resources/resource.h"
 
 #include <boost/shared_ptr.hpp>

@@ -1,8 +1,8 @@
 #include "kit/resources/resource_image.h"
 
 #include "imagelib/image_lib.h"
-#include "kit/kit_app_base.h"
-#include "kit/memory_image.h"
+#include "kit/app/kit_app_base.h"
+#include "kit/graphics/memory_image.h"
 #include "kit/resources/detail/resource_helpers.h"
 #include "kit/resources/image_link_cache.h"
 

@@ -5,7 +5,7 @@
 // into the same image object when one changes, so artwork can be edited while the game runs.
 //
 //   Kit::ImagePtr image = Kit::get_image_resource("data/ui/button.png");  // empty when missing
-#include "kit/image.h"
+#include "kit/graphics/image.h"
 #include "resources/resource.h"
 
 #include <boost/shared_ptr.hpp>

@@ -3,7 +3,7 @@
 // that draws images or textures with them can show a video. It runs no clock of its own: its
 // owner sets the time and the kind (VP8 in IVF files, Theora in Ogg files) brings the picture
 // up to it.
-#include "kit/memory_image.h"
+#include "kit/graphics/memory_image.h"
 
 #include <string>
 

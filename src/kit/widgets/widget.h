@@ -2,8 +2,8 @@
 // The base of every visible element of the widget tree: visibility, enabled state, focus and
 // pointer state, a colour table, mouse insets, tab links, the default handlers of every input
 // call the widget manager makes, and text and number drawing helpers.
-#include "kit/color.h"
-#include "kit/rect.h"
+#include "kit/graphics/color.h"
+#include "kit/graphics/rect.h"
 #include "kit/widgets/widget_container.h"
 
 #include <cstdint>

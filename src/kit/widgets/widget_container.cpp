@@ -1,6 +1,6 @@
 #include "kit/widgets/widget_container.h"
 
-#include "kit/graphics.h"
+#include "kit/graphics/graphics.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 

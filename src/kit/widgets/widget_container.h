@@ -2,7 +2,7 @@
 // The node of the widget tree: an ordered list of child widgets with a rectangle, a dirty flag
 // and the recursive update, draw and hit-test walks. Kit::Widget adds the state of a visible
 // element; the widget manager is the root. Containers do not own their children.
-#include "kit/rect.h"
+#include "kit/graphics/rect.h"
 
 #include <cstdint>
 #include <list>

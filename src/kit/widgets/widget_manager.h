@@ -5,7 +5,7 @@
 // which widget is under the pointer, which one holds the mouse while buttons are down, which
 // one has the keyboard focus and which ones a modal widget shuts out; then it hands every input
 // call to its input hook. Widgets are not owned by the manager.
-#include "kit/rect.h"
+#include "kit/graphics/rect.h"
 #include "kit/widgets/input_processor_base.h"
 #include "kit/widgets/widget_container.h"
 #include "kit/widgets/widgets_fader_effect.h"

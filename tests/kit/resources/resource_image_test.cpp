@@ -1,7 +1,7 @@
-#include "kit/app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 
 #include "image_files.h"
-#include "kit/memory_image.h"
+#include "kit/graphics/memory_image.h"
 #include "kit/resources/image_link_cache.h"
 #include "kit/resources/resource_font.h"
 #include "kit/resources/resource_image.h"

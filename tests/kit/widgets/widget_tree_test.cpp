@@ -1,7 +1,7 @@
 // The widget tree: order by z-order, walks that survive changes of the list, dirty marking, hit
 // tests, colours and the number helpers.
-#include "kit/graphics.h"
-#include "kit/memory_image_test_support.h"
+#include "kit/graphics/graphics.h"
+#include "kit/graphics/memory_image_test_support.h"
 #include "kit/widgets/widget_manager.h"
 #include "support/gui_driver.h"
 #include "support/gui_recorders.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the framework's resources.
-#include "kit/kit_app_base.h"
+#include "kit/app/kit_app_base.h"
 #include "resources/resource_manager.h"
 
 #include <boost/shared_ptr.hpp>

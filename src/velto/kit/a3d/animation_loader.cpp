@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "imagelib/image_lib.h"
-#include "kit/kit_app_base.h"
-#include "kit/memory_image.h"
+#include "kit/app/kit_app_base.h"
+#include "kit/graphics/memory_image.h"
 
 namespace velto::kit::a3d {
 

@@ -3,7 +3,7 @@
 // density; controllers can animate both.
 #include <cstdint>
 
-#include "kit/color.h"
+#include "kit/graphics/color.h"
 #include "velto/kit/a3d/rgba_f.h"
 #include "velto/kit/anim/controlled_obj.h"
 

@@ -1,6 +1,6 @@
 #include "velto/kit/a3d/map.h"
 
-#include "kit/pak_file.h"
+#include "kit/pak/pak_file.h"
 #include "velto/kit/a3d/texture_cache.h"
 #include "velto/kit/a3d/texture_controllers.h"
 #include "velto/kit/a3d/video_texture.h"

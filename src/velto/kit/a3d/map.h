@@ -9,7 +9,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "kit/image.h"
+#include "kit/graphics/image.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/math/matrix4.h"
 

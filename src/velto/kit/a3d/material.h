@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/color.h"
+#include "kit/graphics/color.h"
 #include "velto/kit/a3d/map.h"
 #include "velto/kit/a3d/rgba_f.h"
 #include "velto/kit/anim/controlled_obj.h"

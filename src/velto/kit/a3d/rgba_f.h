@@ -1,7 +1,7 @@
 #pragma once
 // Float colour of key values, materials and fog: red, green, blue, alpha in that order, 1.0 being
 // full intensity and full opacity.
-#include "kit/color.h"
+#include "kit/graphics/color.h"
 #include "velto/kit/anim/keys.h"
 
 namespace velto::kit::a3d {

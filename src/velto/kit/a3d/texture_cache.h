@@ -13,7 +13,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "kit/image.h"
+#include "kit/graphics/image.h"
 
 namespace velto::kit::a3d {
 

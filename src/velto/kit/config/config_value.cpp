@@ -1,6 +1,6 @@
 #include "velto/kit/config/config_value.h"
 
-#include "kit/kit_app_base.h"
+#include "kit/app/kit_app_base.h"
 #include "velto/log.h"
 
 #include <type_traits>

@@ -1,6 +1,6 @@
 #include "velto/kit/math/random_range.h"
 
-#include "kit/random.h"
+#include "kit/util/random.h"
 
 #include <cstdint>
 

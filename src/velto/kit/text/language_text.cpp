@@ -1,6 +1,6 @@
 #include "velto/kit/text/language_text.h"
 
-#include "kit/string_util.h"
+#include "kit/util/string_util.h"
 #include "platform/files.h"
 #include "velto/log.h"
 

@@ -1,7 +1,7 @@
 #include "velto/kit/xml/document.h"
 
-#include "kit/string_util.h"
-#include "kit/xml_parser.h"
+#include "kit/util/string_util.h"
+#include "kit/resources/xml_parser.h"
 #include "velto/kit/xml/detail/overlays.h"
 #include "velto/log.h"
 

@@ -1,6 +1,6 @@
 #include "velto/kit/xml/node_reader.h"
 
-#include "kit/string_util.h"
+#include "kit/util/string_util.h"
 #include "velto/log.h"
 
 #include <algorithm>

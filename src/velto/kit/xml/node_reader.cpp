@@ -1,6 +1,6 @@
 #include "velto/kit/xml/node_reader.h"
 
-#include "kit/pak_file.h"
+#include "kit/pak/pak_file.h"
 #include "velto/exception.h"
 #include "velto/kit/io/save_file.h"
 #include "velto/kit/xml/detail/overlays.h"

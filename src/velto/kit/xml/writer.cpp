@@ -1,4 +1,4 @@
-#include "kit/string_util.h"
+#include "kit/util/string_util.h"
 #include "velto/code_page_1251.h"
 #include "velto/kit/io/save_file.h"
 #include "velto/kit/xml/detail/source_text.h"

@@ -6,7 +6,7 @@
 
 #include "a3d_fixtures.h"
 #include "imagelib/image_lib.h"
-#include "kit/app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "platform/message_box.h"
 #include "support/temp_dir.h"
 #include "velto/kit/a3d/animation_loader.h"

@@ -1,6 +1,6 @@
 #include "velto/kit/config/config_value.h"
 
-#include "kit/app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "velto/kit/math/random_range.h"
 #include "velto/kit/math/vector2.h"
 
-#include "kit/random.h"
+#include "kit/util/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "velto/kit/xml/document.h"
 
-#include "kit/string_util.h"
+#include "kit/util/string_util.h"
 #include "velto/log_capture.h"
 #include "xml_file_test.h"
 

@@ -1,6 +1,6 @@
 #include "velto/kit/xml/node_reader.h"
 
-#include "kit/pak_test_archive.h"
+#include "kit/pak/pak_test_archive.h"
 #include "velto/log_capture.h"
 #include "xml_file_test.h"
 

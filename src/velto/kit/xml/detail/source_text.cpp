@@ -1,6 +1,6 @@
 #include "velto/kit/xml/detail/source_text.h"
 
-#include "kit/string_util.h"
+#include "kit/util/string_util.h"
 #include "velto/code_page_1251.h"
 
 #include <algorithm>

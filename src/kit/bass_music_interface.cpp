@@ -1,7 +1,0 @@
-#include "kit/bass_music_interface.h"
-
-namespace Kit {
-
-BassMusicInterface::BassMusicInterface(HWND) {}
-
-}  // namespace Kit

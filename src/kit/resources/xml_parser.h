@@ -1,0 +1,84 @@
+#pragma once
+// The framework's small pull reader of XML files, read through the pak file functions (so a
+// document may lie in an archive or on the disk). The caller asks for one element at a time
+// until NextElement answers false, then asks HasFailed. No tree, no DTD, no namespaces; seven
+// named entities and numeric character references; the path of open elements is kept as the
+// "section" ("a/b/c"). Files with a UTF-16 or UTF-8 byte-order mark are decoded; others are read
+// byte per character, through the windows-1251 table once their XML declaration names it.
+#include "kit/pak/pak_file.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kit {
+
+struct XMLElement {
+    enum {
+        TYPE_NONE = 0,
+        TYPE_START = 1,        // a start tag, and the first half of a self-closing tag
+        TYPE_END = 2,          // an end tag, and the second half of a self-closing tag
+        TYPE_ELEMENT = 3,      // text between tags
+        TYPE_INSTRUCTION = 4,  // <? ... ?>
+        TYPE_COMMENT = 5,      // read and skipped, never returned
+    };
+    int mType = TYPE_NONE;
+    std::wstring mSection;      // the parser's section when the element began
+    std::wstring mValue;        // tag name, text, instruction target or "!--"
+    std::wstring mInstruction;  // rest of an instruction after its target
+    std::map<std::wstring, std::wstring> mAttributes;
+    // The same attributes in the order of the document (a repeated name keeps its first place
+    // and takes the last value, as in the map).
+    std::vector<std::pair<std::wstring, std::wstring>> mAttributeList;
+};
+
+class XMLParser {
+public:
+    // How the characters of the open file are read.
+    enum class Reader { Bytes, Utf16, Utf8, Windows1251 };
+
+    XMLParser() = default;
+    virtual ~XMLParser();
+    XMLParser(const XMLParser&) = delete;
+    XMLParser& operator=(const XMLParser&) = delete;
+
+    // False, with the error text "Unable to open file <name>" and line 0, when it cannot be opened.
+    bool OpenFile(const std::string& fileName);
+    // The next element; false at the end of the document and on any failure.
+    bool NextElement(XMLElement* element);
+    bool HasFailed() const { return mHasFailed; }
+    std::wstring GetErrorText() const { return mErrorText; }
+    int GetCurrentLineNum() const { return mLineNum; }
+    std::string GetFileName() const { return mFileName; }
+    Reader GetReader() const { return mReader; }
+
+    std::string mFileName;
+    std::wstring mErrorText;
+    int mLineNum = 0;
+    PakFile* mFile = nullptr;
+    bool mHasFailed = false;
+    std::vector<wchar_t> mPushedBack;  // read before the file, last in first out
+    std::wstring mSection;
+
+private:
+    bool ReadByteChar(wchar_t* c);
+    bool ReadUtf16Char(wchar_t* c);
+    bool ReadUtf8Char(wchar_t* c, bool* error);
+    bool ReadUnit(std::uint16_t* unit);
+    bool GetChar(wchar_t* c, bool* error);
+    bool Fail(const std::wstring& text);
+    // A declaration naming windows-1251 switches a byte-read file to that code page.
+    void FollowDeclaration(const XMLElement& instruction);
+
+    Reader mReader = Reader::Bytes;
+    bool mFirstChar = false;
+    bool mByteSwap = false;
+};
+
+// Replaces the named entities (lt, amp, gt, quot, apos, nbsp as a plain space, cr as a line
+// feed) and the numeric references ("&#10;", "&#x44F;"); any other "&name;", a reference to no
+// character included, becomes a lone "&".
+std::wstring XMLDecodeString(const std::wstring& text);
+
+}  // namespace Kit

@@ -1,0 +1,93 @@
+#include "app_test_fixture.h"
+
+#include "kit/sound/dsound_manager.h"
+#include "kit/graphics/memory_image.h"
+#include "kit/resources/resource_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <vector>
+
+namespace {
+
+class ImagesByName : public velto::resources::ResourceLoader {
+public:
+    boost::shared_ptr<velto::resources::Resource> load(const std::string& path, const std::string&) override
+    {
+        return app_test::image_resource(path, path == "good.png");
+    }
+};
+
+class ReleasedSounds : public Kit::DSoundManager {
+public:
+    ReleasedSounds() : DSoundManager(nullptr, false) {}
+    void ReleaseSound(Kit::SoundId id) override { released.push_back(id); }
+    std::vector<int> released;
+};
+
+// Records filed by hand, as a manifest would declare them.
+class AppManager : public Kit::ResourceManager {
+public:
+    explicit AppManager(Kit::KitAppBase* app) : ResourceManager(app) {}
+    void image(const std::string& id, const std::string& path)
+    {
+        auto* res = new ImageRes;
+        res->mPath = path;
+        file(res, id);
+    }
+    void loaded_sound(const std::string& id, int sound_id)
+    {
+        auto* res = new SoundRes(this);
+        res->mSoundId = sound_id;
+        file(res, id);
+    }
+    const std::string group = "G";
+
+private:
+    void file(BaseRes* res, const std::string& id)
+    {
+        res->mId = id;
+        res->mResGroup = group;
+        AddResource(res);
+    }
+};
+
+class AppResources : public ::testing::Test {
+protected:
+    AppResources()
+    {
+        app_test::use_temporary_user_data();
+        app_test::use_group_resource_manager(app);
+        app.mGroupResourceManager->register_loader("kit::image", boost::make_shared<ImagesByName>());
+        app.mSoundManager = sounds = new ReleasedSounds;
+    }
+    app_test::TestApp app;
+    ReleasedSounds* sounds;
+};
+
+TEST_F(AppResources, ImagesLoadThroughTheApplication)
+{
+    AppManager manager(&app);
+    manager.image("GOOD", "good.png");
+    manager.image("BAD", "bad.png");
+    Kit::ImagePtr image = manager.GetOrLoadImage("GOOD");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(app.GetImageByPath("good.png"), image);  // the very image the application holds
+    EXPECT_FALSE(manager.GetOrLoadImage("BAD"));
+    EXPECT_EQ(manager.GetErrorText(), "Failed to load image: bad.png");
+}
+
+TEST_F(AppResources, UnloadedSoundsAreReleasedByTheApplicationsSoundManager)
+{
+    AppManager manager(&app);
+    manager.loaded_sound("S1", 4);
+    manager.loaded_sound("S2", -1);
+    manager.DeleteResources(manager.group);
+    EXPECT_EQ(sounds->released, (std::vector<int>{4}));
+    manager.DeleteResources(manager.group);  // already released: nothing more
+    EXPECT_EQ(sounds->released, (std::vector<int>{4}));
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+// Developer keys, the statistics overlay, program information, screenshots and the image dump.
+#include "app_test_fixture.h"
+
+#include "imagelib/image_lib.h"
+#include "kit/app/developer_overlay.h"
+#include "kit/text/font.h"
+#include "kit/graphics/memory_image.h"
+#include "kit/sound/sound_manager.h"
+#include "platform/win32/virtual_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using app_test::TestApp;
+
+class DeveloperTools : public ::testing::Test {
+protected:
+    DeveloperTools()
+    {
+        app_test::use_temporary_user_data();
+        app.mAppDataFolder = dir.path().string() + "/";
+    }
+
+    bool press(int key, bool shift = false, bool control = false)
+    {
+        app.widgets->mKeyDown[VK_SHIFT] = shift;
+        app.widgets->mKeyDown[VK_CONTROL] = control;
+        return app.DebugKeyDown(key);
+    }
+
+    test_support::TempDir dir;
+    TestApp app;
+};
+
+TEST_F(DeveloperTools, ProgramInformation)
+{
+    app.mProductName = "Petalines";
+    app.mProductVersion = "1.0.3";
+    app.mTimeLoaded = app.clock->now - (3600 + 2 * 60 + 3) * 1000 - 999;
+    app.mIsWindowed = false;
+    app.mPrimaryThreadId = 0x1A2B;
+    EXPECT_EQ(app.GetProgramInfo(), "Product: Petalines\r\nVersion: 1.0.3\r\nTime Loaded: 01:02:03\r\n"
+                                    "Fullscreen: Yes\r\nPrimary ThreadId: 1A2B\r\n");
+    app.mIsWindowed = true;
+    app.mTimeLoaded = app.clock->now - 100 * 3600 * 1000;
+    EXPECT_NE(app.GetProgramInfo().find("Time Loaded: 100:00:00\r\nFullscreen: No\r\n"), std::string::npos);
+}
+
+TEST_F(DeveloperTools, OverlayPagesAndToggles)
+{
+    EXPECT_FALSE(press(VK_F3, true));
+    EXPECT_EQ(app.mOverlayPage, 1);
+    EXPECT_FALSE(press(VK_F3, true));
+    EXPECT_EQ(app.mOverlayPage, 0);
+    EXPECT_FALSE(press(VK_F3, true));
+    EXPECT_EQ(app.mOverlayPage, 1);
+    EXPECT_TRUE(app.mShowOverlay);
+    EXPECT_EQ(app.widgets->mark_dirty, 3);
+    EXPECT_FALSE(press(VK_F3));
+    EXPECT_FALSE(app.mShowOverlay);
+    EXPECT_FALSE(press(VK_F3));
+    EXPECT_TRUE(app.mShowOverlay);
+    EXPECT_TRUE(Kit::GetDeveloperOverlay().mReset);
+
+    EXPECT_FALSE(press(VK_F5));
+    EXPECT_TRUE(app.mDebugDrawing);
+    EXPECT_FALSE(press('A'));
+}
+
+TEST_F(DeveloperTools, SpeedAndStepKeys)
+{
+    app.mUpdateMultiplier = 2.0;
+    EXPECT_TRUE(press(VK_F10, false, true));
+    EXPECT_EQ(app.mUpdateMultiplier, 0.25);
+    EXPECT_TRUE(press(VK_F10, false, true));
+    EXPECT_EQ(app.mUpdateMultiplier, 1.0);
+    EXPECT_TRUE(press(VK_F10, false, true));
+    EXPECT_EQ(app.mUpdateMultiplier, 0.25);
+
+    EXPECT_TRUE(press(VK_F10));
+    EXPECT_EQ(app.mStepMode, 1);
+    app.mUpdateFTimeAcc = 55.0;
+    app.clock->now += 70;
+    EXPECT_TRUE(press(VK_F10, true));
+    EXPECT_EQ(app.mStepMode, 0);
+    EXPECT_EQ(app.mUpdateFTimeAcc, 0.0);
+    EXPECT_EQ(app.mLastTimeCheck, app.clock->now);
+}
+
+TEST_F(DeveloperTools, FramesPerSecondAreCountedOverASecond)
+{
+    Kit::DeveloperOverlay overlay;
+    overlay.Restart();
+    EXPECT_TRUE(overlay.CountFrame(3.0));  // the restart redraws at once, at 0
+    EXPECT_EQ(overlay.mFramesPerSecond, 0);
+    for (int i = 0; i < 29; ++i)
+        EXPECT_FALSE(overlay.CountFrame(10.0 * i));
+    EXPECT_TRUE(overlay.CountFrame(1200.0));
+    EXPECT_EQ(overlay.mFramesPerSecond, 25);  // 30 frames in 1.2 s
+    EXPECT_EQ(overlay.mFrameCount, 0);
+}
+
+class FakeSounds : public Kit::SoundManager {
+public:
+    Kit::SoundInstance* GetSoundInstance(Kit::SoundId) override { return nullptr; }
+    void ReleaseSound(Kit::SoundId) override {}
+    void SetVolume(double) override {}
+    void SetMasterVolume(double) override {}
+    double GetMasterVolume() override { return 1.0; }
+    void SetCooperativeWindow(HWND, bool) override {}
+    void Update() override {}
+    void StopAllSounds() override {}
+    void GetChannelCounts(int& playing, int& released, int& free) override
+    {
+        playing = 1;
+        released = 2;
+        free = 3;
+    }
+    int GetNumSounds() override { return 17; }
+};
+
+TEST_F(DeveloperTools, StatisticsPage)
+{
+    FakeSounds sounds;
+    app.mSoundManager = &sounds;
+    app.mPeakTriangles = 1200;
+    app.mPeakRenderStates = 14;
+    app.mPeakVP8Time = 3;
+    app.mPeakDrawPrimitives = 88;
+    const std::vector<std::string> lines = Kit::StatsOverlayLines(app, 60);
+    app.mSoundManager = nullptr;
+    ASSERT_EQ(lines.size(), 9u);
+    const std::vector<std::string> first(lines.begin(), lines.begin() + 7);
+    EXPECT_EQ(first, (std::vector<std::string>{"FPS: 60", "Triangles: 1200", "RenderStates: 14", "VP8 time: 3",
+                                                "n_dp: 88", "c(a, p, f): 1, 3, 2", "snds: 17/ 512"}));
+    EXPECT_EQ(lines[7].rfind("memory (MB): ", 0), 0u);
+    EXPECT_EQ(lines[7].find("memory (MB): 0 /"), std::string::npos);  // this process has memory
+    EXPECT_EQ(lines[8].rfind("mem free (MB): ", 0), 0u);
+}
+
+TEST_F(DeveloperTools, OverlayImages)
+{
+    press(VK_F3);  // shows the overlay and asks for its first page at once
+    app.PrepareDeveloperOverlay();
+    Kit::MemoryImage* image = Kit::GetDeveloperOverlay().mImage;
+    ASSERT_NE(image, nullptr);
+    const int line = app.mOverlayFont->GetHeight();
+    EXPECT_EQ(image->GetWidth(), 150);
+    EXPECT_EQ(image->GetHeight(), 8 * line + 32);
+    // White text on opaque black.
+    const std::uint32_t* bits = image->GetBits();
+    int white = 0, black = 0;
+    for (int i = 0; i < image->GetWidth() * image->GetHeight(); ++i) {
+        white += bits[i] == 0xFFFFFFFF;
+        black += bits[i] == 0xFF000000;
+    }
+    EXPECT_EQ(bits[0], 0xFF000000);
+    EXPECT_GT(white, 50);
+    EXPECT_GT(black, image->GetWidth() * image->GetHeight() / 2);
+
+    // The mouse page draws into the same image; the destructor frees it.
+    app.mOverlayPage = 1;
+    app.widgets->mLastMouseX = 12;
+    app.PrepareDeveloperOverlay();
+    EXPECT_EQ(Kit::GetDeveloperOverlay().mImage, image);
+    app.DeleteDeveloperOverlay();
+    EXPECT_EQ(Kit::GetDeveloperOverlay().mImage, nullptr);
+}
+
+TEST_F(DeveloperTools, ScreenshotsAreNumberedOnFromTheLargest)
+{
+    const std::string folder = app.mAppDataFolder + "_screenshots";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"image1.png", "image2.png", "image4.png", "image3.png", "image.png", "image12x.png",
+                             "photo9.png", "image7.png.bak", "image8.jpg"})
+        test_support::write_file(folder + "/" + name, "x");
+    EXPECT_EQ(Kit::NextScreenshotNumber(folder + "/"), 5);
+
+    app.mWidth = 40;
+    app.mHeight = 30;
+    EXPECT_EQ(app.SaveScreenshot(), folder + "/image5.png");
+    std::unique_ptr<ImageLib::Image> png(ImageLib::ReadPngImage(folder + "/image5.png"));
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->GetWidth(), 40);
+    EXPECT_EQ(png->GetHeight(), 30);
+    EXPECT_EQ(png->GetBits()[0], 0u);
+    EXPECT_EQ(Kit::NextScreenshotNumber(folder + "/"), 6);
+    // An empty folder starts at 1.
+    EXPECT_EQ(Kit::NextScreenshotNumber(app.mAppDataFolder + "none/"), 1);
+}
+
+TEST_F(DeveloperTools, ThumbnailsSampleTheCentresOfTheirCells)
+{
+    std::vector<std::uint32_t> bits(128 * 2);
+    for (int i = 0; i < 256; ++i)
+        bits[i] = static_cast<std::uint32_t>(i);
+    const std::vector<std::uint32_t> thumb = Kit::MakeThumbnail(bits.data(), 128, 2);
+    // Column 2x + 1; row 0 for the top half, 1 for the bottom half.
+    EXPECT_EQ(thumb[0], 1u);
+    EXPECT_EQ(thumb[63], 127u);
+    EXPECT_EQ(thumb[31 * 64 + 5], 11u);
+    EXPECT_EQ(thumb[32 * 64 + 5], 128u + 11u);
+}
+
+TEST_F(DeveloperTools, AnEmptyImageDumpHoldsOnlyTheTotals)
+{
+    app.WriteImageDump();
+    const std::string page = test_support::read_file(app.mAppDataFolder + "_dump/imagelist.html");
+    EXPECT_EQ(page.rfind("<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>", 0), 0u);
+    const std::string rest = page.substr(page.find("</B></FONT><BR>\n"));
+    EXPECT_EQ(rest, "</B></FONT><BR>\n"
+                    "Total Image Allocation: 0 bytes<BR><TABLE BORDER=1 CELLSPACING=0 CELLPADDING=4><TD>Totals</TD>\n"
+                    "<TD>0</TD>\n<TD>0</TD>\n<TD>0</TD>\n<TD>0</TD>\n<TD>0</TD>\n"
+                    "<TD>&nbsp;</TD>\n<TD>&nbsp;</TD>\n<TD>&nbsp;</TD>\n<TD>&nbsp;</TD>\n"
+                    "<TD>0</TD>\n<TD>0</TD>\n<TD>0</TD>\n<TD>&nbsp;</TD>\n"
+                    "</TABLE></CENTER></BODY></HTML>\n");
+}
+
+TEST_F(DeveloperTools, ImageDumpRowsLargestFirstWithThumbnailsAndPictures)
+{
+    Kit::MemoryImage small(&app), large(&app);
+    small.Create(2, 2);
+    std::uint32_t* bits = small.GetBits();
+    bits[0] = 0xFF102030;
+    bits[3] = 0x80FFFFFF;
+    small.BitsChanged();
+    small.mFilePath = "images/small";
+    small.SetVolatile(true);
+    large.Create(100, 20);
+    large.GetBits();
+    app.mMemoryImageSet = {&small, &large};
+    app.WriteImageDump();
+    app.mMemoryImageSet.clear();
+
+    const std::string dump = app.mAppDataFolder + "_dump/";
+    const std::string page = test_support::read_file(dump + "imagelist.html");
+    EXPECT_NE(page.find("Total Image Allocation: 8,016 bytes<BR>"), std::string::npos) << page;
+    const std::string first_row = "<TR>\n<TD><A HREF=img0000.png><IMG SRC=thumb0000.jpg WIDTH=64 HEIGHT=64></A></TD>\n"
+                                  "<TD ALIGN=RIGHT>100 x 20<BR>8,000 bytes</TD>\n<TD>mBits<BR>8,000</TD>\n";
+    EXPECT_NE(page.find(first_row), std::string::npos) << page;
+    EXPECT_NE(page.find("<TD ALIGN=RIGHT>2 x 2<BR>16 bytes</TD>\n<TD>mBits<BR>16</TD>\n<TD>&nbsp;</TD>\n"
+                        "<TD>&nbsp;</TD>\n<TD>&nbsp;</TD>\n<TD>Volatile</TD>\n"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<TD>images/small</TD>\n</TR>\n<TD>Totals</TD>\n<TD>8,016</TD>\n<TD>8,016</TD>\n"),
+              std::string::npos)
+        << page;
+
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::ReadPngImage(dump + "img0001.png"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetBits()[0], 0xFF102030u);
+    EXPECT_EQ(picture->GetBits()[3], 0x80FFFFFFu);
+    std::unique_ptr<ImageLib::Image> thumb(ImageLib::ReadJpegImage(dump + "thumb0000.jpg"));
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->GetWidth(), 64);
+    EXPECT_TRUE(std::filesystem::exists(dump + "thumb0001.jpg"));
+}
+
+TEST_F(DeveloperTools, VideoStatsWithoutTextures)
+{
+    Kit::MemoryImage image(&app);
+    image.Create(4, 4);
+    app.mMemoryImageSet = {&image};
+    app.mVSyncUpdates = true;
+    EXPECT_EQ(app.GetVideoStatsText(), "3D-Mode is On (3D is Recommended on this system)\r\n"
+                                       "VSyncUpdates is On\r\n\r\n"
+                                       "Num Images: 1\r\n"
+                                       "Num Sounds: 0\r\n"
+                                       "Texture Memory: 0 KB\r\n"
+                                       "Usage memmory:\n"
+                                       "A8R8G8B8: 0 - 0 KB\r\n"
+                                       "A4R4G4B4: 0 - 0 KB\r\n"
+                                       "R5G6B5: 0 - 0 KB\r\n"
+                                       "Palette8: 0 - 0 KB\r\n"
+                                       "Texture Packed Memory: 0 KB\r\n"
+                                       "Texture UnPacked Memory: 0 KB\r\n");
+    app.mMemoryImageSet.clear();
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+#include "kit/resources/xml_parser.h"
+
+#include "kit/pak/pak_test_archive.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kit::XMLElement;
+
+struct Seen {
+    int type;
+    std::wstring section, value;
+    std::map<std::wstring, std::wstring> attributes = {};
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s)
+{
+    os << s.type << " [" << std::string(s.section.begin(), s.section.end()) << "] "
+       << std::string(s.value.begin(), s.value.end());
+    for (auto& [k, v] : s.attributes)
+        os << " " << std::string(k.begin(), k.end()) << "=" << std::string(v.begin(), v.end());
+    return os;
+}
+
+class XmlTest : public ::testing::Test {
+protected:
+    // Parses the bytes as a file; the elements seen until NextElement answered false.
+    std::vector<Seen> Parse(const std::string& bytes)
+    {
+        std::string path = mDir.file("doc.xml");
+        test_support::write_file(path, bytes);
+        mParser = std::make_unique<Kit::XMLParser>();
+        EXPECT_TRUE(mParser->OpenFile(path));
+        std::vector<Seen> seen;
+        XMLElement e;
+        while (mParser->NextElement(&e))
+            seen.push_back({e.mType, e.mSection, e.mValue, e.mAttributes});
+        return seen;
+    }
+    std::string Error() const
+    {
+        std::wstring w = mParser->GetErrorText();
+        return std::string(w.begin(), w.end());
+    }
+
+    test_support::TempDir mDir;
+    std::unique_ptr<Kit::XMLParser> mParser;
+};
+
+TEST_F(XmlTest, ElementAndSectionSequenceOfANestedDocument)
+{
+    std::vector<Seen> seen = Parse(
+        "<?xml version=\"1.0\"?>\n"
+        "<root a=\"1\">\n"
+        "  <child name = \"x y\" flag>text</child>\n"
+        "  <empty/>\n"
+        "  <!-- a comment -->\n"
+        "  <b v=\"q\"/>\n"
+        "  <d v=\"r/\"/>\n"
+        "  <c w=z/>\n"
+        "</root>\n");
+    std::vector<Seen> expected = {
+        {XMLElement::TYPE_START, L"", L"root", {{L"a", L"1"}}},
+        {XMLElement::TYPE_START, L"root", L"child", {{L"flag", L""}, {L"name", L"x y"}}},
+        {XMLElement::TYPE_ELEMENT, L"root/child", L"text"},
+        {XMLElement::TYPE_END, L"root/child", L"child"},
+        {XMLElement::TYPE_START, L"root", L"empty"},
+        {XMLElement::TYPE_END, L"root/empty", L"empty"},
+        {XMLElement::TYPE_START, L"root", L"b", {{L"v", L"q"}}},
+        {XMLElement::TYPE_END, L"root/b", L"b"},
+        {XMLElement::TYPE_START, L"root", L"d", {{L"v", L"r/"}}},
+        {XMLElement::TYPE_END, L"root/d", L"d"},
+        {XMLElement::TYPE_START, L"root", L"c", {{L"w", L"z"}}},
+        {XMLElement::TYPE_END, L"root/c", L"c"},
+        {XMLElement::TYPE_END, L"root", L"root"},
+    };
+    ASSERT_GE(seen.size(), 1u);
+    EXPECT_EQ(seen[0].type, XMLElement::TYPE_INSTRUCTION);
+    EXPECT_EQ(seen[0].value, L"xml");
+    seen.erase(seen.begin());
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(mParser->HasFailed());
+    EXPECT_EQ(mParser->GetCurrentLineNum(), 10);
+}
+
+TEST_F(XmlTest, InstructionKeepsItsRestAndSelfClosingFormsAgree)
+{
+    Kit::XMLParser p;
+    test_support::write_file(mDir.file("i.xml"), "<?target  a=\"1\" ?><x /><y/><z k=\"v\" />");
+    ASSERT_TRUE(p.OpenFile(mDir.file("i.xml")));
+    XMLElement e;
+    ASSERT_TRUE(p.NextElement(&e));
+    EXPECT_EQ(e.mType, XMLElement::TYPE_INSTRUCTION);
+    EXPECT_EQ(e.mValue, L"target");
+    EXPECT_EQ(e.mInstruction, L"  a=\"1\" ");
+    for (const wchar_t* name : {L"x", L"y", L"z"}) {
+        ASSERT_TRUE(p.NextElement(&e));
+        EXPECT_EQ(e.mType, XMLElement::TYPE_START);
+        EXPECT_EQ(e.mValue, name);
+        ASSERT_TRUE(p.NextElement(&e));
+        EXPECT_EQ(e.mType, XMLElement::TYPE_END);
+        EXPECT_EQ(e.mValue, name);
+    }
+    EXPECT_EQ(e.mSection, L"z");
+    EXPECT_FALSE(p.NextElement(&e));
+    EXPECT_FALSE(p.HasFailed());
+}
+
+TEST_F(XmlTest, EntitiesWhitespaceAndQuotes)
+{
+    std::vector<Seen> seen = Parse(
+        "<a t=\"&lt;&amp;&gt;&quot;&apos;\" s='x'>  one \n\t two &lt;&amp;&#65;&nbsp;&cr;&unknown; x&y  </a>"
+        "<b q=\"in  side\" c=\"\x01\">say \"  two  spaces \" <done/></b>");
+    ASSERT_EQ(seen.size(), 8u);
+    EXPECT_EQ(seen[0].attributes.at(L"t"), L"<&>\"'");
+    EXPECT_EQ(seen[0].attributes.at(L"s"), L"'x'");
+    EXPECT_EQ(seen[1].value, L"one two <&A \n& x&y");
+    EXPECT_EQ(seen[3].attributes.at(L"q"), L"in  side");
+    EXPECT_EQ(seen[3].attributes.at(L"c"), L"\x01");
+    // Quotes in text are kept and keep the white space between them.
+    EXPECT_EQ(seen[4].value, L"say \"  two  spaces \"");
+    EXPECT_FALSE(mParser->HasFailed());
+}
+
+TEST_F(XmlTest, QuotedValueEndingInSlashIsDataAndKeepsTheElementOpen)
+{
+    using E = XMLElement;
+    using Attributes = std::map<std::wstring, std::wstring>;
+    struct Case {
+        const char* document;
+        std::vector<Seen> expected;
+    };
+    const Case cases[] = {
+        {"<p path=\"/org/app/\">t</p>",
+         {{E::TYPE_START, L"", L"p", {{L"path", L"/org/app/"}}}, {E::TYPE_ELEMENT, L"p", L"t"}, {E::TYPE_END, L"p", L"p"}}},
+        {"<p a=\"1\" b=\"/\"></p>",
+         {{E::TYPE_START, L"", L"p", Attributes{{L"a", L"1"}, {L"b", L"/"}}}, {E::TYPE_END, L"p", L"p"}}},
+        {"<p path=\"/org/app/\"/>", {{E::TYPE_START, L"", L"p", {{L"path", L"/org/app/"}}}, {E::TYPE_END, L"p", L"p"}}},
+        {"<p path=\"/org/\" />", {{E::TYPE_START, L"", L"p", {{L"path", L"/org/"}}}, {E::TYPE_END, L"p", L"p"}}},
+        {"<p v=\"x\"/>", {{E::TYPE_START, L"", L"p", {{L"v", L"x"}}}, {E::TYPE_END, L"p", L"p"}}},
+        {"<p v=x/>", {{E::TYPE_START, L"", L"p", {{L"v", L"x"}}}, {E::TYPE_END, L"p", L"p"}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Parse(c.document), c.expected) << c.document;
+        EXPECT_FALSE(mParser->HasFailed()) << c.document << ": " << Error();
+    }
+}
+
+TEST_F(XmlTest, CommentsNeedNoBlankAfterTheirOpening)
+{
+    using E = XMLElement;
+    const std::vector<Seen> seen = Parse("<r><!--x--><!----><!--<a b=\"c\">--><a/><!--\n-->\n<!--y -->t</r>");
+    const std::vector<Seen> expected = {
+        {E::TYPE_START, L"", L"r"},       {E::TYPE_START, L"r", L"a"}, {E::TYPE_END, L"r/a", L"a"},
+        {E::TYPE_ELEMENT, L"r", L"t"},    {E::TYPE_END, L"r", L"r"},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(mParser->HasFailed()) << Error();
+    EXPECT_EQ(mParser->GetCurrentLineNum(), 3);
+}
+
+TEST_F(XmlTest, AttributesRunOnWithoutSpaceAndRepeatKeepsLast)
+{
+    std::vector<Seen> seen = Parse("<a x=\"1\"y=\"2\" k=1 k=2 last />");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].attributes, (std::map<std::wstring, std::wstring>{{L"x", L"1y2"}, {L"k", L"2"}, {L"last", L""}}));
+}
+
+TEST_F(XmlTest, AttributeListKeepsDocumentOrder)
+{
+    // A repeated name keeps its first place and takes the last value, as in the map.
+    // "m=x/>" ends the tag: the value loses its "/" in both forms.
+    Parse("<a z=\"1\" b=\"2\" z=\"3\" m=x/>");
+    using List = std::vector<std::pair<std::wstring, std::wstring>>;
+    Kit::XMLParser p;
+    ASSERT_TRUE(p.OpenFile(mDir.file("doc.xml")));
+    XMLElement e;
+    ASSERT_TRUE(p.NextElement(&e));
+    EXPECT_EQ(e.mAttributeList, (List{{L"z", L"3"}, {L"b", L"2"}, {L"m", L"x"}}));
+    EXPECT_EQ(e.mAttributes.at(L"m"), L"x");
+    ASSERT_TRUE(p.NextElement(&e));
+    EXPECT_EQ(e.mType, XMLElement::TYPE_END);
+    EXPECT_TRUE(e.mAttributeList.empty());
+}
+
+TEST_F(XmlTest, NumericCharacterReferences)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* decoded;
+    } cases[] = {
+        {L"&#10;", L"\n"},
+        {L"a&#65;b", L"aAb"},
+        {L"&#x44F;&#X44f;", L"\u044F\u044F"},
+        {L"&#x1F338;", L"\U0001F338"},
+        {L"&#0;", L"&"},         // no character
+        {L"&#xD800;", L"&"},     // a surrogate
+        {L"&#x110000;", L"&"},   // past Unicode
+        {L"&#;&#x;", L"&&"},
+        {L"&#12a;", L"&"},
+        {L"&#99999999999999999999;", L"&"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Kit::XMLDecodeString(c.text), c.decoded) << std::string(c.text, c.text + wcslen(c.text));
+}
+
+TEST_F(XmlTest, DeclaredWindows1251IsReadThroughItsTable)
+{
+    // "\xCF\xF0\xE8\xE2\xE5\xF2" is "Привет"; 0xB9 is the numero sign.
+    const std::string doc = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<a t=\"\xCF\xF0\xE8\xE2\xE5\xF2\">\xB9 1</a>";
+    std::vector<Seen> seen = Parse(doc);
+    EXPECT_EQ(mParser->GetReader(), Kit::XMLParser::Reader::Windows1251);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1].attributes.at(L"t"), L"\u041F\u0440\u0438\u0432\u0435\u0442");
+    EXPECT_EQ(seen[2].value, L"\u2116 1");
+
+    // Another declared encoding, or none, keeps the byte reader.
+    seen = Parse("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a>\xCF</a>");
+    EXPECT_EQ(mParser->GetReader(), Kit::XMLParser::Reader::Bytes);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[2].value, L"\u00CF");
+    // A byte-order mark wins over the declaration.
+    seen = Parse("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>\xD0\x96</a>");
+    EXPECT_EQ(mParser->GetReader(), Kit::XMLParser::Reader::Utf8);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[2].value, L"\u0416");
+}
+
+TEST_F(XmlTest, ErrorTextsAndLines)
+{
+    struct Case {
+        std::string doc, error;
+        int line;
+    } cases[] = {
+        {"</a>", "Unexpected End", 1},
+        {"<a>\n</b>", "End 'b' Doesn't Match Start 'a'", 2},
+        {"<a>\n\ntext", "Unexpected End of File", 3},
+        {"<a", "Unexpected End of File", 1},
+        {"<a <b>", "Unexpected '<'", 1},
+        {"text>", "Unexpected '>'", 1},
+        {"<a>\n\x01</a>", "Illegal Character", 2},
+        {"<!--open", "Unexpected End of File", 1},
+        {"\xEF\xBB\xBF<a>\xC0\x80</a>", "Illegal Character", 1},
+        {"\xEF\xBB\xBF<a>\xE0\x80\x80</a>", "Illegal Character", 1},
+        {"\xEF\xBB\xBF<a>\xED\xA0\x80</a>", "Illegal Character", 1},
+        {"\xEF\xBB\xBF<a>\xEF\xBF\xBE</a>", "Illegal Character", 1},
+        {"\xEF\xBB\xBF<a>x\xE2\x82", "Unexpected End of File", 1},
+    };
+    for (const Case& c : cases) {
+        Parse(c.doc);
+        EXPECT_TRUE(mParser->HasFailed()) << c.doc;
+        EXPECT_EQ(Error(), c.error) << c.doc;
+        EXPECT_EQ(mParser->GetCurrentLineNum(), c.line) << c.doc;
+    }
+
+    Kit::XMLParser p;
+    EXPECT_FALSE(p.OpenFile(mDir.file("missing.xml")));
+    EXPECT_TRUE(p.HasFailed());
+    std::wstring text = p.GetErrorText();
+    EXPECT_EQ(std::string(text.begin(), text.end()), "Unable to open file " + mDir.file("missing.xml"));
+    EXPECT_EQ(p.GetCurrentLineNum(), 0);
+}
+
+TEST_F(XmlTest, EmptyAndTrailingWhitespaceDocumentsEndCleanly)
+{
+    for (const char* doc : {"", " \n\t", "<a/>\n\n"}) {
+        Parse(doc);
+        EXPECT_FALSE(mParser->HasFailed()) << doc;
+    }
+}
+
+std::string Utf16(const std::wstring& text, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    auto put = [&](unsigned u) {
+        char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    for (wchar_t c : text) {
+        auto cp = static_cast<unsigned>(c);
+        if (cp >= 0x10000) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(cp);
+        }
+    }
+    return out;
+}
+
+TEST_F(XmlTest, ByteOrderMarksChooseTheReader)
+{
+    const std::wstring doc = L"<flower name=\"caf\u00E9 \u0416 \U0001F338\">\u00E9</flower>";
+    const std::vector<Seen> expected = {
+        {XMLElement::TYPE_START, L"", L"flower", {{L"name", L"caf\u00E9 \u0416 \U0001F338"}}},
+        {XMLElement::TYPE_ELEMENT, L"flower", L"\u00E9"},
+        {XMLElement::TYPE_END, L"flower", L"flower"},
+    };
+    EXPECT_EQ(Parse(Utf16(doc, false)), expected);
+    EXPECT_EQ(Parse(Utf16(doc, true)), expected);
+    const std::string utf8 = "<flower name=\"caf\xC3\xA9 \xD0\x96 \xF0\x9F\x8C\xB8\">\xC3\xA9</flower>";
+    EXPECT_EQ(Parse("\xEF\xBB\xBF" + utf8), expected);
+    EXPECT_FALSE(mParser->HasFailed());
+
+    // Without a mark every byte is one character.
+    std::vector<Seen> bytes = Parse("<a>\xC3\xA9</a>");
+    ASSERT_EQ(bytes.size(), 3u);
+    EXPECT_EQ(bytes[1].value, L"\u00C3\u00A9");
+
+    // A lone lead surrogate at the end ends the input.
+    std::string lone = Utf16(L"<a/>", false) + std::string("\x00\xD8", 2);
+    EXPECT_EQ(Parse(lone).size(), 2u);
+    EXPECT_FALSE(mParser->HasFailed());
+}
+
+TEST_F(XmlTest, ReadsDocumentsOutOfAnArchive)
+{
+    paklib::PakInterface pak;
+    paklib::PakInterfaceBase* old = paklib::get_pak_interface();
+    paklib::publish_pak_interface(&pak);
+    test_support::write_file(mDir.file("x.pak"), pak_test::archive({{"xml\\doc.xml", "<a>\r\n<b k=\"v\"/></a>"}}));
+    ASSERT_TRUE(pak.AddPakFile(mDir.file("x.pak")));
+
+    Kit::XMLParser p;
+    ASSERT_TRUE(p.OpenFile("XML/Doc.xml"));
+    XMLElement e;
+    int n = 0;
+    while (p.NextElement(&e))
+        ++n;
+    EXPECT_EQ(n, 4);
+    EXPECT_FALSE(p.HasFailed());
+    EXPECT_EQ(p.GetCurrentLineNum(), 2);
+    paklib::publish_pak_interface(old);
+}
+
+}  // namespace
