@@ -99,11 +99,12 @@ public:
     // Byte-wise by id.
     typedef std::map<std::string, BaseRes*> ResMap;
     typedef std::list<BaseRes*> ResList;
-    typedef std::map<std::string, ResList> ResGroupMap;
     // The run-time library's case-insensitive order.
     struct NoCaseLess {
         bool operator()(const std::string& a, const std::string& b) const;
     };
+    // Group names match in any letter case.
+    typedef std::map<std::string, ResList, NoCaseLess> ResGroupMap;
 
     explicit ResourceManager(KitAppBase* app);
     ResourceManager(const ResourceManager&) = delete;
