@@ -90,7 +90,12 @@ std::mutex& common_resource_lock()
 bool ResourceManager::LoadManifest(const std::string& fileName)
 {
     std::unique_ptr<XMLParser> parser(new XMLParser);
+    // Errors name the reader's line and file while it exists.
     mXMLParser = parser.get();
+    struct ReaderEnd {
+        XMLParser*& reader;
+        ~ReaderEnd() { reader = nullptr; }
+    } reader_end{mXMLParser};
     if (!mXMLParser->OpenFile(fileName))
         RecordError("Resource file not found: " + fileName);
 
@@ -103,17 +108,13 @@ bool ResourceManager::LoadManifest(const std::string& fileName)
         }
         if (element.mType != XMLElement::TYPE_START)
             continue;
-        if (element.mValue == L"ResourceManifest") {
-            const bool ok = ParseManifest();
-            mXMLParser = nullptr;
-            return ok;
-        }
+        if (element.mValue == L"ResourceManifest")
+            return ParseManifest();
         break;
     }
+    // Another first tag, or none: the sections are still read on from here.
     RecordError("Expecting ResourceManifest tag");
-    const bool ok = ParseManifest();
-    mXMLParser = nullptr;
-    return ok;
+    return ParseManifest();
 }
 
 bool ResourceManager::ParseManifest()
