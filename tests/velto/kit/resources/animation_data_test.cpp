@@ -1,12 +1,14 @@
 #include "velto/kit/resources/animation_data.h"
 
 #include "kit/memory_image.h"
+#include "kit/pak_test_folder.h"
 #include "support/temp_dir.h"
 #include "velto/file_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -132,6 +134,23 @@ TEST_F(AnimDat, MissingShortAndImpossibleFiles)
     write({-1});
     ASSERT_TRUE(table.load(dir.file("a_anim.dat")));
     EXPECT_EQ(table.frame_count(), 0);
+}
+
+TEST_F(AnimDat, ATableInsideAnArchiveOnlyIsRead)
+{
+    AnimationOptimizedData table;
+    table.set_frames({{0, 0, 1, 2, 3, 4}}, {8, 8});
+    ASSERT_TRUE(table.save(dir.file("packed_anim.dat")));
+    const std::string bytes = test_support::read_file(dir.file("packed_anim.dat"));
+
+    pak_test::PakFolder folder;  // an empty current folder with its own archive layer
+    ASSERT_TRUE(folder.Mount("main.pak", {{"data\\packed_anim.dat", bytes}}));
+    ASSERT_FALSE(std::filesystem::exists("data/packed_anim.dat"));
+    AnimationOptimizedData read;
+    ASSERT_TRUE(read.load("data/packed_anim.dat"));
+    EXPECT_EQ(read.frame_count(), 1);
+    EXPECT_EQ(read.frame(0), table.frame(0));
+    EXPECT_EQ(read.frame_size(), (AnimationFrameSize{8, 8}));
 }
 
 }  // namespace
