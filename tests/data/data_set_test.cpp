@@ -10,7 +10,11 @@
 #include "kit/pak/pak_test_folder.h"
 #include "kit/util/string_util.h"
 #include "kit/resources/xml_parser.h"
+#include "kit/sound/dsound_manager.h"
+#include "kit/app/kit_app_base.h"
 #include "velto/kit/io/pak_ifstream.h"
+#include "velto/kit/resources/animation_data.h"
+#include "velto/kit/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -332,6 +336,52 @@ TEST(DataSet, ProgressFrameTableFitsItsImage)
     }
     // Later frames show more of the growing stem.
     EXPECT_LT(frames.front().right - frames.front().left, frames.back().right - frames.back().left);
+}
+
+// The frame table read as the skin reads it.
+TEST(DataSet, ProgressFrameTableLoadsAsAnOptimizedTable)
+{
+    CurrentFolder here(kSource);
+    velto::kit::AnimationOptimizedData table;
+    ASSERT_TRUE(table.load("data/loading/progress_anim.dat"));
+    EXPECT_EQ(table.frame_count(), 25);
+    EXPECT_EQ(table.frame_size(), (velto::kit::AnimationFrameSize{480, 170}));
+}
+
+// The shipped manifest through the framework's own reader, every group loaded step by step by
+// the GUI layer's manager from the application's image and font resources.
+TEST(DataSet, TheManifestLoadsGroupByGroupThroughTheResourceManager)
+{
+    CurrentFolder here(kSource);
+    app_test::use_temporary_user_data();
+    app_test::TestApp app;  // images by path through its caching group resource manager
+    app_test::use_group_resource_manager(app);
+    app.RegisterResourceLoaders();
+    if (!app.mSoundManager)
+        app.mSoundManager = new Kit::DSoundManager(nullptr, false);
+    velto::kit::ResourceManager manager(&app);
+    ASSERT_TRUE(manager.LoadManifest("xml/resource.xml")) << manager.GetErrorText();
+
+    const std::vector<Resource> resources = read_manifest(kSource / "xml/resource.xml");
+    std::set<std::string> groups;
+    for (const Resource& r : resources)
+        groups.insert(r.group);
+    for (const std::string& group : groups) {
+        const int total = manager.start_load_group(group);
+        int steps = 0;
+        while (manager.load_next())
+            ++steps;
+        EXPECT_EQ(steps, total) << group;
+        EXPECT_EQ(manager.get_group_loaded(), total) << group;
+        EXPECT_TRUE(manager.IsGroupLoaded(group)) << group;
+    }
+    for (const Resource& r : resources) {
+        if (r.kind == "Image") {
+            EXPECT_EQ(manager.GetImageThrow(r.id), app.GetImageByPath(r.path)) << r.id;
+        } else if (r.kind == "Font") {
+            EXPECT_TRUE(manager.GetFontThrow(r.id)) << r.id;
+        }
+    }
 }
 
 // The data set stays small: a budget well under the repository limit.

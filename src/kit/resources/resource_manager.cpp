@@ -1,8 +1,19 @@
 #include "kit/resources/resource_manager.h"
 
+#include "imagelib/image_lib.h"
+#include "kit/text/font_data.h"
+#include "kit/text/image_font.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/resources/resource_font.h"
 #include "kit/sound/sound_manager.h"
+#include "kit/util/string_util.h"
+#include "kit/text/sys_font.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <memory>
 
 namespace Kit {
 
@@ -191,36 +202,202 @@ void ResourceManager::DeleteResourceMap(ResMap& map, const std::string& group)
 
 bool ResourceManager::DoLoadImage(ImageRes* res)
 {
-    // The application finds images by path through its group resource manager.
-    ImagePtr image = mApp ? mApp->GetImageByPath(res->mPath) : ImagePtr();
-    if (!is_memory_image(image))
+    ImagePtr image;
+    {
+        // The colour of an image that exists only as its alpha file, for this load only.
+        struct AlphaColor {
+            explicit AlphaColor(std::uint32_t color) { ImageLib::gAlphaComposeColor = color; }
+            ~AlphaColor() { ImageLib::gAlphaComposeColor = 0xFFFFFF; }
+        } alpha_color(res->mAlphaColor);
+        // The application finds images by path through its group resource manager.
+        image = mApp ? mApp->GetImageByPath(res->mPath) : ImagePtr();
+    }
+    auto* memory_image = dynamic_cast<MemoryImage*>(image.get());
+    if (!memory_image)
         return RecordError("Failed to load image: " + res->mPath);
+
+    // Held by its resource and here only: no other record has applied the alpha files to it.
+    if (image.use_count() < 3) {
+        if (!res->mAlphaImage.empty())
+            ApplyAlphaImage(res, image);
+        if (!res->mAlphaGridImage.empty())
+            ApplyAlphaGrid(res, image);
+    }
+
     res->mImage = image;
+    memory_image->mPurgeBits = res->mPurgeBits;
+    if (res->mAnimInfo.mAnimType != AnimType_None) {
+        delete image->mAnimInfo;
+        image->mAnimInfo = new ImageAnimInfo(res->mAnimInfo);
+    }
+    image->mNumRows = res->mRows;
+    image->mNumCols = res->mCols;
+    if (res->mPurgeBits)
+        memory_image->PurgeBits();
     OnResourceLoaded(res);
     return true;
 }
 
+namespace {
+
+// The first byte of each alpha pixel becomes the alpha of the image pixel at (x0 + x, y0 + y).
+void copy_alpha(std::uint32_t* bits, int pitch, int x0, int y0, const ImageLib::Image& alpha)
+{
+    const std::uint32_t* source = alpha.GetBits();
+    for (int y = 0; y < alpha.GetHeight(); ++y) {
+        std::uint32_t* row = bits + static_cast<std::size_t>(y0 + y) * pitch + x0;
+        for (int x = 0; x < alpha.GetWidth(); ++x)
+            row[x] = (row[x] & 0x00FFFFFF) | ((source[static_cast<std::size_t>(y) * alpha.GetWidth() + x] & 0xFF) << 24);
+    }
+}
+
+}  // namespace
+
+bool ResourceManager::ApplyAlphaImage(ImageRes* res, const ImagePtr& image)
+{
+    std::unique_ptr<ImageLib::Image> alpha(ImageLib::LoadImageFile(res->mAlphaImage));
+    if (!alpha || !alpha->GetBits())
+        return RecordError("Failed to load image: " + res->mAlphaImage);
+    if (alpha->GetWidth() != image->GetWidth() || alpha->GetHeight() != image->GetHeight())
+        return RecordError("AlphaImage size mismatch between " + res->mPath + " and " + res->mAlphaImage);
+    auto* memory_image = static_cast<MemoryImage*>(image.get());
+    copy_alpha(memory_image->GetBits(), image->GetWidth(), 0, 0, *alpha);
+    memory_image->mHasTranslucent = true;
+    memory_image->BitsChanged();
+    return true;
+}
+
+bool ResourceManager::ApplyAlphaGrid(ImageRes* res, const ImagePtr& image)
+{
+    const int cell_width = res->mCols > 0 ? image->GetWidth() / res->mCols : 0;
+    const int cell_height = res->mRows > 0 ? image->GetHeight() / res->mRows : 0;
+    std::unique_ptr<ImageLib::Image> grid(ImageLib::LoadImageFile(res->mAlphaGridImage));
+    if (!grid || !grid->GetBits())
+        return RecordError("Failed to load image: " + res->mAlphaGridImage);
+    if (grid->GetWidth() != cell_width || grid->GetHeight() != cell_height)
+        return RecordError("GridAlphaImage size mismatch between " + res->mPath + " and " + res->mAlphaGridImage);
+    auto* memory_image = static_cast<MemoryImage*>(image.get());
+    std::uint32_t* bits = memory_image->GetBits();
+    for (int row = 0; row < res->mRows; ++row)
+        for (int col = 0; col < res->mCols; ++col)
+            copy_alpha(bits, image->GetWidth(), col * cell_width, row * cell_height, *grid);
+    memory_image->mHasTranslucent = true;
+    memory_image->BitsChanged();
+    return true;
+}
+
+namespace {
+
+std::string font_path_key(std::string path)
+{
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return StringToLower(path);
+}
+
+}  // namespace
+
 bool ResourceManager::DoLoadFont(FontRes* res)
 {
-    RecordError("Failed to load font: " + res->mPath);
-    return false;
+    FontPtr font;
+    if (res->mSysFont) {
+        font = boost::make_shared<SysFont>(res->mPath, res->mSize, res->mBold, res->mItalic, res->mUnderline);
+    } else if (res->mImagePath.empty()) {
+        // Another record of the same file shares its font.
+        const std::string key = font_path_key(res->mPath);
+        for (const auto& [id, other] : mFontMap) {
+            auto* other_font = static_cast<FontRes*>(other);
+            if (other_font != res && other_font->mFont && font_path_key(other_font->mPath) == key) {
+                font = other_font->mFont;
+                break;
+            }
+        }
+        if (!font && res->mPath.rfind("!ref:", 0) == 0) {
+            const std::string ref = res->mPath.substr(5);
+            font = GetFont(ref);
+            if (!font)
+                return RecordError("Ref font not found: " + ref);
+        } else if (!font) {
+            font = get_font_resource(mApp ? mApp->mGroupResourceManager : nullptr, res->mPath);
+            // A missing description is a failed load, not a font record that stays empty.
+            if (!font)
+                return RecordError("Failed to load font: " + res->mPath);
+        }
+    }
+
+    if (auto* image_font = dynamic_cast<ImageFont*>(font.get())) {
+        if (!image_font->mFontData || !image_font->mFontData->mInitialized)
+            return RecordError("Failed to load font: " + res->mPath);
+        if (!res->mTags.empty()) {
+            const std::string tags = res->mTags.substr(0, 1023);
+            std::size_t start = 0;
+            while (start < tags.size()) {
+                const std::size_t end = std::min(tags.find_first_of(", \r\n\t", start), tags.size());
+                if (end > start)
+                    image_font->AddTag(tags.substr(start, end - start));
+                start = end + 1;
+            }
+            image_font->Prepare();
+        }
+    }
+    res->mFont = font;
+    OnResourceLoaded(res);
+    return true;
 }
 
 bool ResourceManager::DoLoadSound(SoundRes* res)
 {
-    RecordError("Failed to load sound: " + res->mPath);
-    return false;
+    SoundManager* sounds = mApp ? mApp->mSoundManager : nullptr;
+    if (!sounds)
+        return RecordError("Failed to load sound: " + res->mPath);
+    const int id = sounds->GetFreeSoundId();
+    if (id < 0)
+        return RecordError("Out of free sound ids");
+    if (!sounds->LoadSound(id, res->mPath))
+        return RecordError("Failed to load sound: " + res->mPath);
+    if (res->mVolume >= 0)
+        sounds->SetBaseVolume(id, res->mVolume);
+    if (res->mPanning != 0)
+        sounds->SetBasePan(id, res->mPanning);
+    res->mSoundId = id;
+    OnResourceLoaded(res);
+    return true;
+}
+
+ImagePtr ResourceManager::GetImageThrow(const std::string& id)
+{
+    const auto it = mImageMap.find(id);
+    if (it != mImageMap.end() && is_memory_image(static_cast<ImageRes*>(it->second)->mImage))
+        return static_cast<ImageRes*>(it->second)->mImage;
+    RecordError("Image resource not found: " + id);
+    throw ResourceManagerException(mError);
+}
+
+int ResourceManager::GetSoundThrow(const std::string& id)
+{
+    const int sound = GetSound(id);
+    if (sound != -1)
+        return sound;
+    RecordError("Sound resource not found: " + id);
+    throw ResourceManagerException(mError);
+}
+
+FontPtr ResourceManager::GetFontThrow(const std::string& id)
+{
+    if (FontPtr font = GetFont(id))
+        return font;
+    RecordError("Font resource not found: " + id);
+    throw ResourceManagerException(mError);
+}
+
+int ResourceManager::GetSound(const std::string& id)
+{
+    const auto it = mSoundMap.find(id);
+    return it == mSoundMap.end() ? -1 : static_cast<SoundRes*>(it->second)->mSoundId;
 }
 
 void ResourceManager::OnResourceLoaded(BaseRes*) {}
-
-bool ResourceManager::RecordError(const std::string& text)
-{
-    if (!mHasFailed)
-        mError = text;
-    mHasFailed = true;
-    return false;
-}
 
 bool ResourceManager::AddResource(BaseRes* res)
 {

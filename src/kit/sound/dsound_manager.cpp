@@ -4,10 +4,15 @@ namespace Kit {
 
 namespace {
 const int kChannelCount = 32;
+const int kMaxSoundId = 511;
 }
 
 DSoundManager::DSoundManager(HWND, bool) {}
 
+bool DSoundManager::LoadSound(SoundId id, const std::string&) { return id <= kMaxSoundId; }
+SoundId DSoundManager::GetFreeSoundId() { return 0; }
+bool DSoundManager::SetBaseVolume(SoundId id, double) { return id <= kMaxSoundId; }
+bool DSoundManager::SetBasePan(SoundId id, int) { return id <= kMaxSoundId; }
 SoundInstance* DSoundManager::GetSoundInstance(SoundId) { return nullptr; }
 void DSoundManager::ReleaseSound(SoundId) {}
 void DSoundManager::SetVolume(double volume) { mVolume = volume; }

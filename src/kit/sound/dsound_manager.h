@@ -9,6 +9,11 @@ class DSoundManager : public SoundManager {
 public:
     DSoundManager(HWND window, bool fmod);
 
+    // Silent: loading holds nothing, so every id stays free.
+    bool LoadSound(SoundId id, const std::string& name) override;
+    SoundId GetFreeSoundId() override;
+    bool SetBaseVolume(SoundId id, double volume) override;
+    bool SetBasePan(SoundId id, int pan) override;
     SoundInstance* GetSoundInstance(SoundId id) override;
     void ReleaseSound(SoundId id) override;
     void SetVolume(double volume) override;

@@ -29,6 +29,10 @@ public:
         FakeSounds& owner_;
     };
 
+    bool LoadSound(Kit::SoundId, const std::string&) override { return false; }
+    Kit::SoundId GetFreeSoundId() override { return -1; }
+    bool SetBaseVolume(Kit::SoundId, double) override { return false; }
+    bool SetBasePan(Kit::SoundId, int) override { return false; }
     Kit::SoundInstance* GetSoundInstance(Kit::SoundId id) override
     {
         played.push_back("instance " + std::to_string(id));

@@ -106,6 +106,10 @@ TEST_F(DeveloperTools, FramesPerSecondAreCountedOverASecond)
 
 class FakeSounds : public Kit::SoundManager {
 public:
+    bool LoadSound(Kit::SoundId, const std::string&) override { return false; }
+    Kit::SoundId GetFreeSoundId() override { return -1; }
+    bool SetBaseVolume(Kit::SoundId, double) override { return false; }
+    bool SetBasePan(Kit::SoundId, int) override { return false; }
     Kit::SoundInstance* GetSoundInstance(Kit::SoundId) override { return nullptr; }
     void ReleaseSound(Kit::SoundId) override {}
     void SetVolume(double) override {}

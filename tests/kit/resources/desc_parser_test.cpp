@@ -185,3 +185,47 @@ TEST(DescParser, Unquote)
 }
 
 }  // namespace
+
+namespace {
+
+// The value operations over the Part's own examples: names resolve without regard to case,
+// quoted texts unquote, lists nest, an undefined name fails with its name quoted.
+TEST(DescParser, ValuesResolveAgainstTheDefines)
+{
+    RecordingParser p;
+    Kit::SingleDataElementW twelve(L"12");
+    Kit::ListDataElement pair;
+    pair.mElementVector = {new Kit::SingleDataElementW(L"2"), new Kit::SingleDataElementW(L"3")};
+    Kit::SingleDataElementW quoted(L"'q''s'");
+    p.mDefineMap[L"SIZE"] = &twelve;
+    p.mDefineMap[L"PAIR"] = &pair;
+    p.mDefineMap[L"QUOTED"] = &quoted;
+
+    Kit::ListDataElement source, resolved;
+    ASSERT_TRUE(p.TokenizeList(L"(size, 'a', 3, (1, pair))", &source, false));
+    ASSERT_TRUE(p.DataToList(source.mElementVector.at(0), &resolved));
+    EXPECT_EQ(Kit::DescParserW::DataElementToString(&resolved), L"(12, a, 3, (1, (2, 3)))");
+
+    std::wstring text = L"old";
+    EXPECT_TRUE(p.DataToString(p.mDefineMap[L"QUOTED"], &text));
+    EXPECT_EQ(text, L"q's");
+    Kit::SingleDataElementW name(L"Quoted"), plain(L"\"a\"\"b\""), list_name(L"pair");
+    EXPECT_TRUE(p.DataToString(&name, &text));
+    EXPECT_EQ(text, L"q's");
+    EXPECT_TRUE(p.DataToString(&plain, &text));
+    EXPECT_EQ(text, L"a\"b");
+    EXPECT_FALSE(p.DataToString(&list_name, &text));
+    EXPECT_TRUE(text.empty());
+    Kit::ListDataElement copied;
+    EXPECT_TRUE(p.DataToList(&list_name, &copied));
+    EXPECT_EQ(Kit::DescParserW::DataElementToString(&copied), L"(2, 3)");
+    EXPECT_FALSE(p.DataToList(&name, &copied));
+
+    Kit::ListDataElement bad;
+    ASSERT_TRUE(p.TokenizeList(L"(1 Missing)", &bad, false));
+    EXPECT_FALSE(p.DataToList(bad.mElementVector.at(0), &resolved));
+    EXPECT_EQ(p.mError, L"Unable to Dereference \"Missing\"");
+    p.mDefineMap.clear();  // the values belong to the test
+}
+
+}  // namespace

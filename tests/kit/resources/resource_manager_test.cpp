@@ -97,7 +97,8 @@ TEST_F(ResourceGroups, LoadingAGroupLoadsItsFileRecordsInOrderOnce)
 {
     EXPECT_FALSE(m.IsGroupLoaded("Game"));
     ASSERT_TRUE(m.LoadResources("Game"));
-    EXPECT_EQ(m.loads, (std::vector<std::string>{"IMAGE_A", "SOUND_A", "FONT_A"}));
+    // "game" is the same group: its record joined the list where it was declared.
+    EXPECT_EQ(m.loads, (std::vector<std::string>{"IMAGE_A", "SOUND_A", "FONT_A", "IMAGE_OTHER_CASE"}));
     EXPECT_TRUE(m.IsGroupLoaded("Game"));
     EXPECT_TRUE(m.IsGroupLoaded("GAME"));  // group names match in any letter case
     EXPECT_FALSE(m.IsGroupLoaded("Menu"));
@@ -153,7 +154,7 @@ TEST_F(ResourceGroups, AFailedLoadStopsTheGroupAndKeepsWhatWasLoaded)
     m.image("IMAGE_C", "Game");
     m.fail_path = "IMAGE_B.file";
     EXPECT_FALSE(m.LoadResources("Game"));
-    EXPECT_EQ(m.loads, (std::vector<std::string>{"IMAGE_A", "SOUND_A", "FONT_A", "IMAGE_B"}));
+    EXPECT_EQ(m.loads, (std::vector<std::string>{"IMAGE_A", "SOUND_A", "FONT_A", "IMAGE_OTHER_CASE", "IMAGE_B"}));
     EXPECT_EQ(m.GetErrorText(), "Failed to load image: IMAGE_B.file");
     EXPECT_FALSE(m.IsGroupLoaded("Game"));
     EXPECT_TRUE(m.GetImage("IMAGE_A"));
