@@ -76,8 +76,9 @@ const std::string& jpeg_path() {
     return path;
 }
 
-// libjpeg-turbo decoding the file straight into BGRA rows, several rows per call.
-void decode_jpeg_to_bgra(const std::string& path, std::vector<std::uint8_t>& pixels) {
+// libjpeg-turbo decoding the file straight into BGRA rows of a fresh buffer (as a loader returns
+// fresh pixels), several rows per call.
+void decode_jpeg_to_bgra(const std::string& path, std::unique_ptr<std::uint8_t[]>& pixels) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return;
     jpeg_decompress_struct cinfo;
@@ -89,9 +90,9 @@ void decode_jpeg_to_bgra(const std::string& path, std::vector<std::uint8_t>& pix
     cinfo.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
     const std::size_t pitch = std::size_t(cinfo.output_width) * 4;
-    pixels.resize(pitch * cinfo.output_height);
+    pixels.reset(new std::uint8_t[pitch * cinfo.output_height]);
     std::vector<JSAMPROW> rows(cinfo.output_height);
-    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels.data() + y * pitch;
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels.get() + y * pitch;
     while (cinfo.output_scanline < cinfo.output_height)
         jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline, cinfo.output_height - cinfo.output_scanline);
     jpeg_finish_decompress(&cinfo);
@@ -102,7 +103,7 @@ void decode_jpeg_to_bgra(const std::string& path, std::vector<std::uint8_t>& pix
 // The loader beside libjpeg-turbo's direct decode; "ratio" is the loader's time over it.
 void BM_ReadJpegImage(benchmark::State& state) {
     const std::string& path = jpeg_path();
-    std::vector<std::uint8_t> pixels;
+    std::unique_ptr<std::uint8_t[]> pixels;
     run_side_by_side(
         state,
         [&] {
@@ -111,7 +112,8 @@ void BM_ReadJpegImage(benchmark::State& state) {
         },
         [&] {
             decode_jpeg_to_bgra(path, pixels);
-            benchmark::DoNotOptimize(pixels.data());
+            benchmark::DoNotOptimize(pixels.get());
+            pixels.reset();
         });
     report_megapixels(state);
 }
