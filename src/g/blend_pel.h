@@ -45,12 +45,12 @@ template <PixelStruct D, PixelStruct S>
 constexpr uint32_t blend_value(uint32_t s, uint32_t t)
 {
     const uint32_t a = alpha8<S>(s);
-    if (a == 0)
-        return t;
-    if (a == 255)
-        return copy_value<S, D>(s, t);
-    return (t & ~detail::colour_mask<D>) | detail::blend_channel<S::red, D::red>(s, t, a) |
-           detail::blend_channel<S::green, D::green>(s, t, a) | detail::blend_channel<S::blue, D::blue>(s, t, a);
+    // Alpha 0 needs no case of its own: the blend then gives t's channels back unchanged. With a
+    // single select and no table look-ups, pixel loops vectorise.
+    const uint32_t blended = (t & ~detail::colour_mask<D>) | detail::blend_channel<S::red, D::red>(s, t, a) |
+                             detail::blend_channel<S::green, D::green>(s, t, a) |
+                             detail::blend_channel<S::blue, D::blue>(s, t, a);
+    return a == 255 ? copy_value<S, D>(s, t) : blended;
 }
 
 // The kernel for one (target, source) pair: changes the target pixel only.
