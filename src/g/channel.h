@@ -8,9 +8,13 @@
 
 namespace velto::g {
 
+// floor(x / 255) for 0 <= x < 65535 (every product of two 8-bit values), without a division.
+constexpr uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
 // The channel value x (From bits) on the To-bit scale; equal widths copy. The divisor is a
-// constant, so the compiler turns the division into a multiply and shift, and loops over pixels
-// vectorise (a table look-up per channel would not).
+// constant, so the compiler turns the division into a multiply and shift (from 8 bits, the
+// cheaper div255: the dividend stays below 255 * 255 + 128), and loops over pixels vectorise
+// (a table look-up per channel would not).
 template <unsigned From, unsigned To>
 constexpr uint32_t convert_channel(uint32_t x)
 {
@@ -19,6 +23,8 @@ constexpr uint32_t convert_channel(uint32_t x)
     constexpr uint32_t to_max = (1u << To) - 1u;
     if constexpr (From == To)
         return x;
+    else if constexpr (From == 8)
+        return div255(x * to_max + from_max / 2);
     else
         return (x * to_max + from_max / 2) / from_max;
 }

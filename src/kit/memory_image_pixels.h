@@ -2,6 +2,7 @@
 // Pixel helpers shared by MemoryImage's software drawing: channels of 0xAARRGGBB words, the
 // readers of a source image's pixels (its bits or its colour table), division-free forms of the
 // compositing arithmetic and the full compositing rule.
+#include "g/channel.h"
 #include "kit/memory_image.h"
 
 #include <array>
@@ -41,8 +42,7 @@ void with_source_pixels(MemoryImage& src, Body body)
         body(DirectPixels{src.GetBits()});
 }
 
-// floor(x / 255) for 0 <= x < 65535 (every product of two 8-bit values), without a division.
-constexpr u32 div255(u32 x) { return (x + 1 + (x >> 8)) >> 8; }
+using velto::g::div255;
 
 // ceil(255 * 2^16 / d) for d = 1..255 (0 for d = 0).
 inline constexpr std::array<u32, 256> kWeightReciprocal = [] {

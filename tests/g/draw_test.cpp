@@ -188,6 +188,18 @@ TEST(BlendPel, AlphaZeroNeedsNoCaseOfItsOwn)
     expect_alpha_zero_case_redundant_for_every_source<Rgba4444>();
 }
 
+TEST(BlendPel, ByteChannelsWeighedTogetherEqualEachChannelAlone)
+{
+    // Every alpha, every source and every target channel value, in all three channels at once.
+    for (uint32_t a = 0; a < 255; ++a)
+        for (uint32_t sc = 0; sc < 256; ++sc)
+            for (uint32_t tc = 0; tc < 256; ++tc) {
+                const uint32_t s = a << 24 | sc * 0x010101u, t = 0x5A000000u | tc * 0x010101u;
+                const uint32_t c = ((sc * a) >> 8) + ((tc * (256 - a)) >> 8);
+                ASSERT_EQ((blend_value<Rgba8888, Rgba8888>(s, t)), 0x5A000000u | c * 0x010101u) << a << " " << sc << " " << tc;
+            }
+}
+
 TEST(Draw, EveryAlphaSourceOverEveryTargetFollowsTheDrawRule)
 {
     for (int target_type : ref::struct_types())
