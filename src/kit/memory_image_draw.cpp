@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 
 namespace Kit {
 
@@ -230,8 +232,11 @@ void blit_runs(u32* dst, int dstWidth, int srcWidth, const BlitArea& a, Pixels p
             const int n = std::min<int>(std::max<int>(runs[row + i], 1), a.mWidth - i);
             const u32 first_alpha = alpha(pixels(row + i));
             if (first_alpha == 255) {
-                for (int k = i; k < i + n; ++k)
-                    d[Mirror ? a.mWidth - 1 - k : k] = pixels(row + k);
+                if constexpr (!Mirror && std::is_same_v<Pixels, DirectPixels>)
+                    std::memcpy(d + i, pixels.bits + row + i, static_cast<std::size_t>(n) * sizeof(u32));
+                else
+                    for (int k = i; k < i + n; ++k)
+                        d[Mirror ? a.mWidth - 1 - k : k] = pixels(row + k);
             } else if (first_alpha != 0) {
                 for (int k = i; k < i + n; ++k) {
                     const u32 s = pixels(row + k);
