@@ -8,8 +8,13 @@
 
 namespace velto::g {
 
-// floor(x / 255) for 0 <= x < 65535 (every product of two 8-bit values), without a division.
-constexpr uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+// floor(x / 255) for 0 <= x < 65535 (every product of two 8-bit values), without a division;
+// in the type of x, so 16-bit callers keep 16-bit lanes.
+template <class T>
+constexpr T div255(T x)
+{
+    return T(T(x + 1 + (x >> 8)) >> 8);
+}
 
 // The channel value x (From bits) on the To-bit scale; equal widths copy. The divisor is a
 // constant, so the compiler turns the division into a multiply and shift (from 8 bits, the
@@ -24,7 +29,7 @@ constexpr uint32_t convert_channel(uint32_t x)
     if constexpr (From == To)
         return x;
     else if constexpr (From == 8)
-        return div255(x * to_max + from_max / 2);
+        return div255(uint16_t(x * to_max + from_max / 2));
     else
         return (x * to_max + from_max / 2) / from_max;
 }
