@@ -2,7 +2,10 @@
 #include "imagelib/block_compressor.h"
 #include "imagelib/image_lib.h"
 
+#include "side_by_side.h"
+
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdio>
@@ -61,6 +64,60 @@ void BM_LibpngSimplifiedRead(benchmark::State& state) {
     report_megapixels(state);
 }
 BENCHMARK(BM_LibpngSimplifiedRead)->Unit(benchmark::kMillisecond);
+
+// The same picture as a JPEG, saved once.
+const std::string& jpeg_path() {
+    static const std::string path = [] {
+        const std::string p = (std::filesystem::temp_directory_path() / "petalines_bench_1024.jpg").string();
+        std::unique_ptr<ImageLib::Image> image(ImageLib::ReadPngImage(png_path()));
+        ImageLib::SaveJpegFile(p, *image, 90);
+        return p;
+    }();
+    return path;
+}
+
+// libjpeg-turbo decoding the file straight into BGRA rows of a fresh buffer (as a loader returns
+// fresh pixels), several rows per call.
+void decode_jpeg_to_bgra(const std::string& path, std::unique_ptr<std::uint8_t[]>& pixels) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return;
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&cinfo);
+    const std::size_t pitch = std::size_t(cinfo.output_width) * 4;
+    pixels.reset(new std::uint8_t[pitch * cinfo.output_height]);
+    std::vector<JSAMPROW> rows(cinfo.output_height);
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels.get() + y * pitch;
+    while (cinfo.output_scanline < cinfo.output_height)
+        jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline, cinfo.output_height - cinfo.output_scanline);
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+}
+
+// The loader beside libjpeg-turbo's direct decode; "ratio" is the loader's time over it.
+void BM_ReadJpegImage(benchmark::State& state) {
+    const std::string& path = jpeg_path();
+    std::unique_ptr<std::uint8_t[]> pixels;
+    run_side_by_side(
+        state,
+        [&] {
+            std::unique_ptr<ImageLib::Image> image(ImageLib::ReadJpegImage(path));
+            benchmark::DoNotOptimize(image.get());
+        },
+        [&] {
+            decode_jpeg_to_bgra(path, pixels);
+            benchmark::DoNotOptimize(pixels.get());
+            pixels.reset();
+        });
+    report_megapixels(state);
+}
+BENCHMARK(BM_ReadJpegImage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Image-like data: rows of a gradient with transparent runs, as purged image bits look.
 std::vector<std::uint8_t> image_bits() {

@@ -9,8 +9,16 @@
 
 #include "g/convert_pel.h"
 #include "g/pair_loop.h"
+#include "g/pixel_loop.h"
 
 namespace velto::g {
+
+template <PixelStruct D, PixelStruct S>
+VELTO_PIXEL_LOOP void convert_row(D* t, const S* s, int32_t w)
+{
+    for (int32_t i = 0; i < w; ++i)
+        t[i].set_value(copy_value<S, D>(s[i].value(), t[i].value()));
+}
 
 template <PixelStruct D, PixelStruct S>
 void assign_copy(Image& target, int32_t x, int32_t y, Image& source, const Rect& from)
@@ -20,8 +28,7 @@ void assign_copy(Image& target, int32_t x, int32_t y, Image& source, const Rect&
         for_each_row<D, S>(target, x, y, source, from,
                            [](D* t, const S* s, int32_t w) { std::memmove(t, s, size_t(w) * sizeof(D)); });
     } else {
-        for_each_pel<D, S>(target, x, y, source, from,
-                           [](D& t, const S& s) { t.set_value(copy_value<S, D>(s.value(), t.value())); });
+        for_each_row<D, S>(target, x, y, source, from, convert_row<D, S>);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "g/blend_pel.h"
 #include "g/copy_loops.h"
+#include "g/pixel_loop.h"
 
 namespace velto::g {
 
@@ -10,9 +11,16 @@ namespace {
 // Draw loops for sources with alpha. The keyed form skips pixels equal to the
 // raw key over the whole pixel, alpha included.
 template <PixelStruct D, PixelStruct S>
+VELTO_PIXEL_LOOP void blend_row(D* t, const S* s, int32_t w)
+{
+    for (int32_t i = 0; i < w; ++i)
+        blend_pel(&t[i], &s[i]);
+}
+
+template <PixelStruct D, PixelStruct S>
 void draw_blend(Image& target, int32_t x, int32_t y, Image& source, const Rect& from)
 {
-    for_each_pel<D, S>(target, x, y, source, from, [](D& t, const S& s) { blend_pel(&t, &s); });
+    for_each_row<D, S>(target, x, y, source, from, blend_row<D, S>);
 }
 
 template <PixelStruct D, PixelStruct S>

@@ -2,6 +2,7 @@
 #include "imagelib/image_file_io.h"
 #include "imagelib/image_lib.h"
 
+#include <bit>
 #include <cstdio>
 #include <csetjmp>
 #include <memory>
@@ -81,7 +82,7 @@ struct JpegReadState {
     bool created = false;
     FileSource source;
     std::unique_ptr<Image> image;
-    std::vector<JSAMPLE> line;
+    std::vector<JSAMPROW> rows;
     ~JpegReadState() {
         if (created) jpeg_destroy_decompress(&cinfo);
     }
@@ -128,25 +129,21 @@ Image* ReadJpegImage(const std::string& fileName) {
     if (s->cinfo.out_color_space != JCS_GRAYSCALE && s->cinfo.out_color_space != JCS_RGB) return nullptr;
     const std::uint64_t perByte = s->cinfo.arith_code ? kMaxPixelsPerArithmeticByte : kMaxPixelsPerFileByte;
     if (!ImageSizeFits(s->cinfo.image_width, s->cinfo.image_height, fileBytes, perByte)) return nullptr;
+    // Decoded straight into the image's 0xAARRGGBB words (grey replicated, alpha 255), several
+    // rows per call.
+    s->cinfo.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(&s->cinfo);
-    const int components = s->cinfo.output_components;
-    if (components != 1 && components != 3) return nullptr;
+    if (s->cinfo.output_components != 4) return nullptr;
 
     const int width = int(s->cinfo.output_width);
     const int height = int(s->cinfo.output_height);
-    s->line.resize(std::size_t(width) * std::size_t(components));
     s->image.reset(new Image(width, height));
+    s->rows.resize(std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        s->rows[std::size_t(y)] = reinterpret_cast<JSAMPROW>(s->image->GetBits() + std::size_t(y) * width);
     while (s->cinfo.output_scanline < s->cinfo.output_height) {
-        std::uint32_t* out = s->image->GetBits() + std::size_t(s->cinfo.output_scanline) * width;
-        JSAMPROW row = s->line.data();
-        jpeg_read_scanlines(&s->cinfo, &row, 1);
-        const JSAMPLE* in = s->line.data();
-        if (components == 1) {
-            for (int x = 0; x < width; ++x) out[x] = 0xFF000000u | std::uint32_t(in[x]) * 0x010101u;
-        } else {
-            for (int x = 0; x < width; ++x, in += 3)
-                out[x] = 0xFF000000u | std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
-        }
+        const JDIMENSION next = s->cinfo.output_scanline;
+        jpeg_read_scanlines(&s->cinfo, s->rows.data() + next, s->cinfo.output_height - next);
     }
     jpeg_finish_decompress(&s->cinfo);
     return s->image.release();

@@ -135,6 +135,71 @@ TEST(BlendPel, WorkedValuesForEveryKernelOfTheWideTargets)
     }
 }
 
+namespace {
+
+// The draw rule with alpha 0 as a case of its own, as it was first written.
+template <PixelStruct D, PixelStruct S>
+uint32_t blend_value_with_alpha_zero_case(uint32_t s, uint32_t t)
+{
+    return velto::g::alpha8<S>(s) == 0 ? t : blend_value<D, S>(s, t);
+}
+
+// Every target value (16-bit targets) or every channel value (wider targets, all channels and
+// the top byte alike) under sources of alpha 0 and of every alpha with a few colours: the kernel
+// without the alpha-0 case gives the same pixels.
+template <PixelStruct D, PixelStruct S>
+void expect_alpha_zero_case_redundant()
+{
+    const uint32_t alpha_max = (1u << S::alpha.bits) - 1;
+    const uint32_t colour_bits = ~(alpha_max << S::alpha.shift) & (S::bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu);
+    const uint32_t colours[] = {0u, colour_bits, 0x5A5A5A5Au & colour_bits};
+    const uint32_t targets = D::bytes == 2 ? 0x10000u : 0x100u;
+    const uint32_t width_mask = D::bytes == 2 ? 0xFFFFu : D::bytes == 3 ? 0xFFFFFFu : 0xFFFFFFFFu;
+    for (const uint32_t colour : colours)
+        for (uint32_t alpha = 0; alpha <= alpha_max; ++alpha) {
+            const uint32_t s = colour | alpha << S::alpha.shift;
+            for (uint32_t i = 0; i < targets; ++i) {
+                const uint32_t t = (D::bytes == 2 ? i : i * 0x01010101u) & width_mask;
+                ASSERT_EQ((blend_value<D, S>(s, t)), (blend_value_with_alpha_zero_case<D, S>(s, t)))
+                    << D::type << " <- " << S::type << std::hex << " source " << s << " target " << t;
+            }
+        }
+}
+
+template <PixelStruct D>
+void expect_alpha_zero_case_redundant_for_every_source()
+{
+    expect_alpha_zero_case_redundant<D, Rgba8888>();
+    expect_alpha_zero_case_redundant<D, Rgba5551>();
+    expect_alpha_zero_case_redundant<D, Rgba4444>();
+}
+
+}  // namespace
+
+TEST(BlendPel, AlphaZeroNeedsNoCaseOfItsOwn)
+{
+    expect_alpha_zero_case_redundant_for_every_source<Rgbx8888>();
+    expect_alpha_zero_case_redundant_for_every_source<Rgba8888>();
+    expect_alpha_zero_case_redundant_for_every_source<Rgb888>();
+    expect_alpha_zero_case_redundant_for_every_source<Rgb565>();
+    expect_alpha_zero_case_redundant_for_every_source<Rgbx5551>();
+    expect_alpha_zero_case_redundant_for_every_source<Rgba5551>();
+    expect_alpha_zero_case_redundant_for_every_source<Rgbx4444>();
+    expect_alpha_zero_case_redundant_for_every_source<Rgba4444>();
+}
+
+TEST(BlendPel, ByteChannelsWeighedTogetherEqualEachChannelAlone)
+{
+    // Every alpha, every source and every target channel value, in all three channels at once.
+    for (uint32_t a = 0; a < 255; ++a)
+        for (uint32_t sc = 0; sc < 256; ++sc)
+            for (uint32_t tc = 0; tc < 256; ++tc) {
+                const uint32_t s = a << 24 | sc * 0x010101u, t = 0x5A000000u | tc * 0x010101u;
+                const uint32_t c = ((sc * a) >> 8) + ((tc * (256 - a)) >> 8);
+                ASSERT_EQ((blend_value<Rgba8888, Rgba8888>(s, t)), 0x5A000000u | c * 0x010101u) << a << " " << sc << " " << tc;
+            }
+}
+
 TEST(Draw, EveryAlphaSourceOverEveryTargetFollowsTheDrawRule)
 {
     for (int target_type : ref::struct_types())

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <cstdlib>
 #include <memory>
 
@@ -163,6 +166,57 @@ TEST(JpegReader, GreyAndColourWithinCodecTolerance) {
         ASSERT_GE(channel(p, 16), 245) << i;
         ASSERT_LE(channel(p, 8), 10) << i;
         ASSERT_LE(channel(p, 0), 10) << i;
+    }
+}
+
+// The file decoded by libjpeg one scanline at a time into RGB or grey samples, packed as
+// 0xAARRGGBB words: the pixels the reader must give.
+std::vector<std::uint32_t> decode_scanlines(const std::string& path) {
+    std::vector<std::uint32_t> out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, f);
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    const int w = int(cinfo.output_width), n = cinfo.output_components;
+    std::vector<JSAMPLE> line(std::size_t(w) * n);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = line.data();
+        jpeg_read_scanlines(&cinfo, &row, 1);
+        for (int x = 0; x < w; ++x) {
+            const JSAMPLE* p = &line[std::size_t(x) * n];
+            out.push_back(n == 1 ? 0xFF000000u | std::uint32_t(p[0]) * 0x010101u
+                                 : 0xFF000000u | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    return out;
+}
+
+TEST(JpegReader, PixelsEqualLibjpegScanlinesForDetailedPictures) {
+    // Odd sizes leave partial blocks and subsampled edges; noise makes every pixel differ.
+    TempDir dir;
+    const int w = 37, h = 29;
+    for (const int components : {1, 3}) {
+        std::vector<std::uint8_t> samples(std::size_t(w) * h * components);
+        std::uint32_t state = 7;
+        for (std::uint8_t& v : samples) {
+            state = state * 214013u + 2531011u;
+            v = std::uint8_t(state >> 16);
+        }
+        const std::string path = dir.file("d" + std::to_string(components) + ".jpg");
+        ASSERT_TRUE(fixtures::write_jpeg(path, w, h, components, samples));
+        const auto image = load(ReadJpegImage, path);
+        ASSERT_TRUE(image);
+        const std::vector<std::uint32_t> expected = decode_scanlines(path);
+        ASSERT_EQ(expected.size(), std::size_t(w) * h);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image->GetBits())) << components;
     }
 }
 

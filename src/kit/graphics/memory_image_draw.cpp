@@ -3,10 +3,13 @@
 // reads or writes outside an image.
 #include "kit/graphics/memory_image.h"
 #include "kit/graphics/detail/memory_image_pixels.h"
+#include "g/pixel_loop.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 
 namespace Kit {
 
@@ -81,13 +84,26 @@ bool is_white(const Color& c) { return c.mRed == 255 && c.mGreen == 255 && c.mBl
 // outcome of alpha 0 leaves nothing (all zero).
 u32 blend_over(u32 d, u32 r, u32 g, u32 b, u32 k)
 {
-    const u32 da = alpha(d);
-    const u32 out_a = da + ((255 - da) * k) / 255;
-    if (out_a == 0)
-        return 0;
-    const u32 w = k * 255 / out_a;
-    return pack(out_a, (r * w + red(d) * (256 - w)) >> 8, (g * w + green(d) * (256 - w)) >> 8,
-                (b * w + blue(d) * (256 - w)) >> 8);
+    const u32 out_a = over_alpha(alpha(d), k);
+    const u32 w = weight(k, out_a);
+    const u32 out = pack(out_a, (r * w + red(d) * (256 - w)) >> 8, (g * w + green(d) * (256 - w)) >> 8,
+                         (b * w + blue(d) * (256 - w)) >> 8);
+    return out_a == 0 ? 0 : out;
+}
+
+// blend_over of a constant colour over n pixels at d. Over an opaque row the weight is k itself
+// and the colour's terms are computed once.
+VELTO_PIXEL_LOOP void blend_span(u32* d, int n, u32 r, u32 g, u32 b, u32 k)
+{
+    if (all_opaque(d, n)) {
+        const u32 rk = r * k, gk = g * k, bk = b * k, keep = 256 - k;
+        for (int i = 0; i < n; ++i)
+            d[i] = pack(255, (rk + red(d[i]) * keep) >> 8, (gk + green(d[i]) * keep) >> 8,
+                        (bk + blue(d[i]) * keep) >> 8);
+    } else {
+        for (int i = 0; i < n; ++i)
+            d[i] = blend_over(d[i], r, g, b, k);
+    }
 }
 
 // Which source pixel each destination pixel of a blit reads: destination (mX + i, mY + j) reads
@@ -124,49 +140,62 @@ bool clip_blit(int x, int y, const Rect& s, int srcWidth, int srcHeight, int dst
     return true;
 }
 
-// One loop per source kind, direction and rule.
-template <bool Mirror, class Pixels, class Rule>
-void blit_rows(u32* dst, int dstWidth, int srcWidth, const BlitArea& a, Pixels pixels, Rule rule)
-{
-    for (int j = 0; j < a.mHeight; ++j) {
-        u32* d = dst + static_cast<std::size_t>(a.mY + j) * dstWidth + a.mX;
-        const std::size_t s = static_cast<std::size_t>(a.mSrcY + j) * srcWidth + a.mSrcX;
-        for (int i = 0; i < a.mWidth; ++i)
-            d[i] = rule(d[i], pixels(s + (Mirror ? a.mWidth - 1 - i : i)));
-    }
-}
-
-template <class Pixels, class Rule>
-void blit_rows(bool mirror, u32* dst, int dstWidth, int srcWidth, const BlitArea& a, Pixels pixels, Rule rule)
-{
-    if (mirror)
-        blit_rows<true>(dst, dstWidth, srcWidth, a, pixels, rule);
-    else
-        blit_rows<false>(dst, dstWidth, srcWidth, a, pixels, rule);
-}
-
 // The source weighed by the colour's alpha and tinted by its colour; tint gives the colour
-// channels of the result from the destination, the source and the weight w.
-template <class Tint>
+// channels of the result from the destination, the source and the weight w. OverOpaque: the
+// same for an opaque destination.
+template <class Tint, bool OverOpaque = false>
 struct Colourise {
     u32 ca;
     Tint tint;
     u32 operator()(u32 d, u32 s) const
     {
-        const u32 o = alpha(s) * ca / 255;
-        if (o == 0)
-            return d;
-        const u32 da = alpha(d);
-        const u32 out_a = da + ((255 - da) * o) / 255;
-        const u32 w = o * 255 / out_a;
-        return (out_a << 24) | tint(d, s, w);
+        const u32 o = div255(alpha(s) * ca);
+        const u32 out_a = OverOpaque ? 255 : over_alpha(alpha(d), o);
+        const u32 w = OverOpaque ? o : weight(o, out_a);
+        const u32 out = (out_a << 24) | tint(d, s, w);
+        return o == 0 ? d : out;
     }
+    Colourise<Tint, true> over_opaque() const { return {ca, tint}; }
 };
 
 template <class Tint>
 Colourise<Tint> colourise(u32 ca, Tint tint)
 {
     return Colourise<Tint>{ca, tint};
+}
+
+template <bool Mirror, class Pixels, class Rule>
+VELTO_PIXEL_LOOP void blit_span(u32* d, int n, std::size_t s, Pixels pixels, Rule rule)
+{
+    for (int i = 0; i < n; ++i)
+        d[i] = rule(d[i], pixels(s + (Mirror ? n - 1 - i : i)));
+}
+
+// One loop per source kind, direction and rule. With SplitOpaque, rows whose destination is
+// opaque take the rule's simpler form for an opaque destination.
+template <bool Mirror, bool SplitOpaque, class Pixels, class Rule>
+void blit_rows(u32* dst, int dstWidth, int srcWidth, const BlitArea& a, Pixels pixels, Rule rule)
+{
+    for (int j = 0; j < a.mHeight; ++j) {
+        u32* d = dst + static_cast<std::size_t>(a.mY + j) * dstWidth + a.mX;
+        const std::size_t s = static_cast<std::size_t>(a.mSrcY + j) * srcWidth + a.mSrcX;
+        if constexpr (SplitOpaque) {
+            if (all_opaque(d, a.mWidth)) {
+                blit_span<Mirror>(d, a.mWidth, s, pixels, rule.over_opaque());
+                continue;
+            }
+        }
+        blit_span<Mirror>(d, a.mWidth, s, pixels, rule);
+    }
+}
+
+template <bool SplitOpaque = false, class Pixels, class Rule>
+void blit_rows(bool mirror, u32* dst, int dstWidth, int srcWidth, const BlitArea& a, Pixels pixels, Rule rule)
+{
+    if (mirror)
+        blit_rows<true, SplitOpaque>(dst, dstWidth, srcWidth, a, pixels, rule);
+    else
+        blit_rows<false, SplitOpaque>(dst, dstWidth, srcWidth, a, pixels, rule);
 }
 
 // A grey colour (k, k, k): green takes its own rounding.
@@ -203,8 +232,11 @@ void blit_runs(u32* dst, int dstWidth, int srcWidth, const BlitArea& a, Pixels p
             const int n = std::min<int>(std::max<int>(runs[row + i], 1), a.mWidth - i);
             const u32 first_alpha = alpha(pixels(row + i));
             if (first_alpha == 255) {
-                for (int k = i; k < i + n; ++k)
-                    d[Mirror ? a.mWidth - 1 - k : k] = pixels(row + k);
+                if constexpr (!Mirror && std::is_same_v<Pixels, DirectPixels>)
+                    std::memcpy(d + i, pixels.bits + row + i, static_cast<std::size_t>(n) * sizeof(u32));
+                else
+                    for (int k = i; k < i + n; ++k)
+                        d[Mirror ? a.mWidth - 1 - k : k] = pixels(row + k);
             } else if (first_alpha != 0) {
                 for (int k = i; k < i + n; ++k) {
                     const u32 s = pixels(row + k);
@@ -228,12 +260,12 @@ void blit_normal(MemoryImage& dst, MemoryImage& src, const BlitArea& a, const Co
     const int dw = dst.mWidth, sw = src.mWidth;
     if (dst.mHasTranslucent || dst.mHasTransparent || !is_white(color)) {
         if (is_white(color))
-            blit_rows(mirror, bits, dw, sw, a, pixels, FullComposite());
+            blit_rows<true>(mirror, bits, dw, sw, a, pixels, FullComposite());
         else if (color.mRed == color.mGreen && color.mGreen == color.mBlue)
-            blit_rows(mirror, bits, dw, sw, a, pixels, colourise(color.mAlpha, grey_tint(color.mRed)));
+            blit_rows<true>(mirror, bits, dw, sw, a, pixels, colourise(color.mAlpha, grey_tint(color.mRed)));
         else
-            blit_rows(mirror, bits, dw, sw, a, pixels,
-                      colourise(color.mAlpha, colour_tint(color.mRed, color.mGreen, color.mBlue)));
+            blit_rows<true>(mirror, bits, dw, sw, a, pixels,
+                            colourise(color.mAlpha, colour_tint(color.mRed, color.mGreen, color.mBlue)));
         return;
     }
     const unsigned char* runs = src.GetRLAlphaData();
@@ -288,8 +320,7 @@ void MemoryImage::FillRect(const Rect& rect, const Color& colour, int)
         if (c.mAlpha == 255)
             std::fill(d, d + r.mWidth, packed);
         else
-            for (int i = 0; i < r.mWidth; ++i)
-                d[i] = blend_over(d[i], c.mRed, c.mGreen, c.mBlue, c.mAlpha);
+            blend_span(d, r.mWidth, c.mRed, c.mGreen, c.mBlue, c.mAlpha);
     }
     BitsChanged();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/raster/detail/triangle_dest_formats.h"
 #include "kit/raster/triangle_rasterizer.h"
 #include "triangle_test_canvas.h"
 
@@ -254,3 +255,41 @@ TEST_F(TriangleSpanTest, PitchIsWholePixels)
 
 }  // namespace
 }  // namespace Kit
+
+namespace Kit::raster {
+namespace {
+
+TEST(CoverageDivision, EqualsDivisionOverItsWholeDomain)
+{
+    for (uint32_t l = 1; l <= 256; ++l)
+        for (uint32_t n = 0; n < (1u << 17); ++n)
+            ASSERT_EQ(DivideByCoverage(n, l), n / l) << n << " / " << l;
+}
+
+// The ARGB blend as first written, dividing each channel by the result's coverage.
+uint32_t DividingCompose(uint32_t d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t A)
+{
+    const uint32_t da = d >> 24;
+    const uint32_t inv = 256 - A;
+    const uint32_t l = 256 - (((256 - da) * inv) >> 8);
+    if (l == 0)
+        return 0;
+    auto channel = [&](uint32_t dc, uint32_t sc) { return ((((dc * da) >> 8) * inv + 256 * sc) / l) & 0xFF; };
+    return (l - 1) << 24 | channel(d >> 16 & 0xFF, sr) << 16 | channel(d >> 8 & 0xFF, sg) << 8 |
+           channel(d & 0xFF, sb);
+}
+
+TEST(CoverageDivision, ArgbBlendEqualsTheDividingBlendForEveryAlphaPairAndChannel)
+{
+    // Channels are independent: every destination channel value meets three source terms.
+    for (uint32_t da = 0; da < 256; ++da)
+        for (uint32_t A = 0; A < 256; ++A)
+            for (uint32_t dc = 0; dc < 256; ++dc) {
+                const uint32_t d = da << 24 | dc << 16 | dc << 8 | dc;
+                ASSERT_EQ(DestArgb::Compose(d, 0, 255, dc, A), DividingCompose(d, 0, 255, dc, A))
+                    << da << " " << A << " " << dc;
+            }
+}
+
+}  // namespace
+}  // namespace Kit::raster

@@ -3,9 +3,25 @@
 // straight or a premultiplied colour with coverage A (0..255), and the stores of the Gouraud
 // fill from 16.16 colour interpolants. Colours are 32-bit words with 8-bit channels in the
 // places of 0xAARRGGBB.
+#include <array>
 #include <cstdint>
 
 namespace Kit::raster {
+
+// ceil(2^32 / l) for l = 1..256 (0 for l = 0).
+inline constexpr std::array<uint64_t, 257> kCoverageReciprocal = [] {
+    std::array<uint64_t, 257> table{};
+    for (uint64_t l = 1; l <= 256; ++l)
+        table[l] = ((uint64_t(1) << 32) + l - 1) / l;
+    return table;
+}();
+
+// floor(n / l) for n < 2^17 and 1 <= l <= 256, by the reciprocal of l: exact because
+// n * l < 2^32.
+inline uint32_t DivideByCoverage(uint32_t n, uint32_t l)
+{
+    return uint32_t((uint64_t(n) * kCoverageReciprocal[l]) >> 32);
+}
 
 // 32-bit ARGB with straight alpha: blends compose alpha and divide by the resulting alpha.
 struct DestArgb {
@@ -21,8 +37,9 @@ struct DestArgb {
         const uint32_t l = 256 - (((256 - da) * inv) >> 8);
         if (l == 0)
             return 0;
+        // The dividend stays below 2^17: at most 254 * 256 + 256 * 255.
         auto channel = [&](uint32_t dc, uint32_t sc) {
-            return ((((dc * da) >> 8) * inv + 256 * sc) / l) & 0xFF;
+            return DivideByCoverage(((dc * da) >> 8) * inv + 256 * sc, l) & 0xFF;
         };
         return (l - 1) << 24 | channel(d >> 16 & 0xFF, sr) << 16 | channel(d >> 8 & 0xFF, sg) << 8 |
                channel(d & 0xFF, sb);
