@@ -47,7 +47,8 @@ PropertyHolder::~PropertyHolder()
     if (set_)
         remove_forwarders_();
     parent_holder_.reset();
-    manager_->remove_holder(this);
+    if (manager_)
+        manager_->remove_holder(this);
 }
 
 const std::string& PropertyHolder::name() const { return set_ ? set_->name() : no_name; }
@@ -217,7 +218,7 @@ Properties* PropertyHolder::base_properties_or_create(const std::string& name, c
         return nullptr;
     const Property* link = set_->property(name);
     const std::string path = link ? link->value() : default_value;
-    if (!manager_->properties(path))
+    if (manager_ && !manager_->properties(path))
         manager_->create_properties(path);
     return base_properties(name, default_value);
 }

@@ -12,6 +12,15 @@ PropertyManager::PropertyManager() = default;
 PropertyManager::~PropertyManager()
 {
     let_file_go_();
+    {
+        // Holders that outlive their manager answer their defaults and no longer call it.
+        platform::CriticalSectionGuard guard(holders_lock_);
+        for (PropertyHolder* holder : holders_) {
+            if (holder->set_)
+                holder->detach_set_();
+            holder->manager_ = nullptr;
+        }
+    }
     platform::CriticalSectionGuard guard(sets_lock_);
     sets_.clear();
 }
@@ -125,15 +134,12 @@ void PropertyManager::register_(const PropertiesPtr& set, bool marks)
     platform::CriticalSectionGuard operation(operation_lock_);
     if (set->manager_)
         set->manager_->remove_properties(set->name());
-    PropertiesPtr replaced;
+    // Another set of the path goes as a removal does, so that no holder or inheritor keeps it.
+    remove_properties(set->name());
     {
         platform::CriticalSectionGuard guard(sets_lock_);
-        PropertiesPtr& slot = sets_[set->name()];
-        replaced.swap(slot);
-        slot = set;
+        sets_[set->name()] = set;
     }
-    if (replaced && replaced != set)
-        replaced->manager_ = nullptr;
     set->manager_ = this;
     if (marks)
         modified_ = true;

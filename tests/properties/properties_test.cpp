@@ -210,3 +210,39 @@ TEST(PropertyManager, ListenersHearSetsAndHoldersComeAndGo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PropertyManager, ASetReplacingAnotherOfItsPathTakesItFromHoldersAndInheritors)
+{
+    PropertyManager manager;
+    Properties* old_set = make_set(manager, "style", {{"font", "Arial"}});
+    PropertyHolder style_holder(&manager, "style");
+    PropertyHolder user(&manager, "user");
+    ASSERT_EQ(user.base_properties("base", "style"), old_set);
+
+    Properties* new_set = make_set(manager, "style", {{"size", "3"}});
+    EXPECT_EQ(manager.properties("style"), new_set);
+    EXPECT_EQ(style_holder.properties(), nullptr);
+    EXPECT_TRUE(user.properties()->bases().empty());
+    EXPECT_EQ(user.properties()->property("font"), nullptr);
+}
+
+TEST(PropertyManager, HoldersOutlivingTheirManagerAnswerDefaults)
+{
+    auto manager = std::make_unique<PropertyManager>();
+    make_set(*manager, "parent", {{"color", "red"}});
+    PropertyHolderPtr parent(new PropertyHolder(manager.get(), "parent"));
+    auto child = std::make_unique<PropertyHolder>(manager.get(), "child");
+    child->set_parent_holder(parent);
+    ASSERT_EQ(child->string_value("color", "blue"), "red");
+
+    manager.reset();
+    EXPECT_EQ(child->properties(), nullptr);
+    EXPECT_EQ(child->string_value("color", "blue"), "blue");
+    EXPECT_EQ(child->base_properties_or_create("link", "x"), nullptr);
+    child.reset();
+    parent.reset();
+}
+
+}  // namespace
