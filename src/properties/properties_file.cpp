@@ -16,6 +16,9 @@ namespace velto::properties {
 namespace {
 
 constexpr int largest_number = 99999;
+// Every element's path is kept in full, so a deeply nested file would cost the square of its
+// depth; deeper paths than any layout needs are not read.
+constexpr std::size_t longest_path = 4096;
 
 // The five-digit number of a numbered path.
 std::string numbered(const std::string& path, int number)
@@ -131,6 +134,7 @@ pugi::xml_node element_for(pugi::xml_node document, const std::string& path)
 void read_properties_document(PropertyManager& manager, pugi::xml_node document)
 {
     std::unordered_map<std::string, int> counters;
+    bool too_long_logged = false;
     // Depth first in document order, without recursion: nesting depth is the file's to choose.
     std::vector<std::pair<pugi::xml_node, std::string>> pending;
     auto push_children = [&pending](pugi::xml_node parent, const std::string& path) {
@@ -154,6 +158,13 @@ void read_properties_document(PropertyManager& manager, pugi::xml_node document)
                 continue;
             }
             path = numbered(path, number);
+        }
+        if (path.size() > longest_path) {
+            if (!too_long_logged)
+                log_line(warning_log, "Properties file: element paths longer than ")
+                    << longest_path << " characters are not read" << std::endl;
+            too_long_logged = true;
+            continue;
         }
         define_set(manager, path, element);
         push_children(element, path);

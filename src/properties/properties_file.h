@@ -19,7 +19,8 @@
 namespace velto::properties {
 
 // Creates, registers and fills the sets of the document's elements. Elements beyond the 99999th
-// of one numbered path, which five digits cannot number, are skipped with a log line.
+// of one numbered path, which five digits cannot number, and elements whose path would pass 4096
+// characters are skipped with their descendants and a log line.
 void read_properties_document(PropertyManager& manager, pugi::xml_node document);
 
 // Appends the sets (in path order) to the document. A set with an empty path component among

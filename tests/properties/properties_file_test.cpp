@@ -295,3 +295,35 @@ TEST_F(PropertiesFile, ReloadLeavesNoHolderWithADroppedSet)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertiesFile, NumbersPastFiveDigitsAndOverlongPathsAreNotRead)
+{
+    std::string text = "<list>";
+    for (int i = 1; i < 99999; ++i)
+        text += "<r./>";
+    text += "<r. a=\"in\"/><r. a=\"out\"><deeper b=\"1\"/></r.></list>";
+    std::string nested;
+    for (int depth = 0; depth < 3000; ++depth)
+        nested += "<n d=\"" + std::to_string(depth) + "\">";
+    for (int depth = 0; depth < 3000; ++depth)
+        nested += "</n>";
+    write_file(file, text + nested);
+
+    KitPropertyManager manager;
+    DefaultLogCapture log;
+    manager.load(file);
+    EXPECT_EQ(manager.properties("list/r.99999")->property("a")->value(), "in");
+    EXPECT_NE(log.text().find("more than 99999"), std::string::npos);
+    // "n" and "/n" per level: 2048 levels fit in 4096 characters.
+    std::string path = "n";
+    for (int depth = 1; depth < 2048; ++depth)
+        path += "/n";
+    ASSERT_NE(manager.properties(path), nullptr);
+    EXPECT_EQ(manager.properties(path + "/n"), nullptr);
+    EXPECT_NE(log.text().find("longer than 4096"), std::string::npos);
+    EXPECT_EQ(manager.property_sets().size(), 1u + 2048u);
+}
+
+}  // namespace
