@@ -1,5 +1,7 @@
 // Properties files: the numbered paths, what is written and what is not, the save sequence with
 // its backup, and when a manager writes at all.
+#include "kit/kit_app_base.h"
+#include "platform/message_box.h"
 #include "properties/kit_property_manager.h"
 #include "properties/property_holder.h"
 #include "properties/properties_test_recorders.h"
@@ -324,6 +326,33 @@ TEST_F(PropertiesFile, NumbersPastFiveDigitsAndOverlongPathsAreNotRead)
     EXPECT_EQ(manager.properties(path + "/n"), nullptr);
     EXPECT_NE(log.text().find("longer than 4096"), std::string::npos);
     EXPECT_EQ(manager.property_sets().size(), 1u + 2048u);
+}
+
+}  // namespace
+
+namespace {
+
+// The box appears only in a window with the developer keys on; the log line always.
+TEST_F(PropertiesFile, FailedSaveShowsABoxOnlyToTheDeveloper)
+{
+    std::filesystem::create_directories(file + ".tmp/occupied");
+    std::vector<std::string> boxes;
+    platform::set_message_box_handler([&boxes](const std::string& text, const std::string& caption, unsigned type) {
+        boxes.push_back(caption + ": " + text + (type == MB_ICONINFORMATION ? " (information)" : ""));
+        return IDOK;
+    });
+    Kit::KitAppBase app;
+    app.mHWnd = reinterpret_cast<HWND>(&app);
+    for (const bool developer : {false, true}) {
+        app.mDebugKeysEnabled = developer;
+        KitPropertyManager manager;
+        manager.load(file);
+        make_set(manager, "a", {{"x", "1"}});
+        manager.save();
+    }
+    app.mHWnd = nullptr;
+    platform::set_message_box_handler(nullptr);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Error: Properties was not saved: " + file + " (information)"}));
 }
 
 }  // namespace
