@@ -159,6 +159,8 @@ std::string PropertyHolder::string_value(const std::string& name, const std::str
     return value;
 }
 
+namespace {
+
 // The typed readers: the default as text, the value read back by the kind's rule.
 template <class T, class Convert>
 T typed_value(PropertyHolder& holder, const std::string& name, T default_value, const std::string& default_text,
@@ -168,6 +170,8 @@ T typed_value(PropertyHolder& holder, const std::string& name, T default_value, 
         return default_value;
     return convert(holder.string_value(name, default_text, updater));
 }
+
+}  // namespace
 
 bool PropertyHolder::bool_value(const std::string& name, bool default_value, const PropertyValueUpdaterPtr& updater)
 {
