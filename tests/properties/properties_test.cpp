@@ -246,3 +246,28 @@ TEST(PropertyManager, HoldersOutlivingTheirManagerAnswerDefaults)
 }
 
 }  // namespace
+
+namespace {
+
+// The parent holder's set has the name only through its base: the registration is kept in the
+// parent holder's set, and that is where a change of the forwarding property ends it.
+TEST(Properties, ForwardingToAPropertyOfABaseEndsInTheParentHoldersSet)
+{
+    PropertyManager manager;
+    Journal journal;
+    make_set(manager, "base", {{"color", "red"}});
+    PropertyHolderPtr parent(new PropertyHolder(&manager, "parent"));
+    ASSERT_NE(parent->base_properties("style", "base"), nullptr);
+    PropertyHolder child(&manager, "child");
+    child.set_parent_holder(parent);
+    EXPECT_EQ(child.string_value("color", "x", journal_updater(journal, "child")), "red");
+    ASSERT_TRUE(parent->properties()->forwarders().count("color"));
+
+    child.properties()->own_property("color")->set_value("blue");
+    EXPECT_TRUE(parent->properties()->forwarders().empty());
+    journal.clear();
+    manager.properties("base")->own_property("color")->set_value("green");
+    EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
