@@ -230,3 +230,29 @@ TEST(PropertyHolder, WithoutASetEveryReaderAnswersItsDefault)
 }
 
 }  // namespace
+
+namespace {
+
+std::pair<int, int> two_numbers(const std::string& text)
+{
+    return {std::atoi(text.c_str()), std::atoi(text.c_str() + text.find(' '))};
+}
+
+TEST(PropertyValueUpdater, ConvertsTheTextForItsSetter)
+{
+    std::string text;
+    float number = 0;
+    std::pair<int, int> point;
+    PropertyValueUpdater<const std::string&> text_updater([&text](const std::string& v) { text = v; });
+    PropertyValueUpdater<float> float_updater([&number](float v) { number = v; });
+    PropertyValueUpdater<const std::pair<int, int>&> point_updater(
+        [&point](const std::pair<int, int>& v) { point = v; }, &two_numbers);
+    text_updater.update("a b");
+    float_updater.update("2.5px");
+    point_updater.update("3 4");
+    EXPECT_EQ(text, "a b");
+    EXPECT_FLOAT_EQ(number, 2.5f);
+    EXPECT_EQ(point, std::make_pair(3, 4));
+}
+
+}  // namespace
