@@ -1,0 +1,40 @@
+#pragma once
+// An application whose sound manager mixes into an in-memory output, inside a fresh current
+// folder, with the sound functions' state forgotten.
+#include "kit/app_test_fixture.h"
+#include "kit/sound_fixture.h"
+#include "velto/kit/sound/sound.h"
+
+#include <memory>
+
+namespace sound_test {
+
+class SoundApp {
+public:
+    SoundApp()
+    {
+        app_test::use_temporary_user_data();
+        app = std::make_unique<app_test::TestApp>();
+        manager = new Kit::DSoundManager(fake_window(), false);
+        manager->SetCacheFolder(folder.mDir.file("cache"));
+        output = memory.last();
+        app->mSoundManager = manager;
+        velto::kit::reset_sound_functions();
+    }
+    ~SoundApp() { velto::kit::reset_sound_functions(); }
+
+    void write(const std::string& name, const std::string& bytes)
+    {
+        std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
+        test_support::write_file(file(name), bytes);
+    }
+    std::string file(const std::string& name) const { return folder.mDir.file(name); }
+
+    pak_test::PakFolder folder;
+    platform::dsound::test::UseMemoryOutput memory;
+    std::unique_ptr<app_test::TestApp> app;
+    Kit::DSoundManager* manager = nullptr;  // owned by the application
+    platform::dsound::MemoryOutput* output = nullptr;
+};
+
+}  // namespace sound_test
