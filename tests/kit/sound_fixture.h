@@ -43,14 +43,9 @@ inline WAVEFORMATEX buffer_format(Kit::DSoundManager& manager, Kit::SoundId id)
     return format;
 }
 
-class SoundFolder {
+// A fresh current folder with an archive layer of its own, where tests write sound files.
+class SoundFileFolder {
 public:
-    SoundFolder()
-    {
-        manager = std::make_unique<Kit::DSoundManager>(fake_window(), false);
-        output = memory.last();
-        manager->SetCacheFolder(folder.mDir.file("cache"));
-    }
     void write(const std::string& name, const std::string& bytes)
     {
         std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
@@ -59,6 +54,17 @@ public:
     std::string file(const std::string& name) const { return folder.mDir.file(name); }
 
     pak_test::PakFolder folder;
+};
+
+class SoundFolder : public SoundFileFolder {
+public:
+    SoundFolder()
+    {
+        manager = std::make_unique<Kit::DSoundManager>(fake_window(), false);
+        output = memory.last();
+        manager->SetCacheFolder(file("cache"));
+    }
+
     platform::dsound::test::UseMemoryOutput memory;
     std::unique_ptr<Kit::DSoundManager> manager;
     platform::dsound::MemoryOutput* output = nullptr;

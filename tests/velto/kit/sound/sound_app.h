@@ -9,28 +9,20 @@
 
 namespace sound_test {
 
-class SoundApp {
+class SoundApp : public SoundFileFolder {
 public:
     SoundApp()
     {
         app_test::use_temporary_user_data();
         app = std::make_unique<app_test::TestApp>();
         manager = new Kit::DSoundManager(fake_window(), false);
-        manager->SetCacheFolder(folder.mDir.file("cache"));
+        manager->SetCacheFolder(file("cache"));
         output = memory.last();
         app->mSoundManager = manager;
         velto::kit::reset_sound_functions();
     }
     ~SoundApp() { velto::kit::reset_sound_functions(); }
 
-    void write(const std::string& name, const std::string& bytes)
-    {
-        std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
-        test_support::write_file(file(name), bytes);
-    }
-    std::string file(const std::string& name) const { return folder.mDir.file(name); }
-
-    pak_test::PakFolder folder;
     platform::dsound::test::UseMemoryOutput memory;
     std::unique_ptr<app_test::TestApp> app;
     Kit::DSoundManager* manager = nullptr;  // owned by the application
