@@ -5,13 +5,14 @@
 #include "platform/dsound/dsound.h"
 #include "platform/dsound/test_hooks.h"
 
+#include "rate_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -94,26 +95,12 @@ void BM_PlainSumOfVoices(benchmark::State& state)
 BENCHMARK(BM_MixResampledVoices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSumOfVoices)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("audio_seconds_per_second");
-            if (it != run.counters.end())
-                rates[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RateReporter reporter("audio_seconds_per_second");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double mixer = reporter.rates["BM_MixResampledVoices"];
     const double plain = reporter.rates["BM_PlainSumOfVoices"];
