@@ -208,8 +208,19 @@ bool ResourceManager::DoLoadFont(FontRes* res)
 
 bool ResourceManager::DoLoadSound(SoundRes* res)
 {
-    RecordError("Failed to load sound: " + res->mPath);
-    return false;
+    SoundManager* sounds = mApp ? mApp->mSoundManager : nullptr;
+    const SoundId id = sounds ? sounds->GetFreeSoundId() : -1;
+    if (id < 0)
+        return RecordError("Out of free sound ids");
+    if (!sounds->LoadSound(id, res->mPath))
+        return RecordError("Failed to load sound: " + res->mPath);
+    if (res->mVolume >= 0.0)
+        sounds->SetBaseVolume(id, res->mVolume);
+    if (res->mPan != 0)
+        sounds->SetBasePan(id, res->mPan);
+    res->mSoundId = id;
+    OnResourceLoaded(res);
+    return true;
 }
 
 void ResourceManager::OnResourceLoaded(BaseRes*) {}

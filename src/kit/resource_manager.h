@@ -39,6 +39,8 @@ public:
         void DeleteResource() override;
         ResourceManager* mManager;
         int mSoundId = -1;
+        double mVolume = -1.0;  // below 0: the sound manager's base volume stays
+        int mPan = 0;
     };
     struct FontRes : BaseRes {
         FontRes() { mType = ResType_Font; }
