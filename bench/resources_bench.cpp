@@ -3,6 +3,8 @@
 // run; the ratio of the two rates is printed at the end.
 #include "resources/group_resource_manager.h"
 
+#include "rate_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <boost/make_shared.hpp>
@@ -92,27 +94,12 @@ void BM_PlainLockedMapGet(benchmark::State& state)
 BENCHMARK(BM_GroupManagerGet)->Threads(4)->UseRealTime();
 BENCHMARK(BM_PlainLockedMapGet)->Threads(4)->UseRealTime();
 
-// Keeps the request rates to print their ratio after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end())
-                rates[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RateReporter reporter("items_per_second");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double grm = reporter.rates["BM_GroupManagerGet/real_time/threads:4"];
     const double plain = reporter.rates["BM_PlainLockedMapGet/real_time/threads:4"];

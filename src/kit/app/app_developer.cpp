@@ -168,9 +168,9 @@ int NextScreenshotNumber(const std::string& folder)
 
 std::vector<std::string> StatsOverlayLines(KitAppBase& app, int frames_per_second)
 {
-    int playing = 0, released = 0, free = 0, sounds = 0;
+    int total = 0, free = 0, playing = 0, sounds = 0;
     if (app.mSoundManager) {
-        app.mSoundManager->GetChannelCounts(playing, released, free);
+        app.mSoundManager->GetChannelCounts(total, free, playing);
         sounds = app.mSoundManager->GetNumSounds();
     }
     std::uint64_t usage = 0, peak = 0, available = 0;
@@ -184,7 +184,7 @@ std::vector<std::string> StatsOverlayLines(KitAppBase& app, int frames_per_secon
         format("RenderStates: %d", app.mPeakRenderStates),
         format("VP8 time: %d", app.mPeakVP8Time),
         format("n_dp: %d", app.mPeakDrawPrimitives),
-        format("c(a, p, f): %d, %d, %d", playing, free, released),
+        format("c(a, p, f): %d, %d, %d", total, playing, free),
         format("snds: %d/ %d", sounds, 512),
         format("memory (MB): %d / peak: %d", static_cast<int>(usage >> 20), static_cast<int>(peak >> 20)),
         format("mem free (MB): %d", static_cast<int>(available >> 20)),

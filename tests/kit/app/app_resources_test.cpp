@@ -1,4 +1,6 @@
 #include "app_test_fixture.h"
+#include "kit/pak/pak_test_folder.h"
+#include "kit/sound/sound_files.h"
 
 #include "kit/sound/dsound_manager.h"
 #include "kit/graphics/memory_image.h"
@@ -35,6 +37,14 @@ public:
     {
         auto* res = new ImageRes;
         res->mPath = path;
+        file(res, id);
+    }
+    void sound(const std::string& id, const std::string& path, double volume, int pan)
+    {
+        auto* res = new SoundRes(this);
+        res->mPath = path;
+        res->mVolume = volume;
+        res->mPanning = pan;
         file(res, id);
     }
     void loaded_sound(const std::string& id, int sound_id)
@@ -88,6 +98,26 @@ TEST_F(AppResources, UnloadedSoundsAreReleasedByTheApplicationsSoundManager)
     EXPECT_EQ(sounds->released, (std::vector<int>{4}));
     manager.DeleteResources(manager.group);  // already released: nothing more
     EXPECT_EQ(sounds->released, (std::vector<int>{4}));
+}
+
+TEST_F(AppResources, SoundsLoadIntoFreeIdsWithTheirVolumeAndPan)
+{
+    pak_test::PakFolder folder;
+    test_support::write_file("click.wav", sound_test::wav({1, 2, 3, 4}));
+    test_support::write_file("tock.wav", sound_test::wav({1, 2}));
+    AppManager manager(&app);
+    manager.sound("CLICK", "click", 0.5, -300);
+    manager.sound("TOCK", "tock", -1.0, 0);
+    manager.sound("MISSING", "nothing", 0.7, 5);
+    EXPECT_FALSE(manager.LoadResources(manager.group));
+    EXPECT_EQ(manager.GetErrorText(), "Failed to load sound: nothing");
+    EXPECT_EQ(sounds->GetSoundName(0), "click");
+    EXPECT_EQ(sounds->GetSoundDataSize(0), 8);
+    EXPECT_EQ(sounds->mBaseVolumes[0], 0.5);
+    EXPECT_EQ(sounds->mBasePans[0], -300);
+    EXPECT_EQ(sounds->GetSoundName(1), "tock");
+    EXPECT_EQ(sounds->mBaseVolumes[1], 1.0);  // not set by the record
+    EXPECT_EQ(sounds->mBaseVolumes[2], 1.0);
 }
 
 }  // namespace

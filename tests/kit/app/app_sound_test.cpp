@@ -1,7 +1,7 @@
 #include "app_test_fixture.h"
 
+#include "kit/sound/fake_sound_manager.h"
 #include "kit/sound/music_interface.h"
-#include "kit/sound/sound_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +10,17 @@
 namespace {
 
 // Records the volumes the application hands to the sound objects.
-class FakeSounds : public Kit::SoundManager {
+class FakeSounds : public app_test::NullSoundManager {
 public:
-    class Instance : public Kit::SoundInstance {
+    class Instance : public app_test::NullSoundInstance {
     public:
         explicit Instance(FakeSounds& owner) : owner_(owner) {}
-        void Release() override {}
         void SetPan(int pan) override { owner_.played.push_back("pan " + std::to_string(pan)); }
         bool Play(bool looping, bool auto_release) override
         {
             owner_.played.push_back(std::string("play") + (looping ? " loop" : "") + (auto_release ? " auto" : ""));
             return true;
         }
-        void Stop() override {}
-        bool IsPlaying() override { return false; }
 
     private:
         FakeSounds& owner_;
@@ -38,15 +35,9 @@ public:
         played.push_back("instance " + std::to_string(id));
         return id == 3 ? &instance : nullptr;
     }
-    void ReleaseSound(Kit::SoundId) override {}
     void SetVolume(double v) override { volumes.push_back(v); }
     void SetMasterVolume(double v) override { master = v; }
     double GetMasterVolume() override { return master; }
-    void SetCooperativeWindow(HWND, bool) override {}
-    void Update() override {}
-    void StopAllSounds() override {}
-    void GetChannelCounts(int& a, int& b, int& c) override { a = b = c = 0; }
-    int GetNumSounds() override { return 0; }
 
     Instance instance{*this};
     std::vector<double> volumes;

@@ -5,7 +5,7 @@
 #include "kit/app/developer_overlay.h"
 #include "kit/text/font.h"
 #include "kit/graphics/memory_image.h"
-#include "kit/sound/sound_manager.h"
+#include "kit/sound/fake_sound_manager.h"
 #include "platform/win32/virtual_keys.h"
 
 #include <gtest/gtest.h>
@@ -104,25 +104,13 @@ TEST_F(DeveloperTools, FramesPerSecondAreCountedOverASecond)
     EXPECT_EQ(overlay.mFrameCount, 0);
 }
 
-class FakeSounds : public Kit::SoundManager {
+class FakeSounds : public app_test::NullSoundManager {
 public:
-    bool LoadSound(Kit::SoundId, const std::string&) override { return false; }
-    Kit::SoundId GetFreeSoundId() override { return -1; }
-    bool SetBaseVolume(Kit::SoundId, double) override { return false; }
-    bool SetBasePan(Kit::SoundId, int) override { return false; }
-    Kit::SoundInstance* GetSoundInstance(Kit::SoundId) override { return nullptr; }
-    void ReleaseSound(Kit::SoundId) override {}
-    void SetVolume(double) override {}
-    void SetMasterVolume(double) override {}
-    double GetMasterVolume() override { return 1.0; }
-    void SetCooperativeWindow(HWND, bool) override {}
-    void Update() override {}
-    void StopAllSounds() override {}
-    void GetChannelCounts(int& playing, int& released, int& free) override
+    void GetChannelCounts(int& total, int& free, int& playing) override
     {
-        playing = 1;
-        released = 2;
-        free = 3;
+        total = 1;
+        free = 2;
+        playing = 3;
     }
     int GetNumSounds() override { return 17; }
 };

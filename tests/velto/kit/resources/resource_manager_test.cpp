@@ -1,7 +1,7 @@
 #include "velto/kit/resources/resource_manager.h"
 
 #include "kit/app/app_test_fixture.h"
-#include "kit/sound/dsound_manager.h"
+#include "kit/sound/fake_sound_manager.h"
 #include "velto/kit/resources/skin_mode.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +117,17 @@ TEST(GuiResourceManager, InSkinModeAGroupIsDoneAtOnce)
     EXPECT_FALSE(m.GetImage("A"));
 }
 
+// Takes every sound into the next id without reading it: these tests are about the paths the
+// manager hands over.
+class AcceptingSounds : public app_test::NullSoundManager {
+public:
+    bool LoadSound(Kit::SoundId, const std::string&) override { return true; }
+    Kit::SoundId GetFreeSoundId() override { return next_++; }
+
+private:
+    Kit::SoundId next_ = 0;
+};
+
 // Runs in a fresh folder, so that relative data paths resolve inside it.
 class LocalSounds : public ::testing::Test {
 protected:
@@ -124,7 +135,7 @@ protected:
     {
         app_test::use_temporary_user_data();
         std::filesystem::current_path(dir_.path());
-        app_.mSoundManager = new Kit::DSoundManager(nullptr, false);
+        app_.mSoundManager = new AcceptingSounds;
     }
     ~LocalSounds() override { std::filesystem::current_path(previous_); }
     void create(const std::string& path)
@@ -153,7 +164,7 @@ TEST_F(LocalSounds, ASoundOfTheCurrentLanguageIsLoadedFromItsFolder)
     EXPECT_EQ(m.path_of_sound("BELL"), "data/en/sounds/bell.wav");
     EXPECT_EQ(m.path_of_sound("BELL_OGG"), "data/sounds/bell.ogg");
     EXPECT_EQ(m.path_of_sound("DRUM"), "data/sounds/drum");
-    EXPECT_EQ(m.GetSoundThrow("CLICK"), 0);  // the silent sound manager's first free id
+    EXPECT_EQ(m.GetSoundThrow("CLICK"), 0);  // the sound manager's first free id
 }
 
 TEST(GuiResourceManager, AnyFileMatches)

@@ -1,0 +1,125 @@
+// Damaged and lying sound files and cache files: refused without reading past the data, and
+// never leaving a sound behind.
+#include "sound_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace sound_test;
+
+class DamagedSounds : public ::testing::Test {
+protected:
+    // Loads the bytes as "bad.wav" into id 7; the manager must stay clean when it fails.
+    bool load_wav(const std::string& bytes)
+    {
+        sounds.write("bad.wav", bytes);
+        const bool loaded = manager.LoadSound(7, "bad");
+        if (!loaded) {
+            EXPECT_EQ(manager.mSourceSounds[7], nullptr);
+            EXPECT_EQ(manager.GetSoundName(7), "");
+        }
+        return loaded;
+    }
+
+    SoundFolder sounds;
+    Kit::DSoundManager& manager = *sounds.manager;
+};
+
+TEST_F(DamagedSounds, LyingWavFilesAreRefused)
+{
+    std::string data_claims_more = riff(chunk("fmt ", fmt_body(1, 1, 22050, 16)));
+    data_claims_more += "data";
+    put32(data_claims_more, 1000);
+    data_claims_more += "abcd";
+
+    std::string huge_chunk = riff("");
+    huge_chunk += "junk";
+    put32(huge_chunk, 0xFFFFFFF0);
+
+    const std::string short_fmt = riff(chunk("fmt ", std::string("\x01\x00\x01\x00", 4)) + chunk("data", "abcd"));
+
+    std::string dep_longer_than_chunk = riff(chunk("dep ", std::string("\xFF\x00", 2) + "abc") + chunk("data", "abcd"));
+
+    const std::string cases[] = {
+        "",
+        "RIFF",
+        "RIFF\x04\x00\x00\x00WAVX",
+        riff(""),
+        data_claims_more,
+        huge_chunk,
+        short_fmt,
+        dep_longer_than_chunk,
+        riff(chunk("fmt ", fmt_body(1, 6, 22050, 16)) + chunk("data", "abcdefghijkl")),  // six channels
+        riff(chunk("fmt ", fmt_body(1, 1, 22050, 12)) + chunk("data", "abcd")),          // 12 bits
+        riff(chunk("fmt ", fmt_body(1, 1, 0, 16)) + chunk("data", "abcd")),              // no rate
+        riff(chunk("data", "")),                                                         // no samples
+        riff(chunk("xor ", "") + chunk("data", "abcd")),
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_FALSE(load_wav(cases[i])) << "case " << i;
+    EXPECT_EQ(manager.GetNumSounds(), 0);
+}
+
+TEST_F(DamagedSounds, EveryTruncationOfAGoodWavIsSafe)
+{
+    const std::string good = riff(chunk("fmt ", fmt_body(1, 2, 22050, 16)) + chunk("LIST", "info") +
+                                  chunk("data", samples16({1, 2, 3, 4, 5, 6})));
+    ASSERT_TRUE(load_wav(good));
+    for (std::size_t n = 0; n < good.size(); ++n)
+        EXPECT_FALSE(load_wav(good.substr(0, n))) << n;
+}
+
+TEST_F(DamagedSounds, LyingSunAudioIsRefused)
+{
+    std::string offset_past_end = au(1, "abcd");
+    offset_past_end[7] = 100;
+    std::string size_past_end = au(1, "abcd");
+    size_past_end[11] = 9;
+    std::string short_offset = au(1, "abcd");
+    short_offset[7] = 4;
+    const std::string cases[] = {
+        ".snd", ".sn", offset_past_end, size_past_end, short_offset, au(1, ""), au(1, "abcd", 8000, 3),
+        au(2, "abcd", 0),
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        sounds.write("bad.au", cases[i]);
+        EXPECT_FALSE(manager.LoadSound(2, "bad")) << i;
+        EXPECT_EQ(manager.mSourceSounds[2], nullptr) << i;
+    }
+    // The size "unknown" reads the rest of the file.
+    std::string unknown = au(2, "abcd");
+    for (int i = 8; i < 12; ++i)
+        unknown[static_cast<std::size_t>(i)] = '\xFF';
+    sounds.write("rest.au", unknown);
+    ASSERT_TRUE(manager.LoadSound(2, "rest"));
+    EXPECT_EQ(buffer_bytes(manager, 2), "abcd");
+}
+
+TEST_F(DamagedSounds, ADamagedCacheFileIsDecodedAgain)
+{
+    sounds.write("law.au", au(1, std::string("\x81\x01\x90\x10", 4)));
+    ASSERT_TRUE(manager.LoadSound(1, "law"));
+    const std::string decoded = buffer_bytes(manager, 1);
+    const std::string cache = sounds.file("cache/law.wav");
+    const std::string good = test_support::read_file(cache);
+    for (std::size_t n : {std::size_t{0}, std::size_t{12}, std::size_t{40}, good.size() - 1}) {
+        test_support::write_file(cache, good.substr(0, n));
+        ASSERT_TRUE(manager.LoadSound(1, "law")) << n;
+        EXPECT_EQ(buffer_bytes(manager, 1), decoded) << n;
+        EXPECT_EQ(test_support::read_file(cache), good) << n;
+    }
+}
+
+TEST_F(DamagedSounds, AnOggThatIsNotVorbisIsRefused)
+{
+    std::string broken = ogg(std::vector<float>(2000, 0.25f), 22050);
+    const std::string cases[] = {"OggS", broken.substr(0, broken.size() / 3), std::string(200, 'x')};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        sounds.write("bad.ogg", cases[i]);
+        EXPECT_FALSE(manager.LoadSound(2, "bad")) << i;
+        EXPECT_EQ(manager.mSourceSounds[2], nullptr) << i;
+    }
+}
+
+}  // namespace
