@@ -126,7 +126,7 @@ void App::Init()
     mRegKey = mCompanyName + "\\" + mProductName;
     KitAppBase::Init();
 
-    impl_->screen_system.reset();
+    destroy_screen_system();
     impl_->screen_system.reset(create_screen_system());
 
     Kit::InitTriangleRasterizers();

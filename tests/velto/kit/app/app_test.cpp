@@ -3,6 +3,7 @@
 // throttle, refused closes and a read-only program folder.
 #include "app_fixture.h"
 
+#include "kit/app/dialog.h"
 #include "kit/raster/triangle_rasterizer.h"
 #include "resources/group_resource_manager.h"
 #include "velto/kit/net/curl_global.h"
@@ -219,6 +220,44 @@ TEST_F(AppTest, DestructionDiscardsTheScreensWithoutTheirHooks)
         EXPECT_FALSE(app.mWidgetManager->mWidgets.empty());
     }
     EXPECT_EQ(screen->released, 0);
+}
+
+// A dialog still open at exit is a widget of the manager and a dialog of the framework: it is
+// deleted once.
+class CountedDialog : public Kit::Dialog {
+public:
+    explicit CountedDialog(int* deleted)
+        : Dialog(nullptr, nullptr, 5, false, L"header", L"lines", L"footer", 0), deleted_(deleted)
+    {
+        Resize(10, 10, 100, 50);
+    }
+    ~CountedDialog() override { ++*deleted_; }
+
+private:
+    int* deleted_;
+};
+
+TEST_F(AppTest, AnOpenDialogIsDeletedOnceAtExit)
+{
+    int deleted = 0;
+    {
+        TestApp app;
+        app.Init();
+        app.AddDialogWithId(5, new CountedDialog(&deleted));
+    }
+    EXPECT_EQ(deleted, 1);
+}
+
+// An application that never started writes nothing anywhere.
+TEST_F(AppTest, AnApplicationThatNeverStartedWritesNothing)
+{
+    {
+        TestApp app;
+    }
+    // (The log may open beside the program; no document is written.)
+    for (const char* name : {"publisher", "config", "data", "grm.dat"})
+        EXPECT_FALSE(fs::exists(program_file(name))) << name;
+    EXPECT_FALSE(fs::exists(dir_.file("user/Veltomark")));
 }
 
 TEST_F(AppTest, AnInactiveWindowIsThrottledAfterFiveSeconds)
