@@ -2,6 +2,7 @@
 // fitted into and centred on the desktop's work area.
 #include "velto/kit/app/app.h"
 
+#include "platform/win32/input.h"
 #include "velto/kit/app/detail/app_impl.h"
 
 namespace velto::kit {
@@ -18,6 +19,10 @@ void App::MakeWindow()
     if (GetWindowLongPtrW(mHWnd, GWLP_WNDPROC) != hook)
         impl_->previous_window_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(mHWnd, GWLP_WNDPROC, hook));
     impl_->hooked_window = mHWnd;
+
+    // Hover and leave notifications for the screen system's tooltips.
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, mHWnd, HOVER_DEFAULT};
+    TrackMouseEvent(&track);
 
     if (mIsWindowed)
         centre_window();

@@ -318,6 +318,16 @@ TEST_F(AppTest, ACloseRequestIsRefusedWhileTheProgramSaysSo)
     EXPECT_TRUE(app.mShutdown);
 }
 
+// The window asks for hover and leave notifications; with the cursor elsewhere the leave comes
+// at once.
+TEST_F(AppTest, TheWindowTracksTheMouse)
+{
+    TestApp app;
+    app.Init();
+    MSG message;
+    EXPECT_TRUE(PeekMessageW(&message, app.mHWnd, WM_MOUSELEAVE, WM_MOUSELEAVE, PM_NOREMOVE));
+}
+
 TEST_F(AppTest, AnAllowedCloseShutsDown)
 {
     TestApp app;
