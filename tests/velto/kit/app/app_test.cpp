@@ -328,6 +328,40 @@ TEST_F(AppTest, TheWindowTracksTheMouse)
     EXPECT_TRUE(PeekMessageW(&message, app.mHWnd, WM_MOUSELEAVE, WM_MOUSELEAVE, PM_NOREMOVE));
 }
 
+struct WindowCase {
+    int width, height;
+};
+
+// In a window the frame is centred on the work area; one larger than the work area is shrunk to
+// it, keeping the client's aspect.
+TEST_F(AppTest, TheWindowIsFittedIntoTheWorkAreaAndCentred)
+{
+    RECT work{0, 0, 0, 0};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    const int work_width = work.right - work.left, work_height = work.bottom - work.top;
+    const WindowCase cases[] = {{400, 300}, {work_width * 2, work_height}, {work_width / 2, work_height * 3}};
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        TestApp app;
+        app.mWidth = c.width;
+        app.mHeight = c.height;
+        app.Init();
+        ASSERT_NE(app.mHWnd, nullptr);
+        RECT window{}, client{};
+        GetWindowRect(app.mHWnd, &window);
+        GetClientRect(app.mHWnd, &client);
+        const int width = window.right - window.left, height = window.bottom - window.top;
+        EXPECT_LE(width, work_width);
+        EXPECT_LE(height, work_height);
+        EXPECT_EQ(window.left, work.left + (work_width - width) / 2);
+        EXPECT_EQ(window.top, work.top + (work_height - height) / 2);
+        // The client keeps the asked aspect within a pixel of rounding.
+        const std::int64_t cross = std::int64_t{client.right} * c.height - std::int64_t{client.bottom} * c.width;
+        EXPECT_LE(std::abs(cross), std::max(c.width, c.height));
+        velto::kit::PathManager::reset();
+    }
+}
+
 TEST_F(AppTest, AnAllowedCloseShutsDown)
 {
     TestApp app;
@@ -335,6 +369,18 @@ TEST_F(AppTest, AnAllowedCloseShutsDown)
     SendMessageW(app.mHWnd, WM_CLOSE, 0, 0);
     app.HandleDeferredMessages(false);
     EXPECT_TRUE(app.mShutdown);
+}
+
+// "app/@grm_create" makes the copy of the state shipped with the program.
+TEST_F(AppTest, WithGrmCreateTheStateGoesToTheDataFolder)
+{
+    write_app_config("grm_create=\"true\"");
+    {
+        TestApp app;
+        app.Init();
+    }
+    EXPECT_TRUE(fs::exists(program_file("data/grm.dat")));
+    EXPECT_FALSE(fs::exists(user_file("grm.dat")));
 }
 
 TEST_F(AppTest, AReadOnlyProgramFolderStartsCleanly)
