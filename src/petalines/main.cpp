@@ -1,73 +1,51 @@
-// Program entry of Petalines: the application object opens the 800 x 600 window, runs the loop
-// until the window is closed and shuts down.
+// Program entry of Petalines: the GUI layer's application object reads the publisher document and
+// the configurations, opens the 800 x 600 window, runs the loop until the window is closed or the
+// screen stack empties, and shuts down.
 //
 // PETALINES_QUIT_AFTER_FRAMES=n closes the window after n presented frames, so that headless runs
 // (smoke tests, CI) start, run the loop and end on their own.
-#include "kit/app/kit_app_base.h"
-#include "kit/pak/pak_file.h"
 #include "kit/pak/pak_interface.h"
 #include "kit/util/string_util.h"
-#include "kit/raster/triangle_rasterizer.h"
-#include "platform/folders.h"
 #include "platform/process_memory.h"
 #include "platform/win32/message_queue.h"
-#include "resources/group_resource_manager.h"
-#include "velto/kit/io/pak_ifstream.h"
+#include "velto/kit/app/app.h"
 #include "velto/log.h"
+#include "velto/screens/screen.h"
+#include "velto/screens/screen_system.h"
+
+#include <boost/make_shared.hpp>
 
 #include <cstdlib>
 
 namespace {
 
-// Ties "grm.dat" to the game's data: a state file written for other data is ignored.
-constexpr int grm_content_key = 0;
+// Holds the stack until the game's own screens take its place.
+class FirstScreen : public velto::screens::Screen {};
 
-class PetalinesApp : public Kit::KitAppBase {
+class PetalinesApp : public velto::kit::App {
 public:
     PetalinesApp()
     {
-        mCompanyName = "Veltomark";
         mProductName = "Petalines";
         mTitle = L"Petalines";
-        mRegKey = mCompanyName + "\\" + mProductName;
         mWidth = 800;
         mHeight = 600;
         if (const char* frames = std::getenv("PETALINES_QUIT_AFTER_FRAMES"))
             mQuitAfterFrames = std::atoi(frames);
     }
 
-    // At exit the group resource manager reports what it loaded and keeps what it learned.
-    ~PetalinesApp() override
+    // The program ends once the last screen is gone.
+    bool is_finished() override
     {
-        if (auto* manager = dynamic_cast<velto::resources::GroupResourceManager*>(mGroupResourceManager)) {
-            manager->log_load_report();
-            manager->save_state();
-        }
+        const velto::screens::ScreenSystem* screens = screen_system();
+        return screens && screens->is_empty() && screens->commands_done();
     }
 
-    // The group resource manager with four loader threads, its state in the user's folder and the
-    // copy shipped in "data/" as fallback, both read through the archives.
-    void CreateGroupResourceManager() override
-    {
-        auto* manager = new velto::resources::GroupResourceManager;
-        manager->set_state_file_access(velto::resources::StateFileAccess{
-            [](const std::string& path) { return pak_file_exists(path.c_str()); },
-            [](const std::string& path) -> std::unique_ptr<velto::io::IStream> {
-                return std::make_unique<velto::kit::PakIFStream>(path.c_str());
-            }});
-        manager->set_loader_count(4);
-        // The per-user product folder; the application's own folder setting is made after this.
-        const std::string folder = platform::special_folder(platform::csidl_common_appdata);
-        const std::string state = folder.empty() ? std::string() : folder + "/" + mCompanyName + "/" + mProductName + "/grm.dat";
-        manager->start(state, "data/grm.dat", grm_content_key);
-        velto::resources::ResourceManager* previous = mGroupResourceManager;
-        mGroupResourceManager = manager;
-        delete previous;
-    }
+    velto::screens::ScreenSystem* create_screen_system() override { return new velto::screens::ScreenSystem; }
 
     bool DrawDirtyStuff() override
     {
-        const bool presented = KitAppBase::DrawDirtyStuff();
+        const bool presented = App::DrawDirtyStuff();
         if (presented && mQuitAfterFrames > 0 && ++mFramesPresented == mQuitAfterFrames)
             PostMessageW(mHWnd, WM_CLOSE, 0, 0);
         return presented;
@@ -76,7 +54,7 @@ public:
     void BringToFront(WPARAM wparam, LPARAM lparam) override
     {
         velto::log_line(velto::message_log, "Woken by another instance") << std::endl;
-        KitAppBase::BringToFront(wparam, lparam);
+        App::BringToFront(wparam, lparam);
     }
 
 private:
@@ -98,8 +76,8 @@ int main(int, char**)
     if (gPakInterface && !gPakInterface->mPakArchives.empty())
         velto::log_line(velto::message_log, "Archive main.pak mounted: ")
             << gPakInterface->mEntries.size() - 1 << " files" << std::endl;
-    // Memory-image matrix and triangle blits draw through the software rasteriser's table.
-    Kit::InitTriangleRasterizers();
+    if (app.screen_system())
+        app.screen_system()->push(boost::make_shared<FirstScreen>());
     if (app.mHWnd) {
         RECT client{0, 0, 0, 0};
         GetClientRect(app.mHWnd, &client);

@@ -17,7 +17,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace velto::resources {
@@ -179,6 +182,21 @@ void GroupResourceManager::load_state(const std::string& path)
     }
 }
 
+namespace {
+
+// Both files exist and hold the same bytes.
+bool same_bytes(const std::string& a, const std::string& b)
+{
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    if (!first || !second)
+        return false;
+    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
 void GroupResourceManager::save_state()
 {
     _Impl_& m = *impl_;
@@ -218,6 +236,12 @@ void GroupResourceManager::save_state()
         if (!out)
             throw Damaged{"cannot write " + temporary};
         std::error_code error;
+        // A state that did not change leaves the file alone (it may be the copy shipped with the
+        // program).
+        if (same_bytes(temporary, m.state_path)) {
+            std::filesystem::remove(temporary, error);
+            return;
+        }
         std::filesystem::rename(temporary, m.state_path, error);
         if (error)
             throw Damaged{"cannot replace the file: " + error.message()};

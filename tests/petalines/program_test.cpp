@@ -1,9 +1,11 @@
 // The program as players start it, headless: it opens its window, runs the loop, closes cleanly
 // and leaves its log; a second copy wakes the first and ends.
 #include "support/temp_dir.h"
+#include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -55,15 +57,23 @@ public:
     // `stderr_file`.
     pid_t start(const std::vector<std::string>& extra_env, const std::string& stderr_file) const
     {
-        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                        "XDG_DATA_HOME=" + dir_.file("data"), "PETALINES_DEBUG_OUTPUT=1"};
+        // An extra entry replaces the variable of the same name.
+        std::vector<std::string> env = extra_env;
+        auto named = [&env](const std::string& entry) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            return std::any_of(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+        };
+        for (const std::string& entry :
+             std::vector<std::string>{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                      "XDG_DATA_HOME=" + dir_.file("data"), "PETALINES_DEBUG_OUTPUT=1"})
+            if (!named(entry))
+                env.push_back(entry);
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             if (entry.rfind("SDL_", 0) != 0 && entry.rfind("XDG_DATA_HOME=", 0) != 0 &&
-                entry.rfind("PETALINES_", 0) != 0)
+                entry.rfind("PETALINES_", 0) != 0 && !named(entry))
                 env.push_back(entry);
         }
-        env.insert(env.end(), extra_env.begin(), extra_env.end());
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -120,6 +130,16 @@ TEST(Program, OpensItsWindowRunsTheLoopAndClosesCleanly)
     EXPECT_GE(count_after(counters, "Update Count  = "), 1) << counters;
     // The registry settings were written at the end.
     EXPECT_TRUE(fs::exists(dir.file("data/Veltomark/Petalines/registry.dat")));
+    // The first start made the publisher document and the configurations; the user's files and
+    // the group manager's state went to the user's folder.
+    const std::string publisher = fs::exists(dir.file("bin/publisher/app.xml"))
+                                      ? test_support::read_file(dir.file("bin/publisher/app.xml"))
+                                      : "";
+    EXPECT_NE(publisher.find("publisher=\"veltomark\""), std::string::npos) << publisher;
+    EXPECT_TRUE(fs::exists(dir.file("bin/config/config.cfg.xml")));
+    EXPECT_TRUE(fs::exists(dir.file("data/Veltomark/Petalines/veltomark/config/config_user.cfg.xml")));
+    EXPECT_TRUE(fs::exists(dir.file("data/Veltomark/Petalines/veltomark/grm.dat")));
+    EXPECT_NE(log.find("kit::~App()"), std::string::npos) << log;
     // The frames went through the Direct3D renderer, made on the window at the program's size.
     const std::string d3d = fs::exists(dir.file("bin/d3d.log")) ? test_support::read_file(dir.file("bin/d3d.log")) : "";
     EXPECT_NE(d3d.find("selected adapter mode is 800x600"), std::string::npos) << d3d;
@@ -141,14 +161,33 @@ TEST(Program, RunsFromTheArchiveAlone)
     EXPECT_FALSE(fs::exists(dir.file("bin/data")));
 }
 
+// The same start in a window on an X display.
+TEST(Program, RunsInAWindowOnAnXDisplay)
+{
+    test_support::XvfbServer server;
+    std::string why;
+    if (!server.start(1024, 768, why))
+        GTEST_SKIP() << why;
+    test_support::TempDir dir;
+    Program program(dir);
+    const pid_t pid = program.start(
+        {"PETALINES_QUIT_AFTER_FRAMES=5", "SDL_VIDEODRIVER=x11", "DISPLAY=" + server.display()},
+        dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
+    const std::string log = program.log();
+    EXPECT_NE(log.find("Main window 800x600 \"Petalines\""), std::string::npos) << log;
+    EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
+    EXPECT_NE(log.find("kit::~App()"), std::string::npos) << log;
+}
+
 TEST(Program, SecondCopyWakesTheFirstAndEnds)
 {
     test_support::TempDir dir;
     Program program(dir);
     const pid_t first = program.start({}, dir.file("first.txt"));
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(wait_for([&] { return program.log().find("Main window") != std::string::npos; }))
-        << program.log();
+    ASSERT_TRUE(wait_for([&] { return program.log().find("Main window") != std::string::npos; })) << program.log();
 
     const pid_t second = program.start({}, dir.file("second.txt"));
     ASSERT_GT(second, 0);

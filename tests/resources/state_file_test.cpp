@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -62,6 +63,34 @@ TEST_F(StateFile, TheLayoutIsExactAndReadsBackToTheSameBytes)
     EXPECT_NE(log.text().find("  t: a, delay:25, load_time: 30\n"), std::string::npos) << log.text();
     again->save_state();
     EXPECT_EQ(file_bytes(), expected.bytes());
+}
+
+// An unchanged state leaves the file as it is, so a read-only shipped copy is not rewritten.
+TEST_F(StateFile, AnUnchangedStateLeavesTheFileAlone)
+{
+    {
+        auto grm = manager(7);
+        grm->get_or_create_group("menu");
+        grm->save_state();
+    }
+    const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(path, old_time);
+    const std::string before = file_bytes();
+    {
+        auto grm = manager(7);
+        grm->save_state();
+    }
+    EXPECT_EQ(file_bytes(), before);
+    EXPECT_EQ(std::filesystem::last_write_time(path), old_time);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    // A changed one replaces it.
+    {
+        auto grm = manager(7);
+        grm->get_or_create_group("other");
+        grm->save_state();
+    }
+    EXPECT_NE(file_bytes(), before);
 }
 
 TEST_F(StateFile, AMeasuredTimeReplacesTheExpectedOneAndOthersStay)

@@ -74,6 +74,14 @@ BOOL peek(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove)
             }
         }
     }
+    if (in_range(WM_MOUSEHOVER, min, max)) {
+        MSG hover;
+        if ((!hwnd || s.tracking.hover == hwnd) && due_hover(s, now, remove & PM_REMOVE, hover)) {
+            if (msg)
+                *msg = hover;
+            return TRUE;
+        }
+    }
     if (in_range(WM_TIMER, min, max)) {
         for (auto& [key, timer] : s.timers) {
             if (hwnd && key.first != hwnd)
@@ -272,6 +280,7 @@ void clear_message_queue()
     auto& s = win32::state();
     std::lock_guard lock(s.mutex);
     s.posted.clear();
+    s.tracking = win32::MouseTracking{};
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

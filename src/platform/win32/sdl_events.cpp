@@ -9,6 +9,22 @@
 
 namespace platform {
 
+WPARAM win32::mouse_key_flags(const win32::State& s, std::uint32_t buttons)
+{
+    WPARAM flags = 0;
+    if (buttons & SDL_BUTTON_LMASK)
+        flags |= MK_LBUTTON;
+    if (buttons & SDL_BUTTON_RMASK)
+        flags |= MK_RBUTTON;
+    if (buttons & SDL_BUTTON_MMASK)
+        flags |= MK_MBUTTON;
+    if (s.keys[VK_SHIFT])
+        flags |= MK_SHIFT;
+    if (s.keys[VK_CONTROL])
+        flags |= MK_CONTROL;
+    return flags;
+}
+
 namespace {
 
 using win32::State;
@@ -26,21 +42,7 @@ void add(std::vector<MSG>& out, HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     out.push_back(MSG{hwnd, message, wparam, lparam, win32::now_ms(), s.cursor});
 }
 
-WPARAM mouse_key_flags(const State& s, Uint32 buttons)
-{
-    WPARAM flags = 0;
-    if (buttons & SDL_BUTTON_LMASK)
-        flags |= MK_LBUTTON;
-    if (buttons & SDL_BUTTON_RMASK)
-        flags |= MK_RBUTTON;
-    if (buttons & SDL_BUTTON_MMASK)
-        flags |= MK_MBUTTON;
-    if (s.keys[VK_SHIFT])
-        flags |= MK_SHIFT;
-    if (s.keys[VK_CONTROL])
-        flags |= MK_CONTROL;
-    return flags;
-}
+using win32::mouse_key_flags;
 
 // The window that receives a mouse message at client point (x, y) of `hwnd`, with the point
 // converted to that window's client coordinates; the capture window takes every message.
@@ -51,6 +53,7 @@ HWND mouse_target(State& s, HWND hwnd, int& x, int& y)
         POINT off = win32::client_offset(w->style);
         s.cursor = POINT{w->frame.left + off.x + x, w->frame.top + off.y + y};
         s.mouse_window = hwnd;
+        win32::cursor_moved(s);
     }
     Window* capture = win32::find_window(s.capture);
     if (capture && capture->hwnd != hwnd) {
@@ -238,6 +241,8 @@ void translate_window(const SDL_WindowEvent& e, std::vector<MSG>& out)
     case SDL_WINDOWEVENT_LEAVE:
         if (s.mouse_window == hwnd)
             s.mouse_window = nullptr;
+        if (win32::cursor_left(s, hwnd))
+            add(out, hwnd, WM_MOUSELEAVE, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (s.active != hwnd) {

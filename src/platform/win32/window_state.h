@@ -42,6 +42,15 @@ struct Timer {
     DWORD next_due = 0;
 };
 
+// The hover and leave notifications a window asked for (TrackMouseEvent); each is sent once.
+struct MouseTracking {
+    HWND hover = nullptr;
+    DWORD hover_time = 0;
+    POINT anchor{0, 0};  // screen point where the cursor came to rest
+    DWORD anchor_time = 0;
+    HWND leave = nullptr;
+};
+
 struct State {
     std::recursive_mutex mutex;
     std::map<std::wstring, WindowClass> classes;  // by lower-case name
@@ -55,6 +64,7 @@ struct State {
     std::uint32_t mouse_buttons = 0;  // SDL button mask as the translated events left it
     std::array<bool, 256> keys{};
     std::deque<MSG> posted;
+    MouseTracking tracking;
 };
 
 State& state();
@@ -67,6 +77,16 @@ POINT client_offset(DWORD style);
 SIZE client_size(const Window& w);
 // Milliseconds of the window layer's clock.
 DWORD now_ms();
+
+// The MK_* flags of mouse messages for the SDL button mask and the keys held.
+WPARAM mouse_key_flags(const State& s, std::uint32_t buttons);
+// The cursor moved to s.cursor: a move out of the hover rectangle starts the rest again.
+void cursor_moved(State& s);
+// The cursor left the window: true when the window asked for a leave notification, which the
+// caller then sends; the window's tracking ends either way.
+bool cursor_left(State& s, HWND hwnd);
+// The hover notification due at `now`, if any; taking it (remove) ends the hover tracking.
+bool due_hover(State& s, DWORD now, bool remove, MSG& msg);
 
 // Calls the window's procedure without holding the state lock; 0 for an unknown window.
 LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);

@@ -13,6 +13,7 @@ namespace {
 struct Current {
     std::mutex lock;
     std::string code = "en";
+    bool set = false;
 };
 
 Current& current()
@@ -40,7 +41,21 @@ bool set_language(const std::string& code)
     }
     std::lock_guard<std::mutex> guard(current().lock);
     current().code = code;
+    current().set = true;
     return true;
+}
+
+bool language_set()
+{
+    std::lock_guard<std::mutex> guard(current().lock);
+    return current().set;
+}
+
+void reset_language()
+{
+    std::lock_guard<std::mutex> guard(current().lock);
+    current().code = "en";
+    current().set = false;
 }
 
 }  // namespace velto::kit

@@ -1,0 +1,73 @@
+// The application's main window: the procedure hook that may refuse a close, and the window
+// fitted into and centred on the desktop's work area.
+#include "velto/kit/app/app.h"
+
+#include "platform/win32/input.h"
+#include "velto/kit/app/detail/app_impl.h"
+
+namespace velto::kit {
+
+void App::MakeWindow()
+{
+    KitAppBase::MakeWindow();
+    if (mShutdown || !mHWnd)
+        return;
+
+    // A window that carries the hook already keeps the procedure it replaced: saving the hook as
+    // its own predecessor would loop for ever.
+    const auto hook = reinterpret_cast<LONG_PTR>(&App::window_proc);
+    if (GetWindowLongPtrW(mHWnd, GWLP_WNDPROC) != hook)
+        impl_->previous_window_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(mHWnd, GWLP_WNDPROC, hook));
+    impl_->hooked_window = mHWnd;
+
+    // Hover and leave notifications for the screen system's tooltips.
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, mHWnd, HOVER_DEFAULT};
+    TrackMouseEvent(&track);
+
+    if (mIsWindowed)
+        centre_window();
+}
+
+void App::centre_window()
+{
+    if (!mHWnd)
+        return;
+    RECT work{0, 0, 0, 0};
+    RECT window{0, 0, 0, 0};
+    RECT client{0, 0, 0, 0};
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) || !GetWindowRect(mHWnd, &window) ||
+        !GetClientRect(mHWnd, &client))
+        return;
+    const int work_width = work.right - work.left;
+    const int work_height = work.bottom - work.top;
+    int width = window.right - window.left;
+    int height = window.bottom - window.top;
+    const int client_width = client.right - client.left;
+    const int client_height = client.bottom - client.top;
+    const int frame_width = width - client_width;
+    const int frame_height = height - client_height;
+
+    if (width > work_width && client_width > 0) {
+        width = work_width;
+        height = client_height * (width - frame_width) / client_width + frame_height;
+    }
+    if (height > work_height && client_height > 0) {
+        height = work_height;
+        width = client_width * (height - frame_height) / client_height + frame_width;
+    }
+    SetWindowPos(mHWnd, nullptr, work.left + (work_width - width) / 2, work.top + (work_height - height) / 2, width,
+                 height, SWP_NOZORDER);
+}
+
+LRESULT App::window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    auto* base = reinterpret_cast<Kit::KitAppBase*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    App* app = dynamic_cast<App*>(base);
+    if (!app || !app->impl_ || !app->impl_->previous_window_proc)
+        return DefWindowProcW(hwnd, msg, wparam, lparam);
+    if (msg == WM_CLOSE && wparam == 0 && !app->can_close())
+        return 0;
+    return CallWindowProcW(app->impl_->previous_window_proc, hwnd, msg, wparam, lparam);
+}
+
+}  // namespace velto::kit
