@@ -239,7 +239,7 @@ std::int64_t IStream::bytes_remaining()
     if (!buffer)
         return -1;
     return guarded([&]() -> std::int64_t {
-        if (auto* described = dynamic_cast<StreamBufEx*>(buffer)) {
+        if (StreamBufEx* described = described_buffer()) {
             std::streamsize left = described->bytes_remaining();
             if (left >= 0)
                 return left;
@@ -571,11 +571,14 @@ void OStream::write_object(const Object* object)
 void OStream::write_object(const Object* object, std::string_view class_name, bool unshared)
 {
     Registry& registry = default_registry();
+    const bool tracing = stream_log::tracing();
     if (!registry.write_object_ref(*this, object, class_name, unshared && object)) {
-        stream_log::trace("<reference/>");
+        if (tracing)
+            stream_log::trace("<reference/>");
         return;
     }
-    stream_log::trace("<object tag=\"" + xml_escape(class_name) + "\">");
+    if (tracing)
+        stream_log::trace("<object tag=\"" + xml_escape(class_name) + "\">");
     auto save = [&] { guarded([&] { object->save(*this); }); };
     if (!(flags() & flag_lengths)) {
         save();
@@ -585,8 +588,15 @@ void OStream::write_object(const Object* object, std::string_view class_name, bo
         if (*this) {
             save();
             const pos_type end = tellp();
-            if (start != invalid_pos && seekp(start) != invalid_pos) {
-                write_pod32(*this, static_cast<std::uint32_t>(end - start - 4));
+            const auto length = static_cast<std::uint32_t>(end - start - 4);
+            StreamBufEx* buffer = described_buffer();
+            // Patched in place while the buffer can; else by seeking back and forth.
+            const bool patched = start != invalid_pos && end != invalid_pos && usable() && buffer &&
+                                 guarded([&] { return buffer->overwrite(start, &length, sizeof length); });
+            if (patched) {
+                // nothing more to do
+            } else if (start != invalid_pos && seekp(start) != invalid_pos) {
+                write_pod32(*this, length);
                 if (*this && seekp(end) == invalid_pos)
                     setstate(state_fail);
             } else {
@@ -594,7 +604,8 @@ void OStream::write_object(const Object* object, std::string_view class_name, bo
             }
         }
     }
-    stream_log::trace("</object>");
+    if (tracing)
+        stream_log::trace("</object>");
 }
 
 void OStream::write_raw_object(const void* data, std::size_t count, std::string_view tag, bool unshared)

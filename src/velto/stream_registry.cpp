@@ -66,7 +66,6 @@ void BasicRegistry::clear_objects()
 {
     read_ids_.clear();
     object_ids_.clear();
-    written_.clear();
     next_id_ = 2;
 }
 
@@ -76,9 +75,9 @@ void BasicRegistry::clear_factories()
     written_names_.clear();
 }
 
-std::uint32_t BasicRegistry::id_of(const void* object)
+BasicRegistry::WrittenObject& BasicRegistry::entry_of(const void* object)
 {
-    auto [it, added] = object_ids_.try_emplace(object, next_id_);
+    auto [it, added] = object_ids_.try_emplace(object, WrittenObject{next_id_, false});
     if (added)
         ++next_id_;
     return it->second;
@@ -88,18 +87,19 @@ bool BasicRegistry::write_object_ref(OStream& out, const void* object, std::stri
 {
     if (!object)
         unshared = false;
-    const std::uint32_t id = !object ? null_id : unshared ? unshared_id : id_of(object);
+    WrittenObject* entry = object && !unshared ? &entry_of(object) : nullptr;
+    const std::uint32_t id = !object ? null_id : unshared ? unshared_id : entry->id;
     for (std::uint32_t word : {marker, id, std::uint32_t(0)}) {
         write_pod32(out, word);
         if (!out)
             return false;
     }
-    if (!unshared && (!object || written_.contains(object)))
+    if (!unshared && (!object || entry->data_written))
         return false;
     if (!write_factory(out, class_name))
         return false;
-    if (!unshared)
-        written_.insert(object);
+    if (entry)
+        entry->data_written = true;
     return true;
 }
 
@@ -193,8 +193,7 @@ bool BasicRegistry::skip_object_ref(IStream& in)
 
 bool BasicRegistry::write_factory_ref(OStream& out, std::string_view name, bool zero_before_name)
 {
-    std::string key(name);
-    if (auto it = written_names_.find(key); it != written_names_.end()) {
+    if (auto it = written_names_.find(name); it != written_names_.end()) {
         if (!zero_before_name)
             write_pod32(out, std::uint32_t(0));
         write_pod32(out, it->second);
@@ -208,7 +207,7 @@ bool BasicRegistry::write_factory_ref(OStream& out, std::string_view name, bool 
         write_pod32(out, std::uint32_t(0));
     if (write_factory_name(out, name)) {  // writes nothing after a failed zero word
         const auto id = static_cast<std::uint32_t>(written_names_.size() + 1);
-        written_names_.emplace(std::move(key), id);
+        written_names_.emplace(std::string(name), id);
         return true;
     }
     stream_log::error("Failed to write factory name.");
