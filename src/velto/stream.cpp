@@ -40,6 +40,36 @@ std::string xml_escape(std::string_view text)
     return out;
 }
 
+// Small reads and writes go straight through a buffer's get or put area when it holds them
+// whole (as sgetn and sputn would copy them, minus the virtual call); false moves nothing. The
+// protected area members are named through this derived class.
+struct Areas : std::streambuf {
+    static bool take(std::streambuf& buffer, void* data, std::size_t count)
+    {
+        constexpr auto next = &Areas::gptr;
+        constexpr auto end = &Areas::egptr;
+        constexpr auto bump = &Areas::gbump;
+        const char* from = (buffer.*next)();
+        if (static_cast<std::size_t>((buffer.*end)() - from) < count)
+            return false;
+        std::memcpy(data, from, count);
+        (buffer.*bump)(static_cast<int>(count));
+        return true;
+    }
+    static bool put(std::streambuf& buffer, const void* data, std::size_t count)
+    {
+        constexpr auto next = &Areas::pptr;
+        constexpr auto end = &Areas::epptr;
+        constexpr auto bump = &Areas::pbump;
+        char* to = (buffer.*next)();
+        if (static_cast<std::size_t>((buffer.*end)() - to) < count)
+            return false;
+        std::memcpy(to, data, count);
+        (buffer.*bump)(static_cast<int>(count));
+        return true;
+    }
+};
+
 constexpr std::ios_base::openmode in_side = std::ios_base::in;
 constexpr std::ios_base::openmode out_side = std::ios_base::out;
 
@@ -212,6 +242,8 @@ IStream& IStream::read_bytes(void* data, std::size_t count)
         return *this;
     }
     if (count == 0)
+        return *this;
+    if (Areas::take(*rdbuf(), data, count))
         return *this;
     const std::streamsize got =
         guarded([&] { return rdbuf()->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(count)); });
@@ -530,6 +562,8 @@ OStream& OStream::write_bytes(const void* data, std::size_t count)
         return *this;
     }
     if (!usable() || count == 0)
+        return *this;
+    if (Areas::put(*rdbuf(), data, count))
         return *this;
     const std::streamsize put =
         guarded([&] { return rdbuf()->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(count)); });
