@@ -3,6 +3,7 @@
 #include "velto/code_page_1251.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cwctype>
 
@@ -17,6 +18,27 @@ void Decode(std::wstring& text)
 {
     if (text.find(L'&') != std::wstring::npos)
         text = XMLDecodeString(text);
+}
+
+// What ends a run of plain characters, per byte: non-ASCII everywhere, a quote everywhere;
+// outside quotes also blanks, controls and angle brackets, and "=" in attribute names.
+constexpr std::uint8_t runStopInQuotes = 1;
+constexpr std::uint8_t runStopInText = 2;
+constexpr std::uint8_t runStopInName = 4;
+
+const std::array<std::uint8_t, 256>& RunStops()
+{
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const bool always = b >= 0x80 || b == '"';
+            const bool outside = always || b <= 0x20 || b == '<' || b == '>';
+            t[b] = static_cast<std::uint8_t>((always ? runStopInQuotes : 0) | (outside ? runStopInText : 0) |
+                                             (outside || b == '=' ? runStopInName : 0));
+        }
+        return t;
+    }();
+    return table;
 }
 
 bool IsCommentOpening(const std::wstring& name)
@@ -335,22 +357,16 @@ void XMLParser::AppendRun(std::wstring& text, bool inQuotes, bool stopAtEquals)
         return;
     const unsigned char* data = mData.data();
     const std::size_t size = mData.size();
+    const std::uint8_t stops = inQuotes ? runStopInQuotes : stopAtEquals ? runStopInName : runStopInText;
     std::size_t end = mPos;
-    if (inQuotes) {
-        while (end < size && data[end] < 0x80 && data[end] != '"') {
-            if (data[end] == '\n')
-                ++mLineNum;
-            ++end;
-        }
-    } else {
-        while (end < size) {
-            const unsigned char b = data[end];
-            if (b <= 0x20 || b >= 0x80 || b == '"' || b == '<' || b == '>' || (stopAtEquals && b == '='))
-                break;
-            ++end;
-        }
-    }
-    text.append(data + mPos, data + end);
+    while (end < size && !(RunStops()[data[end]] & stops))
+        ++end;
+    if (inQuotes)
+        mLineNum += static_cast<int>(std::count(data + mPos, data + end, '\n'));
+    // Widened in place: appending the byte range would build a temporary string first.
+    const std::size_t had = text.size();
+    text.resize(had + (end - mPos));
+    std::copy(data + mPos, data + end, text.data() + had);
     mPos = end;
 }
 
