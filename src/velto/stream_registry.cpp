@@ -1,5 +1,6 @@
 #include "velto/stream_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -137,15 +138,15 @@ bool BasicRegistry::read_object_ref(IStream& in, ObjectFactoryPair& pair, std::u
         return false;
     id = value;
     if (value != unshared_id) {
-        if (auto it = read_ids_.find(value); it != read_ids_.end()) {
-            if (it->second.object && !same_kind(it->second, pair)) {
+        if (const Bound* bound = read_ids_.find(value)) {
+            if (bound->object && !same_kind(*bound, pair)) {
                 // An object's id used for a raw block, a count block's for plain bytes, or the
                 // reverse: only a damaged file does that.
                 stream_log::error("Reference " + std::to_string(value) + " names a value of another kind.");
                 in.setstate(Stream::state_fail);
                 return false;
             }
-            pair.object = it->second.object;
+            pair.object = bound->object;
             return false;
         }
     }
@@ -160,7 +161,47 @@ void BasicRegistry::bind_object(void* object, std::uint32_t id, RefKind kind, co
 {
     if (id == unshared_id)
         return;
-    read_ids_[id] = Bound{object, kind, kind == RefKind::raw ? raw_reader : nullptr};
+    read_ids_.set(id, Bound{object, kind, kind == RefKind::raw ? raw_reader : nullptr});
+}
+
+const BasicRegistry::Bound* BasicRegistry::BoundIds::find(std::uint32_t id) const
+{
+    if (id < dense_.size() && dense_[id].used)
+        return &dense_[id].bound;
+    if (sparse_.empty())
+        return nullptr;
+    auto it = sparse_.find(id);
+    return it == sparse_.end() ? nullptr : &it->second;
+}
+
+void BasicRegistry::BoundIds::set(std::uint32_t id, const Bound& bound)
+{
+    if (id >= dense_.size() && id < 2 * dense_used_ + 64)
+        dense_.resize(std::max<std::size_t>(id + 1, dense_.size() * 3 / 2), Slot{{}, false});
+    if (id >= dense_.size()) {
+        sparse_[id] = bound;
+        return;
+    }
+    sparse_.erase(id);
+    Slot& slot = dense_[id];
+    dense_used_ += slot.used ? 0 : 1;
+    slot = Slot{bound, true};
+}
+
+void BasicRegistry::BoundIds::erase(std::uint32_t id)
+{
+    if (id < dense_.size() && dense_[id].used) {
+        dense_[id].used = false;
+        --dense_used_;
+    }
+    sparse_.erase(id);
+}
+
+void BasicRegistry::BoundIds::clear()
+{
+    dense_.clear();
+    dense_used_ = 0;
+    sparse_.clear();
 }
 
 bool BasicRegistry::same_kind(const Bound& bound, const ObjectFactoryPair& pair)
@@ -185,7 +226,7 @@ bool BasicRegistry::skip_object_ref(IStream& in)
     std::uint32_t value = 0;
     if (!read_ref_head(in, value) || value == null_id)
         return false;
-    if (value != unshared_id && read_ids_.contains(value))
+    if (value != unshared_id && read_ids_.find(value))
         return true;
     read_factory(in, false);
     return true;

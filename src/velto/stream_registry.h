@@ -123,7 +123,25 @@ private:
     // Whether a value bound before may be handed to the caller reading this pair.
     static bool same_kind(const Bound& bound, const ObjectFactoryPair& pair);
 
-    std::unordered_map<std::uint32_t, Bound> read_ids_;
+    // Values bound to ids read: a table indexed by id while the ids stay dense (writers hand
+    // them out in order) and kept within a few times its entries, and a map for the others.
+    class BoundIds {
+    public:
+        const Bound* find(std::uint32_t id) const;
+        void set(std::uint32_t id, const Bound& bound);
+        void erase(std::uint32_t id);
+        void clear();
+
+    private:
+        struct Slot {
+            Bound bound;
+            bool used;
+        };
+        std::vector<Slot> dense_;
+        std::size_t dense_used_ = 0;
+        std::unordered_map<std::uint32_t, Bound> sparse_;
+    };
+    BoundIds read_ids_;
     std::unordered_map<const void*, WrittenObject> object_ids_;
     std::uint32_t next_id_ = 2;
 };
