@@ -164,10 +164,16 @@ void BasicRegistry::bind_object(void* object, std::uint32_t id, RefKind kind, co
     read_ids_.set(id, Bound{object, kind, kind == RefKind::raw ? raw_reader : nullptr});
 }
 
+BasicRegistry::BoundIds::Slot* BasicRegistry::BoundIds::slot(std::uint32_t id) const
+{
+    const std::size_t page = id >> page_bits;
+    return page < pages_.size() && pages_[page] ? &pages_[page][id & (page_size - 1)] : nullptr;
+}
+
 const BasicRegistry::Bound* BasicRegistry::BoundIds::find(std::uint32_t id) const
 {
-    if (id < dense_.size() && dense_[id].used)
-        return &dense_[id].bound;
+    if (const Slot* s = slot(id); s && s->used)
+        return &s->bound;
     if (sparse_.empty())
         return nullptr;
     auto it = sparse_.find(id);
@@ -176,22 +182,27 @@ const BasicRegistry::Bound* BasicRegistry::BoundIds::find(std::uint32_t id) cons
 
 void BasicRegistry::BoundIds::set(std::uint32_t id, const Bound& bound)
 {
-    if (id >= dense_.size() && id < 2 * dense_used_ + 64)
-        dense_.resize(std::max<std::size_t>(id + 1, dense_.size() * 3 / 2), Slot{{}, false});
-    if (id >= dense_.size()) {
+    Slot* s = slot(id);
+    if (!s && id < 2 * dense_used_ + page_size) {
+        const std::size_t page = id >> page_bits;
+        if (pages_.size() <= page)
+            pages_.resize(page + 1);
+        pages_[page] = std::make_unique<Slot[]>(page_size);
+        s = slot(id);
+    }
+    if (!s) {
         sparse_[id] = bound;
         return;
     }
     sparse_.erase(id);
-    Slot& slot = dense_[id];
-    dense_used_ += slot.used ? 0 : 1;
-    slot = Slot{bound, true};
+    dense_used_ += s->used ? 0 : 1;
+    *s = Slot{bound, true};
 }
 
 void BasicRegistry::BoundIds::erase(std::uint32_t id)
 {
-    if (id < dense_.size() && dense_[id].used) {
-        dense_[id].used = false;
+    if (Slot* s = slot(id); s && s->used) {
+        s->used = false;
         --dense_used_;
     }
     sparse_.erase(id);
@@ -199,7 +210,7 @@ void BasicRegistry::BoundIds::erase(std::uint32_t id)
 
 void BasicRegistry::BoundIds::clear()
 {
-    dense_.clear();
+    pages_.clear();
     dense_used_ = 0;
     sparse_.clear();
 }

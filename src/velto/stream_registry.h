@@ -7,6 +7,7 @@
 // as unshared; other ids are handed out per stream from 2 upwards, one per distinct address.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -123,8 +124,9 @@ private:
     // Whether a value bound before may be handed to the caller reading this pair.
     static bool same_kind(const Bound& bound, const ObjectFactoryPair& pair);
 
-    // Values bound to ids read: a table indexed by id while the ids stay dense (writers hand
-    // them out in order) and kept within a few times its entries, and a map for the others.
+    // Values bound to ids read: pages of a table indexed by id while the ids stay dense (writers
+    // hand them out in order), allocated only up to twice the entries and a page beyond, and a
+    // map for the others.
     class BoundIds {
     public:
         const Bound* find(std::uint32_t id) const;
@@ -137,7 +139,10 @@ private:
             Bound bound;
             bool used;
         };
-        std::vector<Slot> dense_;
+        static constexpr std::uint32_t page_bits = 10;
+        static constexpr std::uint32_t page_size = 1u << page_bits;
+        Slot* slot(std::uint32_t id) const;
+        std::vector<std::unique_ptr<Slot[]>> pages_;
         std::size_t dense_used_ = 0;
         std::unordered_map<std::uint32_t, Bound> sparse_;
     };

@@ -390,9 +390,9 @@ TEST(StreamFormat, BackReferencesFindObjectsUnderAnyIds)
     // Ids in order as writers hand them out mixed with ones far apart, as only other writers (or
     // damage) produce, some of which the run in order later passes; each is referred back to
     // afterwards, newest first.
-    std::vector<std::uint32_t> ids = {2, 3, 4, 40, 5, 0x7FFFFFFF, 1000, 6, 90};
-    for (std::uint32_t id = 7; id < 150; ++id)
-        if (id != 40 && id != 90)
+    std::vector<std::uint32_t> ids = {2, 3, 4, 40, 5, 0x7FFFFFFF, 3000, 6, 90};
+    for (std::uint32_t id = 7; id < 3100; ++id)
+        if (id != 40 && id != 90 && id != 3000)
             ids.push_back(id);
     Bytes bytes;
     bytes.header();
