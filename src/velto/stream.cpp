@@ -44,6 +44,14 @@ std::string xml_escape(std::string_view text)
 // whole (as sgetn and sputn would copy them, minus the virtual call); false moves nothing. The
 // protected area members are named through this derived class.
 struct Areas : std::streambuf {
+    // Most moves are 4-byte words: copied inline rather than through the library call.
+    static void copy(void* to, const void* from, std::size_t count)
+    {
+        if (count == 4)
+            std::memcpy(to, from, 4);
+        else
+            std::memcpy(to, from, count);
+    }
     static bool take(std::streambuf& buffer, void* data, std::size_t count)
     {
         constexpr auto next = &Areas::gptr;
@@ -52,7 +60,7 @@ struct Areas : std::streambuf {
         const char* from = (buffer.*next)();
         if (static_cast<std::size_t>((buffer.*end)() - from) < count)
             return false;
-        std::memcpy(data, from, count);
+        copy(data, from, count);
         (buffer.*bump)(static_cast<int>(count));
         return true;
     }
@@ -64,7 +72,7 @@ struct Areas : std::streambuf {
         char* to = (buffer.*next)();
         if (static_cast<std::size_t>((buffer.*end)() - to) < count)
             return false;
-        std::memcpy(to, data, count);
+        copy(to, data, count);
         (buffer.*bump)(static_cast<int>(count));
         return true;
     }
