@@ -194,7 +194,8 @@ void BasicRegistry::BoundIds::set(std::uint32_t id, const Bound& bound)
         sparse_[id] = bound;
         return;
     }
-    sparse_.erase(id);
+    if (!sparse_.empty())
+        sparse_.erase(id);
     dense_used_ += s->used ? 0 : 1;
     *s = Slot{bound, true};
 }
