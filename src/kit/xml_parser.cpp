@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cwctype>
+#include <string_view>
 
 namespace Kit {
 
@@ -52,7 +53,7 @@ bool IsBlank(wchar_t c)
 }
 
 // The character of "#65" or "#x41" (the text between "&" and ";"); 0 when it names none.
-wchar_t NumericReference(const std::wstring& name)
+wchar_t NumericReference(std::wstring_view name)
 {
     if (name.size() < 2 || name[0] != L'#')
         return 0;
@@ -325,8 +326,8 @@ bool XMLParser::GetCharSlow(wchar_t* c, bool* error)
 
 std::wstring XMLDecodeString(const std::wstring& text)
 {
-    static const struct {
-        const wchar_t* name;
+    static constexpr struct {
+        std::wstring_view name;
         wchar_t c;
     } entities[] = {{L"lt", L'<'}, {L"amp", L'&'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''},
                     {L"nbsp", L' '}, {L"cr", L'\n'}};
@@ -335,10 +336,13 @@ std::wstring XMLDecodeString(const std::wstring& text)
     for (size_t i = 0; i < text.size(); ++i) {
         size_t semi;
         if (text[i] != L'&' || (semi = text.find(L';', i + 1)) == std::wstring::npos) {
-            out += text[i];
+            // Up to the next reference in one piece.
+            const size_t next = std::min(text.find(L'&', i + 1), text.size());
+            out.append(text, i, next - i);
+            i = next - 1;
             continue;
         }
-        const std::wstring name = text.substr(i + 1, semi - i - 1);
+        const std::wstring_view name(text.data() + i + 1, semi - i - 1);
         wchar_t c = NumericReference(name);
         if (c == 0)
             c = L'&';

@@ -422,3 +422,18 @@ TEST_F(XmlTest, AttributeStorageLeftFromOneElementServesTheNext)
     };
     EXPECT_EQ(seen, expected);
 }
+
+TEST(XmlDecode, ReferencesAmidPlainText)
+{
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"plain text", L"plain text"},
+        {L"a&b", L"a&b"},                // no ";" after it: a lone "&"
+        {L"a&b&c;d", L"a&d"},            // the name runs to the first ";"
+        {L"&amp", L"&amp"},
+        {L"x&lt;y&z", L"x<y&z"},
+        {L"&#65;&#x42;&bogus;&;", L"AB&&"},
+        {L"&quot;&apos;&gt;&nbsp;&cr;", L"\"'> \n"},
+    };
+    for (const auto& [text, decoded] : cases)
+        EXPECT_EQ(Kit::XMLDecodeString(text), decoded) << std::string(text.begin(), text.end());
+}
