@@ -109,7 +109,8 @@ BasicFileBuf::int_type BasicFileBuf::underflow()
             return traits_type::to_int_type(*gptr());
     }
     ensure_buffer();
-    file_position();  // known before the read moves it
+    if (tracks_position())
+        file_position();  // known before the read moves it
     const std::int32_t got = file_->read(buffer_, static_cast<std::int32_t>(size_));
     if (got > 0 && file_position_ >= 0)
         file_position_ += got;

@@ -635,14 +635,14 @@ void OStream::write_object(const Object* object, std::string_view class_name, bo
             // Patched in place while the buffer can; else by seeking back and forth.
             const bool patched = start != invalid_pos && end != invalid_pos && usable() && buffer &&
                                  guarded([&] { return buffer->overwrite(start, &length, sizeof length); });
-            if (patched) {
-                // nothing more to do
-            } else if (start != invalid_pos && seekp(start) != invalid_pos) {
-                write_pod32(*this, length);
-                if (*this && seekp(end) == invalid_pos)
-                    setstate(state_fail);
-            } else {
-                setstate(state_incomplete);
+            if (!patched) {
+                if (start != invalid_pos && seekp(start) != invalid_pos) {
+                    write_pod32(*this, length);
+                    if (*this && seekp(end) == invalid_pos)
+                        setstate(state_fail);
+                } else {
+                    setstate(state_incomplete);
+                }
             }
         }
     }
