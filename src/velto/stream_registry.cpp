@@ -74,6 +74,7 @@ void BasicRegistry::clear_factories()
 {
     read_factories_.clear();
     written_names_.clear();
+    last_name_ = nullptr;
 }
 
 BasicRegistry::WrittenObject& BasicRegistry::entry_of(const void* object)
@@ -246,10 +247,16 @@ bool BasicRegistry::skip_object_ref(IStream& in)
 
 bool BasicRegistry::write_factory_ref(OStream& out, std::string_view name, bool zero_before_name)
 {
-    if (auto it = written_names_.find(name); it != written_names_.end()) {
+    // Runs of objects of one class skip the lookup.
+    const bool same_as_last = last_name_ && last_name_->first == name;
+    if (!same_as_last) {
+        auto it = written_names_.find(name);
+        last_name_ = it == written_names_.end() ? nullptr : &*it;
+    }
+    if (last_name_) {
         if (!zero_before_name)
             write_pod32(out, std::uint32_t(0));
-        write_pod32(out, it->second);
+        write_pod32(out, last_name_->second);
         if (!out) {
             stream_log::error("Failed to write factory id.");
             return false;

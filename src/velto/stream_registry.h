@@ -76,6 +76,9 @@ protected:
 
 class BasicRegistry : public Registry {
 public:
+    BasicRegistry() = default;
+    BasicRegistry(const BasicRegistry&) = delete;
+    BasicRegistry& operator=(const BasicRegistry&) = delete;
     static constexpr int id_width = 4;
 
     void clear_objects() override;
@@ -99,6 +102,8 @@ protected:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
     };
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> written_names_;
+    // The entry of the name written last (map entries stay put while others are added).
+    const std::pair<const std::string, std::uint32_t>* last_name_ = nullptr;
     // Factory found by a factory id read from the stream, reporting an id out of range.
     AbstractFactory* factory_by_id(IStream& in, std::uint32_t id);
     // The factory reference of both forms: a zero word tells a new name from a known name's id

@@ -419,3 +419,35 @@ TEST(StreamFormat, BackReferencesFindObjectsUnderAnyIds)
         EXPECT_EQ(r.in.read_object(), read[i].get()) << "id " << ids[i];
     EXPECT_EQ(r.in.state(), Stream::state_good);
 }
+
+TEST(StreamFormat, ClassesInTurnKeepTheirOwnNameIds)
+{
+    // Leaf, Node, Leaf, Node, ...: each known name must still be written under its own id.
+    std::vector<std::unique_ptr<velto::io::Object>> objects;
+    for (int i = 0; i < 6; ++i) {
+        if (i % 2 == 0)
+            objects.push_back(std::make_unique<Leaf>(i, "t"));
+        else
+            objects.push_back(std::make_unique<Node>(i));
+    }
+    MemoryFile file;
+    OStream out(&file.buffer);
+    out.write_header();
+    for (int i = 0; i < 6; ++i)
+        out.write_object(objects[i].get(), i % 2 == 0 ? leaf_name : node_name);
+
+    Reader r(file.bytes());
+    for (int i = 0; i < 6; ++i) {
+        std::unique_ptr<velto::io::Object> o(r.in.read_object());
+        if (i % 2 == 0) {
+            auto* leaf = dynamic_cast<Leaf*>(o.get());
+            ASSERT_NE(leaf, nullptr) << i;
+            EXPECT_EQ(leaf->value, i);
+        } else {
+            auto* node = dynamic_cast<Node*>(o.get());
+            ASSERT_NE(node, nullptr) << i;
+            EXPECT_EQ(node->id, i);
+        }
+    }
+    EXPECT_EQ(r.in.state(), Stream::state_good);
+}
