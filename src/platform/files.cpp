@@ -204,6 +204,23 @@ bool write_file(FileHandle file, const void* buffer, std::uint32_t count, std::u
     return true;
 }
 
+bool write_file_at(FileHandle file, std::int64_t offset, const void* buffer, std::uint32_t count,
+                   std::uint32_t* done)
+{
+    *done = 0;
+    const auto* in = static_cast<const char*>(buffer);
+    while (*done < count) {
+        ssize_t n = ::pwrite(file, in + *done, count - *done, static_cast<off_t>(offset + *done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail();
+        }
+        *done += static_cast<std::uint32_t>(n);
+    }
+    return true;
+}
+
 std::int64_t seek_file(FileHandle file, std::int64_t offset, Origin origin)
 {
     int whence = origin == Origin::begin ? SEEK_SET : origin == Origin::current ? SEEK_CUR : SEEK_END;

@@ -39,6 +39,15 @@ bool AbstractFile::close()
     return true;
 }
 
+std::int32_t AbstractFile::do_write_at(std::int64_t offset, const void* buffer, std::int32_t count)
+{
+    const std::int64_t here = do_seek(0, current);
+    if (here < 0 || do_seek(offset, begin) < 0)
+        return 0;
+    const std::int32_t written = do_write(buffer, count);
+    return do_seek(here, begin) == here ? written : 0;
+}
+
 std::int64_t AbstractFile::text_length(const char* begin, const char* end) const
 {
     std::int64_t length = end - begin;
@@ -246,6 +255,18 @@ std::int32_t File::do_write(const void* buffer, std::int32_t count)
         written += static_cast<std::int32_t>(n);
     }
     return written;
+}
+
+std::int32_t File::do_write_at(std::int64_t offset, const void* buffer, std::int32_t count)
+{
+    std::uint32_t n = 0;
+    if (!platform::write_file_at(handle_, offset, buffer, static_cast<std::uint32_t>(count), &n)) {
+        record_error();
+        LogEntry entry = log_line(io_error_channel(), "writing failed: ");
+        log_error_info(entry, *error_);
+        entry << std::endl;
+    }
+    return static_cast<std::int32_t>(n);
 }
 
 bool File::do_flush()

@@ -37,6 +37,12 @@ public:
     bool flush() { return do_flush(); }
     std::int32_t read(void* buffer, std::int32_t count) { return do_read(buffer, count); }
     std::int32_t write(const void* buffer, std::int32_t count) { return do_write(buffer, count); }
+    // Writes at an offset and leaves the position alone; the count written. Nothing in append
+    // mode, where every write goes to the end.
+    std::int32_t write_at(std::int64_t offset, const void* buffer, std::int32_t count)
+    {
+        return count <= 0 || offset < 0 || (mode_ & app) ? 0 : do_write_at(offset, buffer, count);
+    }
     // New position, -1 on failure.
     std::int64_t seek(std::int64_t offset, int origin) { return do_seek(offset, origin); }
     virtual const SystemErrorInfo& last_error() const = 0;
@@ -59,6 +65,8 @@ protected:
     virtual std::int32_t do_read(void* buffer, std::int32_t count) = 0;
     virtual std::int32_t do_write(const void* buffer, std::int32_t count) = 0;
     virtual std::int64_t do_seek(std::int64_t offset, int origin) = 0;
+    // Seeks there, writes and seeks back; files that can write in place override it.
+    virtual std::int32_t do_write_at(std::int64_t offset, const void* buffer, std::int32_t count);
 
 private:
     int mode_ = 0;
@@ -84,6 +92,7 @@ protected:
     std::int32_t do_read(void* buffer, std::int32_t count) override;
     std::int32_t do_write(const void* buffer, std::int32_t count) override;
     std::int64_t do_seek(std::int64_t offset, int origin) override;
+    std::int32_t do_write_at(std::int64_t offset, const void* buffer, std::int32_t count) override;
 
 private:
     void record_error();

@@ -38,6 +38,7 @@ BasicFileBuf* BasicFileBuf::open(const char* name, int mode)
     if (!file_ || !file_->open(name, mode))
         return nullptr;
     reset_areas();
+    forget_file_state();
     failed_ = false;
     return this;
 }
@@ -49,6 +50,7 @@ BasicFileBuf* BasicFileBuf::close()
     const bool written = !writing_ || write_pending();
     const bool closed = file_->close();
     reset_areas();
+    forget_file_state();
     failed_ = false;
     return written && closed ? this : nullptr;
 }
@@ -81,6 +83,10 @@ bool BasicFileBuf::write_pending()
     const std::ptrdiff_t pending = pptr() - pbase();
     if (pending > 0) {
         const std::int32_t written = file_->write(pbase(), static_cast<std::int32_t>(pending));
+        const std::int64_t moved_from = file_position_;
+        forget_file_state();
+        if (written == pending && moved_from >= 0)
+            file_position_ = moved_from + written;
         if (written != pending) {
             failed_ = true;
             setp(nullptr, nullptr);
@@ -103,7 +109,11 @@ BasicFileBuf::int_type BasicFileBuf::underflow()
             return traits_type::to_int_type(*gptr());
     }
     ensure_buffer();
+    if (tracks_position())
+        file_position();  // known before the read moves it
     const std::int32_t got = file_->read(buffer_, static_cast<std::int32_t>(size_));
+    if (got > 0 && file_position_ >= 0)
+        file_position_ += got;
     if (got <= 0) {
         setg(buffer_, buffer_, buffer_);
         reading_ = true;
@@ -154,9 +164,32 @@ BasicFileBuf::int_type BasicFileBuf::pbackfail(int_type c)
     return c;
 }
 
+bool BasicFileBuf::tracks_position() const
+{
+    const int mode = file_->mode();
+    return (mode & AbstractFile::binary) && !(mode & AbstractFile::app);
+}
+
+std::int64_t BasicFileBuf::file_position()
+{
+    if (file_position_ >= 0)
+        return file_position_;
+    const std::int64_t position = file_->seek(0, AbstractFile::current);
+    if (tracks_position())
+        file_position_ = position;
+    return position;
+}
+
+std::int64_t BasicFileBuf::file_size()
+{
+    if (file_size_ < 0)
+        file_size_ = file_->size();
+    return file_size_;
+}
+
 std::int64_t BasicFileBuf::get_position()
 {
-    const std::int64_t file_position = file_->seek(0, AbstractFile::current);
+    const std::int64_t file_position = this->file_position();
     if (file_position < 0 || !reading_)
         return file_position;
     std::int64_t unread = 0;
@@ -174,11 +207,10 @@ std::streamsize BasicFileBuf::showmanyc()
 {
     if (!is_open() || writing_ || failed_)
         return -1;
-    const std::int64_t size = file_->size();
-    const std::int64_t position = file_->seek(0, AbstractFile::current);
+    const std::int64_t position = file_position();
     if (position < 0)
         return -1;
-    return static_cast<std::streamsize>(std::max<std::int64_t>(0, size - position));
+    return static_cast<std::streamsize>(std::max<std::int64_t>(0, file_size() - position));
 }
 
 std::streamsize BasicFileBuf::bytes_remaining()
@@ -188,7 +220,25 @@ std::streamsize BasicFileBuf::bytes_remaining()
     const std::int64_t position = get_position();
     if (position < 0)
         return -1;
-    return static_cast<std::streamsize>(std::max<std::int64_t>(0, file_->size() - position));
+    return static_cast<std::streamsize>(std::max<std::int64_t>(0, file_size() - position));
+}
+
+bool BasicFileBuf::overwrite(std::int64_t position, const void* data, std::size_t count)
+{
+    if (!is_open() || !writing_ || failed_ || position < 0)
+        return false;
+    const std::int64_t base = file_position();
+    const std::int64_t pending = pptr() - pbase();
+    const auto end = position + static_cast<std::int64_t>(count);
+    if (base < 0 || !(file_->mode() & AbstractFile::binary) || end > base + pending)
+        return false;
+    const auto* bytes = static_cast<const char*>(data);
+    // The part already in the file, then the part still in the put area.
+    const std::int64_t in_file = std::clamp<std::int64_t>(base - position, 0, static_cast<std::int64_t>(count));
+    if (in_file > 0 && file_->write_at(position, bytes, static_cast<std::int32_t>(in_file)) != in_file)
+        return false;
+    std::copy(bytes + in_file, bytes + count, pbase() + (position + in_file - base));
+    return true;
 }
 
 BasicFileBuf::pos_type BasicFileBuf::seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode)
@@ -198,7 +248,7 @@ BasicFileBuf::pos_type BasicFileBuf::seekoff(off_type offset, std::ios_base::see
     // Position queries leave the areas alone.
     if (offset == 0 && dir == std::ios_base::cur && !failed_) {
         if (writing_) {
-            const std::int64_t base = file_->seek(0, AbstractFile::current);
+            const std::int64_t base = file_position();
             return base < 0 ? invalid_position : pos_type(off_type(base + (pptr() - pbase())));
         }
         const std::int64_t position = get_position();
@@ -208,7 +258,7 @@ BasicFileBuf::pos_type BasicFileBuf::seekoff(off_type offset, std::ios_base::see
     const bool flushed = !writing_ || write_pending();
     std::int64_t here = 0;
     if (dir == std::ios_base::cur)
-        here = writing_ ? file_->seek(0, AbstractFile::current) : get_position();
+        here = writing_ ? file_position() : get_position();
     reset_areas();
     failed_ = false;
     if (!flushed || here < 0)
@@ -216,6 +266,7 @@ BasicFileBuf::pos_type BasicFileBuf::seekoff(off_type offset, std::ios_base::see
     const int origin = dir == std::ios_base::end ? AbstractFile::end : AbstractFile::begin;
     const std::int64_t target = dir == std::ios_base::end ? offset : here + offset;
     const std::int64_t result = file_->seek(target, origin);
+    file_position_ = result >= 0 && tracks_position() ? result : -1;
     return result < 0 ? invalid_position : pos_type(off_type(result));
 }
 

@@ -5,6 +5,10 @@
 // The buffer serves either as a get area or as a put area, never both: switching direction takes
 // a seek. Once a write to the file fails, reads and writes are refused until the next seek or the
 // close, so a short write is never followed by data at the wrong place.
+//
+// While the file is open it is moved only through its buffer: the buffer keeps the file's
+// position (of binary files outside append mode) and size itself instead of asking the system
+// at every position query.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +34,8 @@ public:
     const ErrorInfo* last_error() override;
     std::string file_name() const override { return name_; }
     std::streamsize bytes_remaining() override;
+    // Patches within the put area, else with one positioned write to the file.
+    bool overwrite(std::int64_t position, const void* data, std::size_t count) override;
 
 protected:
     int_type underflow() override;
@@ -47,6 +53,11 @@ private:
     bool write_pending();
     // The file position of the next character the get area would deliver.
     std::int64_t get_position();
+    // The file's own position and size, asked once and then kept up to date.
+    std::int64_t file_position();
+    std::int64_t file_size();
+    void forget_file_state() { file_position_ = file_size_ = -1; }
+    bool tracks_position() const;
     void reset_areas();
 
     AbstractFile* file_;
@@ -57,6 +68,10 @@ private:
     bool reading_ = false;
     bool writing_ = false;
     bool failed_ = false;
+    // -1 while unknown. The position is kept only where reads and writes move it by their
+    // counts (binary, not appending).
+    std::int64_t file_position_ = -1;
+    std::int64_t file_size_ = -1;
     // One character put back before the start of the get area, and the get area it interrupted.
     bool putback_active_ = false;
     char putback_ = 0;

@@ -40,6 +40,44 @@ std::string xml_escape(std::string_view text)
     return out;
 }
 
+// Small reads and writes go straight through a buffer's get or put area when it holds them
+// whole (as sgetn and sputn would copy them, minus the virtual call); false moves nothing. The
+// protected area members are named through this derived class.
+struct Areas : std::streambuf {
+    // Most moves are 4-byte words: copied inline rather than through the library call.
+    static void copy(void* to, const void* from, std::size_t count)
+    {
+        if (count == 4)
+            std::memcpy(to, from, 4);
+        else
+            std::memcpy(to, from, count);
+    }
+    static bool take(std::streambuf& buffer, void* data, std::size_t count)
+    {
+        constexpr auto next = &Areas::gptr;
+        constexpr auto end = &Areas::egptr;
+        constexpr auto bump = &Areas::gbump;
+        const char* from = (buffer.*next)();
+        if (static_cast<std::size_t>((buffer.*end)() - from) < count)
+            return false;
+        copy(data, from, count);
+        (buffer.*bump)(static_cast<int>(count));
+        return true;
+    }
+    static bool put(std::streambuf& buffer, const void* data, std::size_t count)
+    {
+        constexpr auto next = &Areas::pptr;
+        constexpr auto end = &Areas::epptr;
+        constexpr auto bump = &Areas::pbump;
+        char* to = (buffer.*next)();
+        if (static_cast<std::size_t>((buffer.*end)() - to) < count)
+            return false;
+        copy(to, data, count);
+        (buffer.*bump)(static_cast<int>(count));
+        return true;
+    }
+};
+
 constexpr std::ios_base::openmode in_side = std::ios_base::in;
 constexpr std::ios_base::openmode out_side = std::ios_base::out;
 
@@ -213,6 +251,8 @@ IStream& IStream::read_bytes(void* data, std::size_t count)
     }
     if (count == 0)
         return *this;
+    if (Areas::take(*rdbuf(), data, count))
+        return *this;
     const std::streamsize got =
         guarded([&] { return rdbuf()->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(count)); });
     if (got < static_cast<std::streamsize>(count))
@@ -239,7 +279,7 @@ std::int64_t IStream::bytes_remaining()
     if (!buffer)
         return -1;
     return guarded([&]() -> std::int64_t {
-        if (auto* described = dynamic_cast<StreamBufEx*>(buffer)) {
+        if (StreamBufEx* described = described_buffer()) {
             std::streamsize left = described->bytes_remaining();
             if (left >= 0)
                 return left;
@@ -531,6 +571,8 @@ OStream& OStream::write_bytes(const void* data, std::size_t count)
     }
     if (!usable() || count == 0)
         return *this;
+    if (Areas::put(*rdbuf(), data, count))
+        return *this;
     const std::streamsize put =
         guarded([&] { return rdbuf()->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(count)); });
     if (put < static_cast<std::streamsize>(count))
@@ -571,11 +613,14 @@ void OStream::write_object(const Object* object)
 void OStream::write_object(const Object* object, std::string_view class_name, bool unshared)
 {
     Registry& registry = default_registry();
+    const bool tracing = stream_log::tracing();
     if (!registry.write_object_ref(*this, object, class_name, unshared && object)) {
-        stream_log::trace("<reference/>");
+        if (tracing)
+            stream_log::trace("<reference/>");
         return;
     }
-    stream_log::trace("<object tag=\"" + xml_escape(class_name) + "\">");
+    if (tracing)
+        stream_log::trace("<object tag=\"" + xml_escape(class_name) + "\">");
     auto save = [&] { guarded([&] { object->save(*this); }); };
     if (!(flags() & flag_lengths)) {
         save();
@@ -585,16 +630,24 @@ void OStream::write_object(const Object* object, std::string_view class_name, bo
         if (*this) {
             save();
             const pos_type end = tellp();
-            if (start != invalid_pos && seekp(start) != invalid_pos) {
-                write_pod32(*this, static_cast<std::uint32_t>(end - start - 4));
-                if (*this && seekp(end) == invalid_pos)
-                    setstate(state_fail);
-            } else {
-                setstate(state_incomplete);
+            const auto length = static_cast<std::uint32_t>(end - start - 4);
+            StreamBufEx* buffer = described_buffer();
+            // Patched in place while the buffer can; else by seeking back and forth.
+            const bool patched = start != invalid_pos && end != invalid_pos && usable() && buffer &&
+                                 guarded([&] { return buffer->overwrite(start, &length, sizeof length); });
+            if (!patched) {
+                if (start != invalid_pos && seekp(start) != invalid_pos) {
+                    write_pod32(*this, length);
+                    if (*this && seekp(end) == invalid_pos)
+                        setstate(state_fail);
+                } else {
+                    setstate(state_incomplete);
+                }
             }
         }
     }
-    stream_log::trace("</object>");
+    if (tracing)
+        stream_log::trace("</object>");
 }
 
 void OStream::write_raw_object(const void* data, std::size_t count, std::string_view tag, bool unshared)

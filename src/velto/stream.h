@@ -66,6 +66,9 @@ public:
     virtual std::string file_name() const { return {}; }
     // Bytes left to read from the current position; -1 when unknown.
     virtual std::streamsize bytes_remaining() { return -1; }
+    // Writes bytes over ones already written before the write position, which stays where it
+    // is; false when the buffer cannot (the caller seeks back instead).
+    virtual bool overwrite(std::int64_t /*position*/, const void* /*data*/, std::size_t /*count*/) { return false; }
 };
 
 class Stream {

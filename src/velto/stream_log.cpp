@@ -49,6 +49,12 @@ void trace(std::string_view text)
     log_line(object_trace_channel(), std::string(text)) << std::endl;
 }
 
+bool tracing()
+{
+    LogChannel& channel = object_trace_channel();
+    return channel.file_name() != nullptr && channel.is_enabled(channel.kind(), channel.level());
+}
+
 void set_observer(std::function<void(std::string_view entry)> watch)
 {
     observer() = std::move(watch);

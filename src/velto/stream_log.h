@@ -12,6 +12,9 @@ void warning(std::string_view text);
 void default_error(std::string_view text);
 // One line of the object trace.
 void trace(std::string_view text);
+// Whether a trace line would be written anywhere (the trace log has a file and its gate passes
+// messages), so callers build trace text only then.
+bool tracing();
 
 // Also hands every entry (but the trace), prefixed as the log prefixes it ("[velto.io] warning: "),
 // to the observer; none stops that. For tests, which cannot read a log file that other test

@@ -1,5 +1,6 @@
 #include "velto/stream_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -66,7 +67,6 @@ void BasicRegistry::clear_objects()
 {
     read_ids_.clear();
     object_ids_.clear();
-    written_.clear();
     next_id_ = 2;
 }
 
@@ -74,11 +74,12 @@ void BasicRegistry::clear_factories()
 {
     read_factories_.clear();
     written_names_.clear();
+    last_name_ = nullptr;
 }
 
-std::uint32_t BasicRegistry::id_of(const void* object)
+BasicRegistry::WrittenObject& BasicRegistry::entry_of(const void* object)
 {
-    auto [it, added] = object_ids_.try_emplace(object, next_id_);
+    auto [it, added] = object_ids_.try_emplace(object, WrittenObject{next_id_, false});
     if (added)
         ++next_id_;
     return it->second;
@@ -88,18 +89,19 @@ bool BasicRegistry::write_object_ref(OStream& out, const void* object, std::stri
 {
     if (!object)
         unshared = false;
-    const std::uint32_t id = !object ? null_id : unshared ? unshared_id : id_of(object);
+    WrittenObject* entry = object && !unshared ? &entry_of(object) : nullptr;
+    const std::uint32_t id = !object ? null_id : unshared ? unshared_id : entry->id;
     for (std::uint32_t word : {marker, id, std::uint32_t(0)}) {
         write_pod32(out, word);
         if (!out)
             return false;
     }
-    if (!unshared && (!object || written_.contains(object)))
+    if (!unshared && (!object || entry->data_written))
         return false;
     if (!write_factory(out, class_name))
         return false;
-    if (!unshared)
-        written_.insert(object);
+    if (entry)
+        entry->data_written = true;
     return true;
 }
 
@@ -137,15 +139,15 @@ bool BasicRegistry::read_object_ref(IStream& in, ObjectFactoryPair& pair, std::u
         return false;
     id = value;
     if (value != unshared_id) {
-        if (auto it = read_ids_.find(value); it != read_ids_.end()) {
-            if (it->second.object && !same_kind(it->second, pair)) {
+        if (const Bound* bound = read_ids_.find(value)) {
+            if (bound->object && !same_kind(*bound, pair)) {
                 // An object's id used for a raw block, a count block's for plain bytes, or the
                 // reverse: only a damaged file does that.
                 stream_log::error("Reference " + std::to_string(value) + " names a value of another kind.");
                 in.setstate(Stream::state_fail);
                 return false;
             }
-            pair.object = it->second.object;
+            pair.object = bound->object;
             return false;
         }
     }
@@ -160,7 +162,59 @@ void BasicRegistry::bind_object(void* object, std::uint32_t id, RefKind kind, co
 {
     if (id == unshared_id)
         return;
-    read_ids_[id] = Bound{object, kind, kind == RefKind::raw ? raw_reader : nullptr};
+    read_ids_.set(id, Bound{object, kind, kind == RefKind::raw ? raw_reader : nullptr});
+}
+
+BasicRegistry::BoundIds::Slot* BasicRegistry::BoundIds::slot(std::uint32_t id) const
+{
+    const std::size_t page = id >> page_bits;
+    return page < pages_.size() && pages_[page] ? &pages_[page][id & (page_size - 1)] : nullptr;
+}
+
+const BasicRegistry::Bound* BasicRegistry::BoundIds::find(std::uint32_t id) const
+{
+    if (const Slot* s = slot(id); s && s->used)
+        return &s->bound;
+    if (sparse_.empty())
+        return nullptr;
+    auto it = sparse_.find(id);
+    return it == sparse_.end() ? nullptr : &it->second;
+}
+
+void BasicRegistry::BoundIds::set(std::uint32_t id, const Bound& bound)
+{
+    Slot* s = slot(id);
+    if (!s && id < 2 * dense_used_ + page_size) {
+        const std::size_t page = id >> page_bits;
+        if (pages_.size() <= page)
+            pages_.resize(page + 1);
+        pages_[page] = std::make_unique<Slot[]>(page_size);
+        s = slot(id);
+    }
+    if (!s) {
+        sparse_[id] = bound;
+        return;
+    }
+    if (!sparse_.empty())
+        sparse_.erase(id);
+    dense_used_ += s->used ? 0 : 1;
+    *s = Slot{bound, true};
+}
+
+void BasicRegistry::BoundIds::erase(std::uint32_t id)
+{
+    if (Slot* s = slot(id); s && s->used) {
+        s->used = false;
+        --dense_used_;
+    }
+    sparse_.erase(id);
+}
+
+void BasicRegistry::BoundIds::clear()
+{
+    pages_.clear();
+    dense_used_ = 0;
+    sparse_.clear();
 }
 
 bool BasicRegistry::same_kind(const Bound& bound, const ObjectFactoryPair& pair)
@@ -185,7 +239,7 @@ bool BasicRegistry::skip_object_ref(IStream& in)
     std::uint32_t value = 0;
     if (!read_ref_head(in, value) || value == null_id)
         return false;
-    if (value != unshared_id && read_ids_.contains(value))
+    if (value != unshared_id && read_ids_.find(value))
         return true;
     read_factory(in, false);
     return true;
@@ -193,11 +247,16 @@ bool BasicRegistry::skip_object_ref(IStream& in)
 
 bool BasicRegistry::write_factory_ref(OStream& out, std::string_view name, bool zero_before_name)
 {
-    std::string key(name);
-    if (auto it = written_names_.find(key); it != written_names_.end()) {
+    // Runs of objects of one class skip the lookup.
+    const bool same_as_last = last_name_ && last_name_->first == name;
+    if (!same_as_last) {
+        auto it = written_names_.find(name);
+        last_name_ = it == written_names_.end() ? nullptr : &*it;
+    }
+    if (last_name_) {
         if (!zero_before_name)
             write_pod32(out, std::uint32_t(0));
-        write_pod32(out, it->second);
+        write_pod32(out, last_name_->second);
         if (!out) {
             stream_log::error("Failed to write factory id.");
             return false;
@@ -208,7 +267,7 @@ bool BasicRegistry::write_factory_ref(OStream& out, std::string_view name, bool 
         write_pod32(out, std::uint32_t(0));
     if (write_factory_name(out, name)) {  // writes nothing after a failed zero word
         const auto id = static_cast<std::uint32_t>(written_names_.size() + 1);
-        written_names_.emplace(std::move(key), id);
+        written_names_.emplace(std::string(name), id);
         return true;
     }
     stream_log::error("Failed to write factory name.");

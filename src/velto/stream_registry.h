@@ -6,11 +6,12 @@
 // Object reference: marker 0xFFFFFF01, 32-bit id, reserved 0. Id 0 is none, id 1 an object written
 // as unshared; other ids are handed out per stream from 2 upwards, one per distinct address.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "velto/exception.h"
@@ -75,6 +76,9 @@ protected:
 
 class BasicRegistry : public Registry {
 public:
+    BasicRegistry() = default;
+    BasicRegistry(const BasicRegistry&) = delete;
+    BasicRegistry& operator=(const BasicRegistry&) = delete;
     static constexpr int id_width = 4;
 
     void clear_objects() override;
@@ -93,7 +97,13 @@ protected:
     // Factory ids a reader has met so far; entry i holds id i + 1 (none for unknown classes).
     std::vector<AbstractFactory*> read_factories_;
     // Class name -> factory id, for names written so far.
-    std::unordered_map<std::string, std::uint32_t> written_names_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> written_names_;
+    // The entry of the name written last (map entries stay put while others are added).
+    const std::pair<const std::string, std::uint32_t>* last_name_ = nullptr;
     // Factory found by a factory id read from the stream, reporting an id out of range.
     AbstractFactory* factory_by_id(IStream& in, std::uint32_t id);
     // The factory reference of both forms: a zero word tells a new name from a known name's id
@@ -110,13 +120,39 @@ private:
     };
     // Reads marker and id; false for none or a failed read.
     bool read_ref_head(IStream& in, std::uint32_t& id);
-    std::uint32_t id_of(const void* object);
+    struct WrittenObject {
+        std::uint32_t id;
+        bool data_written;  // its data followed a reference (later ones are back-references)
+    };
+    // The object's entry, handing out the next id to one met for the first time.
+    WrittenObject& entry_of(const void* object);
     // Whether a value bound before may be handed to the caller reading this pair.
     static bool same_kind(const Bound& bound, const ObjectFactoryPair& pair);
 
-    std::unordered_map<std::uint32_t, Bound> read_ids_;
-    std::unordered_map<const void*, std::uint32_t> object_ids_;
-    std::unordered_set<const void*> written_;
+    // Values bound to ids read: pages of a table indexed by id while the ids stay dense (writers
+    // hand them out in order), allocated only up to twice the entries and a page beyond, and a
+    // map for the others.
+    class BoundIds {
+    public:
+        const Bound* find(std::uint32_t id) const;
+        void set(std::uint32_t id, const Bound& bound);
+        void erase(std::uint32_t id);
+        void clear();
+
+    private:
+        struct Slot {
+            Bound bound;
+            bool used;
+        };
+        static constexpr std::uint32_t page_bits = 10;
+        static constexpr std::uint32_t page_size = 1u << page_bits;
+        Slot* slot(std::uint32_t id) const;
+        std::vector<std::unique_ptr<Slot[]>> pages_;
+        std::size_t dense_used_ = 0;
+        std::unordered_map<std::uint32_t, Bound> sparse_;
+    };
+    BoundIds read_ids_;
+    std::unordered_map<const void*, WrittenObject> object_ids_;
     std::uint32_t next_id_ = 2;
 };
 

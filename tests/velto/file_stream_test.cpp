@@ -252,3 +252,76 @@ TEST(FileBuffer, ReadingPositionsPutBackAndDirectionChanges)
     EXPECT_NE(buffer.close(), nullptr);
     EXPECT_EQ(buffer.close(), nullptr);  // not open any more
 }
+
+namespace {
+
+// Padding, a leaf, more padding and a second leaf, written through the given buffer: with the
+// padding swept across the end of the first file buffer, an object's length word lies in the
+// buffer, in the file, or across both when it is patched.
+void write_padded_leaves(std::streambuf* buffer, std::size_t padding, std::size_t text_size)
+{
+    OStream out(buffer);
+    out.exceptions(usual_mask);
+    out.write_header();
+    const std::string pad(padding, 'p');
+    Leaf first(1, std::string(text_size, 'a')), second(2, "b");
+    out.write_bytes(pad.data(), pad.size());
+    out.write_object(&first, leaf_name);
+    out.write_bytes(pad.data(), pad.size() / 2);
+    out.write_object(&second, leaf_name);
+    buffer->pubsync();
+}
+
+}  // namespace
+
+TEST(FileBuffer, ObjectLengthsPatchedInTheBufferOrTheFileGiveTheSeekingWritersBytes)
+{
+    TempDir dir;
+    const std::string path = dir.file("padded.dat");
+    for (std::size_t text_size : {std::size_t(3), std::size_t(6000)}) {
+        for (std::size_t padding = 4000; padding < 4080; ++padding) {
+            SCOPED_TRACE("padding " + std::to_string(padding) + ", text " + std::to_string(text_size));
+            MemoryFile memory;
+            write_padded_leaves(&memory.buffer, padding, text_size);
+
+            velto::io::FileBuf file_buffer;
+            ASSERT_NE(file_buffer.open(path.c_str(), AbstractFile::out | AbstractFile::trunc | AbstractFile::binary),
+                      nullptr);
+            write_padded_leaves(&file_buffer, padding, text_size);
+            ASSERT_NE(file_buffer.close(), nullptr);
+            EXPECT_EQ(test_support::read_file(path), memory.bytes());
+
+            // A file object without a positioned write of its own seeks there and back.
+            LimitedFile limited(1 << 20);
+            velto::io::BasicFileBuf limited_buffer(&limited);
+            ASSERT_NE(limited_buffer.open("limited", AbstractFile::out | AbstractFile::binary), nullptr);
+            write_padded_leaves(&limited_buffer, padding, text_size);
+            EXPECT_EQ(limited.data, memory.bytes());
+        }
+    }
+}
+
+TEST(FileBuffer, PositionsFollowReadsWritesAndSeeksWithoutAskingTheFile)
+{
+    LimitedFile file(1 << 20);
+    file.data = std::string(10000, 'x');
+    velto::io::BasicFileBuf buffer(&file);
+    ASSERT_NE(buffer.open("limited", AbstractFile::in | AbstractFile::out | AbstractFile::binary), nullptr);
+    char got[100];
+    ASSERT_EQ(buffer.sgetn(got, 100), 100);
+    EXPECT_EQ(buffer.pubseekoff(0, std::ios_base::cur), 100);
+    EXPECT_EQ(buffer.bytes_remaining(), 9900);
+    EXPECT_EQ(buffer.pubseekoff(-50, std::ios_base::cur), 50);
+    EXPECT_EQ(buffer.sputn("abc", 3), 3);
+    EXPECT_EQ(buffer.pubseekoff(0, std::ios_base::cur), 53);
+    EXPECT_EQ(buffer.overwrite(51, "Z", 1), true);
+    EXPECT_EQ(buffer.overwrite(52, "YY", 2), false);  // beyond what was written
+    EXPECT_EQ(buffer.pubseekoff(0, std::ios_base::end), 10000);
+    EXPECT_EQ(buffer.sputn("end", 3), 3);
+    EXPECT_EQ(buffer.pubseekpos(9998), 9998);  // the size grew: the cached one is dropped
+    EXPECT_EQ(buffer.bytes_remaining(), 5);
+    ASSERT_EQ(buffer.sgetn(got, 5), 5);
+    EXPECT_EQ(std::string(got, 5), "xxend");
+    EXPECT_EQ(file.data.substr(48, 6), "xxaZcx");
+    EXPECT_NE(buffer.close(), nullptr);
+}

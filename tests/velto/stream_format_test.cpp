@@ -384,3 +384,70 @@ TEST(StreamFormat, WriteRawObjectSharesBlocksByAddress)
     EXPECT_TRUE(log.contains("`pair' factory not found."));
     velto::Allocator::deallocate(first);
 }
+
+TEST(StreamFormat, BackReferencesFindObjectsUnderAnyIds)
+{
+    // Ids in order as writers hand them out mixed with ones far apart, as only other writers (or
+    // damage) produce, some of which the run in order later passes; each is referred back to
+    // afterwards, newest first.
+    std::vector<std::uint32_t> ids = {2, 3, 4, 40, 5, 0x7FFFFFFF, 3000, 6, 90};
+    for (std::uint32_t id = 7; id < 3100; ++id)
+        if (id != 40 && id != 90 && id != 3000)
+            ids.push_back(id);
+    Bytes bytes;
+    bytes.header();
+    int n = 0;
+    for (std::uint32_t id : ids) {
+        const std::string data = leaf_data(n++, "x");
+        if (id == ids[0])
+            first_leaf(bytes, id, 0, "x");
+        else
+            bytes.ref(id).u32(1).u32(static_cast<std::uint32_t>(data.size())).raw(data);
+    }
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        bytes.ref(*it);
+
+    Reader r(bytes);
+    std::vector<std::unique_ptr<velto::io::Object>> read;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        read.emplace_back(r.in.read_object());
+        auto* leaf = dynamic_cast<Leaf*>(read.back().get());
+        ASSERT_NE(leaf, nullptr) << "id " << ids[i];
+        EXPECT_EQ(leaf->value, static_cast<std::int32_t>(i));
+    }
+    for (std::size_t i = ids.size(); i-- > 0;)
+        EXPECT_EQ(r.in.read_object(), read[i].get()) << "id " << ids[i];
+    EXPECT_EQ(r.in.state(), Stream::state_good);
+}
+
+TEST(StreamFormat, ClassesInTurnKeepTheirOwnNameIds)
+{
+    // Leaf, Node, Leaf, Node, ...: each known name must still be written under its own id.
+    std::vector<std::unique_ptr<velto::io::Object>> objects;
+    for (int i = 0; i < 6; ++i) {
+        if (i % 2 == 0)
+            objects.push_back(std::make_unique<Leaf>(i, "t"));
+        else
+            objects.push_back(std::make_unique<Node>(i));
+    }
+    MemoryFile file;
+    OStream out(&file.buffer);
+    out.write_header();
+    for (int i = 0; i < 6; ++i)
+        out.write_object(objects[i].get(), i % 2 == 0 ? leaf_name : node_name);
+
+    Reader r(file.bytes());
+    for (int i = 0; i < 6; ++i) {
+        std::unique_ptr<velto::io::Object> o(r.in.read_object());
+        if (i % 2 == 0) {
+            auto* leaf = dynamic_cast<Leaf*>(o.get());
+            ASSERT_NE(leaf, nullptr) << i;
+            EXPECT_EQ(leaf->value, i);
+        } else {
+            auto* node = dynamic_cast<Node*>(o.get());
+            ASSERT_NE(node, nullptr) << i;
+            EXPECT_EQ(node->id, i);
+        }
+    }
+    EXPECT_EQ(r.in.state(), Stream::state_good);
+}

@@ -3,26 +3,57 @@
 #include "velto/code_page_1251.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cwctype>
+#include <string_view>
 
 namespace Kit {
 
 namespace {
 
-// Stores an attribute in the map and in the ordered list; a repeated name takes the new value.
-void SetAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value)
+constexpr int minBlock = 64 * 1024;
+
+// Text with its references replaced; most has none and is left as it is.
+void Decode(std::wstring& text)
 {
-    element->mAttributes[name] = value;
-    auto& list = element->mAttributeList;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& a) { return a.first == name; });
-    if (it == list.end())
-        list.emplace_back(name, value);
-    else
-        it->second = value;
+    if (text.find(L'&') != std::wstring::npos)
+        text = XMLDecodeString(text);
+}
+
+// What ends a run of plain characters, per byte: non-ASCII everywhere, a quote everywhere;
+// outside quotes also blanks, controls and angle brackets, and "=" in attribute names.
+constexpr std::uint8_t runStopInQuotes = 1;
+constexpr std::uint8_t runStopInText = 2;
+constexpr std::uint8_t runStopInName = 4;
+
+const std::array<std::uint8_t, 256>& RunStops()
+{
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const bool always = b >= 0x80 || b == '"';
+            const bool outside = always || b <= 0x20 || b == '<' || b == '>';
+            t[b] = static_cast<std::uint8_t>((always ? runStopInQuotes : 0) | (outside ? runStopInText : 0) |
+                                             (outside || b == '=' ? runStopInName : 0));
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool IsCommentOpening(const std::wstring& name)
+{
+    return name.size() == 3 && name[0] == L'!' && name[1] == L'-' && name[2] == L'-';
+}
+
+bool IsBlank(wchar_t c)
+{
+    return c < 0x80 ? c == L' ' || (c >= L'\t' && c <= L'\r') : std::iswspace(static_cast<wint_t>(c)) != 0;
 }
 
 // The character of "#65" or "#x41" (the text between "&" and ";"); 0 when it names none.
-wchar_t NumericReference(const std::wstring& name)
+wchar_t NumericReference(std::wstring_view name)
 {
     if (name.size() < 2 || name[0] != L'#')
         return 0;
@@ -59,6 +90,53 @@ XMLParser::~XMLParser()
         pak_fclose(mFile);
 }
 
+std::wstring XMLParser::SpareString(const std::wstring& text)
+{
+    if (mSpareStrings.empty())
+        return text;
+    std::wstring spare = std::move(mSpareStrings.back());
+    mSpareStrings.pop_back();
+    spare = text;
+    return spare;
+}
+
+void XMLParser::SetAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value)
+{
+    // The list holds the map's names: a name new to the list is new to the map.
+    auto& map = element->mAttributes;
+    auto& list = element->mAttributeList;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& a) {
+        return a.first.size() == name.size() && a.first[0] == name[0] && a.first == name;
+    });
+    if (it != list.end()) {
+        it->second = value;
+        map[name] = value;
+        return;
+    }
+    list.emplace_back(SpareString(name), SpareString(value));
+    if (mSpareNodes.empty()) {
+        map.emplace(name, value);
+        return;
+    }
+    auto node = std::move(mSpareNodes.back());
+    mSpareNodes.pop_back();
+    node.key() = name;
+    node.mapped() = value;
+    map.insert(std::move(node));
+}
+
+void XMLParser::RecycleAttributes(XMLElement* element)
+{
+    auto& map = element->mAttributes;
+    while (!map.empty())
+        mSpareNodes.push_back(map.extract(map.begin()));
+    for (auto& [name, value] : element->mAttributeList) {
+        mSpareStrings.push_back(std::move(name));
+        mSpareStrings.push_back(std::move(value));
+    }
+    element->mAttributeList.clear();
+}
+
 bool XMLParser::Fail(const std::wstring& text)
 {
     mHasFailed = true;
@@ -72,6 +150,8 @@ bool XMLParser::OpenFile(const std::string& fileName)
         pak_fclose(mFile);
         mFile = nullptr;
     }
+    mData.clear();
+    mPos = 0;
     mFile = pak_fopen(fileName.c_str(), "r");
     if (!mFile) {
         mLineNum = 0;
@@ -80,24 +160,31 @@ bool XMLParser::OpenFile(const std::string& fileName)
             name[i] = static_cast<unsigned char>(fileName[i]);
         return Fail(L"Unable to open file " + name);
     }
+    // The whole document: one read where its length is known, else block by block to the end.
     pak_fseek(mFile, 0, SEEK_END);
     const int length = pak_ftell(mFile);
     pak_fseek(mFile, 0, SEEK_SET);
+    const int block = length < minBlock ? minBlock : std::min(length, INT_MAX - 1) + 1;
+    for (;;) {
+        const std::size_t had = mData.size();
+        mData.resize(had + static_cast<std::size_t>(block));
+        const int got = std::max(pak_fread(mData.data() + had, 1, block, mFile), 0);
+        mData.resize(had + static_cast<std::size_t>(got));
+        if (got < block)
+            break;
+    }
+    pak_fclose(mFile);
+    mFile = nullptr;
 
     // The byte-order mark decides the reader; the reader itself consumes it.
+    const auto starts = [&](std::initializer_list<unsigned char> mark) {
+        return mData.size() >= mark.size() && std::equal(mark.begin(), mark.end(), mData.begin());
+    };
     mReader = Reader::Bytes;
-    if (length >= 2) {
-        int b1 = pak_fgetc(mFile), b2 = pak_fgetc(mFile);
-        if ((b1 == 0xFF && b2 == 0xFE) || (b1 == 0xFE && b2 == 0xFF))
-            mReader = Reader::Utf16;
-        pak_fseek(mFile, 0, SEEK_SET);
-    }
-    if (mReader == Reader::Bytes && length >= 3) {
-        int b1 = pak_fgetc(mFile), b2 = pak_fgetc(mFile), b3 = pak_fgetc(mFile);
-        if (b1 == 0xEF && b2 == 0xBB && b3 == 0xBF)
-            mReader = Reader::Utf8;
-        pak_fseek(mFile, 0, SEEK_SET);
-    }
+    if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF}))
+        mReader = Reader::Utf16;
+    else if (starts({0xEF, 0xBB, 0xBF}))
+        mReader = Reader::Utf8;
 
     mFileName = fileName;
     mSection.clear();
@@ -111,18 +198,20 @@ bool XMLParser::OpenFile(const std::string& fileName)
 
 bool XMLParser::ReadByteChar(wchar_t* c)
 {
-    int b = pak_fgetc(mFile);
-    if (b < 0)
+    if (mPos >= mData.size())
         return false;
-    *c = static_cast<wchar_t>(b);
+    *c = static_cast<wchar_t>(mData[mPos++]);
     return true;
 }
 
 bool XMLParser::ReadUnit(std::uint16_t* unit)
 {
-    unsigned char b[2];
-    if (pak_fread(b, 1, 2, mFile) != 2)
+    if (mData.size() - mPos < 2) {
+        mPos = mData.size();
         return false;
+    }
+    const unsigned char* b = mData.data() + mPos;
+    mPos += 2;
     *unit = static_cast<std::uint16_t>(b[0] | (b[1] << 8));
     if (mByteSwap)
         *unit = static_cast<std::uint16_t>((*unit >> 8) | (*unit << 8));
@@ -160,7 +249,7 @@ bool XMLParser::ReadUtf8Char(wchar_t* c, bool* error)
 {
     for (;;) {
         *error = true;
-        int b = pak_fgetc(mFile);
+        const int b = mPos < mData.size() ? mData[mPos++] : -1;
         if (b < 0) {
             *error = false;
             return false;
@@ -186,7 +275,7 @@ bool XMLParser::ReadUtf8Char(wchar_t* c, bool* error)
             return false;
         }
         for (int i = 0; i < follow; ++i) {
-            int n = pak_fgetc(mFile);
+            const int n = mPos < mData.size() ? mData[mPos++] : -1;
             if (n < 0 || (n & 0xC0) != 0x80)
                 return false;
             // Forms longer than their value needs.
@@ -207,13 +296,13 @@ bool XMLParser::ReadUtf8Char(wchar_t* c, bool* error)
     }
 }
 
-bool XMLParser::GetChar(wchar_t* c, bool* error)
+bool XMLParser::GetCharSlow(wchar_t* c, bool* error)
 {
     *error = false;
     if (!mPushedBack.empty()) {
         *c = mPushedBack.back();
         mPushedBack.pop_back();
-    } else if (!mFile) {
+    } else if (mPos >= mData.size()) {
         return false;
     } else {
         bool ok = false;
@@ -237,8 +326,8 @@ bool XMLParser::GetChar(wchar_t* c, bool* error)
 
 std::wstring XMLDecodeString(const std::wstring& text)
 {
-    static const struct {
-        const wchar_t* name;
+    static constexpr struct {
+        std::wstring_view name;
         wchar_t c;
     } entities[] = {{L"lt", L'<'}, {L"amp", L'&'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''},
                     {L"nbsp", L' '}, {L"cr", L'\n'}};
@@ -247,10 +336,13 @@ std::wstring XMLDecodeString(const std::wstring& text)
     for (size_t i = 0; i < text.size(); ++i) {
         size_t semi;
         if (text[i] != L'&' || (semi = text.find(L';', i + 1)) == std::wstring::npos) {
-            out += text[i];
+            // Up to the next reference in one piece.
+            const size_t next = std::min(text.find(L'&', i + 1), text.size());
+            out.append(text, i, next - i);
+            i = next - 1;
             continue;
         }
-        const std::wstring name = text.substr(i + 1, semi - i - 1);
+        const std::wstring_view name(text.data() + i + 1, semi - i - 1);
         wchar_t c = NumericReference(name);
         if (c == 0)
             c = L'&';
@@ -261,6 +353,40 @@ std::wstring XMLDecodeString(const std::wstring& text)
         i = semi;
     }
     return out;
+}
+
+void XMLParser::AppendRun(std::wstring& text, bool inQuotes, bool stopAtEquals)
+{
+    if (!mPushedBack.empty() || (mReader != Reader::Bytes && mReader != Reader::Utf8))
+        return;
+    const unsigned char* data = mData.data();
+    const std::size_t size = mData.size();
+    const std::uint8_t stops = inQuotes ? runStopInQuotes : stopAtEquals ? runStopInName : runStopInText;
+    std::size_t end = mPos;
+    while (end < size && !(RunStops()[data[end]] & stops))
+        ++end;
+    if (inQuotes)
+        mLineNum += static_cast<int>(std::count(data + mPos, data + end, '\n'));
+    // Widened in place: appending the byte range would build a temporary string first.
+    const std::size_t had = text.size();
+    text.resize(had + (end - mPos));
+    std::copy(data + mPos, data + end, text.data() + had);
+    mPos = end;
+}
+
+void XMLParser::SkipBlanks()
+{
+    if (!mPushedBack.empty() || (mReader != Reader::Bytes && mReader != Reader::Utf8))
+        return;
+    const std::size_t size = mData.size();
+    while (mPos < size) {
+        const unsigned char b = mData[mPos];
+        if (b != ' ' && (b < '\t' || b > '\r'))
+            break;
+        if (b == '\n')
+            ++mLineNum;
+        ++mPos;
+    }
 }
 
 void XMLParser::FollowDeclaration(const XMLElement& instruction)
@@ -283,18 +409,24 @@ bool XMLParser::NextElement(XMLElement* element)
         element->mSection = mSection;
         element->mValue.clear();
         element->mInstruction.clear();
-        element->mAttributes.clear();
-        element->mAttributeList.clear();
+        RecycleAttributes(element);
 
         bool inQuotes = false, quoteClosed = false, spacePending = false;
         bool attrNameStarted = false, inAttrValue = false;
         // Whether the value's last character stood inside double quotes: a quoted value is
         // data to its closing quote, so its final "/" does not close the element.
         bool valueEndsQuoted = false;
-        std::wstring attrName, attrValue, lastAttrName;
+        std::wstring& attrName = mAttrName;
+        std::wstring& attrValue = mAttrValue;
+        std::wstring& lastAttrName = mLastAttrName;
+        attrName.clear();
+        attrValue.clear();
+        lastAttrName.clear();
 
         auto completeAttribute = [&] {
-            SetAttribute(element, XMLDecodeString(attrName), XMLDecodeString(attrValue));
+            Decode(attrName);
+            Decode(attrValue);
+            SetAttribute(element, attrName, attrValue);
             attrName.clear();
             attrValue.clear();
             inAttrValue = false;
@@ -324,7 +456,7 @@ bool XMLParser::NextElement(XMLElement* element)
                 continue;
             }
             if (kind == E::TYPE_INSTRUCTION) {
-                std::wstring& text = element->mInstruction.empty() && !std::iswspace(static_cast<wint_t>(c))
+                std::wstring& text = element->mInstruction.empty() && !IsBlank(c)
                                          ? element->mValue
                                          : element->mInstruction;
                 text += c;
@@ -357,18 +489,19 @@ bool XMLParser::NextElement(XMLElement* element)
                 if (kind == E::TYPE_START) {
                     quoteClosed = false;
                     bool selfClosing = false;
-                    if (attrName == L"/") {
+                    if (attrName.size() == 1 && attrName[0] == L'/') {
                         selfClosing = true;
                     } else {
                         bool completedHere = false, slashQuoted = false;
                         if (!attrName.empty()) {
-                            lastAttrName = XMLDecodeString(attrName);
+                            lastAttrName = attrName;
+                            Decode(lastAttrName);
                             slashQuoted = valueEndsQuoted;
                             completeAttribute();
                             completedHere = true;
                         }
                         if (!lastAttrName.empty() && !slashQuoted) {
-                            const std::wstring v = element->mAttributes[lastAttrName];
+                            const std::wstring& v = element->mAttributes[lastAttrName];
                             if (!v.empty() && v.back() == L'/') {
                                 SetAttribute(element, lastAttrName, XMLDecodeString(v.substr(0, v.size() - 1)));
                                 selfClosing = true;
@@ -380,9 +513,11 @@ bool XMLParser::NextElement(XMLElement* element)
                         }
                     }
                     if (selfClosing) {
-                        const std::wstring closing = L"</" + element->mValue + L">";
-                        for (auto it = closing.rbegin(); it != closing.rend(); ++it)
-                            mPushedBack.push_back(*it);
+                        // "</name>", pushed back last character first.
+                        mPushedBack.push_back(L'>');
+                        mPushedBack.insert(mPushedBack.end(), element->mValue.rbegin(), element->mValue.rend());
+                        mPushedBack.push_back(L'/');
+                        mPushedBack.push_back(L'<');
                         attrName.clear();
                     }
                     if (!mSection.empty())
@@ -393,9 +528,10 @@ bool XMLParser::NextElement(XMLElement* element)
                     size_t slash = mSection.rfind(L'/');
                     if (slash == std::wstring::npos && mSection.empty())
                         return Fail(L"Unexpected End");
-                    const std::wstring open = slash == std::wstring::npos ? mSection : mSection.substr(slash + 1);
-                    if (open != element->mValue)
-                        return Fail(L"End '" + element->mValue + L"' Doesn't Match Start '" + open + L"'");
+                    const std::size_t open = slash == std::wstring::npos ? 0 : slash + 1;
+                    if (mSection.compare(open, std::wstring::npos, element->mValue) != 0)
+                        return Fail(L"End '" + element->mValue + L"' Doesn't Match Start '" + mSection.substr(open) +
+                                    L"'");
                     mSection.erase(slash == std::wstring::npos ? 0 : slash);
                     finished = true;
                 } else {
@@ -405,9 +541,10 @@ bool XMLParser::NextElement(XMLElement* element)
                 kind = E::TYPE_END;
             } else if (c == L'?' && kind == E::TYPE_START && element->mValue.empty()) {
                 kind = E::TYPE_INSTRUCTION;
-            } else if (std::iswspace(static_cast<wint_t>(c))) {
+            } else if (IsBlank(c)) {
                 if (!element->mValue.empty())
                     spacePending = true;
+                SkipBlanks();
             } else if (c <= 0x20) {
                 return Fail(L"Illegal Character");
             } else {
@@ -424,6 +561,7 @@ bool XMLParser::NextElement(XMLElement* element)
                     spacePending = false;
                 }
                 element->mValue += c;
+                AppendRun(element->mValue, inQuotes, false);
             } else if (kind == E::TYPE_START) {
                 if (spacePending) {
                     if (!attrNameStarted) {
@@ -443,22 +581,27 @@ bool XMLParser::NextElement(XMLElement* element)
                 if (!attrNameStarted) {
                     element->mValue += c;
                     // "<!--" opens a comment whatever follows it.
-                    if (element->mValue == L"!--")
+                    if (IsCommentOpening(element->mValue))
                         kind = E::TYPE_COMMENT;
+                    else if (element->mValue[0] != L'!')
+                        AppendRun(element->mValue, inQuotes, false);
                 } else if (c == L'=' && !inQuotes) {
                     inAttrValue = true;
                     quoteClosed = false;
                 } else if (inAttrValue) {
                     attrValue += c;
                     valueEndsQuoted = inQuotes;
-                } else
+                    AppendRun(attrValue, inQuotes, true);
+                } else {
                     attrName += c;
+                    AppendRun(attrName, inQuotes, true);
+                }
             }
         }
 
         if (!attrName.empty())
             completeAttribute();
-        element->mValue = XMLDecodeString(element->mValue);
+        Decode(element->mValue);
         if (element->mType != E::TYPE_COMMENT)
             return true;
     }

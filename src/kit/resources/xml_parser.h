@@ -1,5 +1,5 @@
 #pragma once
-// The framework's small pull reader of XML files, read through the pak file functions (so a
+// The framework's small pull reader of XML files, read whole through the pak file functions (so a
 // document may lie in an archive or on the disk). The caller asks for one element at a time
 // until NextElement answers false, then asks HasFailed. No tree, no DTD, no namespaces; seven
 // named entities and numeric character references; the path of open elements is kept as the
@@ -7,6 +7,8 @@
 // byte per character, through the windows-1251 table once their XML declaration names it.
 #include "kit/pak/pak_file.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -56,24 +58,56 @@ public:
     std::string mFileName;
     std::wstring mErrorText;
     int mLineNum = 0;
-    PakFile* mFile = nullptr;
+    PakFile* mFile = nullptr;  // open only while OpenFile reads the document
     bool mHasFailed = false;
     std::vector<wchar_t> mPushedBack;  // read before the file, last in first out
     std::wstring mSection;
 
 private:
+    // The next character: plain ASCII of a byte or UTF-8 document straight from the buffer, the
+    // rest through the reader.
+    bool GetChar(wchar_t* c, bool* error)
+    {
+        if (mPushedBack.empty() && mPos < mData.size() && mData[mPos] < 0x80 &&
+            (mReader == Reader::Bytes || mReader == Reader::Utf8)) {
+            *error = false;
+            *c = mData[mPos++];
+            mFirstChar = false;
+            if (*c == L'\n')
+                ++mLineNum;
+            return true;
+        }
+        return GetCharSlow(c, error);
+    }
+    bool GetCharSlow(wchar_t* c, bool* error);
+    // Appends the run of plain ASCII characters that follows and that every state would append
+    // to the same text: anything but a quote inside quotes; outside them, no blank, control,
+    // quote, angle bracket or (for attribute names) "=".
+    void AppendRun(std::wstring& text, bool inQuotes, bool stopAtEquals);
+    // Consumes the plain blanks that follow (each would only mark a pending space again).
+    void SkipBlanks();
     bool ReadByteChar(wchar_t* c);
     bool ReadUtf16Char(wchar_t* c);
     bool ReadUtf8Char(wchar_t* c, bool* error);
     bool ReadUnit(std::uint16_t* unit);
-    bool GetChar(wchar_t* c, bool* error);
     bool Fail(const std::wstring& text);
+    // Stores an attribute in the map and the ordered list (a repeated name takes the new value),
+    // in storage left over from earlier elements where there is some.
+    void SetAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
+    std::wstring SpareString(const std::wstring& text);
+    // Takes the element's attributes apart for reuse.
+    void RecycleAttributes(XMLElement* element);
     // A declaration naming windows-1251 switches a byte-read file to that code page.
     void FollowDeclaration(const XMLElement& instruction);
 
     Reader mReader = Reader::Bytes;
     bool mFirstChar = false;
     bool mByteSwap = false;
+    std::vector<unsigned char> mData;  // the whole document
+    std::size_t mPos = 0;
+    std::vector<std::map<std::wstring, std::wstring>::node_type> mSpareNodes;
+    std::vector<std::wstring> mSpareStrings;
+    std::wstring mAttrName, mAttrValue, mLastAttrName;
 };
 
 // Replaces the named entities (lt, amp, gt, quot, apos, nbsp as a plain space, cr as a line

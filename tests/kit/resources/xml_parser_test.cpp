@@ -342,3 +342,98 @@ TEST_F(XmlTest, ReadsDocumentsOutOfAnArchive)
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a caller can see of a parse: each element whole, then the error text and line.
+std::wstring Transcript(const std::string& path)
+{
+    Kit::XMLParser parser;
+    std::wstring out;
+    if (!parser.OpenFile(path))
+        return L"cannot open";
+    XMLElement e;
+    for (int guard = 0; guard < 1000 && parser.NextElement(&e); ++guard) {
+        out += std::to_wstring(e.mType) + L"|" + e.mSection + L"|" + e.mValue + L"|" + e.mInstruction + L"|";
+        for (auto& [k, v] : e.mAttributeList)
+            out += k + L"=" + v + L";";
+        out += L"|" + std::to_wstring(e.mAttributes.size()) + L"@" + std::to_wstring(parser.GetCurrentLineNum()) + L"\n";
+    }
+    out += L"failed " + std::to_wstring(parser.HasFailed()) + L": " + parser.GetErrorText() + L" line " +
+           std::to_wstring(parser.GetCurrentLineNum());
+    return out;
+}
+
+std::string Utf16(const std::string& ascii)
+{
+    std::string out = "\xFF\xFE";
+    for (char c : ascii)
+        out += {c, '\0'};
+    return out;
+}
+
+}  // namespace
+
+// Plain ASCII in byte and UTF-8 documents is read in runs straight from the buffer; UTF-16 takes
+// every character through the reader. Both must see the same document.
+TEST_F(XmlTest, RunsOfPlainTextReadAsCharacterByCharacter)
+{
+    const char* documents[] = {
+        "<?xml version=\"1.0\"?>\n<a x=\"1\"  y = '2' z=\"multi\nline  value\">\n  text  with   blanks \n</a>",
+        "<a>He said \"x < y\" and > left</a>",
+        "<a b=\"c/\"/><d e=f/><g h=\"i\"/ ><j/><k></k>",
+        "<!-- c --><!--x--><a b=\"&amp;&lt;\" &amp;c=\"d\" e=\"1\" e=\"2\">&#65;&nbsp;&cr;&bogus;</a>",
+        "<a b=c d==e \"q r\"=s t>v</a>",
+        "<a\n\n b=\"1\">\n<b>\n</a>",
+        "<a><b></a></b>",
+        "<a b=\"x\"<c>",
+        "<a>\x01</a>",
+        "  \n\n <root>\n\t<item id=\"7\" name=\"n\"\n/>\n</root>\n\n",
+        "<a>tail",
+    };
+    int n = 0;
+    for (const std::string doc : documents) {
+        SCOPED_TRACE(doc);
+        const std::string name = "doc" + std::to_string(n++);
+        const std::string bytes = mDir.file(name + "-bytes.xml"), utf8 = mDir.file(name + "-utf8.xml"),
+                          utf16 = mDir.file(name + "-utf16.xml");
+        test_support::write_file(bytes, doc);
+        test_support::write_file(utf8, "\xEF\xBB\xBF" + doc);
+        test_support::write_file(utf16, Utf16(doc));
+        const std::wstring expected = Transcript(utf16);
+        EXPECT_EQ(Transcript(bytes), expected);
+        EXPECT_EQ(Transcript(utf8), expected);
+    }
+}
+
+TEST_F(XmlTest, AttributeStorageLeftFromOneElementServesTheNext)
+{
+    // Elements with more, fewer and repeated attributes in turn, read into one element object.
+    std::vector<Seen> seen = Parse("<a p=\"1\" q=\"2\" r=\"3\"/><b q=\"4\"/><c r=\"5\" r=\"6\" s=\"7\" t=\"8\"/><d/>");
+    std::vector<Seen> expected = {
+        {1, L"", L"a", {{L"p", L"1"}, {L"q", L"2"}, {L"r", L"3"}}},
+        {2, L"a", L"a"},
+        {1, L"", L"b", {{L"q", L"4"}}},
+        {2, L"b", L"b"},
+        {1, L"", L"c", {{L"r", L"6"}, {L"s", L"7"}, {L"t", L"8"}}},
+        {2, L"c", L"c"},
+        {1, L"", L"d"},
+        {2, L"d", L"d"},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(XmlDecode, ReferencesAmidPlainText)
+{
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"plain text", L"plain text"},
+        {L"a&b", L"a&b"},                // no ";" after it: a lone "&"
+        {L"a&b&c;d", L"a&d"},            // the name runs to the first ";"
+        {L"&amp", L"&amp"},
+        {L"x&lt;y&z", L"x<y&z"},
+        {L"&#65;&#x42;&bogus;&;", L"AB&&"},
+        {L"&quot;&apos;&gt;&nbsp;&cr;", L"\"'> \n"},
+    };
+    for (const auto& [text, decoded] : cases)
+        EXPECT_EQ(Kit::XMLDecodeString(text), decoded) << std::string(text.begin(), text.end());
+}

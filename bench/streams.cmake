@@ -1,0 +1,2 @@
+# Object streams writing and reading many small objects, beside fwrite/fread of the same bytes.
+petalines_benchmark(bench_streams SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/streams_bench.cpp DEPS velto)
