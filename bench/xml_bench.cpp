@@ -1,7 +1,7 @@
 // The XML pull parser reading a generated 3.35 MB game-data document from the disk, beside
 // pugixml loading the same file. The "ratio" counter is the parser's time over pugixml's,
 // measured within the same iteration.
-#include "kit/xml_parser.h"
+#include "kit/resources/xml_parser.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
