@@ -3,6 +3,9 @@
 //
 // PETALINES_QUIT_AFTER_FRAMES=n closes the window after n presented frames, so that headless runs
 // (smoke tests, CI) start, run the loop and end on their own.
+//
+// The exit status is 0 after a normal run and not 0 when an error ended the program (no display,
+// no working 3D renderer, a demo that cannot be played, a bad PETALINES_QUIT_AFTER_FRAMES).
 #include "kit/kit_app_base.h"
 #include "kit/pak_file.h"
 #include "kit/pak_interface.h"
@@ -10,11 +13,15 @@
 #include "kit/triangle_rasterizer.h"
 #include "platform/folders.h"
 #include "platform/win32/message_queue.h"
+#include "platform/win32/window_state.h"
 #include "resources/group_resource_manager.h"
 #include "velto/kit/pak_ifstream.h"
 #include "velto/log.h"
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -31,8 +38,6 @@ public:
         mRegKey = mCompanyName + "\\" + mProductName;
         mWidth = 800;
         mHeight = 600;
-        if (const char* frames = std::getenv("PETALINES_QUIT_AFTER_FRAMES"))
-            mQuitAfterFrames = std::atoi(frames);
     }
 
     // At exit the group resource manager reports what it loaded and keeps what it learned.
@@ -78,16 +83,48 @@ public:
         KitAppBase::BringToFront(wparam, lparam);
     }
 
-private:
     int mQuitAfterFrames = 0;
+
+private:
     int mFramesPresented = 0;
 };
+
+// The frame count of PETALINES_QUIT_AFTER_FRAMES: digits only, 1 or more; 0 when the variable is
+// not set, -1 for anything else.
+int quit_after_frames(const char* text)
+{
+    if (!text)
+        return 0;
+    const char* end = text + std::strlen(text);
+    int frames = 0;
+    const auto [stop, error] = std::from_chars(text, end, frames);
+    if (text == end || *text < '0' || *text > '9' || error != std::errc() || stop != end || frames < 1)
+        return -1;
+    return frames;
+}
 
 }  // namespace
 
 int main(int, char**)
 {
+    const char* frames_text = std::getenv("PETALINES_QUIT_AFTER_FRAMES");
+    const int frames = quit_after_frames(frames_text);
+    if (frames < 0) {
+        std::fprintf(stderr, "petalines: PETALINES_QUIT_AFTER_FRAMES must be a positive number of frames, not \"%s\"\n",
+                     frames_text);
+        return 2;
+    }
+    if (!platform::win32::display_found()) {
+        std::fprintf(stderr,
+                     "petalines: no display was found (DISPLAY=\"%s\", WAYLAND_DISPLAY=\"%s\").\n"
+                     "To run without a display: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                     "PETALINES_QUIT_AFTER_FRAMES=100 petalines\n",
+                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "",
+                     std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "");
+        return 1;
+    }
     PetalinesApp app;
+    app.mQuitAfterFrames = frames;
     velto::log_line(velto::message_log, "Petalines starting") << std::endl;
     app.Init();
     // Init mounts the archive of the program folder when there is one; every other name is read
@@ -105,5 +142,5 @@ int main(int, char**)
     }
     app.Start();
     velto::log_line(velto::message_log, "Petalines finished") << std::endl;
-    return 0;
+    return app.mExitCode;
 }

@@ -51,9 +51,10 @@ public:
         return fs::exists(file) ? test_support::read_file(file) : std::string();
     }
 
-    // Starts a copy of the program headless with the extra environment; its error output goes to
-    // `stderr_file`.
-    pid_t start(const std::vector<std::string>& extra_env, const std::string& stderr_file) const
+    // Starts a copy of the program headless with the extra environment ("-NAME" leaves NAME out)
+    // and the arguments; its error output goes to `stderr_file`.
+    pid_t start(const std::vector<std::string>& extra_env, const std::string& stderr_file,
+                const std::vector<std::string>& args = {}) const
     {
         std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                                         "XDG_DATA_HOME=" + dir_.file("data"), "PETALINES_DEBUG_OUTPUT=1"};
@@ -63,19 +64,30 @@ public:
                 entry.rfind("PETALINES_", 0) != 0)
                 env.push_back(entry);
         }
-        env.insert(env.end(), extra_env.begin(), extra_env.end());
+        for (const std::string& extra : extra_env) {
+            if (extra.empty() || extra[0] != '-') {
+                env.push_back(extra);
+                continue;
+            }
+            const std::string prefix = extra.substr(1) + "=";
+            std::erase_if(env, [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+        }
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
         std::string path = exe();
-        char* argv[] = {path.data(), nullptr};
+        std::vector<std::string> arguments = args;
+        std::vector<char*> argv{path.data()};
+        for (auto& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = -1;
-        const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+        const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         return rc == 0 ? pid : -1;
     }
@@ -160,6 +172,71 @@ TEST(Program, SecondCopyWakesTheFirstAndEnds)
     kill(first, SIGTERM);
     EXPECT_EQ(Program::wait_exit(first), 0);
     EXPECT_NE(program.log().find("Petalines finished"), std::string::npos) << program.log();
+}
+
+TEST(Program, QuitAfterFramesTakesOnlyAPositiveNumber)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    for (const char* value : {"abc", "-5", "10x", "0", "", " 3", "99999999999"}) {
+        const pid_t pid = program.start({std::string("PETALINES_QUIT_AFTER_FRAMES=") + value}, dir.file("stderr.txt"));
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(Program::wait_exit(pid), 2) << value;
+        const std::string said = test_support::read_file(dir.file("stderr.txt"));
+        EXPECT_NE(said.find("PETALINES_QUIT_AFTER_FRAMES must be a positive number"), std::string::npos) << said;
+    }
+}
+
+// Without a display the program does not run invisibly: it says so, tells how to run headless and
+// ends reporting failure.
+TEST(Program, NoDisplayIsReportedWithHowToRunHeadless)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    const std::vector<std::vector<std::string>> displays = {
+        {"-DISPLAY", "-WAYLAND_DISPLAY"},
+        {"DISPLAY=:4271", "-WAYLAND_DISPLAY"},  // nothing listens there
+    };
+    for (const auto& display : displays) {
+        std::vector<std::string> env = display;
+        env.insert(env.end(), {"-SDL_VIDEODRIVER", "PETALINES_QUIT_AFTER_FRAMES=3", "XDG_RUNTIME_DIR=" + dir.file("run")});
+        const pid_t pid = program.start(env, dir.file("stderr.txt"));
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(Program::wait_exit(pid, 20s), 1) << display[0];
+        const std::string said = test_support::read_file(dir.file("stderr.txt"));
+        EXPECT_NE(said.find("no display was found"), std::string::npos) << said;
+        EXPECT_NE(said.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << said;
+        EXPECT_EQ(program.log().find("Main window"), std::string::npos) << program.log();
+    }
+}
+
+TEST(Program, ADemoThatCannotBeReadEndsWithAMessageAndFailure)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    const std::string missing = dir.file("missing.dmo");
+    const pid_t pid = program.start({}, dir.file("stderr.txt"), {"-play", "-demofile=" + missing});
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(Program::wait_exit(pid), 0);
+    const std::string said = test_support::read_file(dir.file("stderr.txt"));
+    EXPECT_NE(said.find("Demo file not found: " + missing), std::string::npos) << said;
+}
+
+// A settings store that cannot be read is neither fatal nor overwritten: the program runs on its
+// defaults and leaves the store as it found it.
+TEST(Program, ASettingsStoreThatCannotBeReadIsLeftAlone)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    const std::string store = dir.file("data/Veltomark/Petalines/registry.dat");
+    fs::create_directories(store);
+    test_support::write_file(store + "/kept", "x");
+    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=3"}, dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
+    EXPECT_NE(program.log().find("Petalines finished"), std::string::npos) << program.log();
+    EXPECT_TRUE(fs::is_directory(store));
+    EXPECT_EQ(test_support::read_file(store + "/kept"), "x");
 }
 
 }  // namespace
