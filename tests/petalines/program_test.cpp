@@ -56,12 +56,15 @@ public:
     pid_t start(const std::vector<std::string>& extra_env, const std::string& stderr_file,
                 const std::vector<std::string>& args = {}) const
     {
+        // The copies of one test share their lock folder, and only they.
+        fs::create_directories(dir_.file("run"));
         std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                        "XDG_DATA_HOME=" + dir_.file("data"), "PETALINES_DEBUG_OUTPUT=1"};
+                                        "XDG_DATA_HOME=" + dir_.file("data"), "XDG_RUNTIME_DIR=" + dir_.file("run"),
+                                        "PETALINES_DEBUG_OUTPUT=1"};
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             if (entry.rfind("SDL_", 0) != 0 && entry.rfind("XDG_DATA_HOME=", 0) != 0 &&
-                entry.rfind("PETALINES_", 0) != 0)
+                entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 && entry.rfind("PETALINES_", 0) != 0)
                 env.push_back(entry);
         }
         for (const std::string& extra : extra_env) {
@@ -199,7 +202,7 @@ TEST(Program, NoDisplayIsReportedWithHowToRunHeadless)
     };
     for (const auto& display : displays) {
         std::vector<std::string> env = display;
-        env.insert(env.end(), {"-SDL_VIDEODRIVER", "PETALINES_QUIT_AFTER_FRAMES=3", "XDG_RUNTIME_DIR=" + dir.file("run")});
+        env.insert(env.end(), {"-SDL_VIDEODRIVER", "PETALINES_QUIT_AFTER_FRAMES=3"});
         const pid_t pid = program.start(env, dir.file("stderr.txt"));
         ASSERT_GT(pid, 0);
         EXPECT_EQ(Program::wait_exit(pid, 20s), 1) << display[0];
