@@ -33,7 +33,12 @@ protected:
         app.mAppDataFolder = "/data/Veltomark/Game/";
         app.mRecordingDemo = true;
     }
-    ~AppCommandLine() override { platform::reset_command_line(); }
+    ~AppCommandLine() override
+    {
+        platform::reset_command_line();
+        // The folders the switches named went with their tests: nothing is saved into them now.
+        app.mRecordingDemo = false;
+    }
     void parse(const std::vector<std::string>& args)
     {
         std::vector<std::string> line{"/opt/game/petalines"};

@@ -144,6 +144,7 @@ TEST(ScreenModeUnderX, WindowedFullScreenAndBackEachDrawAFrame)
         setenv(kDisplayVariable, server.display().c_str(), 1);
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    app_test::use_temporary_user_data();  // made here, so that the child's files go with it
     setenv("DISPLAY", std::getenv(kDisplayVariable), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     EXPECT_EXIT(switch_modes_drawing_frames(), ::testing::ExitedWithCode(0), "");
