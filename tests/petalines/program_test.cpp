@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -223,6 +224,25 @@ TEST(Program, ADemoThatCannotBeReadEndsWithAMessageAndFailure)
     EXPECT_NE(Program::wait_exit(pid), 0);
     const std::string said = test_support::read_file(dir.file("stderr.txt"));
     EXPECT_NE(said.find("Demo file not found: " + missing), std::string::npos) << said;
+}
+
+// Without a home folder the settings, the demo of the run and the loader's state still go to one
+// folder of this user, in the temporary folder.
+TEST(Program, WithoutAHomeEveryPerUserFileGoesToOneFolder)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    fs::create_directories(dir.file("tmp"));
+    const pid_t pid = program.start({"-HOME", "-XDG_DATA_HOME", "TMPDIR=" + dir.file("tmp"), "PETALINES_QUIT_AFTER_FRAMES=3"},
+                                    dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
+    const std::string folder = dir.file("tmp/petalines-data-" + std::to_string(getuid()) + "/Veltomark/Petalines/");
+    EXPECT_TRUE(fs::exists(folder + "registry.dat"));
+    EXPECT_TRUE(fs::exists(folder + "kitapp.dmo"));
+    EXPECT_TRUE(fs::exists(folder + "grm.dat"));
+    for (const auto& entry : fs::directory_iterator(dir.file("bin")))
+        EXPECT_NE(entry.path().extension(), ".dmo") << entry.path();
 }
 
 // A settings store that cannot be read is neither fatal nor overwritten: the program runs on its
