@@ -161,6 +161,7 @@ TEST(Program, SecondCopyWakesTheFirstAndEnds)
 {
     test_support::TempDir dir;
     Program program(dir);
+    test_support::write_file(dir.file("bin/petalines.prev.log"), "an older run");
     const pid_t first = program.start({}, dir.file("first.txt"));
     ASSERT_GT(first, 0);
     ASSERT_TRUE(wait_for([&] { return program.log().find("Main window") != std::string::npos; }))
@@ -171,6 +172,8 @@ TEST(Program, SecondCopyWakesTheFirstAndEnds)
     EXPECT_EQ(Program::wait_exit(second), 0);
     EXPECT_TRUE(wait_for([&] { return program.log().find("Woken by another instance") != std::string::npos; }))
         << program.log();
+    // The second copy left the first one's logs alone.
+    EXPECT_EQ(test_support::read_file(dir.file("bin/petalines.prev.log")), "an older run");
 
     // A termination request closes the window like the player does.
     kill(first, SIGTERM);
