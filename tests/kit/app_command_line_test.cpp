@@ -92,6 +92,11 @@ TEST_F(AppCommandLine, NumberedDemos)
     EXPECT_TRUE(app.mPlayingDemo);
     parse({"-playnum=0"});
     EXPECT_EQ(app.mDemoFileName, dir.file("demo6.dmo"));
+    parse({"-playnum=6"});
+    EXPECT_EQ(app.mDemoFileName, dir.file("demo1.dmo"));  // named by the rule, though not there
+    // Further back than demo 1 there is no numbered demo: the program says so and ends.
+    EXPECT_EXIT(parse({"-playnum=9"}), ::testing::ExitedWithCode(1),
+                "Demo file not found: there is no numbered demo 9 back from number 6");
 
     parse({"-recnum=5"});
     EXPECT_EQ(app.mDemoFileName, dir.file("demo7.dmo"));
