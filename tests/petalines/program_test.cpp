@@ -55,7 +55,7 @@ public:
     // Starts a copy of the program headless with the extra environment ("-NAME" leaves NAME out)
     // and the arguments; its error output goes to `stderr_file`.
     pid_t start(const std::vector<std::string>& extra_env, const std::string& stderr_file,
-                const std::vector<std::string>& args = {}) const
+                const std::vector<std::string>& args = {}, const std::string& working_folder = {}) const
     {
         // The copies of one test share their lock folder, and only they.
         fs::create_directories(dir_.file("run"));
@@ -90,6 +90,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!working_folder.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
         pid_t pid = -1;
         const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -155,6 +157,23 @@ TEST(Program, RunsFromTheArchiveAlone)
     EXPECT_GT(count_after(log, "Archive main.pak mounted: "), 60) << log;
     EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(dir.file("bin/data")));
+}
+
+// The data is found beside the executable, whatever folder the program is started from: it makes
+// its own folder the working folder before it reads anything.
+TEST(Program, FindsItsDataBesideItselfFromAnyWorkingFolder)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+    fs::create_directories(dir.file("elsewhere"));
+    test_support::write_file(dir.file("elsewhere/main.pak"), "not an archive");
+    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=3"}, dir.file("stderr.txt"), {}, dir.file("elsewhere"));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Program::wait_exit(pid), 0);
+    const std::string log = program.log();
+    EXPECT_GT(count_after(log, "Archive main.pak mounted: "), 60) << log;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("elsewhere")), fs::directory_iterator()), 1);
 }
 
 TEST(Program, SecondCopyWakesTheFirstAndEnds)
