@@ -58,6 +58,10 @@ function(_petalines_test_program target sources label collector deps)
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ${labels} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  # Parameterised tests name their cases readably, never by the bytes of a parameter.
+  add_test(NAME ${target}.ReadableTestNames COMMAND ${target} --gtest_list_tests)
+  set_tests_properties(${target}.ReadableTestNames PROPERTIES ${labels}
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" FAIL_REGULAR_EXPRESSION "-byte object <")
   if(collector)
     add_dependencies(${collector} ${target})
   endif()

@@ -4,10 +4,14 @@
 //
 // PETALINES_QUIT_AFTER_FRAMES=n closes the window after n presented frames, so that headless runs
 // (smoke tests, CI) start, run the loop and end on their own.
+//
+// The exit status is 0 after a normal run and not 0 when an error ended the program (no display,
+// no working 3D renderer, a demo that cannot be played, a bad PETALINES_QUIT_AFTER_FRAMES).
 #include "kit/pak/pak_interface.h"
 #include "kit/util/string_util.h"
 #include "platform/process_memory.h"
 #include "platform/win32/message_queue.h"
+#include "platform/win32/window_state.h"
 #include "velto/kit/app/app.h"
 #include "velto/log.h"
 #include "velto/screens/screen.h"
@@ -15,7 +19,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -24,14 +31,12 @@ class FirstScreen : public velto::screens::Screen {};
 
 class PetalinesApp : public velto::kit::App {
 public:
-    PetalinesApp()
+    explicit PetalinesApp(int quit_after_frames) : mQuitAfterFrames(quit_after_frames)
     {
         mProductName = "Petalines";
         mTitle = L"Petalines";
         mWidth = 800;
         mHeight = 600;
-        if (const char* frames = std::getenv("PETALINES_QUIT_AFTER_FRAMES"))
-            mQuitAfterFrames = std::atoi(frames);
     }
 
     // The program ends once the last screen is gone.
@@ -58,17 +63,47 @@ public:
     }
 
 private:
-    int mQuitAfterFrames = 0;
+    int mQuitAfterFrames;
     int mFramesPresented = 0;
 };
+
+// The frame count of PETALINES_QUIT_AFTER_FRAMES: digits only, 1 or more; 0 when the variable is
+// not set, -1 for anything else.
+int quit_after_frames(const char* text)
+{
+    if (!text)
+        return 0;
+    const char* end = text + std::strlen(text);
+    int frames = 0;
+    const auto [stop, error] = std::from_chars(text, end, frames);
+    if (text == end || *text < '0' || *text > '9' || error != std::errc() || stop != end || frames < 1)
+        return -1;
+    return frames;
+}
 
 }  // namespace
 
 int main(int, char**)
 {
+    const char* frames_text = std::getenv("PETALINES_QUIT_AFTER_FRAMES");
+    const int frames = quit_after_frames(frames_text);
+    if (frames < 0) {
+        std::fprintf(stderr, "petalines: PETALINES_QUIT_AFTER_FRAMES must be a positive number of frames, not \"%s\"\n",
+                     frames_text);
+        return 2;
+    }
+    if (!platform::win32::display_found()) {
+        std::fprintf(stderr,
+                     "petalines: no display was found (DISPLAY=\"%s\", WAYLAND_DISPLAY=\"%s\").\n"
+                     "To run without a display: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                     "PETALINES_QUIT_AFTER_FRAMES=100 petalines\n",
+                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "",
+                     std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "");
+        return 1;
+    }
     // Frames then reuse the heap's pages instead of faulting in fresh ones.
     platform::keep_freed_heap_memory();
-    PetalinesApp app;
+    PetalinesApp app(frames);
     velto::log_line(velto::message_log, "Petalines starting") << std::endl;
     app.Init();
     // Init mounts the archive of the program folder when there is one; every other name is read
@@ -86,5 +121,5 @@ int main(int, char**)
     }
     app.Start();
     velto::log_line(velto::message_log, "Petalines finished") << std::endl;
-    return 0;
+    return app.mExitCode;
 }

@@ -43,18 +43,6 @@ std::string find_case_blind(const std::string& folder, const std::string& name)
     return best;
 }
 
-// True when another open of the file holds it as a writer that does not share writing: such a
-// file is neither renamed nor deleted, as no open here shares deletion.
-bool held_by_writer(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
-}
-
 }  // namespace
 
 int last_error() { return t_last_error; }
@@ -252,6 +240,17 @@ bool truncate_file(FileHandle file)
 
 bool flush_file(FileHandle file) { return ::fsync(file) == 0 || (errno == EINVAL) || fail(); }
 
+bool held_by_writer(const char* path)
+{
+    // Such a file is neither renamed nor deleted, as no open here shares deletion.
+    int fd = ::open(resolve_path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
 bool delete_file(const char* path)
 {
     std::string p = resolve_path(path);
@@ -259,7 +258,7 @@ bool delete_file(const char* path)
         t_last_error = EISDIR;
         return false;
     }
-    if (held_by_writer(p)) {
+    if (held_by_writer(p.c_str())) {
         t_last_error = EBUSY;
         return false;
     }
@@ -274,7 +273,7 @@ bool move_file(const char* from, const char* to)
         t_last_error = EEXIST;
         return false;
     }
-    if (held_by_writer(source)) {
+    if (held_by_writer(source.c_str())) {
         t_last_error = EBUSY;
         return false;
     }

@@ -59,6 +59,8 @@ std::int64_t file_size(FileHandle file);
 bool truncate_file(FileHandle file);
 bool flush_file(FileHandle file);
 
+// True when a writer that does not share writing holds the file (in any process).
+bool held_by_writer(const char* path);
 // Fails (EBUSY) for a file held by a writer that does not share writing.
 bool delete_file(const char* path);
 // Fails when the destination exists, or (EBUSY) when the source is held by such a writer.

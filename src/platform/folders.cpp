@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 
 namespace platform {
@@ -48,9 +49,10 @@ std::string special_folder(int csidl)
     if (data_home && *data_home == '/')
         return data_home;
     const char* home = std::getenv("HOME");
-    if (!home || !*home)
-        return {};
-    return std::string(home) + "/.local/share";
+    if (home && *home == '/')
+        return std::string(home) + "/.local/share";
+    // Without a home every per-user file (settings, demos, state, reports) still goes to one place.
+    return temp_folder() + "petalines-data-" + std::to_string(::getuid());
 }
 
 }  // namespace platform

@@ -16,7 +16,8 @@ constexpr int csidl_appdata = 26;
 constexpr int csidl_local_appdata = 28;
 constexpr int csidl_common_appdata = 35;
 // The application-data folders are $XDG_DATA_HOME (default ~/.local/share), without a trailing
-// "/"; other identifiers and a missing home give an empty string.
+// "/"; without either, "<temporary folder>petalines-data-<user id>", so that settings, demos and
+// the other per-user files stay together. Other identifiers give an empty string.
 std::string special_folder(int csidl);
 
 }  // namespace platform

@@ -184,8 +184,10 @@ bool open_in_folder(File& file, std::string folder, std::string_view stem, std::
     std::string name = folder;
     name += stem;
     name += extension;
+    // The file of a copy that is still running keeps its previous run too: this copy takes a
+    // unique name below instead.
     if ((mode & (AbstractFile::out | AbstractFile::trunc)) && platform::path_exists(name.c_str()) &&
-        !platform::is_directory(name.c_str())) {
+        !platform::is_directory(name.c_str()) && !platform::held_by_writer(name.c_str())) {
         std::string previous = folder;
         previous += stem;
         previous += ".prev";

@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -53,39 +54,48 @@ public:
         return fs::exists(file) ? test_support::read_file(file) : std::string();
     }
 
-    // Starts a copy of the program headless with the extra environment; its error output goes to
-    // `stderr_file`.
-    pid_t start(const std::vector<std::string>& extra_env, const std::string& stderr_file) const
+    // Starts a copy of the program headless with the extra environment ("-NAME" leaves NAME out)
+    // and the arguments; its error output goes to `stderr_file`.
+    pid_t start(const std::vector<std::string>& extra_env, const std::string& stderr_file,
+                const std::vector<std::string>& args = {}, const std::string& working_folder = {}) const
     {
-        // An extra entry replaces the variable of the same name.
-        std::vector<std::string> env = extra_env;
-        auto named = [&env](const std::string& entry) {
-            const std::string name = entry.substr(0, entry.find('=') + 1);
-            return std::any_of(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; });
-        };
-        for (const std::string& entry :
-             std::vector<std::string>{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                      "XDG_DATA_HOME=" + dir_.file("data"), "PETALINES_DEBUG_OUTPUT=1"})
-            if (!named(entry))
-                env.push_back(entry);
+        // The copies of one test share their lock folder, and only they.
+        fs::create_directories(dir_.file("run"));
+        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                        "XDG_DATA_HOME=" + dir_.file("data"), "XDG_RUNTIME_DIR=" + dir_.file("run"),
+                                        "PETALINES_DEBUG_OUTPUT=1"};
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             if (entry.rfind("SDL_", 0) != 0 && entry.rfind("XDG_DATA_HOME=", 0) != 0 &&
-                entry.rfind("PETALINES_", 0) != 0 && !named(entry))
+                entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 && entry.rfind("PETALINES_", 0) != 0)
                 env.push_back(entry);
+        }
+        // An extra entry replaces the variable of the same name.
+        for (const std::string& extra : extra_env) {
+            const bool remove = !extra.empty() && extra[0] == '-';
+            const std::string prefix = remove ? extra.substr(1) + "=" : extra.substr(0, extra.find('=') + 1);
+            std::erase_if(env, [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+            if (!remove)
+                env.push_back(extra);
         }
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
         std::string path = exe();
-        char* argv[] = {path.data(), nullptr};
+        std::vector<std::string> arguments = args;
+        std::vector<char*> argv{path.data()};
+        for (auto& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!working_folder.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
         pid_t pid = -1;
-        const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+        const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         return rc == 0 ? pid : -1;
     }
@@ -181,10 +191,28 @@ TEST(Program, RunsInAWindowOnAnXDisplay)
     EXPECT_NE(log.find("kit::~App()"), std::string::npos) << log;
 }
 
+// The data is found beside the executable, whatever folder the program is started from: it makes
+// its own folder the working folder before it reads anything.
+TEST(Program, FindsItsDataBesideItselfFromAnyWorkingFolder)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+    fs::create_directories(dir.file("elsewhere"));
+    test_support::write_file(dir.file("elsewhere/main.pak"), "not an archive");
+    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=3"}, dir.file("stderr.txt"), {}, dir.file("elsewhere"));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Program::wait_exit(pid), 0);
+    const std::string log = program.log();
+    EXPECT_GT(count_after(log, "Archive main.pak mounted: "), 60) << log;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("elsewhere")), fs::directory_iterator()), 1);
+}
+
 TEST(Program, SecondCopyWakesTheFirstAndEnds)
 {
     test_support::TempDir dir;
     Program program(dir);
+    test_support::write_file(dir.file("bin/petalines.prev.log"), "an older run");
     const pid_t first = program.start({}, dir.file("first.txt"));
     ASSERT_GT(first, 0);
     ASSERT_TRUE(wait_for([&] { return program.log().find("Main window") != std::string::npos; })) << program.log();
@@ -194,11 +222,97 @@ TEST(Program, SecondCopyWakesTheFirstAndEnds)
     EXPECT_EQ(Program::wait_exit(second), 0);
     EXPECT_TRUE(wait_for([&] { return program.log().find("Woken by another instance") != std::string::npos; }))
         << program.log();
+    // The second copy left the first one's logs alone.
+    EXPECT_EQ(test_support::read_file(dir.file("bin/petalines.prev.log")), "an older run");
 
     // A termination request closes the window like the player does.
     kill(first, SIGTERM);
     EXPECT_EQ(Program::wait_exit(first), 0);
     EXPECT_NE(program.log().find("Petalines finished"), std::string::npos) << program.log();
+}
+
+TEST(Program, QuitAfterFramesTakesOnlyAPositiveNumber)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    for (const char* value : {"abc", "-5", "10x", "0", "", " 3", "99999999999"}) {
+        const pid_t pid = program.start({std::string("PETALINES_QUIT_AFTER_FRAMES=") + value}, dir.file("stderr.txt"));
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(Program::wait_exit(pid), 2) << value;
+        const std::string said = test_support::read_file(dir.file("stderr.txt"));
+        EXPECT_NE(said.find("PETALINES_QUIT_AFTER_FRAMES must be a positive number"), std::string::npos) << said;
+    }
+}
+
+// Without a display the program does not run invisibly: it says so, tells how to run headless and
+// ends reporting failure.
+TEST(Program, NoDisplayIsReportedWithHowToRunHeadless)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    const std::vector<std::vector<std::string>> displays = {
+        {"-DISPLAY", "-WAYLAND_DISPLAY"},
+        {"DISPLAY=:4271", "-WAYLAND_DISPLAY"},  // nothing listens there
+    };
+    for (const auto& display : displays) {
+        std::vector<std::string> env = display;
+        env.insert(env.end(), {"-SDL_VIDEODRIVER", "PETALINES_QUIT_AFTER_FRAMES=3"});
+        const pid_t pid = program.start(env, dir.file("stderr.txt"));
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(Program::wait_exit(pid, 20s), 1) << display[0];
+        const std::string said = test_support::read_file(dir.file("stderr.txt"));
+        EXPECT_NE(said.find("no display was found"), std::string::npos) << said;
+        EXPECT_NE(said.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << said;
+        EXPECT_EQ(program.log().find("Main window"), std::string::npos) << program.log();
+    }
+}
+
+TEST(Program, ADemoThatCannotBeReadEndsWithAMessageAndFailure)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    const std::string missing = dir.file("missing.dmo");
+    const pid_t pid = program.start({}, dir.file("stderr.txt"), {"-play", "-demofile=" + missing});
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(Program::wait_exit(pid), 0);
+    const std::string said = test_support::read_file(dir.file("stderr.txt"));
+    EXPECT_NE(said.find("Demo file not found: " + missing), std::string::npos) << said;
+}
+
+// Without a home folder the settings, the demo of the run and the loader's state still go to one
+// folder of this user, in the temporary folder.
+TEST(Program, WithoutAHomeEveryPerUserFileGoesToOneFolder)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    fs::create_directories(dir.file("tmp"));
+    const pid_t pid = program.start({"-HOME", "-XDG_DATA_HOME", "TMPDIR=" + dir.file("tmp"), "PETALINES_QUIT_AFTER_FRAMES=3"},
+                                    dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
+    const std::string folder = dir.file("tmp/petalines-data-" + std::to_string(getuid()) + "/Veltomark/Petalines/");
+    EXPECT_TRUE(fs::exists(folder + "registry.dat"));
+    EXPECT_TRUE(fs::exists(folder + "kitapp.dmo"));
+    EXPECT_TRUE(fs::exists(folder + "veltomark/grm.dat"));
+    for (const auto& entry : fs::directory_iterator(dir.file("bin")))
+        EXPECT_NE(entry.path().extension(), ".dmo") << entry.path();
+}
+
+// A settings store that cannot be read is neither fatal nor overwritten: the program runs on its
+// defaults and leaves the store as it found it.
+TEST(Program, ASettingsStoreThatCannotBeReadIsLeftAlone)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    const std::string store = dir.file("data/Veltomark/Petalines/registry.dat");
+    fs::create_directories(store);
+    test_support::write_file(store + "/kept", "x");
+    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=3"}, dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
+    EXPECT_NE(program.log().find("Petalines finished"), std::string::npos) << program.log();
+    EXPECT_TRUE(fs::is_directory(store));
+    EXPECT_EQ(test_support::read_file(store + "/kept"), "x");
 }
 
 }  // namespace

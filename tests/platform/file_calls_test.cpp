@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -185,6 +186,14 @@ TEST(Folders, ExecutableTempAndDataFolders)
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
     EXPECT_EQ(special_folder(csidl_local_appdata), "/home/player/.local/share");
     EXPECT_EQ(special_folder(5), "");
+    // Without a home the per-user files still have one folder, of this user.
+    const std::string without_home = temp_folder() + "petalines-data-" + std::to_string(getuid());
+    for (const char* home : {"", "relative"}) {
+        setenv("HOME", home, 1);
+        EXPECT_EQ(special_folder(csidl_appdata), without_home) << home;
+    }
+    unsetenv("HOME");
+    EXPECT_EQ(special_folder(csidl_common_appdata), without_home);
     setenv("HOME", saved_home.c_str(), 1);
     if (saved_data.empty())
         unsetenv("XDG_DATA_HOME");

@@ -70,8 +70,9 @@ TEST_F(DamagedState, FlippedBytesNeverCrashAndTheManagerWorksOn)
             grm.register_loader("t", boost::make_shared<FakeLoader>());
             grm.start(path, "", 7);
             // Whatever was read, the manager works on.
-            if (const auto menu = grm.find_group("menu"))
+            if (const auto menu = grm.find_group("menu")) {
                 EXPECT_LE(menu->resource_count(), 2u);
+            }
             grm.get("t", "z", "");
             ASSERT_TRUE(grm.not_load_group()) << "byte " << i << " ^ " << int(x);
             EXPECT_EQ(grm.not_load_group()->resource_count(), 1u) << "byte " << i << " ^ " << int(x);

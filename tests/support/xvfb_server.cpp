@@ -35,7 +35,7 @@ XvfbServer::~XvfbServer()
     }
 }
 
-bool XvfbServer::start(int width, int height, std::string& why)
+bool XvfbServer::start(int width, int height, std::string& why, bool with_opengl)
 {
     if (!executable_on_path("Xvfb")) {
         why = "Xvfb is not installed (Debian package xvfb)";
@@ -57,8 +57,12 @@ bool XvfbServer::start(int width, int height, std::string& why)
         ::dup2(null, 2);
         ::dup2(fds[1], 3);
         ::close_range(4, ~0u, 0);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                 static_cast<char*>(nullptr));
+        if (with_opengl)
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+        else
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                     "-extension", "GLX", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);

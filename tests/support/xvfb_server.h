@@ -13,9 +13,10 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    // Starts Xvfb on a free display with one screen of the given size and 24-bit colour. False,
-    // with the reason in `why`, when Xvfb is not installed or does not come up.
-    bool start(int width, int height, std::string& why);
+    // Starts Xvfb on a free display with one screen of the given size and 24-bit colour, without
+    // its OpenGL extension (GLX) when `with_opengl` is false. False, with the reason in `why`,
+    // when Xvfb is not installed or does not come up.
+    bool start(int width, int height, std::string& why, bool with_opengl = true);
     // The display name (":N") for DISPLAY; empty until started.
     const std::string& display() const { return display_; }
 

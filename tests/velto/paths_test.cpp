@@ -197,6 +197,19 @@ TEST_F(Fallback, HeldFileGivesUniqueNamesCountedInBase36)
     EXPECT_FALSE(velto::file_exists((root + "/bin/x.prev.log").c_str()));
 }
 
+// A second copy of the program finds the first one's log held: the first copy's previous log
+// stays, and the second one writes under a unique name.
+TEST_F(Fallback, AHeldFileKeepsItsPreviousRun)
+{
+    write_file(root + "/bin/x.prev.log", "older");
+    File first;
+    ASSERT_TRUE(first.open((root + "/bin/x.log").c_str(), AbstractFile::out));
+    File second;
+    ASSERT_TRUE(velto::open_with_fallback(second, "x.log", AbstractFile::out | AbstractFile::trunc));
+    EXPECT_EQ(second.path(), root + "/bin/x_1.log");
+    EXPECT_EQ(slurp(root + "/bin/x.prev.log"), "older");
+}
+
 TEST_F(Fallback, ProgramFolderThatRefusesGivesTheDataFolder)
 {
     platform::override_module_path(root + "/missing/bin/game");

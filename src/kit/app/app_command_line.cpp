@@ -64,6 +64,13 @@ void KitAppBase::HandleCmdLineParam(const std::string& name, const std::string& 
             back = 1;
         const std::string prefix = NumberedDemoPrefix();
         const int largest = FindDemoNumber(prefix, 0, false);
+        // Numbers start at 1: going back past the first demo names no file ("demo-3.dmo").
+        if (largest - (back - 1) < 1) {
+            mPlayingDemo = false;
+            ShowErrorPopup("Demo file not found: there is no numbered demo " + std::to_string(back) +
+                           " back from number " + std::to_string(largest) + " (" + prefix + "<number>.dmo)");
+            std::exit(1);
+        }
         mDemoFileName = prefix + std::to_string(largest - (back - 1)) + ".dmo";
         mPlayingDemo = true;
         mRecordingDemo = false;

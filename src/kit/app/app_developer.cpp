@@ -414,12 +414,20 @@ void KitAppBase::UpdateStatsOverlay()
     if (!overlay.CountFrame(overlay.mTimer.ElapsedMs()))
         return;
     MemoryImage* image = overlay.mImage;
+    const std::vector<std::string> lines = StatsOverlayLines(*this, overlay.mFramesPerSecond);
+    // At least 150 pixels wide, and wider when a line needs it (the memory figures grow).
+    int width = 150;
+    for (const std::string& text : lines)
+        width = std::max(width, mOverlayFont->StringWidth(StringToWString(text)) + 4);
+    if (image->GetWidth() < width) {
+        image->Create(width, image->GetHeight());
+        image->SetTransparencyFlags(false, false);
+    }
     Graphics g(image);
     g.SetColor(Color(0, 0, 0, 255));
     g.FillRect(0, 0, image->GetWidth(), image->GetHeight());
     g.SetFont(mOverlayFont);
     g.SetColor(Color(255, 255, 255, 255));
-    const std::vector<std::string> lines = StatsOverlayLines(*this, overlay.mFramesPerSecond);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int y = mOverlayFont->GetAscent() + static_cast<int>(i) * line + (i > 0 ? 4 : 0);
         g.DrawString(StringToWString(lines[i]), 2, y);

@@ -7,6 +7,7 @@
 #include "kit/pak/pak_file.h"
 #include "kit/util/string_util.h"
 #include "platform/diag/crash_signals.h"
+#include "platform/folders.h"
 #include "platform/message_box.h"
 #include "velto/crash_dump.h"
 #include "velto/paths.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <map>
 #include <thread>
+#include <unistd.h>
 
 namespace Kit {
 
@@ -28,6 +30,7 @@ std::string CrashHandler::mErrorText;
 std::string CrashHandler::mUserText;
 std::string CrashHandler::mDemoFilePath;
 std::string CrashHandler::mDumpFilePath;
+std::string CrashHandler::mReportFilePath;
 std::wstring CrashHandler::mHeadText = L"An unexpected error has occured!";
 std::wstring CrashHandler::mDetailsText = L"Please help out by providing as much information as you can about this crash.";
 std::wstring CrashHandler::mRetryText = L"Failed to connect to server.";
@@ -47,6 +50,35 @@ struct InstallAtStart {
     InstallAtStart() { CrashHandler::Install(); }
     ~InstallAtStart() { CrashHandler::Restore(); }
 } install_at_start;
+
+// The report's file name in the current folder, written out in full when the folder is known.
+std::string current_folder_report()
+{
+    char folder[4096];
+    if (!getcwd(folder, sizeof folder) || folder[0] != '/')
+        return kReportFile;
+    const std::string path = folder;
+    return path + (path.back() == '/' ? "" : "/") + kReportFile;
+}
+
+// Writes the report beside the program (the current folder), else in the fallback folder, else in
+// the temporary folder; the file it went to, empty when none could be written.
+std::string write_report_file(const std::string& text)
+{
+    const std::string fallback = velto::fallback_folder();
+    const std::string places[] = {current_folder_report(), fallback.empty() ? std::string() : fallback + kReportFile,
+                                  platform::temp_folder() + kReportFile};
+    for (const std::string& path : places)
+        if (!path.empty() && platform::diag::write_whole_file(path.c_str(), text.data(), text.size()))
+            return path;
+    return {};
+}
+
+// The first line of the report: the exception, its code and address.
+std::string first_line(const std::string& report)
+{
+    return report.substr(0, report.find_first_of("\r\n"));
+}
 
 void append_part(std::string& body, const std::string& name, const std::string& data)
 {
@@ -128,11 +160,7 @@ void CrashHandler::WriteReport(const platform::diag::CrashInfo& info)
     if (app)
         app->CopyToClipboard(report);
 
-    // Beside the program, or in the fallback folder when that cannot be written.
-    const std::string file_text = report + "\n";
-    if (!platform::diag::write_whole_file(kReportFile, file_text.data(), file_text.size()))
-        platform::diag::write_whole_file((velto::fallback_folder() + kReportFile).c_str(), file_text.data(),
-                                         file_text.size());
+    mReportFilePath = write_report_file(report + "\n");
 
     if (app) {
         if (app->mRecordingDemo) {
@@ -155,7 +183,10 @@ void CrashHandler::ShowErrorWindow(const std::string& title, const std::string& 
     mErrorText = text;
     KitAppBase* app = kit_app_for_crash_handler;
     const bool can_send = mSendAllowed && !mReportHost.empty() && app;
-    std::string message = WStringToString(mHeadText) + "\n\n" + text;
+    // The box holds a few short lines, so that it fits any screen; the details are in the file.
+    std::string message = WStringToString(mHeadText) + "\n\n" + first_line(text) + "\n\n" +
+                          (mReportFilePath.empty() ? std::string("The crash report could not be saved.")
+                                                   : "The full crash report is in\n" + mReportFilePath);
     if (can_send)
         message += "\n\nYes: Send Report    No: Close Now";
     // Closing is the default, so that a run without a display never sends anything.

@@ -1,6 +1,7 @@
 #pragma once
 // The framework's crash handler. A fatal signal writes "crash.txt" (exception, module and
-// logical address, call stack, registers, system, the program's information), saves the demo
+// logical address, call stack, registers, system, the program's information) in the current
+// folder, else the fallback folder, else the temporary folder, saves the demo
 // being recorded, and shows the "Fatal Error!" box; from there the user may send the report,
 // the demo and the dump to the report host as one multipart/form-data POST to
 // "/dumps/dump.php". Nothing is sent unless a report host is set.
@@ -25,6 +26,7 @@ public:
     // The report text: the platform's report and the application's program information.
     static std::string BuildReportText(const platform::diag::CrashInfo& info);
 
+    // The box shows what happened and where the report file is; the whole text goes with an upload.
     static void ShowErrorWindow(const std::string& title, const std::string& text);
     static void ShowSubmitInfoWindow();
     static void ShowProgressWindow();
@@ -43,6 +45,7 @@ public:
     static std::string mUserText;
     static std::string mDemoFilePath;
     static std::string mDumpFilePath;
+    static std::string mReportFilePath;  // where the report was saved, empty when nowhere
     static std::wstring mHeadText;
     static std::wstring mDetailsText;
     static std::wstring mRetryText;

@@ -177,7 +177,7 @@ void KitAppBase::Init()
         if (!LoadDemoFile(message)) {
             mPlayingDemo = false;
             ShowErrorPopup(message);
-            std::exit(0);
+            std::exit(1);
         }
     }
 

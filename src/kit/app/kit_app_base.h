@@ -324,6 +324,7 @@ public:
     DWORD mPrimaryThreadId = 0;
     bool mHidden = false;
     std::atomic<bool> mShutdown{false};  // read by the cursor thread
+    int mExitCode = 0;                   // the process's status: not 0 when an error ended the program
     bool mExitToTop = false;
     bool mIsWindowed = true;
     bool mIsPhysWindowed = true;

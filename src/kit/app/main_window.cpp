@@ -116,6 +116,7 @@ void KitAppBase::MakeWindow()
                 if (g_renderer_failures != 0 && !mShutdown) {
                     platform::message_box(nullptr, "This application requires 3D Acceleration to run.",
                                           "You need 3D Acceleration", MB_OK | MB_ICONERROR);
+                    mExitCode = 1;
                     mShutdown = true;
                 }
             }

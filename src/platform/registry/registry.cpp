@@ -23,6 +23,7 @@ struct Store {
     std::string file;
     bool file_chosen = false;
     bool loaded = false;
+    bool keep_file = false;  // the file could not be read: the store lives in memory only
     StoreData data;
     std::set<OpenKey*> open_keys;
     std::function<void(const std::string&, const std::string&)> observer;
@@ -59,10 +60,16 @@ const std::string& file_of(Store& s)
 StoreData& data_of(Store& s)
 {
     if (!s.loaded) {
-        s.data = platform::registry::load_store_file(file_of(s));
+        s.data = platform::registry::load_store_file(file_of(s), &s.keep_file);
         s.loaded = true;
     }
     return s.data;
+}
+
+// Writes the store to its file, unless that file is one it could not read.
+bool save(Store& s)
+{
+    return s.keep_file || platform::registry::save_store_file(s.file, s.data);
 }
 
 // The path of a root or open key; false for a handle that is neither.
@@ -151,7 +158,7 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD, LPCSTR, DWORD, REGSAM, 
     return with_key(key, [&](Store& s, const std::string& path, StoreData& data) {
         const std::string full = join(path, sub_key);
         const bool created = platform::registry::add_key_with_parents(data, full);
-        if (created && !platform::registry::save_store_file(s.file, data))
+        if (created && !save(s))
             return ERROR_ACCESS_DENIED;
         if (disposition)
             *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
@@ -206,7 +213,7 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* buf
             value.name = value_name;
         value.type = type;
         value.bytes.assign(reinterpret_cast<const char*>(buffer), buffer ? size : 0);
-        const bool saved = platform::registry::save_store_file(s.file, data);
+        const bool saved = save(s);
         if (s.observer)
             s.observer(k->second.path, value.name);
         return saved ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
@@ -245,6 +252,7 @@ void set_store_file(const std::string& path)
     s.file = path;
     s.file_chosen = true;
     s.loaded = false;
+    s.keep_file = false;
     s.data = StoreData{};
 }
 
@@ -260,6 +268,7 @@ void reload()
     Store& s = store();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     s.loaded = false;
+    s.keep_file = false;
     s.data = StoreData{};
 }
 

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::registry {
@@ -148,14 +150,56 @@ bool decode_store(const std::string& bytes, StoreData& data)
     return true;
 }
 
-StoreData load_store_file(const std::string& path)
+namespace {
+
+// The whole file; false with errno set when it cannot be opened or read as a plain file.
+bool read_whole_file(const std::string& path, std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+StoreData load_store_file(const std::string& path, bool* unreadable)
 {
     StoreData data;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (unreadable)
+        *unreadable = false;
+    std::string bytes;
+    if (!read_whole_file(path, bytes)) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            std::fprintf(stderr, "registry: %s cannot be read (%s); running on defaults and leaving it as it is\n",
+                         path.c_str(), std::strerror(errno));
+            if (unreadable)
+                *unreadable = true;
+        }
         return data;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    }
     if (!decode_store(bytes, data)) {
         std::fprintf(stderr, "registry: %s is damaged; kept as %s.bad, starting empty\n", path.c_str(),
                      path.c_str());

@@ -3,6 +3,7 @@
 #include "platform/win32/window_state.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -68,7 +69,8 @@ std::string file_name(const std::wstring& name)
 bool make_folder(const std::string& folder)
 {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    if (std::filesystem::create_directories(folder, ec))
+        ::chmod(folder.c_str(), 0700);  // the locks and sockets of one user
     return std::filesystem::is_directory(folder, ec);
 }
 
@@ -181,10 +183,14 @@ namespace platform {
 
 std::string instance_folder()
 {
-    std::string base = special_folder(csidl_appdata);
-    if (base.empty())
-        base = temp_folder() + "petalines";
-    return base + "/Veltomark/Petalines";
+    // The runtime folder is the user's own and always writable; a temporary folder is shared, so
+    // the user's id keeps each user's locks apart.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (runtime && *runtime == '/' && ::stat(runtime, &info) == 0 && S_ISDIR(info.st_mode) &&
+        ::access(runtime, W_OK | X_OK) == 0)
+        return std::string(runtime) + (runtime[std::strlen(runtime) - 1] == '/' ? "" : "/") + "petalines";
+    return temp_folder() + "petalines-" + std::to_string(::getuid());
 }
 
 namespace win32 {

@@ -25,8 +25,9 @@ void SetLastError(DWORD error);
 
 namespace platform {
 
-// Folder of the lock files and wake-up sockets: the user-data folder
-// ($XDG_DATA_HOME, default ~/.local/share, + "/Veltomark/Petalines").
+// Folder of the lock files and wake-up sockets, where they can always be made whatever the data
+// folders allow: "$XDG_RUNTIME_DIR/petalines" when that folder is usable, else
+// "<temporary folder>petalines-<user id>".
 std::string instance_folder();
 
 }  // namespace platform

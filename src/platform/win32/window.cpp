@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <cwctype>
 #include <vector>
 
@@ -80,6 +82,17 @@ bool ensure_video()
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool display_found()
+{
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen)
+        return true;
+    if (!ensure_video())
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)

@@ -98,6 +98,9 @@ void activate(HWND hwnd);
 void post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 // Makes sure the SDL video subsystem is up; false when it cannot start.
 bool ensure_video();
+// False when the video driver was left to SDL and the only one that started draws nowhere (no
+// display, or one that cannot be reached); a driver named in SDL_VIDEODRIVER is always taken.
+bool display_found();
 // Takes the wake-up messages that other instances sent (single_instance.cpp) into the queue.
 void poll_wake_ups();
 // Hands a registered message posted to HWND_BROADCAST to the first instance, if another process

@@ -33,7 +33,12 @@ protected:
         app.mAppDataFolder = "/data/Veltomark/Game/";
         app.mRecordingDemo = true;
     }
-    ~AppCommandLine() override { platform::reset_command_line(); }
+    ~AppCommandLine() override
+    {
+        platform::reset_command_line();
+        // The folders the switches named went with their tests: nothing is saved into them now.
+        app.mRecordingDemo = false;
+    }
     void parse(const std::vector<std::string>& args)
     {
         std::vector<std::string> line{"/opt/game/petalines"};
@@ -87,6 +92,11 @@ TEST_F(AppCommandLine, NumberedDemos)
     EXPECT_TRUE(app.mPlayingDemo);
     parse({"-playnum=0"});
     EXPECT_EQ(app.mDemoFileName, dir.file("demo6.dmo"));
+    parse({"-playnum=6"});
+    EXPECT_EQ(app.mDemoFileName, dir.file("demo1.dmo"));  // named by the rule, though not there
+    // Further back than demo 1 there is no numbered demo: the program says so and ends.
+    EXPECT_EXIT(parse({"-playnum=9"}), ::testing::ExitedWithCode(1),
+                "Demo file not found: there is no numbered demo 9 back from number 6");
 
     parse({"-recnum=5"});
     EXPECT_EQ(app.mDemoFileName, dir.file("demo7.dmo"));

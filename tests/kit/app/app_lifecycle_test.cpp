@@ -24,13 +24,8 @@ protected:
     {
         app_test::use_temporary_user_data();
         platform::clear_message_queue();
-        platform::registry::set_store_file(dir_.file("registry.dat"));
     }
-    ~AppLifecycle() override
-    {
-        platform::registry::set_store_file(dir_.file("unused.dat"));
-        platform::reset_command_line();
-    }
+    ~AppLifecycle() override { platform::reset_command_line(); }
 
     static void put_dword(const char* name, std::int32_t v)
     {
@@ -54,6 +49,7 @@ protected:
     }
 
     test_support::TempDir dir_;
+    app_test::ScopedStoreFile store_{dir_.file("registry.dat")};
 };
 
 TEST_F(AppLifecycle, SettingsReachTheSoundObjectsAndInProgressSpansTheRun)

@@ -11,12 +11,7 @@ namespace {
 
 class RegistrySettings : public ::testing::Test {
 protected:
-    RegistrySettings()
-    {
-        app_test::use_temporary_user_data();
-        platform::registry::set_store_file(file_);
-    }
-    ~RegistrySettings() override { platform::registry::set_store_file(dir_.file("unused.dat")); }
+    RegistrySettings() { app_test::use_temporary_user_data(); }
 
     static void put(const char* path, const char* name, DWORD type, const void* data, DWORD size)
     {
@@ -55,6 +50,7 @@ protected:
 
     test_support::TempDir dir_;
     std::string file_ = dir_.file("registry.dat");
+    app_test::ScopedStoreFile store_{file_};
 };
 
 TEST_F(RegistrySettings, StoredDwordsAreAppliedAndOtherTypesIgnored)

@@ -9,6 +9,7 @@
 #include "kit/resources/resource_image.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/win32/command_line.h"
+#include "platform/registry/registry.h"
 #include "platform/win32/message_queue.h"
 #include "resources/group_resource_manager.h"
 #include "support/temp_dir.h"
@@ -208,12 +209,33 @@ public:
     int swallowed_key = -1;
 };
 
-// Every application test keeps its lock files in a temporary user-data folder.
-inline void use_temporary_user_data()
+// Every application test keeps its data and lock files in a temporary folder, its user-data and
+// runtime folder. A death test's child process takes its parent's folder, which the parent
+// removes: a child that dies cannot remove one of its own.
+inline const std::string& use_temporary_user_data()
 {
-    static test_support::TempDir dir;
-    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    static const std::string folder = [] {
+        const char* inherited = std::getenv("PETALINES_TEST_USER_DATA");
+        if (inherited && std::filesystem::is_directory(inherited))
+            return std::string(inherited);
+        static test_support::TempDir dir;
+        setenv("PETALINES_TEST_USER_DATA", dir.path().c_str(), 1);
+        return dir.path().string();
+    }();
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    return folder;
 }
+
+// Points the settings store at a test's file for the scope, then at a file of the program's
+// temporary user-data folder: a later write never brings a removed test folder back.
+class ScopedStoreFile {
+public:
+    explicit ScopedStoreFile(const std::string& file) { platform::registry::set_store_file(file); }
+    ~ScopedStoreFile() { platform::registry::set_store_file(use_temporary_user_data() + "/registry.dat"); }
+    ScopedStoreFile(const ScopedStoreFile&) = delete;
+    ScopedStoreFile& operator=(const ScopedStoreFile&) = delete;
+};
 
 // Gives the application a caching group resource manager in place of its plain one, started
 // without state file and without threads.

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -64,6 +66,75 @@ TEST(CrashHandlerReport, TheCrashSwitchWritesTheReportInTheCurrentFolder)
     EXPECT_EQ(report.back(), '\n');
     // No report host: the box offers no sending.
     EXPECT_EQ(test_support::read_file(dir.file("boxes.txt")), "Fatal Error!|10\n");
+}
+
+// Keeps the text of the "Fatal Error!" box in a file and closes it.
+void keep_fatal_box_text(const std::string& path)
+{
+    platform::set_message_box_handler([=](const std::string& text, const std::string& caption, unsigned) {
+        if (caption == "Fatal Error!")
+            std::ofstream(path, std::ios::binary) << text;
+        return IDOK;
+    });
+}
+
+// The box shows a few short lines that fit any screen: what happened and where the report went.
+void expect_short_box_naming(const std::string& box, const std::string& report_path)
+{
+    EXPECT_NE(box.find("An unexpected error has occured!"), std::string::npos) << box;
+    EXPECT_NE(box.find("Exception: Access Violation (code 0xc0000005)"), std::string::npos) << box;
+    EXPECT_NE(box.find("\n" + report_path), std::string::npos) << box;
+    EXPECT_EQ(box.find("RAX:"), std::string::npos) << box;
+    EXPECT_EQ(box.find("Logical Address"), std::string::npos) << box;
+    int lines = 0;
+    std::size_t start = 0;
+    for (std::size_t end; start <= box.size(); start = end + 1, ++lines) {
+        end = std::min(box.find('\n', start), box.size());
+        EXPECT_LE(end - start, 100u + report_path.size()) << box;
+    }
+    EXPECT_LE(lines, 8) << box;
+}
+
+TEST(CrashHandlerReport, TheBoxSaysWhatHappenedAndWhereTheReportIs)
+{
+    app_test::use_temporary_user_data();
+    test_support::TempDir dir;
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.path().c_str()) != 0)
+                std::exit(1);
+            keep_fatal_box_text(dir.file("box.txt"));
+            app_test::TestApp app;
+            platform::set_command_line({"petalines", "-crash"});
+            app.ParseCommandLine();
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    expect_short_box_naming(test_support::read_file(dir.file("box.txt")), dir.file("crash.txt"));
+    EXPECT_NE(test_support::read_file(dir.file("crash.txt")).find("RAX:"), std::string::npos);
+}
+
+// When neither the current folder nor the user-data folder takes the report, it goes to the
+// temporary folder, as the log does, and the box names it there.
+TEST(CrashHandlerReport, TheReportFallsBackToTheTemporaryFolder)
+{
+    test_support::TempDir dir;
+    std::filesystem::create_directories(dir.file("gone"));
+    std::filesystem::create_directories(dir.file("tmp"));
+    test_support::write_file(dir.file("file"), "");
+    EXPECT_EXIT(
+        {
+            // A current folder that was removed takes no file; nor does a data folder below a file.
+            if (chdir(dir.file("gone").c_str()) != 0 || rmdir(dir.file("gone").c_str()) != 0)
+                std::exit(1);
+            setenv("XDG_DATA_HOME", dir.file("file/data").c_str(), 1);
+            setenv("TMPDIR", dir.file("tmp").c_str(), 1);
+            keep_fatal_box_text(dir.file("box.txt"));
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    const std::string report = test_support::read_file(dir.file("tmp/crash.txt"));
+    EXPECT_EQ(report.rfind("Exception: Access Violation", 0), 0u) << report;
+    expect_short_box_naming(test_support::read_file(dir.file("box.txt")), dir.file("tmp/crash.txt"));
 }
 
 TEST(CrashHandlerReport, ACrashBeforeTheApplicationExistsStillWritesTheReport)

@@ -6,10 +6,12 @@
 #include "kit/text/font.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/sound/fake_sound_manager.h"
+#include "kit/util/string_util.h"
 #include "platform/win32/virtual_keys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -141,7 +143,7 @@ TEST_F(DeveloperTools, OverlayImages)
     Kit::MemoryImage* image = Kit::GetDeveloperOverlay().mImage;
     ASSERT_NE(image, nullptr);
     const int line = app.mOverlayFont->GetHeight();
-    EXPECT_EQ(image->GetWidth(), 150);
+    EXPECT_GE(image->GetWidth(), 150);
     EXPECT_EQ(image->GetHeight(), 8 * line + 32);
     // White text on opaque black.
     const std::uint32_t* bits = image->GetBits();
@@ -161,6 +163,24 @@ TEST_F(DeveloperTools, OverlayImages)
     EXPECT_EQ(Kit::GetDeveloperOverlay().mImage, image);
     app.DeleteDeveloperOverlay();
     EXPECT_EQ(Kit::GetDeveloperOverlay().mImage, nullptr);
+}
+
+// The statistics page is as wide as its widest line, so the memory line is never cut.
+TEST_F(DeveloperTools, TheStatisticsPageFitsItsText)
+{
+    app.mPeakTriangles = 2147483647;
+    app.mPeakDrawPrimitives = -2147483647;
+    press(VK_F3);
+    app.PrepareDeveloperOverlay();
+    Kit::MemoryImage* image = Kit::GetDeveloperOverlay().mImage;
+    ASSERT_NE(image, nullptr);
+    int widest = 0;
+    for (const std::string& line : Kit::StatsOverlayLines(app, 60))
+        widest = std::max(widest, app.mOverlayFont->StringWidth(Kit::StringToWString(line)));
+    EXPECT_GE(image->GetWidth(), widest + 2);  // the text starts 2 pixels in
+    EXPECT_GE(image->GetWidth(), 150);
+    EXPECT_EQ(image->GetBits()[image->GetWidth() - 1], 0xFF000000);  // the widened part is drawn too
+    app.DeleteDeveloperOverlay();
 }
 
 TEST_F(DeveloperTools, ScreenshotsAreNumberedOnFromTheLargest)

@@ -208,6 +208,7 @@ TEST_F(MainWindowTest, RendererFailingEverywhereEndsWithOneBoxAndShutdown)
         app.renderer->full_screen_ok = false;
         app.Init();
         EXPECT_TRUE(app.mShutdown);
+        EXPECT_NE(app.mExitCode, 0);  // the program ends reporting the failure
         EXPECT_FALSE(app.mInitialized);
         EXPECT_TRUE(app.mWindowedLock);
         EXPECT_FALSE(app.mFullScreenLock);
@@ -230,6 +231,7 @@ TEST_F(MainWindowTest, RendererFailingInFullScreenFallsBackToAWindow)
     app.renderer->full_screen_ok = false;
     app.Init();
     EXPECT_FALSE(app.mShutdown);
+    EXPECT_EQ(app.mExitCode, 0);
     EXPECT_TRUE(app.mInitialized);
     EXPECT_TRUE(app.mIsWindowed);
     EXPECT_TRUE(app.mIsPhysWindowed);

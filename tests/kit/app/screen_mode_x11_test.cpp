@@ -10,6 +10,7 @@
 #include "kit/renderer/d3d_interface.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "platform/message_box.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window.h"
@@ -74,6 +75,38 @@ void press_alt_enter(app_test::TestApp& app)
     app.HandleDeferredMessages(false);
 }
 
+// Ends a process that ran on the X display: 0 when nothing failed, else 1 with the failure said.
+[[noreturn]] void exit_reporting(const std::string& failure)
+{
+    if (!failure.empty())
+        std::fprintf(stderr, "%s\n", failure.c_str());
+    std::fflush(stderr);
+    std::_Exit(failure.empty() ? 0 : 1);
+}
+
+// Readies a test whose body runs in a fresh process (which runs the test again up to the
+// statement), so that SDL starts on the X display and not on the headless driver; the server is
+// the parent's. False, with the reason, when no server could be started.
+bool use_x_display(test_support::XvfbServer& server, bool with_opengl, std::string& why)
+{
+    if (!std::getenv(kDisplayVariable)) {
+        if (!server.start(kScreenWidth, kScreenHeight, why, with_opengl))
+            return false;
+        setenv(kDisplayVariable, server.display().c_str(), 1);
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    app_test::use_temporary_user_data();  // made here, so that the child's files go with it
+    setenv("DISPLAY", std::getenv(kDisplayVariable), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    return true;
+}
+
+void leave_x_display()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    unsetenv(kDisplayVariable);
+}
+
 // Runs in a process of its own on the X display; exits 0 when every step held.
 [[noreturn]] void switch_modes_drawing_frames()
 {
@@ -124,31 +157,56 @@ void press_alt_enter(app_test::TestApp& app)
             }
         }
     }
-    if (!failure.empty())
-        std::fprintf(stderr, "%s\n", failure.c_str());
-    std::fflush(stderr);
-    std::_Exit(failure.empty() ? 0 : 1);
+    exit_reporting(failure);
 }
 
 TEST(ScreenModeUnderX, WindowedFullScreenAndBackEachDrawAFrame)
 {
-    // The switches run in a fresh process (which runs this test again up to the statement), so
-    // that SDL starts on the X display and not on the headless driver; the server is the
-    // parent's.
-    const char* inherited = std::getenv(kDisplayVariable);
     test_support::XvfbServer server;
-    if (!inherited) {
-        std::string why;
-        if (!server.start(kScreenWidth, kScreenHeight, why))
-            GTEST_SKIP() << why << ": the screen-mode switch under a real X server is not tested here";
-        setenv(kDisplayVariable, server.display().c_str(), 1);
-    }
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    setenv("DISPLAY", std::getenv(kDisplayVariable), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string why;
+    if (!use_x_display(server, true, why))
+        GTEST_SKIP() << why << ": the screen-mode switch under a real X server is not tested here";
     EXPECT_EXIT(switch_modes_drawing_frames(), ::testing::ExitedWithCode(0), "");
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    unsetenv(kDisplayVariable);
+    leave_x_display();
+}
+
+// Runs in a process of its own on an X display without OpenGL; exits 0 when the program's start
+// ended with the one box and a failing status.
+[[noreturn]] void start_without_opengl()
+{
+    std::string failure;
+    {
+        app_test::use_temporary_user_data();
+        std::vector<std::string> captions;
+        platform::set_message_box_handler([&](const std::string&, const std::string& caption, unsigned) {
+            captions.push_back(caption);
+            return IDOK;
+        });
+        app_test::TestApp app;
+        delete app.mD3DInterface;
+        app.renderer = nullptr;
+        app.mD3DInterface = new Kit::D3DInterface(&app);
+        app.Init();
+        if (!app.mShutdown)
+            failure = "the program went on without OpenGL";
+        else if (app.mExitCode == 0)
+            failure = "the program ends reporting success";
+        else if (captions != std::vector<std::string>{"You need 3D Acceleration"})
+            failure = "the user was not told (" + std::to_string(captions.size()) + " boxes)";
+        app.mRecordingDemo = false;
+        platform::set_message_box_handler(nullptr);
+    }
+    exit_reporting(failure);
+}
+
+TEST(ScreenModeUnderX, AnXServerWithoutOpenGLEndsTheStartWithAMessageAndFailure)
+{
+    test_support::XvfbServer server;
+    std::string why;
+    if (!use_x_display(server, false, why))
+        GTEST_SKIP() << why << ": the start on an X server without OpenGL is not tested here";
+    EXPECT_EXIT(start_without_opengl(), ::testing::ExitedWithCode(0), "");
+    leave_x_display();
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ protected:
     void SetUp() override
     {
         app_test::use_temporary_user_data();
-        platform::registry::set_store_file(dir.file("registry.dat"));
         platform::clear_message_queue();
         app.mRegKey = "Veltomark\\DialogTest";
         app.Init();
@@ -39,6 +38,7 @@ protected:
     }
 
     test_support::TempDir dir;
+    app_test::ScopedStoreFile store{dir.file("registry.dat")};
     TestApp app;
 };
 

@@ -25,6 +25,8 @@ protected:
         app_test::use_temporary_user_data();
         app.mRecordingDemo = true;
     }
+    // A test's demo folder went with the test: the application saves nothing into it at its end.
+    ~DemoRecords() override { app.mRecordingDemo = false; }
 
     void record(UINT msg, WPARAM wparam, int x = 0, int y = 0)
     {

@@ -128,7 +128,7 @@ TEST(DemoReplay, AScriptedRunReplaysIdenticallyTwice)
 {
     use_temporary_user_data();
     test_support::TempDir dir;
-    platform::registry::set_store_file(dir.file("registry.dat"));
+    app_test::ScopedStoreFile store(dir.file("registry.dat"));
     const std::string demo = dir.file("run.dmo");
 
     store_level(7);
@@ -257,7 +257,7 @@ TEST(DemoReplay, LoadingReplaysAsRecorded)
 {
     use_temporary_user_data();
     test_support::TempDir dir;
-    platform::registry::set_store_file(dir.file("registry.dat"));
+    app_test::ScopedStoreFile store(dir.file("registry.dat"));
     for (bool by_key : {false, true}) {
         const std::string demo = dir.file(by_key ? "key.dmo" : "update.dmo");
         const std::vector<std::string> recorded = run_with_loading(demo, false, 3, by_key);
@@ -295,7 +295,7 @@ TEST(DemoReplay, FastForwardIntoTheEndOfTheDemoReleasesTheMute)
 {
     use_temporary_user_data();
     test_support::TempDir dir;
-    platform::registry::set_store_file(dir.file("registry.dat"));
+    app_test::ScopedStoreFile store(dir.file("registry.dat"));
     const std::string demo = dir.file("short.dmo");
     {
         TestApp app;

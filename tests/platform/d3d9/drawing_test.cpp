@@ -1,6 +1,7 @@
 // Pixels drawn through the OpenGL-backed device and read back: Direct3D's rasterisation rules.
 #include <array>
 #include <cstring>
+#include <ostream>
 
 #include "gl_device_fixture.h"
 
@@ -83,6 +84,13 @@ struct QuantisedCase {
     std::uint16_t texel;
     std::uint32_t expected;  // the texel widened to 8 bits per channel (v * 255 / max, rounded)
 };
+
+// How test listings and failures show a case: its fields, not the bytes of its pointer.
+void PrintTo(const QuantisedCase& c, std::ostream* out)
+{
+    *out << c.name << ", format " << c.format << ", texel 0x" << std::hex << c.texel << ", expected 0x" << c.expected
+         << std::dec;
+}
 
 class Quantised : public GlDevice, public ::testing::WithParamInterface<QuantisedCase> {};
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -202,6 +204,48 @@ TEST_F(Registry, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
     ASSERT_EQ(read("SOFTWARE\\Maker", "B", type, value), ERROR_SUCCESS);
     EXPECT_EQ(as_dword(value), 8u);
     EXPECT_EQ(test_support::read_file(file_ + ".bad"), bytes);
+}
+
+// A store that is there but cannot be read may hold the player's settings: the run goes on in
+// memory and the file (or whatever stands in its place) is never written over or moved.
+TEST_F(Registry, AStoreThatCannotBeReadIsUsedInMemoryAndLeftAlone)
+{
+    HKEY key = create("SOFTWARE\\Maker");
+    set_dword(key, "A", 7);
+    RegCloseKey(key);
+    const std::string saved = test_support::read_file(file_);
+
+    const std::string folder = dir_.file("folder/registry.dat");
+    std::filesystem::create_directories(folder);
+    test_support::write_file(folder + "/inside", "x");
+    struct Case {
+        const char* what;
+        std::string file;
+        std::function<bool()> untouched;
+    };
+    std::vector<Case> cases = {
+        {"a folder", folder, [&] { return std::filesystem::is_directory(folder) && test_support::read_file(folder + "/inside") == "x"; }},
+    };
+    std::filesystem::permissions(file_, std::filesystem::perms::none);
+    if (::access(file_.c_str(), R_OK) != 0)  // a privileged user reads it all the same
+        cases.push_back({"a file without read permission", file_, [&] {
+                             std::filesystem::permissions(file_, std::filesystem::perms::owner_read);
+                             return test_support::read_file(file_) == saved;
+                         }});
+    for (const Case& c : cases) {
+        platform::registry::set_store_file(c.file);
+        DWORD type = 0;
+        std::string value;
+        EXPECT_EQ(read("SOFTWARE\\Maker", "A", type, value), ERROR_FILE_NOT_FOUND) << c.what;
+        key = create("SOFTWARE\\Maker");
+        set_dword(key, "B", 8);
+        RegCloseKey(key);
+        ASSERT_EQ(read("SOFTWARE\\Maker", "B", type, value), ERROR_SUCCESS) << c.what;
+        EXPECT_EQ(as_dword(value), 8u);
+        EXPECT_TRUE(c.untouched()) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(c.file + ".bad")) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(c.file + ".tmp")) << c.what;
+    }
 }
 
 TEST_F(Registry, AnUnwritableFolderReportsTheFailure)

@@ -1,7 +1,9 @@
 #include "platform/win32/single_instance.h"
 #include "window_fixture.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,9 +34,58 @@ TEST_F(WindowTest, NamedMutexIsHeldByTheFirstCreatorUntilClosed)
     CloseHandle(again);
 }
 
-TEST_F(WindowTest, LockFileLivesInTheUserDataFolder)
+// Sets an environment variable (or removes it, for null) for the scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name)
+    {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        old_ = old ? old : "";
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedVariable() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    bool had_;
+    std::string old_;
+};
+
+TEST_F(WindowTest, LocksLiveInTheRuntimeFolderElseInTheTemporaryFolderPerUser)
 {
-    EXPECT_EQ(platform::instance_folder(), user_data_home() + "/Veltomark/Petalines");
+    EXPECT_EQ(platform::instance_folder(), user_data_home() + "/petalines");
+    const std::string temp = user_data_home() + "/tmp";
+    std::filesystem::create_directories(temp);
+    test_support::write_file(user_data_home() + "/a-file", "");
+    ScopedVariable tmpdir("TMPDIR", temp.c_str());
+    const std::string per_user = temp + "/petalines-" + std::to_string(getuid());
+    for (const char* runtime : {static_cast<const char*>(nullptr), "", "relative/run", "/nonexistent/run"}) {
+        ScopedVariable variable("XDG_RUNTIME_DIR", runtime);
+        EXPECT_EQ(platform::instance_folder(), per_user) << (runtime ? runtime : "(unset)");
+    }
+    ScopedVariable variable("XDG_RUNTIME_DIR", (user_data_home() + "/a-file").c_str());
+    EXPECT_EQ(platform::instance_folder(), per_user);
+}
+
+// The data folder has no part in the single-instance check: one that cannot be made leaves it on.
+TEST_F(WindowTest, TheInstanceCheckHoldsWhenTheDataFolderCannotBeMade)
+{
+    test_support::write_file(user_data_home() + "/not-a-folder", "");
+    ScopedVariable data("XDG_DATA_HOME", (user_data_home() + "/not-a-folder/data").c_str());
+    ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
+    ScopedVariable tmpdir("TMPDIR", (user_data_home() + "/tmp").c_str());
+    HANDLE first = CreateMutexW(nullptr, TRUE, L"TestProductMutex");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    HANDLE second = CreateMutexW(nullptr, TRUE, L"TestProductMutex");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    CloseHandle(second);
+    CloseHandle(first);
+    EXPECT_EQ(std::filesystem::status(user_data_home() + "/tmp/petalines-" + std::to_string(getuid())).permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
 }
 
 // A second process finds the mutex taken and wakes the first through the registered message.

@@ -42,11 +42,12 @@ inline std::vector<Seen> seen_of(UINT message)
     return out;
 }
 
-// Lock files and wake-up sockets of this test program live in a temporary user-data folder.
+// Lock files and wake-up sockets of this test program live in a temporary folder, which is its
+// user-data and runtime folder.
 inline const std::string& user_data_home()
 {
     static test_support::TempDir dir;
-    static bool set = (setenv("XDG_DATA_HOME", dir.path().c_str(), 1), true);
+    static bool set = (setenv("XDG_DATA_HOME", dir.path().c_str(), 1), setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1), true);
     (void)set;
     return dir.path().native();
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -83,14 +85,18 @@ TEST_F(PathManagerTest, WithoutPostfixFilesGoToTheProgramFolderForTheWholeRun)
     EXPECT_FALSE(std::filesystem::exists(data_home_ + "/Maker"));
 }
 
-TEST_F(PathManagerTest, WithoutADataFolderTheUserPathIsTheRoot)
+// Without a home folder the per-user files go where every other per-user file of the program goes:
+// one folder of this user in the temporary folder.
+TEST_F(PathManagerTest, WithoutAHomeTheUserPathIsTheUsersTemporaryFolder)
 {
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("XDG_DATA_HOME", "", 1);
     setenv("HOME", "", 1);
     const std::string user = PathManager::user_path();
     setenv("HOME", home.c_str(), 1);
-    EXPECT_EQ(user, "/");
+    const std::string tail = "/petalines-data-" + std::to_string(getuid()) + "/";
+    ASSERT_GE(user.size(), tail.size());
+    EXPECT_EQ(user.substr(user.size() - tail.size()), tail);
     EXPECT_EQ(PathManager::make_path("ws.dat"), dir_.file("game") + "/ws.dat");
 }
 

@@ -1,0 +1,14 @@
+# Runs a whole test program with a temporary folder of its own and fails when the program leaves
+# anything in it.  cmake -DPROGRAM=<test program> -DFOLDER=<fresh folder> -P leaves_nothing.cmake
+file(REMOVE_RECURSE "${FOLDER}")
+file(MAKE_DIRECTORY "${FOLDER}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${FOLDER}" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                        "${PROGRAM}" RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+file(GLOB_RECURSE left LIST_DIRECTORIES true "${FOLDER}/*")
+file(REMOVE_RECURSE "${FOLDER}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} failed: ${result}")
+endif()
+if(left)
+  message(FATAL_ERROR "${PROGRAM} left behind in the temporary folder: ${left}")
+endif()
