@@ -236,7 +236,7 @@ bool DSoundManager::LoadWavFile(SoundId id, const std::string& path)
             const bool unlocked = SUCCEEDED(mSourceSounds[id]->Unlock(data, locked, nullptr, 0));
             if (read && unlocked)
                 return true;
-            ReleaseSound(id);
+            DiscardBuffer(id);
             return false;
         }
         if (pak_fseek(file.get(), static_cast<int>(start + chunk), SEEK_SET) != 0)
@@ -288,7 +288,7 @@ bool DSoundManager::LoadOggFile(SoundId id, const std::string& path)
     ov_clear(&vorbis);
     if (remaining == 0 && unlocked)
         return true;
-    ReleaseSound(id);
+    DiscardBuffer(id);
     return false;
 }
 
@@ -340,7 +340,7 @@ bool DSoundManager::LoadAuFile(SoundId id, const std::string& path)
     const bool unlocked = SUCCEEDED(mSourceSounds[id]->Unlock(data, locked, nullptr, 0));
     if (read && unlocked)
         return true;
-    ReleaseSound(id);
+    DiscardBuffer(id);
     return false;
 }
 

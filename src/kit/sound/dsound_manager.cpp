@@ -48,8 +48,9 @@ bool GetSourceFileTime(const std::string& path, FILETIME& time)
 
 KitCriticalSection& SoundLock()
 {
-    static KitCriticalSection section;
-    return section;
+    // Never destroyed: managers that are statics themselves still lock it at exit.
+    static KitCriticalSection* section = new KitCriticalSection;
+    return *section;
 }
 
 DSoundManager::DSoundManager(HWND window, bool fmod) : mFMod(fmod), mCacheFolder(GetAppDataFolder() + "cached")
@@ -117,10 +118,18 @@ void DSoundManager::ReleaseSound(SoundId id)
     AutoCrit lock(SoundLock());
     if (!ValidId(id) || !mSourceSounds[id])
         return;
+    DiscardBuffer(id);
+    mSourceFileNames[id].clear();
+}
+
+void DSoundManager::DiscardBuffer(SoundId id)
+{
+    AutoCrit lock(SoundLock());
+    if (!mSourceSounds[id])
+        return;
     mSourceSounds[id]->Release();
     mSourceSounds[id] = nullptr;
     mSourceDataSizes[id] = 0;
-    mSourceFileNames[id].clear();
 }
 
 float DSoundManager::GetSoundLength(SoundId id)

@@ -100,6 +100,8 @@ private:
     // Creates the id's buffer of `size` bytes of PCM and locks it whole.
     bool CreateLockedBuffer(SoundId id, int channels, int rate, int bits, std::uint32_t size, void** data,
                             DWORD* locked);
+    // Drops the buffer of a load that failed after making it; the name stays for the next loader.
+    void DiscardBuffer(SoundId id);
 };
 
 }  // namespace Kit

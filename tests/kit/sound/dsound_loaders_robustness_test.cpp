@@ -122,4 +122,18 @@ TEST_F(DamagedSounds, AnOggThatIsNotVorbisIsRefused)
     }
 }
 
+TEST_F(DamagedSounds, AnOggDamagedInsideItsAudioGivesWayToTheNextFormat)
+{
+    std::vector<float> tone(44100);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.3f * static_cast<float>((i % 100) / 50.0 - 1.0);
+    std::string damaged = ogg(tone, 44100);
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
+    sounds.write("mixed.ogg", damaged);
+    sounds.write("mixed.au", au(2, "abcd"));
+    ASSERT_TRUE(manager.LoadSound(6, "mixed"));
+    EXPECT_EQ(buffer_bytes(manager, 6), "abcd");
+    EXPECT_EQ(manager.GetSoundName(6), "mixed");
+}
+
 }  // namespace

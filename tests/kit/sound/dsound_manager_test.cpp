@@ -1,6 +1,7 @@
 #include "sound_fixture.h"
 
 #include "kit/app/kit_app_base.h"
+#include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,44 @@ TEST(SoundManagerWithoutWindow, LoadsAndCountsLikeAnyOther)
     Kit::SoundInstance* instance = manager.GetSoundInstance(511);
     ASSERT_NE(instance, nullptr);
     EXPECT_TRUE(instance->Play(false, false));
+}
+
+// Passes every call on, but refuses to duplicate buffers with the given result.
+class RefusingDuplicates : public IDirectSound {
+public:
+    RefusingDuplicates(IDirectSound* real, HRESULT result) : real_(real), result_(result) {}
+    ULONG Release() override
+    {
+        real_->Release();
+        delete this;
+        return 0;
+    }
+    HRESULT CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuffer** buffer, void* outer) override
+    {
+        return real_->CreateSoundBuffer(desc, buffer, outer);
+    }
+    HRESULT DuplicateSoundBuffer(IDirectSoundBuffer*, IDirectSoundBuffer** duplicate) override
+    {
+        *duplicate = nullptr;
+        return result_;
+    }
+    HRESULT SetCooperativeLevel(HWND window, DWORD level) override { return real_->SetCooperativeLevel(window, level); }
+
+private:
+    IDirectSound* real_;
+    HRESULT result_;
+};
+
+TEST_F(SoundManager, AFailedDuplicateIsLoggedByNameAndGivesNoInstance)
+{
+    const Kit::SoundId id = manager.LoadSoundAuto("beep");
+    manager.mDirectSound = new RefusingDuplicates(manager.mDirectSound, DSERR_OUTOFMEMORY);
+    DefaultLogCapture log;
+    EXPECT_EQ(manager.GetSoundInstance(id), nullptr);
+    EXPECT_NE(log.text().find("DSERR_OUTOFMEMORY"), std::string::npos) << log.text();
+    int total = 0, free = 0, playing = 0;
+    manager.GetChannelCounts(total, free, playing);
+    EXPECT_EQ(free, 32);  // the channel stays free
 }
 
 }  // namespace

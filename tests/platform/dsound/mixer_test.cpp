@@ -216,6 +216,10 @@ TEST_P(Resampling, FollowsTheAnalyticSine)
 INSTANTIATE_TEST_SUITE_P(Rates, Resampling,
                          ::testing::Values(RateCase{44100, 44100}, RateCase{22050, 44100}, RateCase{22050, 22050},
                                            RateCase{11025, 100000}, RateCase{44100, 100}, RateCase{48000, 44100},
-                                           RateCase{22050, 31000}, RateCase{44100, 88200}));
+                                           RateCase{22050, 31000}, RateCase{44100, 88200}),
+                         [](const ::testing::TestParamInfo<RateCase>& info) {
+                             return "From" + std::to_string(info.param.buffer_rate) + "At" +
+                                    std::to_string(info.param.play_frequency);
+                         });
 
 }  // namespace

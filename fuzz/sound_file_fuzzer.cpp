@@ -1,0 +1,16 @@
+// Sound files: the input is read as a RIFF/WAVE file (a plain one or a wave cache file), as a Sun
+// audio file and as an Ogg Vorbis file by the sound manager's loaders.
+#include "fuzz_support.h"
+
+#include "kit/sound/dsound_manager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Kit::DSoundManager manager(nullptr, false);
+    const std::string& path = fuzz::write_input(data, size, "input.snd");
+    manager.LoadWavFile(0, path);
+    manager.LoadAuFile(1, path);
+    manager.LoadOggFile(2, path);
+    manager.ReleaseSounds();
+    return 0;
+}
