@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kReadSize = 4096;
+constexpr unsigned kMaxSide = 4096;
 
 void sleep_1ms()
 {
@@ -82,6 +83,10 @@ void TheoraVideoClip::free_state()
 void TheoraVideoClip::load()
 {
     read_headers();
+    // Frames are textures: a picture beyond the largest texture side is refused before the
+    // decoder and the queue allocate for it.
+    if (info_.pic_width == 0 || info_.pic_height == 0 || info_.pic_width > kMaxSide || info_.pic_height > kMaxSide)
+        THEORA_THROW("Theora picture size out of range.");
     new_decoder();
     width_ = static_cast<int>(info_.pic_width);
     height_ = static_cast<int>(info_.pic_height);

@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kHeaderSize = 32;
 constexpr int kFrameHeaderSize = 12;
-constexpr int kMaxSide = 16383;
+// The largest texture side the renderer takes; a larger header is damaged (or no texture).
+constexpr int kMaxSide = 4096;
 constexpr float kFallbackFrameDuration = 1.0f / 30.0f;
 
 std::uint32_t ReadU32(const unsigned char* p)
@@ -161,7 +162,6 @@ bool VP8Stream::ReadHeader()
         std::cerr << "Error: Unrecognized IVF version! This file may not decode properly." << std::endl;
     mWidth = ReadU16(header + 12);
     mHeight = ReadU16(header + 14);
-    // VP8 pictures have at most 14 bits per side; a larger header is damaged.
     if (mWidth > kMaxSide || mHeight > kMaxSide)
         return false;
     const std::uint32_t rate = ReadU32(header + 16);
