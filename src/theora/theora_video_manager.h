@@ -1,7 +1,7 @@
 #pragma once
 // The owner of every open clip and of the worker threads that decode them. Each worker turn
 // takes the clip with the fewest ready frames (a paused clip counts half its queue more), so
-// playing clips are served first.
+// playing clips are served first. The player reads no audio: sound streams of a file are dropped.
 #include "theora/theora_mutex.h"
 
 #include <atomic>
@@ -36,8 +36,7 @@ private:
     std::vector<TheoraWorkerThread*> workers_;
     std::vector<TheoraVideoClip*> clips_;
     int default_precached_frames_ = 16;
-    TheoraMutex lock_;
-    void* audio_factory_ = nullptr;  // the player makes no sound
+    TheoraMutex lock_;  // guards the clips and every assignment of a worker
 };
 
 // The process-wide manager, set by the manager's constructor.
