@@ -30,7 +30,8 @@ public:
 
     // Main thread.
     void update(float elapsed);
-    // The frame due at the clock's time, or null; show it, then pop_frame.
+    // The frame due at the clock's time, or null; show it, then pop_frame. A seek on the worker
+    // resets frames: hold the frame queue's mutex from here until the frame is popped.
     TheoraVideoFrame* get_next_frame();
     void pop_frame();
     void play();
