@@ -2,6 +2,8 @@
 // the frame queue, late frames, the lateness window, end of stream, looping and seeking.
 #include <gtest/gtest.h>
 
+#include <ogg/ogg.h>
+
 #include "theora/theora_exception.h"
 #include "theora/theora_frame_queue.h"
 #include "theora/theora_timer.h"
@@ -215,6 +217,38 @@ TEST_F(ClipTest, SeekLandsOnTheKeyframeBeforeTheTarget)
     frame = clip.get_frame_queue()->front();
     ASSERT_TRUE(frame);
     EXPECT_NEAR(frame->get_time(), 1.0f / 30, 1e-5);
+}
+
+TEST_F(ClipTest, WithoutAKnownDurationASeekIsDropped)
+{
+    // 48 KiB of another stream's pages after the video: no Theora page in the last 40960 bytes.
+    std::vector<unsigned char> bytes = theora_clip(16, 16, 10);
+    ogg_stream_state other;
+    ogg_stream_init(&other, 99);
+    std::vector<unsigned char> junk(4000, 0x5A);
+    for (int i = 0; i < 12; ++i) {
+        ogg_packet packet{junk.data(), static_cast<long>(junk.size()), i == 0, 0, i, i};
+        ogg_stream_packetin(&other, &packet);
+        ogg_page page;
+        while (ogg_stream_flush(&other, &page)) {
+            bytes.insert(bytes.end(), page.header, page.header + page.header_len);
+            bytes.insert(bytes.end(), page.body, page.body + page.body_len);
+        }
+    }
+    ogg_stream_clear(&other);
+    MemorySource source(bytes);
+    TheoraVideoClip clip(&source, TH_BGRX, 4, false);
+    EXPECT_EQ(clip.get_duration(), -1.0f);
+    EXPECT_TRUE(TheoraLogCapture::contains("clip.ogv: unable to determine file duration!"));
+    clip.decode_next_frame();
+    clip.seek(0.2f);
+    clip.do_seek();
+    EXPECT_EQ(clip.get_seek_time(), -1.0f) << "the request is dropped";
+    EXPECT_EQ(clip.get_timer()->get_time(), 0.0f);
+    // Decoding goes on where it was, and the decoded frames make the duration known.
+    fill(clip);
+    EXPECT_EQ(clip.ready_frame_count(), 4);
+    EXPECT_NEAR(clip.get_duration(), 4.0f / 30, 1e-5);
 }
 
 TEST_F(ClipTest, StopPausesAndRewinds)
