@@ -5,6 +5,7 @@
 #include "kit/sound/music_interface.h"
 #include "kit/util/random.h"
 #include "kit/sound/sound_manager.h"
+#include "kit/video/video_decode_time.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/debug_output.h"
@@ -335,6 +336,8 @@ bool KitAppBase::DrawDirtyStuff()
         mPeakRenderStates = std::max(mPeakRenderStates, stats.mRenderStates);
         mPeakDrawPrimitives = std::max(mPeakDrawPrimitives, stats.mDrawPrimitives);
     }
+    // Decoding done by the video images since the last frame, whether in updates or drawing.
+    mPeakVP8Time = std::max(mPeakVP8Time, video_decode_time.exchange(0));
     mDrawing = false;
 
     const bool due = drawn || static_cast<DWORD>(now - mLastDrawStart) >= 1000 || mForceDraw;

@@ -1,5 +1,6 @@
 #include "app_test_fixture.h"
 
+#include "kit/video/video_decode_time.h"
 #include "kit/widgets/widget.h"
 #include "platform/debug_output.h"
 
@@ -192,15 +193,21 @@ TEST(Drawing, TheRenderersCountsOfEachFrameFoldIntoPeaksOverAHundredFrames)
     };
     for (int frame = 1; frame <= 100; ++frame) {
         triangles = frame == 50 ? 900 : 10;
+        // Video decoding between frames: 7 ms once, 2 ms otherwise.
+        Kit::video_decode_time += frame == 30 ? 7 : 2;
         app.mForceDraw = true;
         app.DrawDirtyStuff();
     }
     EXPECT_EQ(app.mPeakTriangles, 900);
     EXPECT_EQ(app.mPeakRenderStates, 450);
     EXPECT_EQ(app.mPeakDrawPrimitives, 1);
+    EXPECT_EQ(app.mPeakVP8Time, 7);
+    EXPECT_EQ(Kit::video_decode_time, 0) << "each frame's decode time is folded once";
     triangles = 10;
+    Kit::video_decode_time += 1;
     app.DrawDirtyStuff();  // the 101st frame starts a new window
     EXPECT_EQ(app.mPeakTriangles, 10);
+    EXPECT_EQ(app.mPeakVP8Time, 1);
     EXPECT_EQ(app.mPeakRenderStates, 5);
 }
 

@@ -15,6 +15,11 @@ std::string without_extension(const std::string& name)
     return name.substr(0, name.rfind('.'));
 }
 
+void log_unplayable_video(const std::string& path, const std::string& reason)
+{
+    message_log.begin_entry("animationA3d", 0) << "Video :" << path << " cannot be shown: " << reason << std::endl;
+}
+
 Kit::VideoImage* video_of(const Map::ImagePtr& image)
 {
     return dynamic_cast<Kit::VideoImage*>(image.get());
@@ -51,15 +56,22 @@ void Map::load_texture(AnimationLoaderBase& loader, const std::string& folder, s
             make_video_image(theora ? VideoFormat::theora : VideoFormat::vp8);
         image_ = video;
         if (!video) {
-            message_log.begin_entry("animationA3d", 0)
-                << "Video :" << folder_ << video_name_ << " cannot be shown: no video decoder" << std::endl;
+            log_unplayable_video(folder_ + video_name_, "no video decoder");
             return;
         }
         const bool loop = lowered.find("_loop") != std::string::npos;
         if (loop)
             video->SetPlayMode(Kit::VideoImage::Loop);
         video->SetAlphaOnly(alpha_only_);
-        video->Open(folder_ + video_name_);
+        // A video that cannot be opened stays the map's image and shows nothing.
+        const std::string path = folder_ + video_name_;
+        try {
+            video->Open(path);
+        } catch (const std::string& error) {
+            log_unplayable_video(path, error);
+        } catch (const std::exception& error) {
+            log_unplayable_video(path, error.what());
+        }
         attach_video_controller(loop);
         return;
     }

@@ -1,5 +1,8 @@
 #include "velto/kit/a3d/video_texture.h"
 
+#include "kit/video/theora_video_image.h"
+#include "kit/video/vp8_video_image.h"
+
 #include <mutex>
 
 namespace velto::kit::a3d {
@@ -34,7 +37,11 @@ boost::shared_ptr<Kit::VideoImage> make_video_image(VideoFormat format)
         std::lock_guard<std::mutex> guard(slot.lock);
         maker = slot.maker;
     }
-    return maker ? maker(format) : boost::shared_ptr<Kit::VideoImage>();
+    if (maker)
+        return maker(format);
+    if (format == VideoFormat::theora)
+        return boost::shared_ptr<Kit::VideoImage>(new Kit::TheoraVideoImage);
+    return boost::shared_ptr<Kit::VideoImage>(new Kit::VP8VideoImage);
 }
 
 }  // namespace velto::kit::a3d

@@ -1,7 +1,7 @@
 #pragma once
 // Video textures of maps: the video image a map shows for "<name>.ogv" (Theora) or "<name>.ivf"
-// (VP8). The video kinds plug in through the maker below; while none is installed no video image
-// is made, and a map whose texture is a video shows nothing.
+// (VP8): a Kit::TheoraVideoImage or a Kit::VP8VideoImage, unless another maker is installed
+// (tests put in stand-ins).
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -16,7 +16,7 @@ using VideoImageMaker = boost::function<boost::shared_ptr<Kit::VideoImage>(Video
 // Installs the maker of video images (an empty function removes it). Set at start-up, before
 // scenes load; reads and the swap are locked, so loader threads may ask meanwhile.
 void set_video_image_maker(VideoImageMaker maker);
-// A new, unopened video image of the format; empty when no maker is installed.
+// A new, unopened video image of the format: the installed maker's, or the format's own kind.
 boost::shared_ptr<Kit::VideoImage> make_video_image(VideoFormat format);
 
 }  // namespace velto::kit::a3d

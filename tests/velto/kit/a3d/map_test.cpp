@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "a3d_fixtures.h"
+#include "kit/video/theora_video_image.h"
+#include "kit/video/vp8_video_image.h"
+#include "support/video_clips.h"
 #include "support/temp_dir.h"
 #include "velto/kit/a3d/factories.h"
 #include "velto/kit/a3d/map.h"
@@ -100,7 +103,7 @@ TEST_F(MapTest, LoopingVp8VideoMapAndItsController)
     EXPECT_EQ(current->times.back(), 2.0f);
 }
 
-TEST_F(MapTest, WithoutAVideoKindTheMapShowsNothingAndSaysWhy)
+TEST_F(MapTest, AVideoThatCannotBeOpenedStaysTheMapsImageAndSaysWhy)
 {
     touch("clip.ogv");
     DefaultLogCapture log;
@@ -108,9 +111,29 @@ TEST_F(MapTest, WithoutAVideoKindTheMapShowsNothingAndSaysWhy)
     map.set_name("clip");
     map.load_texture(loader_, folder(), missing_texture_log);
     EXPECT_EQ(map.get_video_name(), "clip.ogv");
-    EXPECT_FALSE(map.get_image());
-    EXPECT_EQ(video_controllers(map), 0);
-    EXPECT_NE(log.text().find("clip.ogv cannot be shown"), std::string::npos) << log.text();
+    EXPECT_TRUE(dynamic_cast<Kit::TheoraVideoImage*>(map.get_image().get()));
+    EXPECT_EQ(video_controllers(map), 1);
+    EXPECT_NE(log.text().find("clip.ogv cannot be shown: "), std::string::npos) << log.text();
+    map.update_video(1.0f);  // a video that did not open stays still
+}
+
+TEST_F(MapTest, AVp8VideoTexturePlaysWithTheSceneTime)
+{
+    video_clips::write_vp8_ivf(dir_.file("screen.ivf"), 16, 16, 10, [](int f) {
+        return video_clips::Picture(16, 16, static_cast<unsigned char>(30 + 20 * f), 128, 128);
+    });
+    Map map;
+    map.set_name("screen.png");
+    map.load_texture(loader_, folder(), missing_texture_log);
+    auto* video = dynamic_cast<Kit::VP8VideoImage*>(map.get_image().get());
+    ASSERT_TRUE(video);
+    EXPECT_NEAR(video->GetDuration(), 10.0f / 30, 1e-5);
+    map.update_video(0.01f);
+    const std::uint32_t first = video->GetBits()[0];
+    map.update_video(0.25f);
+    const std::uint32_t later = video->GetBits()[0];
+    EXPECT_GT(later & 0xFF, first & 0xFF) << "a brighter frame";
+    EXPECT_EQ(later >> 24, 255u);
 }
 
 TEST_F(MapTest, StillImagesComeThroughTheCache)
