@@ -93,8 +93,13 @@ std::string resolve_path(const char* path)
     return done;
 }
 
-FileHandle open_file(const char* path, unsigned access, unsigned share, Disposition disposition)
+namespace {
+
+// Opens once; `moved` tells that the name was taken away (renamed or deleted by another process)
+// between the open and the lock, so the lock holds a file the name no longer reaches.
+FileHandle open_file_once(const char* path, unsigned access, unsigned share, Disposition disposition, bool& moved)
 {
+    moved = false;
     int flags = O_CLOEXEC;
     if ((access & access_read) && (access & access_write))
         flags |= O_RDWR;
@@ -125,6 +130,13 @@ FileHandle open_file(const char* path, unsigned access, unsigned share, Disposit
             t_last_error = e;
             return invalid_file;
         }
+        struct stat named{};
+        if (::stat(resolved.c_str(), &named) != 0 || named.st_ino != st.st_ino || named.st_dev != st.st_dev) {
+            ::close(fd);
+            moved = true;
+            t_last_error = EBUSY;
+            return invalid_file;
+        }
     }
     if (disposition == Disposition::create_always && ::ftruncate(fd, 0) != 0) {
         int e = errno;
@@ -133,6 +145,20 @@ FileHandle open_file(const char* path, unsigned access, unsigned share, Disposit
         return invalid_file;
     }
     return fd;
+}
+
+}  // namespace
+
+FileHandle open_file(const char* path, unsigned access, unsigned share, Disposition disposition)
+{
+    // Another copy setting the old file aside can rename it between our open and our lock; the
+    // name then reaches a new file, so the open is made again (a few times at most).
+    for (int attempt = 0;; ++attempt) {
+        bool moved = false;
+        FileHandle fd = open_file_once(path, access, share, disposition, moved);
+        if (!moved || attempt == 4)
+            return fd;
+    }
 }
 
 FileHandle open_file_held_for_reading(const char* path)
