@@ -93,7 +93,7 @@ TEST_F(Dialogs, ClosingAnUnknownIdChangesNothing)
     EXPECT_EQ(app.GetDialogCount(), 1);
     EXPECT_EQ(app.GetDialogById(1), dialog);
     EXPECT_EQ(app.GetDialogById(2), nullptr);
-    EXPECT_EQ(dialog->mResult, -1);
+    EXPECT_EQ(dialog->mResult, Kit::Dialog::NO_RESULT);
 }
 
 TEST_F(Dialogs, ClosingSetsAnUnsetResultAndDeletesOnlyAtTheSafePoint)
