@@ -55,6 +55,7 @@ Dialog::~Dialog()
 {
     delete mYesButton;
     delete mNoButton;
+    mYesButton = mNoButton = nullptr;
 }
 
 void Dialog::SetButtonFont(const FontPtr& font)

@@ -11,6 +11,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,22 @@ TEST_F(DialogInManager, ButtonsAreTopLevelWidgetsInFrontOfTheDialogAndReportThro
     app.CloseDialogById(5);
     EXPECT_TRUE(manager.mWidgets.empty());
     app.ProcessSafeDeleteList();
+}
+
+TEST_F(DialogInManager, TheButtonsStayDirectlyInFrontOfTheDialog)
+{
+    test_support::RecordingWidget other(log, "other", 0, 0, 10, 10);
+    manager.AddWidget(&other);
+    manager.BringToFront(dialog);
+    std::vector<Kit::Widget*> order(manager.mWidgets.begin(), manager.mWidgets.end());
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], &other);
+    EXPECT_EQ(order[1], dialog);
+    std::sort(order.begin() + 2, order.end());
+    std::vector<Kit::Widget*> buttons{dialog->mYesButton, dialog->mNoButton};
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(std::vector<Kit::Widget*>(order.begin() + 2, order.end()), buttons);
+    manager.RemoveWidget(&other);
 }
 
 TEST_F(DialogInManager, WaitForResultReturnsTheClickedButtonAndClosesTheDialog)
