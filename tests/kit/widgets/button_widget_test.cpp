@@ -3,7 +3,7 @@
 #include "kit/widgets/button_widget.h"
 #include "kit/widgets/dialog_button.h"
 
-#include "kit/graphics/graphics.h"
+#include "drawn_pixel.h"
 #include "kit/graphics/memory_image.h"
 #include "support/gui_driver.h"
 #include "support/gui_recorders.h"
@@ -105,20 +105,13 @@ TEST_F(ButtonTest, WithAFadeOutSpeedLeavingFadesFromFull)
     EXPECT_EQ(button.mOverAlpha, 0.0);
 }
 
-// The colour at the middle of a button drawn onto a fresh image, each channel rounded to the
-// nearest of 0, 128 and 255 (blending may be off by one).
+// The colour at the middle of the button, each channel rounded to the nearest of 0, 128 and 255
+// (blending may be off by one).
 std::uint32_t drawn_colour(Kit::ButtonWidget& button)
 {
-    Kit::MemoryImage target(nullptr);
-    target.Create(button.mWidth, button.mHeight);
-    target.Clear();
-    {
-        Kit::Graphics g(&target);
-        button.Draw(&g);
-    }
-    const std::uint32_t pixel = target.GetBits()[button.mHeight / 2 * button.mWidth + button.mWidth / 2];
+    const std::uint32_t pixel = widget_test::drawn_at(button, button.mWidth / 2, button.mHeight / 2);
     std::uint32_t rounded = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
+    for (int shift = 0; shift < 24; shift += 8) {
         const std::uint32_t channel = (pixel >> shift) & 0xFF;
         rounded |= (channel < 64 ? 0u : channel < 192 ? 128u : 255u) << shift;
     }
@@ -143,16 +136,16 @@ TEST_F(ButtonTest, AnOverRectangleWithoutAnOverImageDrawsTheOverLookFromTheButto
     button.mButtonImage = two_state_image(40, 20);
     button.mNormalRect = Kit::Rect(0, 0, 40, 20);
     button.mOverRect = Kit::Rect(40, 0, 40, 20);
-    EXPECT_EQ(drawn_colour(button), 0xFFFF0000u);
+    EXPECT_EQ(drawn_colour(button), 0xFF0000u);
     drive.move(20, 20);
-    EXPECT_EQ(drawn_colour(button), 0xFF00FF00u);
+    EXPECT_EQ(drawn_colour(button), 0x00FF00u);
 }
 
 TEST_F(ButtonTest, ThePlainLookFillsWithTheBackgroundColour)
 {
-    EXPECT_EQ(drawn_colour(button), 0xFFFFFFFFu);  // (212, 212, 212)
+    EXPECT_EQ(drawn_colour(button), 0xFFFFFFu);  // (212, 212, 212)
     button.SetColor(Kit::ButtonWidget::COLOR_BKG, Kit::Color(1, 2, 130));
-    EXPECT_EQ(drawn_colour(button), 0xFF000080u);
+    EXPECT_EQ(drawn_colour(button), 0x000080u);
 }
 
 TEST(DialogButton, ShowsTheHandAndWhiteLabels)

@@ -2,6 +2,7 @@
 // the preferred height, dragging within the screen and waiting for a result.
 #include "kit/app/dialog.h"
 
+#include "drawn_pixel.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/dialog_button.h"
 #include "support/gui_driver.h"
@@ -98,6 +99,17 @@ TEST(Dialog, WithoutTextTheButtonsNeedNoSeparator)
     Kit::Dialog noButtons(Kit::ImagePtr(), Kit::ImagePtr(), 1, false, L"", L"", L"Close", 0);
     noButtons.SetHeaderFont(widget_test::fixed_font());
     EXPECT_EQ(noButtons.GetPreferredHeight(300), 24 + 24 + 16);
+}
+
+TEST(Dialog, WithoutAnImageItDrawsABoxWithADropShadow)
+{
+    std::unique_ptr<Kit::Dialog> dialog(make_dialog(1));
+    dialog->Resize(0, 0, 200, 150);
+    EXPECT_EQ(widget_test::drawn_at(*dialog, 20, 130), 0x505050u);  // colour 5 inside
+    EXPECT_EQ(widget_test::drawn_at(*dialog, 12, 70), 0xFFFFFFu);   // colour 6 outline
+    EXPECT_EQ(widget_test::drawn_at(*dialog, 5, 70), 0x000000u);    // outside: untouched
+    dialog->SetColor(Kit::Dialog::COLOR_BKG, Kit::Color(0, 0, 200));
+    EXPECT_EQ(widget_test::drawn_at(*dialog, 20, 130), 0x0000C8u);
 }
 
 class DialogInManager : public ::testing::Test {

@@ -2,8 +2,7 @@
 // listener's refusals, mouse selection and non-Latin text.
 #include "kit/widgets/edit_widget.h"
 
-#include "kit/graphics/graphics.h"
-#include "kit/graphics/memory_image.h"
+#include "drawn_pixel.h"
 #include "kit/util/string_util.h"
 #include "platform/win32/virtual_keys.h"
 #include "support/gui_driver.h"
@@ -209,20 +208,9 @@ TEST_F(EditTest, MouseSelectsByDraggingAndWordsByDoubleClick)
     EXPECT_EQ(state(), L"one two|7|4");
 }
 
-// The colour drawn at a point of the widget, as 0xRRGGBB.
-std::uint32_t drawn_at(Kit::EditWidget& edit, int x, int y)
-{
-    Kit::MemoryImage target(nullptr);
-    target.Create(edit.mWidth, edit.mHeight);
-    {
-        Kit::Graphics g(&target);
-        edit.Draw(&g);
-    }
-    return target.GetBits()[y * edit.mWidth + x] & 0xFFFFFF;
-}
-
 TEST_F(EditTest, TheSelectionShowsAsABandWhileFocused)
 {
+    using widget_test::drawn_at;
     edit.SetText(L"abcd", true);  // all selected: the band covers pixels 4 to 44
     edit.SetColor(Kit::EditWidget::COLOR_HILITE, Kit::Color(0, 0, 255));
     EXPECT_EQ(drawn_at(edit, 20, 12), 0x0000FFu);

@@ -2,6 +2,7 @@
 // the highlight under the pointer, clicks and the wheel.
 #include "kit/widgets/list_widget.h"
 
+#include "drawn_pixel.h"
 #include "kit/widgets/scrollbar_widget.h"
 #include "support/gui_driver.h"
 #include "widget_test_app.h"
@@ -162,6 +163,18 @@ TEST_F(ListTest, ThePointerHilitesEveryColumnAndClicksCarryTheirCount)
     drive.move(10, 5);
     drive.move(300, 200);  // leaves the lists
     EXPECT_EQ(recorder.take(), (Lines{"hilite 1 -1>0", "hilite 2 -1>0", "hilite 1 0>-1", "hilite 2 0>-1"}));
+}
+
+TEST_F(ListTest, TheSelectedLineIsDrawnOnABand)
+{
+    for (const wchar_t* line : {L"a", L"b", L"c"})
+        names.AddLine(line, false);
+    names.SetSelect(1);
+    EXPECT_EQ(widget_test::drawn_at(names, 50, 4 + 16 + 8), 0x000080u);
+    EXPECT_EQ(widget_test::drawn_at(names, 50, 4 + 8), 0xFFFFFFu);
+    // Scrolled by one line, the band moves up a row.
+    names.ScrollPositionChanged(9, 1);
+    EXPECT_EQ(widget_test::drawn_at(names, 50, 4 + 8), 0x000080u);
 }
 
 TEST_F(ListTest, TheWheelScrollsFiveLinesWhateverItsDelta)

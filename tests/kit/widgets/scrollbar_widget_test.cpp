@@ -2,6 +2,7 @@
 // timing of held arrows and of a held track.
 #include "kit/widgets/scrollbar_widget.h"
 
+#include "drawn_pixel.h"
 #include "kit/widgets/scrollbutton_widget.h"
 #include "support/gui_driver.h"
 #include "widget_test_app.h"
@@ -123,6 +124,19 @@ TEST_F(ScrollbarTest, AHeldTrackPagesEveryFiveUpdatesAfterTheTwentyFifthUntilThe
     EXPECT_EQ(bar.mValue, 80);
     EXPECT_EQ(bar.mUpdateMode, 0);
     drive.release(60, 100);
+}
+
+TEST_F(ScrollbarTest, TheHeldSideOfTheTrackIsDrawnDark)
+{
+    bar.SetMaxValue(100);
+    bar.SetPageSize(10);
+    EXPECT_EQ(widget_test::drawn_at(bar, 10, 100), 0xE8E8E8u);
+    EXPECT_EQ(widget_test::drawn_at(bar, 10, 25), 0xD4D4D4u);  // the thumb
+    drive.press(60, 100);
+    EXPECT_EQ(widget_test::drawn_at(bar, 10, 110), 0x303030u);
+    EXPECT_EQ(widget_test::drawn_at(bar, 10, 25), 0xE8E8E8u);  // before the thumb, which moved on
+    drive.release(60, 100);
+    EXPECT_EQ(widget_test::drawn_at(bar, 10, 110), 0xE8E8E8u);
 }
 
 TEST_F(ScrollbarTest, DraggingTheThumbFollowsThePointer)
