@@ -196,6 +196,8 @@ void EditWidget::ProcessKey(int key, wchar_t c)
     TrimToMaxPixels();
 
     mCursorPos = std::clamp(mCursorPos, 0, static_cast<int>(mString.size()));
+    // The text may have been cut below the anchor.
+    mHilitePos = std::min(mHilitePos, static_cast<int>(mString.size()));
     if (mCursorPos != oldCursor) {
         mBlinkAcc = 0;
         mShowingCursor = true;

@@ -134,6 +134,17 @@ TEST_F(EditTest, PasteTakesTheFirstLineUpToTheMaximumLength)
     EXPECT_EQ(edit.mString, L"abcde");
 }
 
+TEST_F(EditTest, ASelectionReachingPastTheCutTextEndsAtItsEnd)
+{
+    drive.type(L"abcdef");
+    shift(VK_HOME);  // anchor 6, cursor 0
+    edit.mMaxChars = 3;
+    shift(VK_RIGHT);  // the text is cut to three characters under the anchor
+    EXPECT_EQ(state(), L"abc|1|3");
+    control('C', 3);
+    EXPECT_EQ(app.GetClipboardText(), "bc");
+}
+
 TEST_F(EditTest, MaximumPixelsCutTheText)
 {
     edit.mMaxPixels = 35;
