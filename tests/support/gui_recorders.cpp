@@ -117,34 +117,34 @@ void RecordingInputHook::KeyChar(wchar_t c) { add("char " + std::to_string(stati
 
 void RecordingButtonListener::add(const std::string& call) { log_.add(name_ + " " + call); }
 
-void RecordingButtonListener::ButtonPress(int id, int clickCount)
+void RecordingButtonListener::ButtonPressed(int id, int clickCount)
 {
     add("press " + std::to_string(id) + " " + std::to_string(clickCount));
 }
 
-void RecordingButtonListener::ButtonPress(int id) { add("press " + std::to_string(id)); }
+void RecordingButtonListener::ButtonPressed(int id) { add("press " + std::to_string(id)); }
 
-void RecordingButtonListener::ButtonDepress(int id) { add("depress " + std::to_string(id)); }
+void RecordingButtonListener::ButtonClicked(int id) { add("click " + std::to_string(id)); }
 
-void RecordingButtonListener::ButtonDownTick(int id) { add("tick " + std::to_string(id)); }
+void RecordingButtonListener::ButtonHeld(int id) { add("held " + std::to_string(id)); }
 
-void RecordingButtonListener::ButtonMouseEnter(int id) { add("enter " + std::to_string(id)); }
+void RecordingButtonListener::ButtonEntered(int id) { add("enter " + std::to_string(id)); }
 
-void RecordingButtonListener::ButtonMouseLeave(int id) { add("leave " + std::to_string(id)); }
+void RecordingButtonListener::ButtonLeft(int id) { add("leave " + std::to_string(id)); }
 
-void RecordingButtonListener::ButtonMouseMove(int id, int x, int y)
+void RecordingButtonListener::ButtonPointerMoved(int id, int x, int y)
 {
     add("move " + std::to_string(id) + " " + point(x, y));
 }
 
-void RecordingButtonListener::DialogButtonPress(int dialogId, int buttonId)
+void RecordingButtonListener::DialogButtonPressed(int dialogId, int buttonId)
 {
     add("dialog press " + std::to_string(dialogId) + " " + std::to_string(buttonId));
 }
 
-void RecordingButtonListener::DialogButtonDepress(int dialogId, int buttonId)
+void RecordingButtonListener::DialogButtonClicked(int dialogId, int buttonId)
 {
-    add("dialog depress " + std::to_string(dialogId) + " " + std::to_string(buttonId));
+    add("dialog click " + std::to_string(dialogId) + " " + std::to_string(buttonId));
 }
 
 }  // namespace test_support

@@ -85,9 +85,8 @@ private:
 };
 
 // Button and dialog listener calls, recorded as "<name> press id count" (or "press id" for the
-// one-argument call), "depress id",
-// "tick id", "enter id", "leave id", "move id x,y", "dialog press dialog button",
-// "dialog depress dialog button".
+// one-argument call), "click id", "held id", "enter id", "leave id", "move id x,y",
+// "dialog press dialog button", "dialog click dialog button".
 class RecordingButtonListener : public Kit::ButtonListener, public Kit::DialogListener {
 public:
     explicit RecordingButtonListener(EventLog& log, const std::string& name = "listener")
@@ -95,15 +94,15 @@ public:
     {
     }
 
-    void ButtonPress(int id, int clickCount) override;
-    void ButtonPress(int id) override;
-    void ButtonDepress(int id) override;
-    void ButtonDownTick(int id) override;
-    void ButtonMouseEnter(int id) override;
-    void ButtonMouseLeave(int id) override;
-    void ButtonMouseMove(int id, int x, int y) override;
-    void DialogButtonPress(int dialogId, int buttonId) override;
-    void DialogButtonDepress(int dialogId, int buttonId) override;
+    void ButtonPressed(int id, int clickCount) override;
+    void ButtonPressed(int id) override;
+    void ButtonClicked(int id) override;
+    void ButtonHeld(int id) override;
+    void ButtonEntered(int id) override;
+    void ButtonLeft(int id) override;
+    void ButtonPointerMoved(int id, int x, int y) override;
+    void DialogButtonPressed(int dialogId, int buttonId) override;
+    void DialogButtonClicked(int dialogId, int buttonId) override;
 
 private:
     void add(const std::string& call);

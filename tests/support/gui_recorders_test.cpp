@@ -58,12 +58,12 @@ TEST(GuiRecorders, AListenerRecordsButtonAndDialogEvents)
     test_support::RecordingButtonListener listener(log, "l");
     Kit::ButtonListener& buttons = listener;
     Kit::DialogListener& dialogs = listener;
-    buttons.ButtonPress(4, 2);
-    buttons.ButtonPress(4);
-    buttons.ButtonDepress(4);
-    buttons.ButtonMouseMove(4, 1, 2);
-    dialogs.DialogButtonPress(7, 1);
-    EXPECT_EQ(log.take(), (Lines{"l press 4 2", "l press 4", "l depress 4", "l move 4 1,2", "l dialog press 7 1"}));
+    buttons.ButtonPressed(4, 2);
+    buttons.ButtonPressed(4);
+    buttons.ButtonClicked(4);
+    buttons.ButtonPointerMoved(4, 1, 2);
+    dialogs.DialogButtonPressed(7, 1);
+    EXPECT_EQ(log.take(), (Lines{"l press 4 2", "l press 4", "l click 4", "l move 4 1,2", "l dialog press 7 1"}));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ bool KitAppBase::CloseDialog(int id, bool remove_widget, bool delete_widget)
     if (it == mDialogMap.end())
         return false;
     Dialog* dialog = it->second;
-    if (dialog->mResult == -1)
+    if (dialog->mResult == Dialog::NO_RESULT)
         dialog->mResult = 0;
     mDialogList.remove(dialog);
     mDialogMap.erase(it);

@@ -6,21 +6,27 @@ namespace Kit {
 class ButtonListener {
 public:
     virtual ~ButtonListener() {}
-    // A press with its click count; forwards to ButtonPress(id).
-    virtual void ButtonPress(int id, int click_count) { ButtonPress(id); (void)click_count; }
-    virtual void ButtonPress(int) {}
-    virtual void ButtonDepress(int) {}
-    virtual void ButtonDownTick(int) {}
-    virtual void ButtonMouseEnter(int) {}
-    virtual void ButtonMouseLeave(int) {}
-    virtual void ButtonMouseMove(int, int, int) {}
+    // A press with its click count; forwards to ButtonPressed(id).
+    virtual void ButtonPressed(int id, int click_count)
+    {
+        ButtonPressed(id);
+        (void)click_count;
+    }
+    virtual void ButtonPressed(int) {}
+    // Released over the button.
+    virtual void ButtonClicked(int) {}
+    // Every update while pressed with the pointer over it.
+    virtual void ButtonHeld(int) {}
+    virtual void ButtonEntered(int) {}
+    virtual void ButtonLeft(int) {}
+    virtual void ButtonPointerMoved(int, int, int) {}
 };
 
 class DialogListener {
 public:
     virtual ~DialogListener() {}
-    virtual void DialogButtonPress(int dialog_id, int button_id) = 0;
-    virtual void DialogButtonDepress(int dialog_id, int button_id) = 0;
+    virtual void DialogButtonPressed(int dialog_id, int button_id) = 0;
+    virtual void DialogButtonClicked(int dialog_id, int button_id) = 0;
 };
 
 }  // namespace Kit

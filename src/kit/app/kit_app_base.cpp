@@ -265,20 +265,20 @@ void KitAppBase::Shutdown()
     ImageLib::CloseJPEG2000();
 }
 
-void KitAppBase::DialogButtonPress(int dialog_id, int button_id)
+void KitAppBase::DialogButtonPressed(int dialog_id, int button_id)
 {
     if (button_id == 1000)
-        ButtonPress(2000 + dialog_id);
+        ButtonPressed(2000 + dialog_id);
     else if (button_id == 1001)
-        ButtonPress(3000 + dialog_id);
+        ButtonPressed(3000 + dialog_id);
 }
 
-void KitAppBase::DialogButtonDepress(int dialog_id, int button_id)
+void KitAppBase::DialogButtonClicked(int dialog_id, int button_id)
 {
     if (button_id == 1000)
-        ButtonDepress(2000 + dialog_id);
+        ButtonClicked(2000 + dialog_id);
     else if (button_id == 1001)
-        ButtonDepress(3000 + dialog_id);
+        ButtonClicked(3000 + dialog_id);
 }
 
 namespace {

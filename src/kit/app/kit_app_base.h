@@ -175,8 +175,8 @@ public:
 
     // Button events of the application's dialogs become button ids 2000 + dialog id (button 1000)
     // and 3000 + dialog id (button 1001).
-    void DialogButtonPress(int dialog_id, int button_id) override;
-    void DialogButtonDepress(int dialog_id, int button_id) override;
+    void DialogButtonPressed(int dialog_id, int button_id) override;
+    void DialogButtonClicked(int dialog_id, int button_id) override;
 
     // Game area.
     int GetGameWidth() const;

@@ -39,8 +39,8 @@ public:
     }
     void ModalOpened() override { hooks.push_back("opened"); }
     void ModalClosed() override { hooks.push_back("closed"); }
-    void ButtonPress(int id) override { buttons.push_back("press " + std::to_string(id)); }
-    void ButtonDepress(int id) override { buttons.push_back("depress " + std::to_string(id)); }
+    void ButtonPressed(int id) override { buttons.push_back("press " + std::to_string(id)); }
+    void ButtonClicked(int id) override { buttons.push_back("depress " + std::to_string(id)); }
 
     int deleted = 0;
     int* counter = &deleted;  // where deleted dialogs are counted
@@ -93,7 +93,7 @@ TEST_F(Dialogs, ClosingAnUnknownIdChangesNothing)
     EXPECT_EQ(app.GetDialogCount(), 1);
     EXPECT_EQ(app.GetDialogById(1), dialog);
     EXPECT_EQ(app.GetDialogById(2), nullptr);
-    EXPECT_EQ(dialog->mResult, -1);
+    EXPECT_EQ(dialog->mResult, Kit::Dialog::NO_RESULT);
 }
 
 TEST_F(Dialogs, ClosingSetsAnUnsetResultAndDeletesOnlyAtTheSafePoint)
@@ -129,12 +129,12 @@ TEST_F(Dialogs, ClosingWithoutDeleteKeepsTheDialog)
 
 TEST_F(Dialogs, ButtonsOfDialogsBecomeTheApplicationsButtons)
 {
-    app.DialogButtonPress(7, 1000);
-    app.DialogButtonPress(7, 1001);
-    app.DialogButtonDepress(12, 1000);
-    app.DialogButtonDepress(12, 1001);
-    app.DialogButtonPress(7, 1002);  // other buttons are ignored
-    app.DialogButtonDepress(7, 999);
+    app.DialogButtonPressed(7, 1000);
+    app.DialogButtonPressed(7, 1001);
+    app.DialogButtonClicked(12, 1000);
+    app.DialogButtonClicked(12, 1001);
+    app.DialogButtonPressed(7, 1002);  // other buttons are ignored
+    app.DialogButtonClicked(7, 999);
     EXPECT_EQ(app.buttons,
               (std::vector<std::string>{"press 2007", "press 3007", "depress 2012", "depress 3012"}));
 }

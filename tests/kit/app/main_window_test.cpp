@@ -279,15 +279,15 @@ TEST_F(MainWindowTest, ConstructionDefaultsAndTheSingleApplicationPointer)
 TEST_F(MainWindowTest, DialogButtonsMapOntoTheApplicationsButtonIds)
 {
     struct Recorder : TestApp {
-        using TestApp::ButtonPress;
-        void ButtonPress(int id) override { pressed.push_back(id); }
-        void ButtonDepress(int id) override { released.push_back(id); }
+        using TestApp::ButtonPressed;
+        void ButtonPressed(int id) override { pressed.push_back(id); }
+        void ButtonClicked(int id) override { released.push_back(id); }
         std::vector<int> pressed, released;
     } app;
-    app.DialogButtonPress(7, 1000);
-    app.DialogButtonPress(7, 1001);
-    app.DialogButtonPress(7, 1002);
-    app.DialogButtonDepress(3, 1001);
+    app.DialogButtonPressed(7, 1000);
+    app.DialogButtonPressed(7, 1001);
+    app.DialogButtonPressed(7, 1002);
+    app.DialogButtonClicked(3, 1001);
     EXPECT_EQ(app.pressed, (std::vector<int>{2007, 3007}));
     EXPECT_EQ(app.released, std::vector<int>{3003});
 }

@@ -79,11 +79,11 @@ TEST_F(WidgetManagerTest, DoubleClicksAndMiddleClicksKeepTheirCodes)
     drive.move(15, 15);
     log.clear();
     drive.double_click(15, 15);
-    EXPECT_EQ(log.take(), (Lines{"a down 5,5 1", "a drag 5,5", "a up 5,5 1", "a down 5,5 2", "a drag 5,5",
-                                 "a up 5,5 1"}));
+    EXPECT_EQ(log.take(),
+              (Lines{"a down 5,5 1", "a drag 5,5", "a up 5,5 1", "a down 5,5 2", "a drag 5,5", "a up 5,5 1"}));
     drive.double_click(15, 15, true);
-    EXPECT_EQ(log.take(), (Lines{"a down 5,5 -1", "a drag 5,5", "a up 5,5 -1", "a down 5,5 -2", "a drag 5,5",
-                                 "a up 5,5 -1"}));
+    EXPECT_EQ(log.take(),
+              (Lines{"a down 5,5 -1", "a drag 5,5", "a up 5,5 -1", "a down 5,5 -2", "a drag 5,5", "a up 5,5 -1"}));
     drive.click(15, 15, 3);
     EXPECT_EQ(log.take(), (Lines{"a down 5,5 3", "a drag 5,5", "a up 5,5 3"}));
     EXPECT_EQ(manager.mLastDownButtonId, 2);
@@ -196,10 +196,11 @@ TEST_F(WidgetManagerTest, TheInputHookHearsEveryCallAfterTheWidgets)
     drive.hover(3, 4);
     manager.SendHookSignal();
     drive.leave_window();
-    EXPECT_EQ(log.take(), (Lines{"a enter", "a move 5,5", "hook move 15,15", "a focus", "a down 5,5 1",
-                                 "hook down 15,15 1", "a drag 5,5", "hook move 15,15", "a up 5,5 1", "hook up 15,15 1",
-                                 "a wheel -2", "hook wheel -2", "a key 65", "hook key 65", "a keyup 65",
-                                 "hook keyup 65", "a char 120", "hook char 120", "hook hover 3,4", "hook leave",
+    EXPECT_EQ(log.take(), (Lines{"a enter",      "a move 5,5",        "hook move 15,15", "a focus",
+                                 "a down 5,5 1", "hook down 15,15 1", "a drag 5,5",      "hook move 15,15",
+                                 "a up 5,5 1",   "hook up 15,15 1",   "a wheel -2",      "hook wheel -2",
+                                 "a key 65",     "hook key 65",       "a keyup 65",      "hook keyup 65",
+                                 "a char 120",   "hook char 120",     "hook hover 3,4",  "hook leave",
                                  "a leave"}));
     EXPECT_FALSE(manager.mMouseIn);
     EXPECT_FALSE(manager.mKeyDown[65]);
@@ -322,8 +323,8 @@ TEST(WidgetManagerMapping, WindowPointsAreMappedAndClampedToTheApplicationArea)
         int x, y, mapped_x, mapped_y;
     };
     const Case cases[] = {
-        {100, 50, 0, 0},   {300, 200, 400, 300}, {499, 349, 798, 598}, {500, 350, 799, 599},
-        {50, 20, 0, 0},    {600, 400, 799, 599}, {-4000, 5000, 0, 599}, {101, 51, 2, 2},
+        {100, 50, 0, 0}, {300, 200, 400, 300}, {499, 349, 798, 598},  {500, 350, 799, 599},
+        {50, 20, 0, 0},  {600, 400, 799, 599}, {-4000, 5000, 0, 599}, {101, 51, 2, 2},
     };
     for (const Case& c : cases) {
         x = c.x;

@@ -95,11 +95,10 @@ TEST_F(WidgetTree, MovesStayWithinTheirZOrder)
         const char* expected;
     };
     const Case cases[] = {
-        {"back", "c", nullptr, "c a b d"},   {"front", "a", nullptr, "b c a d"},
-        {"back", "d", nullptr, "a b c d"},   {"front", "d", nullptr, "a b c d"},
-        {"behind", "c", "a", "c a b d"},     {"infront", "a", "c", "b c a d"},
-        {"behind", "d", "a", "a b c d"},     {"infront", "a", "d", "b c a d"},
-        {"behind", "a", "nobody", "b c a d"}, {"infront", "b", "b", "a c b d"},
+        {"back", "c", nullptr, "c a b d"},  {"front", "a", nullptr, "b c a d"}, {"back", "d", nullptr, "a b c d"},
+        {"front", "d", nullptr, "a b c d"}, {"behind", "c", "a", "c a b d"},    {"infront", "a", "c", "b c a d"},
+        {"behind", "d", "a", "a b c d"},    {"infront", "a", "d", "b c a d"},   {"behind", "a", "nobody", "b c a d"},
+        {"infront", "b", "b", "a c b d"},
     };
     for (const Case& c : cases) {
         widgets.clear();
@@ -425,9 +424,19 @@ TEST(WidgetNumbers, DigitCountsUseSixtyFourBitPowersOfTen)
     EventLog log;
     RecordingWidget w(log, "w");
     const std::pair<std::int64_t, int> cases[] = {
-        {0, 1},          {9, 1},           {10, 2},           {99, 2},          {999999, 6},
-        {999999999, 9},  {1000000000, 10}, {2147483647, 10},  {4000000000, 10}, {4294967295LL, 10},
-        {10000000000, 11}, {-5, 1},        {std::numeric_limits<std::int64_t>::max(), 19},
+        {0, 1},
+        {9, 1},
+        {10, 2},
+        {99, 2},
+        {999999, 6},
+        {999999999, 9},
+        {1000000000, 10},
+        {2147483647, 10},
+        {4000000000, 10},
+        {4294967295LL, 10},
+        {10000000000, 11},
+        {-5, 1},
+        {std::numeric_limits<std::int64_t>::max(), 19},
     };
     for (const auto& [n, digits] : cases)
         EXPECT_EQ(w.GetNumDigits(n), digits) << n;
