@@ -1,0 +1,25 @@
+#pragma once
+// Pieces every saved record of the game shares: the leading version word, written as 0 and read
+// without a test, and counted sequences, whose count may be written as a marker followed by the
+// real count. Counts read from a stream are checked against the bytes left in it before anything
+// is reserved for them.
+#include "velto/stream.h"
+
+#include <cstdint>
+
+namespace velto::petalines {
+
+// A count written as this value is followed by the real count.
+inline constexpr std::uint32_t long_count_marker = 0xFFFFFFFE;
+
+void write_record_version(io::OStream& out);
+// Reads and ignores the version word.
+void read_record_version(io::IStream& in);
+
+void write_count(io::OStream& out, std::uint32_t count);
+// Reads a count of elements each at least `element_bytes` long, followed by `trailing_bytes`
+// more. A count the remaining bytes cannot hold fails the stream (state_fail, which throws under
+// its exception mask). Returns false, with count 0, whenever the stream has failed.
+bool read_count(io::IStream& in, std::uint32_t& count, std::uint64_t element_bytes, std::uint64_t trailing_bytes = 0);
+
+}  // namespace velto::petalines
