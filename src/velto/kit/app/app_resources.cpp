@@ -10,6 +10,9 @@
 #include "velto/kit/config/config_value.h"
 #include "velto/kit/io/pak_ifstream.h"
 #include "velto/kit/io/path_manager.h"
+#include "velto/kit/sound/resource_sound.h"
+
+#include <boost/make_shared.hpp>
 
 namespace velto::kit {
 
@@ -48,6 +51,8 @@ void App::CreateGroupResourceManager()
 
 void App::RegisterResourceLoaders()
 {
+    if (mGroupResourceManager)
+        mGroupResourceManager->register_loader(sound_resource_type(), boost::make_shared<ResourceSoundLoader>());
     if (mGroupResourceManager && language_set())
         mGroupResourceManager->set_path_localizer(new PathLocalizer(language()));
     KitAppBase::RegisterResourceLoaders();

@@ -5,6 +5,8 @@
 
 #include "kit/app/dialog.h"
 #include "kit/raster/triangle_rasterizer.h"
+#include "kit/sound/dsound_manager.h"
+#include "velto/kit/io/path_manager.h"
 #include "resources/group_resource_manager.h"
 #include "velto/kit/net/curl_global.h"
 #include "velto/log_capture.h"
@@ -174,6 +176,19 @@ TEST_F(AppTest, TheRasteriserTableIsFilledByInit)
     app.Init();
     EXPECT_TRUE(std::all_of(std::begin(Kit::gTriangleRasterizers), std::end(Kit::gTriangleRasterizers),
                             [](Kit::TriangleRasterizer r) { return r != nullptr; }));
+}
+
+// Sounds are group resources of their own type, and decoded sounds are cached in the user's folder.
+TEST_F(AppTest, InitRegistersTheSoundLoaderAndCachesSoundsPerUser)
+{
+    TestApp app;
+    app.Init();
+    ASSERT_TRUE(app.mGroupResourceManager);
+    EXPECT_TRUE(app.mGroupResourceManager->loader("velto::kit::sound"));
+    EXPECT_TRUE(app.mGroupResourceManager->loader("kit::image"));
+    auto* sounds = dynamic_cast<Kit::DSoundManager*>(app.mSoundManager);
+    ASSERT_TRUE(sounds);
+    EXPECT_EQ(sounds->mCacheFolder, velto::kit::PathManager::make_path("cached"));
 }
 
 TEST_F(AppTest, PoppingTheLastScreenShutsDownInOrderAndKeepsTheState)
