@@ -71,7 +71,7 @@ TEST_F(AppTest, DocumentsThatHoldEverythingAreNotWrittenAgain)
     const std::string publisher = "<app language=\"de\" publisher=\"acme\"/>\n";
     const std::string config =
         "<root><app dt=\"0.02\" dt_fixed=\"true\" allow_sleep=\"true\" mouse_hover_time=\"-1\" grm_create=\"false\" "
-        "use_visual_property_holders=\"false\" save_window_pos=\"false\"/></root>\n";
+        "use_visual_property_holders=\"false\" save_window_pos=\"false\" create_missing_sounds=\"false\"/></root>\n";
     write_program_file("publisher/app.xml", publisher);
     write_program_file("config/config.cfg.xml", config);
     {
