@@ -90,7 +90,7 @@ inline void vertices(Records& r, const VertexList& list)
 {
     r.i32(static_cast<std::int32_t>(list.size()));
     for (const Vertex& v : list)
-        r.i32(1).f32(v.x).f32(v.y).f32(v.z).f32(v.u).f32(v.v).u32(v.colour);
+        r.i32(0).f32(v.x).f32(v.y).f32(v.z).f32(v.u).f32(v.v).u32(v.colour);
 }
 
 // uint16 elements from `wide_from` on, int32 elements before it.
@@ -207,13 +207,23 @@ inline void material(Records& r, int version, const MaterialSpec& m)
     }
     r.controllers(m.controllers);
     if (version >= 4)
-        r.i32(77).i32(m.red).i32(m.green).i32(m.blue);
+        r.i32(0).i32(m.red).i32(m.green).i32(m.blue);
     if (version >= 5)
         r.u8(m.two_sided);
     if (version >= 6) {
         map(r, m.map_version, m.first_map);
         map(r, m.map_version, m.second_map);
     }
+}
+
+// A transformation as reading leaves one without tracks: its range is taken from its (missing)
+// tracks, so it reads and writes again into the same bytes.
+inline velto::g::TransformationController settled_transformation()
+{
+    velto::g::TransformationController transformation;
+    transformation.set_begin(100000.0f);
+    transformation.set_end(0.0f);
+    return transformation;
 }
 
 struct ObjectSpec {
@@ -223,7 +233,7 @@ struct ObjectSpec {
     MorphSpec morph;
     int material_version = 6;
     MaterialSpec material;
-    velto::g::TransformationController transformation;
+    velto::g::TransformationController transformation = settled_transformation();
     velto::g::DiscreteTransformationController old_sprite;  // versions 1 to 6
     bool convert = false;
     boost::shared_ptr<velto::g::Controller> visibility;  // versions 2 to 5
@@ -256,6 +266,24 @@ inline void object(Records& r, int version, const ObjectSpec& o)
         r.f32(o.visibility_value);
         r.controllers(o.controllers);
     }
+}
+
+// An event record of the sound companion.
+struct EventSpec {
+    std::string name;
+    float start = 0.0f;
+    bool loop = false;
+    bool fade_in = false;
+    float stop = 0.0f;
+};
+
+inline void event(Records& r, int version, const EventSpec& e)
+{
+    r.i32(version).str(e.name);
+    if (version > 1)
+        r.f32(e.start).u8(e.loop).u8(e.fade_in);
+    if (version > 2)
+        r.f32(e.stop);
 }
 
 // A quad from (-50, -20) to (50, 20) drawn as two triangles.
