@@ -4,6 +4,7 @@
 // object stream, so shared objects and class names are numbered as one file numbers them.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,9 +51,17 @@ public:
         out.write_string(s);
         return *this;
     }
+    // Keeps a copy of what a record was written from: the stream numbers objects by address, so
+    // an object freed before the stream ends could hand its number to a new one.
+    template <class T>
+    void keep(const T& value)
+    {
+        kept_.push_back(std::make_shared<T>(value));
+    }
     // A controller list record of these controllers, front first.
     Records& controllers(const std::vector<ControlledObj::ControllerPtr>& list = {})
     {
+        keep(list);
         ControlledObj holder;
         for (auto it = list.rbegin(); it != list.rend(); ++it)
             holder.add_controller(*it);
@@ -81,6 +90,7 @@ private:
         return *this;
     }
     std::stringbuf buffer_;
+    std::vector<std::shared_ptr<const void>> kept_;
 
 public:
     velto::io::OStream out;
@@ -247,6 +257,7 @@ struct ObjectSpec {
 
 inline void object(Records& r, int version, const ObjectSpec& o)
 {
+    r.keep(o);
     r.i32(version);
     mesh(r, o.mesh_version, o.mesh);
     morph(r, o.morph_version, o.morph);
