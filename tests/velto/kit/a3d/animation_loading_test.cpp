@@ -127,6 +127,26 @@ TEST_F(SceneLoading, NumberedSoundFilesAreTheVariantsOfAnEvent)
     EXPECT_TRUE(animation.get_sound_events()[1]->variants.empty());
 }
 
+TEST_F(SceneLoading, TheWriterSavesTheCompanionBesideTheScene)
+{
+    const auto saved = scene("bells");
+    saved->get_sound_events().push_back(
+        boost::make_shared<Animation::SoundInfo>(Animation::SoundInfo{"peal", {}, false, false, 2.5f, 3.0f}));
+    write_scene("tower/bells.a3d", *saved);
+    EXPECT_TRUE(std::filesystem::exists(sounds.file("tower/bells.snd")));
+    EXPECT_FALSE(std::filesystem::exists(sounds.file("tower/bells.a3d.tmp")));
+    write_scene("tower/quiet.a3d", *scene("quiet"));
+    EXPECT_FALSE(std::filesystem::exists(sounds.file("tower/quiet.snd")));  // nothing to say
+
+    Animation animation;
+    ASSERT_TRUE(load_a3d_animation(animation, "tower/bells.a3d", missing_texture_silent, textures));
+    ASSERT_EQ(animation.get_sound_events().size(), 1u);
+    EXPECT_EQ(animation.get_sound_events()[0]->name, "peal");
+    EXPECT_EQ(animation.get_sound_events()[0]->start_time, 2.5f);
+    EXPECT_EQ(animation.get_sound_events()[0]->stop_time, 3.0f);
+    EXPECT_FALSE(animation.is_looping());
+}
+
 TEST_F(SceneLoading, AnEventNamingAFileOutsideTheFolderGetsNoSound)
 {
     write_scene("scenes/box.a3d", *scene("box"));
