@@ -1,10 +1,10 @@
 #include "velto/kit/a3d/animation_loading.h"
 
 #include <algorithm>
-#include <exception>
 #include <locale>
 
 #include "kit/pak/pak_file.h"
+#include "velto/factory.h"
 #include "velto/kit/a3d/animation_loader.h"
 #include "velto/kit/a3d/animation_reader.h"
 #include "velto/kit/a3d/texture_cache.h"
@@ -141,8 +141,12 @@ bool load_a3d_animation(Animation& animation, const std::string& path, std::int3
             return false;
         if (!read_scene(scene, in, path, mode, loader))
             return false;
-    } catch (const std::exception& e) {
+    } catch (const io::Failure& e) {
+        // Damaged data only: a missing resource loader is the caller's fault and passes on.
         report_damaged(path, std::string("cannot be read: ") + e.what());
+        return false;
+    } catch (const FactoryExc& e) {
+        report_damaged(path, std::string("names an unknown class: ") + e.what());
         return false;
     }
     animation = std::move(scene);
