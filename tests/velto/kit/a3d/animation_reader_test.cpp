@@ -211,6 +211,27 @@ TEST(SceneWriter, WritesTheCurrentLayoutByteForByte)
     EXPECT_EQ(anim_fixtures::hex(written.str()), anim_fixtures::hex(bytes));
 }
 
+TEST(SceneWriter, WritesTheCurrentCompanionLayoutByteForByte)
+{
+    Records expected;
+    expected.i32(3).u32(2);
+    event(expected, 3, {"bell", 1.5f, true, false, 4.0f});
+    event(expected, 3, {"door_loop", 0.0f, false, true, 0.0f});
+    expected.u8(1);
+
+    Animation animation;
+    animation.get_sound_events().push_back(
+        boost::make_shared<Animation::SoundInfo>(Animation::SoundInfo{"bell", {}, false, true, 1.5f, 4.0f}));
+    animation.get_sound_events().push_back(
+        boost::make_shared<Animation::SoundInfo>(Animation::SoundInfo{"door_loop", {}, true, false, 0.0f, 0.0f}));
+    animation.set_looping(true);
+    std::stringbuf written(std::ios_base::out | std::ios_base::binary);
+    velto::io::OStream out(&written);
+    out.write_header();
+    write_a3d_sounds(out, animation);
+    EXPECT_EQ(anim_fixtures::hex(written.str()), anim_fixtures::hex(expected.bytes()));
+}
+
 TEST(SceneWriter, AWrittenSceneReadsBackWhole)
 {
     Animation scene;
