@@ -2,10 +2,10 @@
 // through one batch; a larger image has each triangle cut along its piece borders.
 #include "kit/renderer/d3d_interface.h"
 
-#include "kit/renderer/detail/d3d_states.h"
-#include "kit/graphics/graphics.h"
 #include "kit/app/kit_app_base.h"
+#include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/detail/d3d_states.h"
 #include "kit/renderer/texture_data.h"
 
 #include <algorithm>
@@ -45,6 +45,17 @@ std::vector<VertexList<Vertex>>& piece_lists()
     return lists;
 }
 
+// The second texture's window in its texture's coordinates: like the image, it may fill only part
+// of a texture padded to a larger size.
+TextureWindow second_texture_window(const Graphics* g, const TextureWindow& w)
+{
+    auto* second = g ? dynamic_cast<MemoryImage*>(g->mSecondTexture) : nullptr;
+    if (!second || !second->mTextureData)
+        return w;
+    const float su = second->mTextureData->mMaxTotalU, sv = second->mTextureData->mMaxTotalV;
+    return TextureWindow{w.mUOffset * su, w.mVOffset * sv, w.mUScale * su, w.mVScale * sv};
+}
+
 D3DMATRIX to_d3d(const velto::math::Matrix4& m)
 {
     D3DMATRIX out;
@@ -56,9 +67,8 @@ D3DMATRIX to_d3d(const velto::math::Matrix4& m)
 }  // namespace
 
 template <typename Vertex>
-void D3DInterface::DrawTriangles(const TriangleVertex* vertices, int triangles, std::uint32_t color,
-                                 MemoryImage* image, float tx, float ty, const TextureWindow& w,
-                                 const TextureWindow& w2)
+void D3DInterface::DrawTriangles(const TriangleVertex* vertices, int triangles, std::uint32_t color, MemoryImage* image,
+                                 float tx, float ty, const TextureWindow& w, const TextureWindow& w2)
 {
     Device* d = mDevice.get();
     TextureData& data = *image->mTextureData;
@@ -158,12 +168,13 @@ void D3DInterface::BltTrianglesTex(const TriangleVertex* vertices, int triangles
 {
     MemoryImage* source = PrepareImageDraw(image, drawMode, g, linear);
     if (source)
-        DrawTriangles<_D3DTLVERTEX>(vertices, triangles, color.ToInt(), source, tx, ty, window, window2);
+        DrawTriangles<_D3DTLVERTEX>(vertices, triangles, color.ToInt(), source, tx, ty, window,
+                                    second_texture_window(g, window2));
 }
 
 void D3DInterface::BltTrianglesTex3D(const TriangleVertex* vertices, int triangles, const Color& color, int drawMode,
-                                     Image* image, Graphics* g, float, float, bool linear,
-                                     const TextureWindow& window, const TextureWindow& window2)
+                                     Image* image, Graphics* g, float, float, bool linear, const TextureWindow& window,
+                                     const TextureWindow& window2)
 {
     MemoryImage* source = PrepareImageDraw(image, drawMode, g, linear);
     if (!source)
@@ -180,9 +191,10 @@ void D3DInterface::BltTrianglesTex3D(const TriangleVertex* vertices, int triangl
             stage_state(d, 1, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT3);
         }
     }
-    addressing(d, 0, false, false);
-    addressing(d, 1, false, false);
-    DrawTriangles<_D3DVERTEX>(vertices, triangles, color.ToInt(), source, 0, 0, window, window2);
+    // Addressing stays as the context's wrap flags set it (a material's texture may repeat); images
+    // spread over several pieces are clamped when they are cut.
+    DrawTriangles<_D3DVERTEX>(vertices, triangles, color.ToInt(), source, 0, 0, window,
+                              second_texture_window(g, window2));
     stage_state(d, 0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
     stage_state(d, 1, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
 }
