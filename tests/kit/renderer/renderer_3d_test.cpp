@@ -47,9 +47,7 @@ Matrix4 perspective(float aspect, float zNear, float zFar)
 Matrix4 translation(float x, float y, float z)
 {
     Matrix4 m = identity();
-    m.m[3][0] = x;
-    m.m[3][1] = y;
-    m.m[3][2] = z;
+    m.translate({x, y, z});
     return m;
 }
 
