@@ -3,6 +3,8 @@
 // the device; and render-target images read back after 3D draws, as hit tests use them.
 #include "renderer_fixture.h"
 
+#include <boost/make_shared.hpp>
+
 #include <array>
 #include <cmath>
 
@@ -158,6 +160,55 @@ TEST_F(Renderer3DTest, AFoggedTexturedSceneSeenInPerspectiveHidesItsBackFaces)
         EXPECT_EQ(at(50, 75), 0x000000u);
         EXPECT_EQ(at(100, 95), 0x000000u);
     }
+}
+
+TEST_F(Renderer3DTest, FogWeighsTheDepthOfEachDrawWhileTheContextAsksForIt)
+{
+    // With the pixel projection the depth of a vertex is its z: at depth 0.5 fog of density
+    // 2 ln 2 leaves half of the texel.
+    Kit::MemoryImage* picture = solid(2, 2, kRed, Kit::TextureFlagNo565);
+    const float z = 0.5f;
+    const Quad deep = quad({0, 0, z}, {20, 0, z}, {0, 20, z}, {20, 20, z});
+    const Quad deepRight = quad({30, 0, z}, {50, 0, z}, {30, 20, z}, {50, 20, z});
+    {
+        PixelContext g(screen);
+        g.SetFogEnabled(true);
+        g.SetFogDensity(2 * std::log(2.0f));
+        g.SetFogColor(Kit::Color(0, 0, 255));
+        g.DrawTrianglesTex3D(picture, deep.data(), 2);
+        g.SetFogEnabled(false);
+        g.DrawTrianglesTex3D(picture, deepRight.data(), 2);
+        // A 2D draw has no depth to fog, even while the fog is on.
+        g.SetFogEnabled(true);
+        g.DrawImage(picture, 60, 0);
+    }
+    read();
+    EXPECT_TRUE(near_rgb(at(10, 10), 0x800080u, 3));
+    EXPECT_EQ(at(40, 10), 0xFF0000u);
+    EXPECT_EQ(at(61, 1), 0xFF0000u);
+}
+
+TEST_F(Renderer3DTest, SubImagesOfBothStagesDrawTheirOwnRegion)
+{
+    auto parent = boost::make_shared<Kit::MemoryImage>(app.get());
+    parent->SetBits(std::vector<std::uint32_t>{kRed, kGreen, kBlue, kWhite}.data(), 2, 2);
+    parent->mTextureFlags = Kit::TextureFlagNo565;
+    Kit::MemoryImage rightColumn(app.get());
+    rightColumn.SetParentRegion(parent, 1, 0, 1, 2);
+    auto maskParent = boost::make_shared<Kit::MemoryImage>(app.get());
+    maskParent->SetBits(std::vector<std::uint32_t>{0x00FFFFFFu, kWhite}.data(), 2, 1);
+    Kit::MemoryImage opaqueHalf(app.get());
+    opaqueHalf.SetParentRegion(maskParent, 1, 0, 1, 1);
+    {
+        PixelContext g(screen);
+        g.SetSecondTexture(&opaqueHalf);
+        g.DrawTrianglesTex3D(&rightColumn, pixel_quad(0, 0, 20, 20).data(), 2);
+    }
+    read();
+    EXPECT_EQ(at(2, 2), kGreen & 0xFFFFFFu);
+    EXPECT_EQ(at(17, 2), kGreen & 0xFFFFFFu);
+    EXPECT_EQ(at(2, 17), kWhite & 0xFFFFFFu);
+    EXPECT_EQ(at(17, 17), kWhite & 0xFFFFFFu);
 }
 
 TEST_F(Renderer3DTest, OnlyTrianglesTurnedAwayAreCulledAndOnlyWhenOneSided)
