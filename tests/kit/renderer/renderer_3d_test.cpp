@@ -467,5 +467,32 @@ TEST_F(Renderer3DTest, ARenderTargetReadsBackWhatEachDrawingLeftOnIt)
     EXPECT_EQ(read_width, 200u);
 }
 
+// While the window is minimized nothing is drawn, and a render target still starts each drawing
+// empty, whatever scissor rectangle the screen's last drawing left on the device.
+TEST_F(Renderer3DTest, ARenderTargetStartsEmptyEvenWhenNothingMayBeDrawn)
+{
+    Kit::RTImage target(renderer);
+    target.Create(2, 2);
+    {
+        Kit::Graphics g(&target);
+        g.SetColor(Kit::Color(255, 0, 0));
+        g.FillRect(0, 0, 2, 2);
+    }
+    ASSERT_EQ(target.GetPixel(0, 0).ToInt(), 0xFFFF0000u);
+    {
+        Kit::Graphics g(screen);
+        g.ClipRect(100, 100, 10, 10);
+        g.FillRect(0, 0, 200, 150);
+    }
+    app->mPhysMinimized = true;
+    {
+        Kit::Graphics g(&target);
+        g.SetColor(Kit::Color(255, 0, 0));
+        g.FillRect(0, 0, 2, 2);
+    }
+    EXPECT_EQ(target.GetPixel(0, 0).ToInt(), 0u);
+    EXPECT_EQ(target.GetPixel(1, 1).ToInt(), 0u);
+}
+
 }  // namespace
 }  // namespace renderer_test
