@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Kit {
@@ -45,14 +46,20 @@ std::vector<VertexList<Vertex>>& piece_lists()
     return lists;
 }
 
-// The second texture's window in its texture's coordinates: like the image, it may fill only part
-// of a texture padded to a larger size.
-TextureWindow second_texture_window(const Graphics* g, const TextureWindow& w)
+// How much of its texture the context's second texture fills (all of it when there is none): like
+// the image, it may lie in a texture padded to a larger size.
+std::pair<float, float> second_texture_fill(const Graphics* g)
 {
     auto* second = g ? dynamic_cast<MemoryImage*>(g->mSecondTexture) : nullptr;
     if (!second || !second->mTextureData)
-        return w;
-    const float su = second->mTextureData->mMaxTotalU, sv = second->mTextureData->mMaxTotalV;
+        return {1.0f, 1.0f};
+    return {second->mTextureData->mMaxTotalU, second->mTextureData->mMaxTotalV};
+}
+
+// The second texture's window in its texture's coordinates.
+TextureWindow second_texture_window(const Graphics* g, const TextureWindow& w)
+{
+    const auto [su, sv] = second_texture_fill(g);
     return TextureWindow{w.mUOffset * su, w.mVOffset * sv, w.mUScale * su, w.mVScale * sv};
 }
 
@@ -62,6 +69,25 @@ D3DMATRIX to_d3d(const velto::math::Matrix4& m)
     static_assert(sizeof out == sizeof m.m);
     std::memcpy(&out, m.m, sizeof out);
     return out;
+}
+
+// A texture matrix moves the image's coordinates, but the vertices reach the device in those of a
+// texture the image fills su by sv of: the device gets diag(1/su, 1/sv, 1, 1) x M x diag(su, sv, 1, 1).
+D3DMATRIX texture_matrix(const velto::math::Matrix4& m, float su, float sv)
+{
+    velto::math::Matrix4 r;
+    r.assign(m);
+    if (su > 0 && sv > 0) {
+        for (int i = 0; i < 4; ++i) {
+            r.m[0][i] /= su;
+            r.m[1][i] /= sv;
+        }
+        for (auto& row : r.m) {
+            row[0] *= su;
+            row[1] *= sv;
+        }
+    }
+    return to_d3d(r);
 }
 
 }  // namespace
@@ -184,10 +210,16 @@ void D3DInterface::BltTrianglesTex3D(const TriangleVertex* vertices, int triangl
         d->set_transform(D3DTS_WORLD, to_d3d(g->mWorldMatrix));
         d->set_transform(D3DTS_PROJECTION, to_d3d(g->mProjMatrix));
         d->set_transform(D3DTS_VIEW, to_d3d(g->mViewMatrix));
-        d->set_transform(D3DTS_TEXTURE0, to_d3d(g->mTexMatrix0));
+        // An image cut into pieces has its coordinates moved piece by piece: its matrix is taken as
+        // it is.
+        const TextureData& data = *source->mTextureData;
+        const bool onePiece = data.mMaxTotalU <= 1 && data.mMaxTotalV <= 1;
+        d->set_transform(D3DTS_TEXTURE0, onePiece ? texture_matrix(g->mTexMatrix0, data.mMaxTotalU, data.mMaxTotalV)
+                                                  : to_d3d(g->mTexMatrix0));
         stage_state(d, 0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT3);
         if (g->mSecondTexture) {
-            d->set_transform(D3DTS_TEXTURE1, to_d3d(g->mTexMatrix1));
+            const auto [su, sv] = second_texture_fill(g);
+            d->set_transform(D3DTS_TEXTURE1, texture_matrix(g->mTexMatrix1, su, sv));
             stage_state(d, 1, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT3);
         }
     }

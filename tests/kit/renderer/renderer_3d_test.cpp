@@ -371,6 +371,38 @@ TEST_F(Renderer3DTest, TextureMatricesMoveTheCoordinatesOfTheirOwnStage)
     EXPECT_EQ(d->get_texture_stage_state(1, D3DTSS_TEXTURETRANSFORMFLAGS), static_cast<DWORD>(D3DTTFF_DISABLE));
 }
 
+TEST_F(Renderer3DTest, TextureMatricesMoveImagesThatFillOnlyPartOfTheirTexture)
+{
+    // Three texels in a texture of four, moved left by a third of the image: its second and
+    // third texels fill the first two thirds of the quad, and its edge the rest.
+    Kit::GetTextureLimits().mPow2 = true;
+    Kit::MemoryImage* picture = image(3, 1, {kRed, kGreen, kBlue}, Kit::TextureFlagNo565);
+    Kit::MemoryImage* white = solid(4, 4, kWhite);
+    Kit::MemoryImage* mask = image(3, 1, {kWhite, 0x00FFFFFFu, kWhite});
+    Matrix4 thirdLeft = identity();
+    thirdLeft.m[2][0] = 1.0f / 3;
+    {
+        PixelContext g(screen);
+        g.SetTextureMatrix0(thirdLeft);
+        g.DrawTrianglesTex3D(picture, pixel_quad(0, 0, 60, 10).data(), 2);
+        g.SetTextureMatrix0(identity());
+        g.SetSecondTexture(mask);
+        g.SetTextureMatrix1(thirdLeft);
+        g.DrawTrianglesTex3D(white, pixel_quad(0, 20, 60, 30).data(), 2);
+    }
+    ASSERT_LT(picture->mTextureData->mMaxTotalU, 1.0f);
+    ASSERT_LT(mask->mTextureData->mMaxTotalU, 1.0f);
+    read();
+    for (int x : {2, 16, 18})
+        EXPECT_EQ(at(x, 5), kGreen & 0xFFFFFFu) << x;
+    for (int x : {22, 38, 42, 58})
+        EXPECT_EQ(at(x, 5), kBlue & 0xFFFFFFu) << x;
+    for (int x : {2, 16, 18})
+        EXPECT_EQ(at(x, 25), 0x000000u) << x;
+    for (int x : {22, 38, 42, 58})
+        EXPECT_EQ(at(x, 25), 0xFFFFFFu) << x;
+}
+
 TEST_F(Renderer3DTest, DrawModesBlendWithWhatIsBehind)
 {
     constexpr std::uint32_t kBehind = 0x4080C0u, kTexel = 0xFF804020u;
