@@ -219,19 +219,26 @@ TEST_F(Renderer3DTest, OnlyTrianglesTurnedAwayAreCulledAndOnlyWhenOneSided)
     Quad away = pixel_quad(40, 10, 60, 30);
     std::swap(away.v[1], away.v[2]);
     std::swap(away.v[4], away.v[5]);
-    for (bool twoSided : {true, false}) {
-        SCOPED_TRACE(twoSided);
-        clear_screen();
-        {
-            PixelContext g(screen);
-            g.SetTwoSided(twoSided);
-            g.DrawTrianglesTex3D(white, front.data(), 2);
-            g.DrawTrianglesTex3D(white, away.data(), 2);
+    // Triangles in screen coordinates are culled alike.
+    for (bool in3D : {true, false})
+        for (bool twoSided : {true, false}) {
+            SCOPED_TRACE(testing::Message() << in3D << twoSided);
+            clear_screen();
+            {
+                PixelContext g(screen);
+                g.SetTwoSided(twoSided);
+                if (in3D) {
+                    g.DrawTrianglesTex3D(white, front.data(), 2);
+                    g.DrawTrianglesTex3D(white, away.data(), 2);
+                } else {
+                    g.DrawTrianglesTex(white, front.data(), 2);
+                    g.DrawTrianglesTex(white, away.data(), 2);
+                }
+            }
+            read();
+            EXPECT_EQ(at(20, 20), 0xFFFFFFu);
+            EXPECT_EQ(at(50, 20), twoSided ? 0xFFFFFFu : 0x000000u);
         }
-        read();
-        EXPECT_EQ(at(20, 20), 0xFFFFFFu);
-        EXPECT_EQ(at(50, 20), twoSided ? 0xFFFFFFu : 0x000000u);
-    }
 }
 
 TEST_F(Renderer3DTest, EachStageWrapsOrClampsAsTheContextSays)
