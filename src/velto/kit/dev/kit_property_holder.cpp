@@ -1,6 +1,7 @@
 #include "velto/kit/dev/kit_property_holder.h"
 
 #include "properties/property_manager.h"
+#include "properties/property_view.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/dev/visual_holders.h"
 #include "velto/kit/dev/visual_holders_manager.h"
@@ -18,14 +19,16 @@ properties::Properties* set_of(properties::PropertyManager* manager, const std::
 }
 
 // The typed reads: the default written as its text, the stored text read back, the default again
-// when the text does not hold enough numbers.
+// when the text does not hold enough numbers. The use is recorded for the live editor as its kind.
 template <class T, class Read>
 T typed_read(KitPropertyHolder& holder, const std::string& name, const T& default_value,
-             const properties::PropertyValueUpdaterPtr& updater, Read read)
+             const properties::PropertyValueUpdaterPtr& updater, const char* kind, Read read)
 {
     if (!holder.properties())
         return default_value;
     const std::optional<T> value = read(holder.string_value(name, property_text(default_value), updater));
+    if (properties::property_view_registry && holder.properties())
+        properties::property_view_registry->add(holder.name(), name, properties::make_property_view(kind));
     return value ? *value : default_value;
 }
 
@@ -74,26 +77,26 @@ std::string KitPropertyHolder::string_value(const std::string& name, const std::
 math::Point2<int> KitPropertyHolder::pair_value(const std::string& name, const math::Point2<int>& default_value,
                                                 const properties::PropertyValueUpdaterPtr& updater)
 {
-    return typed_read(*this, name, default_value, updater, read_point);
+    return typed_read(*this, name, default_value, updater, "position", read_point);
 }
 
 math::Dimensions2<int> KitPropertyHolder::dimensions_value(const std::string& name,
                                                            const math::Dimensions2<int>& default_value,
                                                            const properties::PropertyValueUpdaterPtr& updater)
 {
-    return typed_read(*this, name, default_value, updater, read_dimensions);
+    return typed_read(*this, name, default_value, updater, "dimensions", read_dimensions);
 }
 
 math::Point2<int> KitPropertyHolder::offset_value(const std::string& name, const math::Point2<int>& default_value,
                                                   const properties::PropertyValueUpdaterPtr& updater)
 {
-    return typed_read(*this, name, default_value, updater, read_point);
+    return typed_read(*this, name, default_value, updater, "position", read_point);
 }
 
 Kit::Color KitPropertyHolder::color_value(const std::string& name, const Kit::Color& default_value,
                                           const properties::PropertyValueUpdaterPtr& updater)
 {
-    return typed_read(*this, name, default_value, updater, read_color);
+    return typed_read(*this, name, default_value, updater, "color", read_color);
 }
 
 RectanglePropertyHolder::RectanglePropertyHolder(const std::string& path, const std::string& manager_id)

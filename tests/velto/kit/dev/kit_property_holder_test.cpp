@@ -4,6 +4,7 @@
 
 #include "dev_test_support.h"
 #include "properties/properties.h"
+#include "properties/property_view.h"
 #include "velto/kit/dev/visual_holders.h"
 #include "velto/kit/dev/visual_holders_manager.h"
 
@@ -75,6 +76,30 @@ TEST(KitPropertyHolder, ACommonReadTakesThePropertyFromTheLanguageFile)
     EXPECT_EQ(lang_property_manager()->properties("root/board"), nullptr);
     EXPECT_FALSE(common_property_manager()->modified());
     EXPECT_FALSE(lang_property_manager()->modified());
+}
+
+TEST(KitPropertyHolder, TypedReadsRecordTheirKindForTheEditor)
+{
+    InstalledManagers managers("", "");
+    using velto::properties::property_view_registry;
+    property_view_registry = std::make_unique<velto::properties::PropertyViewRegistry>();
+    KitPropertyHolder holder("v", true);
+    holder.pair_value("position", Point2<int>());
+    holder.offset_value("offset", Point2<int>());
+    holder.dimensions_value("dimensions", Dimensions2<int>());
+    holder.color_value("color", Kit::Color());
+    holder.string_value("name", "");
+    const std::map<std::string, std::string> expected{{"position", "position"},
+                                                      {"offset", "position"},
+                                                      {"dimensions", "dimensions"},
+                                                      {"color", "color"},
+                                                      {"name", "string"}};
+    for (const auto& [name, kind] : expected) {
+        const velto::properties::PropertyView* view = property_view_registry->view("v", name);
+        ASSERT_NE(view, nullptr) << name;
+        EXPECT_EQ(view->kind, kind) << name;
+    }
+    property_view_registry.reset();
 }
 
 TEST(KitPropertyHolder, AnUnregisteredManagerGivesDefaults)

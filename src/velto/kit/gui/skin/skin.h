@@ -118,7 +118,7 @@ public:
     // gives the default in the _or forms. A property that is no number throws in every form.
     float float_value(const std::string& path, const std::string& name);
     float float_value_or(const std::string& path, const std::string& name, float default_value);
-    // The float truncated toward zero.
+    // The float truncated toward zero; beyond the int range (and NaN), INT32_MIN as x86 converts.
     int int_value(const std::string& path, const std::string& name);
     int int_value_or(const std::string& path, const std::string& name, int default_value);
 

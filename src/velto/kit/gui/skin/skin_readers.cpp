@@ -6,6 +6,7 @@
 #include "velto/int_list.h"
 #include "velto/kit/dev/kit_property_holder.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
+#include "velto/math/truncate.h"
 #include "velto/profile.h"
 #include "velto/text_utils.h"
 
@@ -154,12 +155,12 @@ float Skin::float_value_or(const std::string& path, const std::string& name, flo
 
 int Skin::int_value(const std::string& path, const std::string& name)
 {
-    return static_cast<int>(float_variator_(path, name, false, 0));
+    return math::truncate_to_int32(float_variator_(path, name, false, 0));
 }
 
 int Skin::int_value_or(const std::string& path, const std::string& name, int default_value)
 {
-    return static_cast<int>(float_variator_(path, name, true, static_cast<float>(default_value)));
+    return math::truncate_to_int32(float_variator_(path, name, true, static_cast<float>(default_value)));
 }
 
 std::string Skin::resource_path(const std::string& path) { return resource_path(path, PlaceholderMap()); }

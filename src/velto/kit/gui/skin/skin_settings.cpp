@@ -2,7 +2,9 @@
 // current language texts.
 #include "velto/kit/gui/skin/skin.h"
 
+#include "velto/file.h"
 #include "velto/kit/config/config_store.h"
+#include "velto/kit/gui/skin/detail/skin_impl.h"
 
 #include <memory>
 
@@ -21,6 +23,7 @@ struct Settings {
     std::unique_ptr<Skin> skin;
     std::unique_ptr<Skin> common_skin;
     LanguageTextPtr texts;
+    std::uint64_t texts_write_time = 0;
 };
 
 Settings& settings()
@@ -65,6 +68,7 @@ void create_skin(Kit::ResourceManager* resources)
 {
     replace(settings().skin, std::make_unique<Skin>(resources, skin_file(), language()));
     settings().texts = open_language_text(language_text_file());
+    settings().texts_write_time = file_write_time(language_text_file().c_str());
     const ConfigStore* config = application_config();
     LanguageText::set_create_missing(config && config->get_bool("debug/@create_path_in_language_xml", false));
 }
@@ -91,5 +95,7 @@ void destroy_common_skin() { settings().common_skin.reset(); }
 Skin* skin() { return settings().skin.get(); }
 Skin* common_skin() { return settings().common_skin.get(); }
 LanguageTextPtr current_language_texts() { return settings().texts; }
+
+std::uint64_t& detail::language_texts_write_time() { return settings().texts_write_time; }
 
 }  // namespace velto::kit

@@ -62,14 +62,10 @@ void Skin::refresh_texts()
     if (impl_->texts_frozen || !texts || texts->file_name().empty())
         return;
     const std::uint64_t written = file_write_time(texts->file_name().c_str());
-    if (impl_->texts_write_time == 0) {
-        impl_->texts_write_time = written;
+    if (written == detail::language_texts_write_time())
         return;
-    }
-    if (written == impl_->texts_write_time)
-        return;
-    impl_->texts_write_time = written;
     texts->load(texts->file_name());
+    detail::language_texts_write_time() = written;
 }
 
 void Skin::freeze_texts()

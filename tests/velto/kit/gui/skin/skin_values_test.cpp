@@ -125,13 +125,17 @@ TEST(SkinReaders, BooleansAreTrueOnlyForTheWordTrue)
 TEST(SkinReaders, NumbersConvertTheWholeTextAndTruncateTowardZero)
 {
     test_support::TempDir dir;
-    const auto skin = skin_of(dir, "<r><c f=\"2.5\" up=\"2.9\" down=\"-2.9\" padded=\" 3\" tail=\"3px\"/></r>");
+    const auto skin = skin_of(
+        dir, "<r><c f=\"2.5\" up=\"2.9\" down=\"-2.9\" padded=\" 3\" tail=\"3px\" huge=\"3e9\" inf=\"inf\"/></r>");
     EXPECT_FLOAT_EQ(skin->float_value("r/c", "f"), 2.5f);
     EXPECT_EQ(skin->int_value("r/c", "up"), 2);
     EXPECT_EQ(skin->int_value_or("r/c", "down", 0), -2);
     EXPECT_FLOAT_EQ(skin->float_value_or("r/c", "padded", 9), 9);
     EXPECT_EQ(skin->int_value_or("r/c", "tail", 4), 4);
     EXPECT_EQ(skin->int_value_or("r/c", "missing", 6), 6);
+    // Beyond the int range the x86 conversion's answer, not undefined behaviour.
+    EXPECT_EQ(skin->int_value("r/c", "huge"), INT32_MIN);
+    EXPECT_EQ(skin->int_value_or("r/c", "inf", 0), INT32_MIN);
     for (const char* name : {"missing", "padded", "tail"})
         EXPECT_EQ(error_of([&] { skin->float_value("r/c", name); }),
                   std::string("Attempt to read incorrect value of parameter '") + name + "' on a path 'r/c'");

@@ -19,8 +19,6 @@ struct Skin::_Impl_ {
     std::map<std::string, Kit::ImagePtr> image_cache;
     std::map<std::string, AnimationDataPtr> animation_data_cache;
     std::map<std::string, Kit::ImagePtr> path_cache;
-    // The texts' file as last read, so that refresh_texts sees a change.
-    std::uint64_t texts_write_time = 0;
 
     void load_document(const std::string& file_name);
 };
@@ -30,6 +28,9 @@ namespace detail {
 // Wide skin text to narrow (UTF-8) and back.
 std::string narrow(const std::wstring& text);
 std::wstring widen(const std::string& text);
+// The write time of the current language texts' file when they were last read, so that
+// refresh_texts sees a change.
+std::uint64_t& language_texts_write_time();
 
 }  // namespace detail
 }  // namespace velto::kit
