@@ -6,6 +6,7 @@
 #include "velto/file.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
 #include "velto/kit/resources/animation_data.h"
+#include "velto/log.h"
 #include "velto/text_utils.h"
 
 namespace velto::kit {
@@ -33,6 +34,15 @@ std::wstring widen(const std::string& text)
 namespace {
 
 const char* const skin_source = "src/velto/kit/gui/Skin";
+
+// A missing manifest, the language's one above all, is no error; a damaged one is logged, since the
+// resources it lacks fail later under their own names.
+void read_manifest(Kit::ResourceManager& resources, const std::string& file_name)
+{
+    if (!resources.LoadManifest(file_name) && resources.GetErrorText().rfind("Resource file not found: ", 0) != 0)
+        log_line(error_log, resources.GetErrorText().c_str()) << std::endl;
+    resources.ClearError();
+}
 
 }  // namespace
 
@@ -76,12 +86,10 @@ Skin::Skin(Kit::ResourceManager* resources, const std::string& skin_file, const 
 {
     impl_->resources = resources;
     if (resources) {
-        // A missing manifest, the language's one above all, is no error.
-        resources->LoadManifest(resource_definitions_file());
+        read_manifest(*resources, resource_definitions_file());
         const std::string& language_manifest = language_resource_definitions_file();
-        resources->LoadManifest(language_manifest.empty() ? language_file_name(resource_definitions_file(), language)
-                                                          : language_manifest);
-        resources->ClearError();
+        read_manifest(*resources, language_manifest.empty() ? language_file_name(resource_definitions_file(), language)
+                                                            : language_manifest);
     }
     impl_->load_document(skin_file);
 }

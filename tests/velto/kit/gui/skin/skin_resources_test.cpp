@@ -2,13 +2,17 @@
 // with their cache, and frame tables.
 #include "velto/kit/gui/skin/skin.h"
 
+#include "kit/resources/resource_image.h"
 #include "kit/resources/resource_manager.h"
+#include "resources/group_resource_manager.h"
 #include "skin_test_support.h"
 #include "velto/kit/resources/animation_data.h"
 #include "velto/kit/resources/skin_mode.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
 
 #include <stdexcept>
 
@@ -65,10 +69,20 @@ TEST_F(SkinResources, TheLanguageManifestIsReadBesideTheCommonOne)
     EXPECT_TRUE(skin.image("IMAGE_B"));
     EXPECT_FALSE(resources.HadError());
 
-    // A language without a manifest is no error; a named language manifest replaces the derived one.
+    // A language without a manifest is no error; a damaged one is logged.
     Kit::ResourceManager french(&app);
-    Skin without(&french, "", "fr");
-    EXPECT_FALSE(french.HadError());
+    {
+        DefaultLogCapture log;
+        Skin without(&french, "", "fr");
+        EXPECT_FALSE(french.HadError());
+        EXPECT_EQ(log.text(), "");
+        test_support::write_file(dir.file("resource_it.xml"),
+                                 "<ResourceManifest><Resources id=\"M\"></Oops></ResourceManifest>");
+        Kit::ResourceManager italian(&app);
+        Skin damaged(&italian, "", "it");
+        EXPECT_NE(log.text().find("resource_it.xml"), std::string::npos) << log.text();
+    }
+    // A named language manifest replaces the derived one.
     set_language_resource_definitions_file(dir.file("broken.xml"));
     Kit::ResourceManager named(&app);
     Skin with_named(&named, "", "de");
@@ -121,6 +135,44 @@ TEST_F(SkinResources, GetImageCachesAFailureUntilTheCacheIsCleared)
     // The language's copy wins when it exists.
     app.available.insert("data/en/ui/y.png");
     EXPECT_EQ(skin.get_image("data/ui/y.png")->mFilePath, "data/en/ui/y.png");
+}
+
+// Image resources of the group resource manager for the paths it knows; records every load.
+class PathImages : public velto::resources::ResourceLoader {
+public:
+    boost::shared_ptr<velto::resources::Resource> load(const std::string& path, const std::string&) override
+    {
+        loaded.push_back(path);
+        auto resource = boost::make_shared<Kit::ResourceImage>(path, "");
+        if (available.count(path))
+            resource->mImage = boost::make_shared<Kit::MemoryImage>(nullptr);
+        return resource;
+    }
+    std::set<std::string> available;
+    std::vector<std::string> loaded;
+};
+
+TEST_F(SkinResources, ImagesByPathAreNormalisedAndCachedWhenFound)
+{
+    app.DestroyGroupResourceManager();
+    auto* group_resources = new velto::resources::GroupResourceManager;
+    group_resources->set_threads_enabled(false);
+    group_resources->start("", "", 0);
+    app.mGroupResourceManager = group_resources;
+    const auto images = boost::make_shared<PathImages>();
+    images->available = {"data/ui/a.png"};
+    group_resources->register_loader("kit::image", images);
+
+    Skin skin(nullptr, "", "en");
+    EXPECT_FALSE(skin.image_by_path(""));
+    EXPECT_TRUE(images->loaded.empty());
+    const Kit::ImagePtr image = skin.image_by_path("Data\\UI\\A.PNG");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(images->loaded, (std::vector<std::string>{"data/ui/a.png"}));
+    EXPECT_EQ(skin.image_by_path("data/ui/a.png"), image);
+    EXPECT_FALSE(skin.image_by_path("data/ui/none.png"));
+    skin.clear_path_cache();
+    EXPECT_EQ(skin.image_by_path("data/ui/a.png"), image);
 }
 
 TEST_F(SkinResources, FrameTablesComeFromTheCompanionFileOrTheImagesGrid)
