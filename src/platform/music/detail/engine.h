@@ -6,7 +6,7 @@
 // The channel table is guarded by the engine's mutex; a voice's state is also read by the
 // output's pull, so it changes only under the mixer's lock as well (always taken second).
 #include "platform/dsound/mixer.h"
-#include "platform/music/detail/decoders.h"
+#include "platform/music/decoders.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/music/detail/decoders.h"
+#include "platform/music/decoders.h"
 
 #include <libopenmpt/libopenmpt.h>
 #include <mpg123.h>

@@ -15,8 +15,8 @@ struct Pcm {
     int rate = 0;                     // frames per second
 };
 
-// The longest music the layer decodes: 30 minutes at 48 kHz.
-constexpr std::uint64_t kMaxFrames = 30ull * 60 * 48000;
+// The longest music the layer decodes: 15 minutes at 48 kHz (about 170 MB of stereo samples).
+constexpr std::uint64_t kMaxFrames = 15ull * 60 * 48000;
 
 bool decode_ogg(const std::uint8_t* data, std::size_t size, Pcm* out);
 // RIFF/WAVE with 8- or 16-bit PCM, mono or stereo.
