@@ -17,14 +17,10 @@ typedef DWORD HSTREAM;
 
 // Error codes.
 #define BASS_OK 0
-#define BASS_ERROR_MEM 1
 #define BASS_ERROR_HANDLE 5
 #define BASS_ERROR_FORMAT 6
 #define BASS_ERROR_INIT 8
-#define BASS_ERROR_START 9
-#define BASS_ERROR_ALREADY 14
 #define BASS_ERROR_ILLPARAM 20
-#define BASS_ERROR_NOTAVAIL 37
 
 // Configuration options.
 #define BASS_CONFIG_BUFFER 0
