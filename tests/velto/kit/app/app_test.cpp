@@ -178,13 +178,15 @@ TEST_F(AppTest, TheRasteriserTableIsFilledByInit)
                             [](Kit::TriangleRasterizer r) { return r != nullptr; }));
 }
 
-// Sounds are group resources of their own type, and decoded sounds are cached in the user's folder.
-TEST_F(AppTest, InitRegistersTheSoundLoaderAndCachesSoundsPerUser)
+// Scenes and sounds are group resources of their own types, and decoded sounds are cached in the
+// user's folder.
+TEST_F(AppTest, InitRegistersTheSceneAndSoundLoadersAndCachesSoundsPerUser)
 {
     TestApp app;
     app.Init();
     ASSERT_TRUE(app.mGroupResourceManager);
     EXPECT_TRUE(app.mGroupResourceManager->loader("velto::kit::sound"));
+    EXPECT_TRUE(app.mGroupResourceManager->loader("a3d::animation"));
     EXPECT_TRUE(app.mGroupResourceManager->loader("kit::image"));
     auto* sounds = dynamic_cast<Kit::DSoundManager*>(app.mSoundManager);
     ASSERT_TRUE(sounds);
