@@ -7,6 +7,20 @@
 
 namespace velto::petalines {
 
+class CellViewGrid;
+
+// How a level's board behaves, asked with the board's view grid: a level kind answers through
+// one object of this family. Each answer is the decision below on the cell's view.
+class CellOperationRules {
+public:
+    virtual ~CellOperationRules() = default;
+    virtual bool can_fall(const CellViewGrid& views, const CellIndex& from, const CellIndex& to) const = 0;
+    virtual bool is_empty(const CellViewGrid& views, const CellIndex& cell) const = 0;
+    virtual bool can_swap(const CellViewGrid& views, const CellIndex& cell) const = 0;
+    virtual bool can_match(const CellViewGrid& views, const CellIndex& cell) const = 0;
+    virtual bool can_remove(const CellViewGrid& views, const CellIndex& cell) const = 0;
+};
+
 // What the rules read of a cell's view: the cell it shows and whether an animation holds it.
 struct RuleCell {
     const Cell& cell;
