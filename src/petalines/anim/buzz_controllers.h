@@ -15,6 +15,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <list>
 #include <map>
 
@@ -172,7 +173,8 @@ public:
                            15.0f, 4.0f, 0.005f}};
     }
 
-    bool shaking(const View& view) const { return shakes_.count(const_cast<View*>(&view)) != 0; }
+    // Whether the view still has a nudge running.
+    bool shaking(const View& view) const { return shakes_.count(&view) != 0; }
 
     void update(float dt) override
     {
@@ -198,7 +200,7 @@ private:
     };
 
     Manager* manager_;
-    std::map<View*, shake> shakes_;
+    std::map<View*, shake, std::less<>> shakes_;
 };
 
 }  // namespace velto::petalines
