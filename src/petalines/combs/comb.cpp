@@ -1,5 +1,6 @@
 #include "petalines/combs/comb.h"
 
+#include "kit/graphics/graphics.h"
 #include "velto/ref_ptr_io.h"
 
 namespace velto::petalines {
@@ -24,5 +25,15 @@ void Comb::load_holder(io::IStream& in)
     io::read_shared_object(in, game);
     holder_ = game;
 }
+
+void Comb::draw_icon(Kit::Graphics& graphics) const
+{
+    if (icon_)
+        graphics.DrawImage(icon_.get(), 0, 0);
+}
+
+int Comb::icon_width() const { return icon_ ? icon_->GetWidth() : 0; }
+
+int Comb::icon_height() const { return icon_ ? icon_->GetHeight() : 0; }
 
 }  // namespace velto::petalines

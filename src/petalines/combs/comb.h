@@ -4,6 +4,7 @@
 // placements on the board. The four shapes are in comb_shapes.h.
 #include "petalines/board/cell.h"
 #include "petalines/board/cell_grid.h"
+#include "petalines/combs/comb_icon.h"
 #include "velto/stream.h"
 
 #include <boost/function.hpp>
@@ -53,15 +54,27 @@ public:
 
     const CombGameHandle& holder() const { return holder_; }
 
+    // Builds the icon from the level's cell images, replacing an earlier one. The icon is not
+    // saved: a comb read from a stream has none until this runs.
+    virtual void render_icon(const CombIconSkin& skin) = 0;
+    // The icon unscaled at (0, 0); nothing before render_icon.
+    void draw_icon(Kit::Graphics& graphics) const;
+    // The icon's size; 0 before render_icon.
+    int icon_width() const;
+    int icon_height() const;
+    const CombIcon& icon() const { return icon_; }
+
 protected:
     explicit Comb(CombGameHandle holder) : holder_(std::move(holder)) {}
 
     // The record's tail: the game as an object reference, read back into the weak handle.
     void save_holder(io::OStream& out) const;
     void load_holder(io::IStream& in);
+    void set_icon(CombIcon icon) { icon_ = std::move(icon); }
 
 private:
     CombGameHandle holder_;
+    CombIcon icon_;
 };
 
 using CombPtr = boost::shared_ptr<Comb>;

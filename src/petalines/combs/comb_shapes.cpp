@@ -87,6 +87,32 @@ const CombShape& LargeComb::shape()
     return large;
 }
 
+// The model placements of the icons, each cell with its kind slot, in drawing order.
+const CombIconModel& SmallComb::icon_model()
+{
+    static const CombIconModel small{{{1, 0, a}, {0, 1, a}, {1, 1, a}}, 2, 2, true};
+    return small;
+}
+
+const CombIconModel& QuadroComb::icon_model()
+{
+    static const CombIconModel quadro{{{1, 0, a}, {0, 1, b}, {1, 1, b}, {1, 2, a}}, 2, 3, true};
+    return quadro;
+}
+
+const CombIconModel& PentaComb::icon_model()
+{
+    static const CombIconModel penta{{{0, 0, a}, {1, 0, a}, {0, 1, b}, {0, 2, a}, {1, 2, a}}, 1, 4, false};
+    return penta;
+}
+
+const CombIconModel& LargeComb::icon_model()
+{
+    static const CombIconModel large{
+        {{1, 0, a}, {2, 0, b}, {2, 1, a}, {2, 2, b}, {1, 2, a}, {0, 1, b}, {1, 1, c}}, 2, 3, true};
+    return large;
+}
+
 int SmallComb::price() const { return comb_price_table().small(); }
 int QuadroComb::price() const { return comb_price_table().quadro(); }
 int PentaComb::price() const { return comb_price_table().penta(); }

@@ -39,7 +39,8 @@ struct CombShape {
 void search_comb_shape(const CombShape& shape, const CellType* kinds, const CombBoard& board, CombPlacements& out);
 
 // What the four shapes share: the kind parameters, their record, the search and equality.
-// `Derived` supplies `static const CombShape& shape()` and `price()`.
+// `Derived` supplies `static const CombShape& shape()`, `static const CombIconModel& icon_model()`
+// and `price()`.
 template <class Derived, std::size_t KindCount>
 class ShapedComb : public Comb {
 public:
@@ -56,6 +57,11 @@ public:
     void find_placements(const CombBoard& board, CombPlacements& out) const override
     {
         search_comb_shape(Derived::shape(), kinds_.data(), board, out);
+    }
+
+    void render_icon(const CombIconSkin& skin) override
+    {
+        set_icon(render_comb_icon(Derived::icon_model(), kinds_.data(), skin));
     }
 
     bool equals(const Comb& other) const override
@@ -96,6 +102,7 @@ public:
     SmallComb(CellType a, CombGameHandle holder) : ShapedComb({a}, std::move(holder)) {}
     int price() const override;
     static const CombShape& shape();
+    static const CombIconModel& icon_model();
 };
 
 class QuadroComb final : public ShapedComb<QuadroComb, 2> {
@@ -104,6 +111,7 @@ public:
     QuadroComb(CellType a, CellType b, CombGameHandle holder) : ShapedComb({a, b}, std::move(holder)) {}
     int price() const override;
     static const CombShape& shape();
+    static const CombIconModel& icon_model();
 };
 
 class PentaComb final : public ShapedComb<PentaComb, 2> {
@@ -112,6 +120,7 @@ public:
     PentaComb(CellType a, CellType b, CombGameHandle holder) : ShapedComb({a, b}, std::move(holder)) {}
     int price() const override;
     static const CombShape& shape();
+    static const CombIconModel& icon_model();
 };
 
 class LargeComb final : public ShapedComb<LargeComb, 3> {
@@ -120,6 +129,7 @@ public:
     LargeComb(CellType a, CellType b, CellType c, CombGameHandle holder) : ShapedComb({a, b, c}, std::move(holder)) {}
     int price() const override;
     static const CombShape& shape();
+    static const CombIconModel& icon_model();
 };
 
 }  // namespace velto::petalines
