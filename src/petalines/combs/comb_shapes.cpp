@@ -3,6 +3,8 @@
 #include "petalines/combs/comb_price_table.h"
 #include "velto/factory.h"
 
+#include <algorithm>
+
 namespace velto::petalines {
 
 namespace {
@@ -32,6 +34,9 @@ void search_comb_shape(const CombShape& shape, const CellType* kinds, const Comb
     out.clear();
     const std::int32_t width = board.cells.width();
     const std::int32_t height = board.cells.height();
+    // A cleared grid keeps its sizes but has no cells to look at.
+    if (board.cells.cells().size() != static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0))
+        return;
     for (std::int32_t y = 0; y + shape.rows <= height; ++y) {
         const CombShape::Parity& parity = y % 2 == 0 ? shape.even : shape.odd;
         for (std::int32_t x = parity.x_first; x <= width - parity.x_margin; ++x) {

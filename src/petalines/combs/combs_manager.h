@@ -45,7 +45,7 @@ public:
     bool contains(const Comb& comb) const;
 
     // Appends the comb (moving this very object to the end if it is listed) while the list is
-    // shorter than the budget; otherwise does nothing.
+    // shorter than the budget; otherwise, or for none, does nothing.
     void add_comb(const CombPtr& comb);
     // Removes every entry holding this very object; true when one was removed.
     bool remove_comb(const CombPtr& comb);

@@ -192,6 +192,14 @@ TEST(CombPlacements, BoardsTooSmallGiveNothing)
     }
 }
 
+TEST(CombPlacements, ClearedBoardGivesNothing)
+{
+    CellGrid grid = uniform_board(4, 4, 1);
+    grid.clear();  // the sizes stay, the cells are gone
+    EXPECT_TRUE(placements_of(SmallComb(CellType(1), {}), search_area(grid)).empty());
+    EXPECT_TRUE(placements_of(LargeComb(CellType(1), CellType(1), CellType(1), {}), search_area(grid)).empty());
+}
+
 TEST(CombPlacements, HexagonsOnThreeColumnsAreCentredInTheMiddleColumn)
 {
     const CellGrid grid = uniform_board(3, 6, 4);
