@@ -22,9 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/renderer/d3d_interface.h"
+#include "headless_renderer.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/d3d_interface.h"
 #include "platform/process_memory.h"
 #include "platform/win32/window.h"
 
@@ -115,60 +116,28 @@ void report(benchmark::State& state, std::chrono::steady_clock::duration elapsed
 // The renderer on a hidden window, made once and shared by both device benchmarks so that they
 // draw on the same context into the same back buffer.
 struct Screen {
-    Screen()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.lpszClassName = L"RendererBench";
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, L"RendererBench", L"bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                               nullptr, nullptr);
-        renderer = std::make_unique<Kit::D3DInterface>(nullptr);
-        renderer->mWidth = kWidth;
-        renderer->mHeight = kHeight;
-        ok = hwnd && renderer->Setup(hwnd, true);
-    }
     ~Screen()
     {
-        if (ok) {
-            renderer->RemoveTextureImage(&scene.sprite);
-            renderer->RemoveTextureImage(&scene.glyphs);
+        if (headless.ok) {
+            headless.renderer->RemoveTextureImage(&scene.sprite);
+            headless.renderer->RemoveTextureImage(&scene.glyphs);
         }
-        renderer.reset();
-        if (hwnd)
-            DestroyWindow(hwnd);
     }
 
     void frame()
     {
         {
-            Kit::Graphics g(renderer->GetScreenImage());
+            Kit::Graphics g(headless.renderer->GetScreenImage());
             scene.draw(g);
         }
-        renderer->Present(nullptr);
-        glFinish();  // llvmpipe draws when flushed: the frame is done when its pixels are
+        headless.present();
     }
 
-    HWND hwnd = nullptr;
-    std::unique_ptr<Kit::D3DInterface> renderer;
+    bench::HeadlessRenderer headless{L"RendererBench", kWidth, kHeight};
     Scene scene;
-    bool ok = false;
 };
 
-std::unique_ptr<Screen>& screen_slot()
-{
-    static std::unique_ptr<Screen> screen;
-    return screen;
-}
-
-Screen* screen()
-{
-    auto& s = screen_slot();
-    if (!s)
-        s = std::make_unique<Screen>();
-    return s->ok ? s.get() : nullptr;
-}
+Screen* screen() { return bench::shared_screen<Screen>(); }
 
 void BM_FrameDirect3D(benchmark::State& state)
 {
@@ -394,7 +363,7 @@ int main(int argc, char** argv)
     if (d3d > 0 && gl > 0)
         std::printf("steady frame: renderer %.3f ms, direct OpenGL %.3f ms on the same context: %.2f x\n", d3d, gl,
                     d3d / gl);
-    screen_slot().reset();
+    bench::screen_slot<Screen>().reset();
     benchmark::Shutdown();
     return 0;
 }

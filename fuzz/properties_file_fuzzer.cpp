@@ -1,5 +1,6 @@
-// Properties files: the input is read into a property manager, its sets are read through a
-// holder and written back into a document.
+// Properties files: the input is read into a property manager (a file that cannot be parsed is
+// refused with std::runtime_error), its sets are read through a holder and written back into a
+// document.
 #include "fuzz_support.h"
 
 #include "properties/kit_property_manager.h"
@@ -8,11 +9,17 @@
 
 #include <pugixml.hpp>
 
+#include <stdexcept>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string& path = fuzz::write_input(data, size, "properties.xml");
     velto::kit::KitPropertyManager manager;
-    manager.load(path);
+    try {
+        manager.load(path);
+    } catch (const std::runtime_error&) {
+        return 0;
+    }
     manager.close_file();
     for (const auto& entry : manager.property_sets()) {
         velto::properties::PropertyHolder holder(&manager, entry.first);

@@ -14,8 +14,8 @@ public:
     ~KitPropertyManager() override;
 
 protected:
-    // A missing file is an empty document; a damaged one gives what precedes the fault, and the
-    // fault is logged.
+    // A missing file is an empty document. A file that cannot be parsed throws std::runtime_error
+    // naming the file, the parser's fault and the line with its text, and nothing is read.
     void read_file(const char* file_name) override;
     // A failure is logged as "Properties was not saved: <file>" (and shown in a box captioned
     // "Error" while the developer keys are on in a window).

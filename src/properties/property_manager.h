@@ -68,6 +68,9 @@ public:
     std::size_t holder_count() const;
 
     void mark_modified() { modified_ = true; }
+    // For reorganisations that follow from reading (a property moved to the manager that reads it):
+    // they need no save of their own.
+    void clear_modified() { modified_ = false; }
     // Tell the listeners; each marks the manager modified unless marked is false.
     void property_added(Property* property, bool marks = true);
     void property_removed(Property* property, bool marks = true);

@@ -3,8 +3,8 @@
 #include "kit/app/kit_app_base.h"
 #include "platform/message_box.h"
 #include "properties/kit_property_manager.h"
-#include "properties/property_holder.h"
 #include "properties/properties_test_recorders.h"
+#include "properties/property_holder.h"
 #include "support/temp_dir.h"
 
 #include "velto/log_capture.h"
@@ -54,8 +54,8 @@ TEST_F(PropertiesFile, NumberedSiblingsReadAsFiveDigitPathsAndAreWrittenBackInOr
     write_file(file, "<panel><list><row. a=\"1\"/><row. a=\"2\"><cell. v=\"x\"/></row.><row. a=\"3\"/></list></panel>");
     KitPropertyManager manager;
     manager.load(file);
-    for (const char* path : {"panel/list/row.00001", "panel/list/row.00002", "panel/list/row.00003",
-                             "panel/list/row.00002/cell.00001"})
+    for (const char* path :
+         {"panel/list/row.00001", "panel/list/row.00002", "panel/list/row.00003", "panel/list/row.00002/cell.00001"})
         EXPECT_NE(manager.properties(path), nullptr) << path;
     EXPECT_EQ(manager.properties("panel/list/row.00002")->property("a")->value(), "2");
     EXPECT_FALSE(manager.modified());
@@ -67,8 +67,9 @@ TEST_F(PropertiesFile, NumberedSiblingsReadAsFiveDigitPathsAndAreWrittenBackInOr
     for (pugi::xml_node row : document.child("panel").child("list").children())
         rows.push_back(std::string(row.name()) + " " + attributes(row));
     EXPECT_EQ(rows, (std::vector<std::string>{"row. a=1;", "row. a=two;", "row. a=3;"}));
-    EXPECT_EQ(document.child("panel").child("list").find_child_by_attribute("a", "two").child("cell.").attribute("v").value(),
-              std::string("x"));
+    EXPECT_EQ(
+        document.child("panel").child("list").find_child_by_attribute("a", "two").child("cell.").attribute("v").value(),
+        std::string("x"));
 }
 
 TEST_F(PropertiesFile, ALaterNumberAppendsEmptyElementsBeforeIt)
@@ -259,18 +260,26 @@ TEST_F(PropertiesFile, MissingFileLoadsEmptyAndTheNextSaveCreatesIt)
     EXPECT_TRUE(manager.holds_file());
 }
 
-TEST_F(PropertiesFile, DamagedFileLoadsWhatPrecedesTheFault)
+TEST_F(PropertiesFile, DamagedFileThrowsWithFileLineAndTextAndLoadsNothing)
 {
-    write_file(file, "<a x=\"1\"/><b y=\"2\"><c z=");
+    write_file(file, "<a x=\"1\"/>\n<b y=\"2\">\n  <c z=\"3\"></d>\n</b>\n");
+    const std::string before = read_file(file);
     KitPropertyManager manager;
     DefaultLogCapture log;
-    EXPECT_NO_THROW(manager.load(file));
-    ASSERT_NE(manager.properties("a"), nullptr);
-    EXPECT_EQ(manager.properties("a")->property("x")->value(), "1");
-    ASSERT_NE(manager.properties("b"), nullptr);
-    EXPECT_EQ(manager.properties("b")->property("y")->value(), "2");
-    EXPECT_NE(log.text().find("damaged"), std::string::npos);
+    std::string message;
+    try {
+        manager.load(file);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message.rfind("Error loading " + file + " error offset: ", 0), 0u) << message;
+    EXPECT_NE(message.find("(line 3:   <c z=\"3\"></d>)"), std::string::npos) << message;
+    EXPECT_NE(log.text().find(message), std::string::npos);
+    EXPECT_EQ(manager.properties("a"), nullptr);
+    EXPECT_FALSE(manager.holds_file());
     EXPECT_FALSE(manager.modified());
+    manager.save();
+    EXPECT_EQ(read_file(file), before);
 }
 
 TEST_F(PropertiesFile, ReadOnlyFileIsReplaced)

@@ -3,11 +3,19 @@
 #include "kit/app/kit_app_base.h"
 
 #include "kit/sound/bass_music_interface.h"
+#include "kit/sound/fmod_music_interface.h"
 #include "kit/sound/sound_manager.h"
 
 namespace Kit {
 
-MusicInterface* KitAppBase::CreateMusicInterface(HWND hwnd) { return new BassMusicInterface(hwnd); }
+MusicInterface* KitAppBase::CreateMusicInterface(HWND hwnd)
+{
+    if (mNoSound)
+        return new MusicInterface();
+    if (mFModMusic)
+        return new FModMusicInterface();
+    return new BassMusicInterface(hwnd);
+}
 
 void KitAppBase::PlaySoundId(int sound_id)
 {

@@ -211,7 +211,7 @@ void KitAppBase::Init()
         return;
 
     if (!mSoundManager)
-        mSoundManager = new DSoundManager(mHWnd, false);
+        mSoundManager = new DSoundManager(mNoSound ? nullptr : mHWnd, mFModMusic);
 
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mInvisHWnd);

@@ -340,6 +340,8 @@ public:
     bool mTabletPC = false;
     D3DInterface* mD3DInterface = nullptr;
     MusicInterface* mMusicInterface = nullptr;
+    bool mNoSound = false;  // no sound devices: a silent sound manager and music interface
+    bool mFModMusic = false;  // music through the FMOD back end instead of BASS
     bool mReadFromRegistry = false;
     std::string mProductVersion;
     boost::shared_ptr<CursorImageDrawer> mCursorDrawers[13];

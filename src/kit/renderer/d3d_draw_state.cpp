@@ -2,10 +2,10 @@
 // the frame's scene.
 #include "kit/renderer/d3d_interface.h"
 
-#include "kit/renderer/detail/d3d_states.h"
-#include "kit/graphics/graphics.h"
 #include "kit/app/kit_app_base.h"
+#include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/detail/d3d_states.h"
 #include "kit/renderer/texture_data.h"
 
 #include <cstring>
@@ -155,17 +155,17 @@ void D3DInterface::ApplyBlendState(int drawMode, const Color&, Image* image, Gra
         render_state(d, D3DRS_SRCBLEND, D3DBLEND_ZERO);
         render_state(d, D3DRS_DESTBLEND, D3DBLEND_SRCCOLOR);
         break;
-    default: break;
+    default:
+        break;
     }
     if (!image)
         return;
-    if (is_power_of_two(image->GetWidth()) && is_power_of_two(image->GetHeight()) && g) {
-        addressing(d, 0, g->mWrapU, g->mWrapV);
-        addressing(d, 1, g->mWrapU2, g->mWrapV2);
-    } else {
-        addressing(d, 0, false, false);
-        addressing(d, 1, false, false);
-    }
+    // Only a texture that its image fills exactly can repeat; each stage asks of its own image.
+    const bool wrap = g && is_power_of_two(image->GetWidth()) && is_power_of_two(image->GetHeight());
+    addressing(d, 0, wrap && g->mWrapU, wrap && g->mWrapV);
+    const Image* second = g ? g->mSecondTexture : nullptr;
+    const bool wrap2 = second && is_power_of_two(second->GetWidth()) && is_power_of_two(second->GetHeight());
+    addressing(d, 1, wrap2 && g->mWrapU2, wrap2 && g->mWrapV2);
 }
 
 void D3DInterface::BeginDraw()

@@ -2,15 +2,16 @@
 // through one batch; a larger image has each triangle cut along its piece borders.
 #include "kit/renderer/d3d_interface.h"
 
-#include "kit/renderer/detail/d3d_states.h"
-#include "kit/graphics/graphics.h"
 #include "kit/app/kit_app_base.h"
+#include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/detail/d3d_states.h"
 #include "kit/renderer/texture_data.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Kit {
@@ -45,6 +46,23 @@ std::vector<VertexList<Vertex>>& piece_lists()
     return lists;
 }
 
+// How much of its texture the context's second texture fills (all of it when there is none): like
+// the image, it may lie in a texture padded to a larger size.
+std::pair<float, float> second_texture_fill(const Graphics* g)
+{
+    auto* second = g ? dynamic_cast<MemoryImage*>(g->mSecondTexture) : nullptr;
+    if (!second || !second->mTextureData)
+        return {1.0f, 1.0f};
+    return {second->mTextureData->mMaxTotalU, second->mTextureData->mMaxTotalV};
+}
+
+// The second texture's window in its texture's coordinates.
+TextureWindow second_texture_window(const Graphics* g, const TextureWindow& w)
+{
+    const auto [su, sv] = second_texture_fill(g);
+    return TextureWindow{w.mUOffset * su, w.mVOffset * sv, w.mUScale * su, w.mVScale * sv};
+}
+
 D3DMATRIX to_d3d(const velto::math::Matrix4& m)
 {
     D3DMATRIX out;
@@ -53,12 +71,30 @@ D3DMATRIX to_d3d(const velto::math::Matrix4& m)
     return out;
 }
 
+// A texture matrix moves the image's coordinates, but the vertices reach the device in those of a
+// texture the image fills su by sv of: the device gets diag(1/su, 1/sv, 1, 1) x M x diag(su, sv, 1, 1).
+D3DMATRIX texture_matrix(const velto::math::Matrix4& m, float su, float sv)
+{
+    velto::math::Matrix4 r;
+    r.assign(m);
+    if (su > 0 && sv > 0) {
+        for (int i = 0; i < 4; ++i) {
+            r.m[0][i] /= su;
+            r.m[1][i] /= sv;
+        }
+        for (auto& row : r.m) {
+            row[0] *= su;
+            row[1] *= sv;
+        }
+    }
+    return to_d3d(r);
+}
+
 }  // namespace
 
 template <typename Vertex>
-void D3DInterface::DrawTriangles(const TriangleVertex* vertices, int triangles, std::uint32_t color,
-                                 MemoryImage* image, float tx, float ty, const TextureWindow& w,
-                                 const TextureWindow& w2)
+void D3DInterface::DrawTriangles(const TriangleVertex* vertices, int triangles, std::uint32_t color, MemoryImage* image,
+                                 float tx, float ty, const TextureWindow& w, const TextureWindow& w2)
 {
     Device* d = mDevice.get();
     TextureData& data = *image->mTextureData;
@@ -158,12 +194,13 @@ void D3DInterface::BltTrianglesTex(const TriangleVertex* vertices, int triangles
 {
     MemoryImage* source = PrepareImageDraw(image, drawMode, g, linear);
     if (source)
-        DrawTriangles<_D3DTLVERTEX>(vertices, triangles, color.ToInt(), source, tx, ty, window, window2);
+        DrawTriangles<_D3DTLVERTEX>(vertices, triangles, color.ToInt(), source, tx, ty, window,
+                                    second_texture_window(g, window2));
 }
 
 void D3DInterface::BltTrianglesTex3D(const TriangleVertex* vertices, int triangles, const Color& color, int drawMode,
-                                     Image* image, Graphics* g, float, float, bool linear,
-                                     const TextureWindow& window, const TextureWindow& window2)
+                                     Image* image, Graphics* g, float, float, bool linear, const TextureWindow& window,
+                                     const TextureWindow& window2)
 {
     MemoryImage* source = PrepareImageDraw(image, drawMode, g, linear);
     if (!source)
@@ -173,16 +210,23 @@ void D3DInterface::BltTrianglesTex3D(const TriangleVertex* vertices, int triangl
         d->set_transform(D3DTS_WORLD, to_d3d(g->mWorldMatrix));
         d->set_transform(D3DTS_PROJECTION, to_d3d(g->mProjMatrix));
         d->set_transform(D3DTS_VIEW, to_d3d(g->mViewMatrix));
-        d->set_transform(D3DTS_TEXTURE0, to_d3d(g->mTexMatrix0));
+        // An image cut into pieces has its coordinates moved piece by piece: its matrix is taken as
+        // it is.
+        const TextureData& data = *source->mTextureData;
+        const bool onePiece = data.mMaxTotalU <= 1 && data.mMaxTotalV <= 1;
+        d->set_transform(D3DTS_TEXTURE0, onePiece ? texture_matrix(g->mTexMatrix0, data.mMaxTotalU, data.mMaxTotalV)
+                                                  : to_d3d(g->mTexMatrix0));
         stage_state(d, 0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT3);
         if (g->mSecondTexture) {
-            d->set_transform(D3DTS_TEXTURE1, to_d3d(g->mTexMatrix1));
+            const auto [su, sv] = second_texture_fill(g);
+            d->set_transform(D3DTS_TEXTURE1, texture_matrix(g->mTexMatrix1, su, sv));
             stage_state(d, 1, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT3);
         }
     }
-    addressing(d, 0, false, false);
-    addressing(d, 1, false, false);
-    DrawTriangles<_D3DVERTEX>(vertices, triangles, color.ToInt(), source, 0, 0, window, window2);
+    // Addressing stays as the context's wrap flags set it (a material's texture may repeat); images
+    // spread over several pieces are clamped when they are cut.
+    DrawTriangles<_D3DVERTEX>(vertices, triangles, color.ToInt(), source, 0, 0, window,
+                              second_texture_window(g, window2));
     stage_state(d, 0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
     stage_state(d, 1, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
 }

@@ -70,7 +70,7 @@ TEST_F(AppLifecycle, SettingsReachTheSoundObjectsAndInProgressSpansTheRun)
     ASSERT_NE(sounds, nullptr);
     ASSERT_NE(music, nullptr);
     EXPECT_DOUBLE_EQ(sounds->GetVolume(), 0.4);
-    EXPECT_DOUBLE_EQ(music->GetVolume(), 0.7);
+    EXPECT_EQ(BASS_GetConfig(BASS_CONFIG_GVOL_MUSIC), 70u);
 
     app.Mute(false);
     EXPECT_EQ(sounds->GetVolume(), 0.0);

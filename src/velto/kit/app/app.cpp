@@ -3,6 +3,7 @@
 #include "velto/kit/app/app.h"
 
 #include "kit/raster/triangle_rasterizer.h"
+#include "kit/sound/dsound_manager.h"
 #include "kit/widgets/widget_manager.h"
 #include "resources/group_resource_manager.h"
 #include "velto/kit/a3d/texture_cache.h"
@@ -10,6 +11,7 @@
 #include "velto/kit/app/detail/program_documents.h"
 #include "velto/kit/config/app_values.h"
 #include "velto/kit/config/config_store.h"
+#include "velto/kit/io/path_manager.h"
 #include "velto/kit/resources/resource_manager.h"
 #include "velto/log.h"
 #include "velto/paths.h"
@@ -128,6 +130,10 @@ void App::Init()
 
     destroy_screen_system();
     impl_->screen_system.reset(create_screen_system());
+
+    // Decoded sounds are kept per user: the program folder may not be writable.
+    if (auto* sounds = dynamic_cast<Kit::DSoundManager*>(mSoundManager))
+        sounds->SetCacheFolder(PathManager::make_path("cached"));
 
     Kit::InitTriangleRasterizers();
 }

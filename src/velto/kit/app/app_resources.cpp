@@ -4,12 +4,16 @@
 
 #include "kit/pak/pak_file.h"
 #include "resources/group_resource_manager.h"
+#include "velto/kit/a3d/resource_a3d.h"
 #include "velto/kit/app/detail/app_impl.h"
 #include "velto/kit/app/language.h"
 #include "velto/kit/app/path_localizer.h"
 #include "velto/kit/config/config_value.h"
 #include "velto/kit/io/pak_ifstream.h"
 #include "velto/kit/io/path_manager.h"
+#include "velto/kit/sound/resource_sound.h"
+
+#include <boost/make_shared.hpp>
 
 namespace velto::kit {
 
@@ -48,6 +52,10 @@ void App::CreateGroupResourceManager()
 
 void App::RegisterResourceLoaders()
 {
+    if (mGroupResourceManager) {
+        mGroupResourceManager->register_loader(a3d_animation_resource_type(), boost::make_shared<ResourceA3dLoader>());
+        mGroupResourceManager->register_loader(sound_resource_type(), boost::make_shared<ResourceSoundLoader>());
+    }
     if (mGroupResourceManager && language_set())
         mGroupResourceManager->set_path_localizer(new PathLocalizer(language()));
     KitAppBase::RegisterResourceLoaders();

@@ -5,6 +5,8 @@
 
 #include "kit/app/dialog.h"
 #include "kit/raster/triangle_rasterizer.h"
+#include "kit/sound/dsound_manager.h"
+#include "velto/kit/io/path_manager.h"
 #include "resources/group_resource_manager.h"
 #include "velto/kit/net/curl_global.h"
 #include "velto/log_capture.h"
@@ -69,7 +71,7 @@ TEST_F(AppTest, DocumentsThatHoldEverythingAreNotWrittenAgain)
     const std::string publisher = "<app language=\"de\" publisher=\"acme\"/>\n";
     const std::string config =
         "<root><app dt=\"0.02\" dt_fixed=\"true\" allow_sleep=\"true\" mouse_hover_time=\"-1\" grm_create=\"false\" "
-        "use_visual_property_holders=\"false\" save_window_pos=\"false\"/></root>\n";
+        "use_visual_property_holders=\"false\" save_window_pos=\"false\" create_missing_sounds=\"false\"/></root>\n";
     write_program_file("publisher/app.xml", publisher);
     write_program_file("config/config.cfg.xml", config);
     {
@@ -174,6 +176,21 @@ TEST_F(AppTest, TheRasteriserTableIsFilledByInit)
     app.Init();
     EXPECT_TRUE(std::all_of(std::begin(Kit::gTriangleRasterizers), std::end(Kit::gTriangleRasterizers),
                             [](Kit::TriangleRasterizer r) { return r != nullptr; }));
+}
+
+// Scenes and sounds are group resources of their own types, and decoded sounds are cached in the
+// user's folder.
+TEST_F(AppTest, InitRegistersTheSceneAndSoundLoadersAndCachesSoundsPerUser)
+{
+    TestApp app;
+    app.Init();
+    ASSERT_TRUE(app.mGroupResourceManager);
+    EXPECT_TRUE(app.mGroupResourceManager->loader("velto::kit::sound"));
+    EXPECT_TRUE(app.mGroupResourceManager->loader("a3d::animation"));
+    EXPECT_TRUE(app.mGroupResourceManager->loader("kit::image"));
+    auto* sounds = dynamic_cast<Kit::DSoundManager*>(app.mSoundManager);
+    ASSERT_TRUE(sounds);
+    EXPECT_EQ(sounds->mCacheFolder, velto::kit::PathManager::make_path("cached"));
 }
 
 TEST_F(AppTest, PoppingTheLastScreenShutsDownInOrderAndKeepsTheState)

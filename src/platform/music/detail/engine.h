@@ -1,0 +1,73 @@
+#pragma once
+// The music layer's channels over its own software mixer. A channel holds a whole decoded song
+// as one mixer voice, with its paused state, its volume and, for modules, the start time of each
+// order. The BASS-shaped and the FMOD-shaped calls share it.
+//
+// The channel table is guarded by the engine's mutex; a voice's state is also read by the
+// output's pull, so it changes only under the mixer's lock as well (always taken second).
+#include "platform/dsound/mixer.h"
+#include "platform/music/decoders.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace platform::music {
+
+enum class Group { music = 0, stream = 1 };
+
+struct Channel {
+    dsound::Voice voice;
+    Group group = Group::stream;
+    int rate = 0;  // the decoded frames' own
+    bool paused = false;
+    float volume = 1.0f;   // the channel's own, 0..1
+    float amplify = 1.0f;  // modules: 1 at the library's default amplification
+    std::vector<double> order_seconds;
+
+    int frame_bytes() const { return voice.channels * 2; }
+};
+
+class Engine {
+public:
+    static Engine& instance();
+
+    // The mixer over a new output from the factory; opening again keeps the mixer.
+    void open();
+    // Frees every channel and the mixer.
+    void close();
+    bool is_open();
+
+    // A new channel for the decoded song, stopped at its start; 0 when the engine is closed.
+    std::uint32_t add(Pcm pcm, Group group, std::vector<double> order_seconds);
+    bool remove(std::uint32_t handle);
+
+    // Runs `change` on the channel under both locks; false for an unknown handle.
+    bool with(std::uint32_t handle, const std::function<void(Channel&)>& change);
+
+    // Runs `change` on every channel under both locks.
+    void for_each(const std::function<void(Channel&)>& change);
+
+    // 0..1 for each group.
+    void set_global(Group group, float volume);
+    float global(Group group);
+
+    // Under both locks: the voice's gains from the channel's volume and its group's.
+    void apply_gain(Channel& channel);
+
+    // The output the next open mixes into; null gives the SDL device.
+    void set_output_factory(std::function<std::unique_ptr<dsound::AudioOutput>()> factory);
+
+private:
+    Engine() = default;
+    std::mutex mutex_;
+    std::unique_ptr<dsound::Mixer> mixer_;
+    std::map<std::uint32_t, std::unique_ptr<Channel>> channels_;
+    std::uint32_t next_handle_ = 1;
+    float global_[2] = {1.0f, 1.0f};
+    std::function<std::unique_ptr<dsound::AudioOutput>()> factory_;
+};
+
+}  // namespace platform::music

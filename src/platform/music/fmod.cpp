@@ -1,0 +1,140 @@
+#include "platform/music/fmod.h"
+
+#include "platform/files.h"
+#include "platform/music/detail/engine.h"
+
+#include <algorithm>
+
+struct FMUSIC_MODULE {
+    std::uint32_t handle;
+};
+
+namespace {
+
+using platform::music::Channel;
+using platform::music::Engine;
+
+// Reads a whole file of at most `limit` bytes; false when it cannot.
+bool read_whole(const char* name, std::vector<std::uint8_t>* bytes, std::int64_t limit)
+{
+    const std::string path = platform::resolve_path(name);
+    const platform::FileHandle file = platform::open_file(path.c_str(), platform::access_read, platform::share_read,
+                                                          platform::Disposition::open_existing);
+    if (file == platform::invalid_file)
+        return false;
+    const std::int64_t size = platform::file_size(file);
+    bool ok = size > 0 && size <= limit;
+    if (ok) {
+        bytes->resize(static_cast<std::size_t>(size));
+        std::uint32_t done = 0;
+        ok = platform::read_file(file, bytes->data(), static_cast<std::uint32_t>(size), &done) && done == size;
+    }
+    platform::close_file(file);
+    return ok;
+}
+
+template <class Change>
+signed char change_song(FMUSIC_MODULE* module, Change change)
+{
+    return module && Engine::instance().with(module->handle, change) ? 1 : 0;
+}
+
+}  // namespace
+
+signed char FSOUND_Init(int, int, unsigned int)
+{
+    Engine::instance().open();
+    return 1;
+}
+
+void FSOUND_Close() { Engine::instance().close(); }
+
+FMUSIC_MODULE* FMUSIC_LoadSong(const char* name)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!name || !read_whole(name, &bytes, std::int64_t(256) << 20))
+        return nullptr;
+    platform::music::Pcm pcm;
+    std::vector<double> orders;
+    if (!platform::music::decode_module(bytes.data(), bytes.size(), &pcm, &orders))
+        return nullptr;
+    Engine::instance().open();
+    const std::uint32_t handle = Engine::instance().add(std::move(pcm), platform::music::Group::music,
+                                                        std::move(orders));
+    return handle ? new FMUSIC_MODULE{handle} : nullptr;
+}
+
+signed char FMUSIC_FreeSong(FMUSIC_MODULE* module)
+{
+    if (!module)
+        return 0;
+    Engine::instance().remove(module->handle);
+    delete module;
+    return 1;
+}
+
+signed char FMUSIC_PlaySong(FMUSIC_MODULE* module)
+{
+    return change_song(module, [](Channel& channel) {
+        channel.voice.position = 0;
+        channel.paused = false;
+        channel.voice.playing = channel.voice.frame_count() > 0;
+    });
+}
+
+signed char FMUSIC_StopSong(FMUSIC_MODULE* module)
+{
+    return change_song(module, [](Channel& channel) {
+        channel.voice.playing = false;
+        channel.paused = false;
+    });
+}
+
+signed char FMUSIC_SetLooping(FMUSIC_MODULE* module, unsigned char mode)
+{
+    return change_song(module, [mode](Channel& channel) { channel.voice.looping = mode == FSOUND_LOOP_NORMAL; });
+}
+
+signed char FMUSIC_SetOrder(FMUSIC_MODULE* module, int order)
+{
+    bool known = false;
+    change_song(module, [&](Channel& channel) {
+        if (order < 0 || static_cast<std::size_t>(order) >= channel.order_seconds.size())
+            return;
+        const auto frame = static_cast<std::uint64_t>(channel.order_seconds[static_cast<std::size_t>(order)] *
+                                                      channel.rate);
+        if (frame < channel.voice.frame_count()) {
+            channel.voice.position = frame << 32;
+            known = true;
+        }
+    });
+    return known ? 1 : 0;
+}
+
+signed char FMUSIC_SetPaused(FMUSIC_MODULE* module, unsigned char paused)
+{
+    return change_song(module, [paused](Channel& channel) {
+        if (paused && channel.voice.playing) {
+            channel.voice.playing = false;
+            channel.paused = true;
+        } else if (!paused && channel.paused) {
+            channel.paused = false;
+            channel.voice.playing = true;
+        }
+    });
+}
+
+signed char FMUSIC_SetMasterVolume(FMUSIC_MODULE* module, int volume)
+{
+    return change_song(module, [volume](Channel& channel) {
+        channel.volume = static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f;
+        Engine::instance().apply_gain(channel);
+    });
+}
+
+signed char FMUSIC_IsPlaying(FMUSIC_MODULE* module)
+{
+    bool playing = false;
+    change_song(module, [&](Channel& channel) { playing = channel.voice.playing; });
+    return playing ? 1 : 0;
+}
