@@ -1,6 +1,7 @@
 #include "petalines/combs/comb_icon.h"
 
 #include "kit/graphics/graphics.h"
+#include "velto/kit/gui/skin/skin.h"
 
 #include <algorithm>
 
@@ -16,7 +17,17 @@ CombIcon transparent_image(std::int32_t width, std::int32_t height)
     return image;
 }
 
+float comb_icon_scale_cached()
+{
+    static const float scale = read_comb_icon_scale(*kit::skin());
+    return scale;
+}
+
 }  // namespace
+
+float read_comb_icon_scale(kit::Skin& skin) { return skin.float_value("root/combs", "scale"); }
+
+float comb_icon_scale() { return kit::skin() ? comb_icon_scale_cached() : 1.0f; }
 
 CombIcon render_comb_icon(const CombIconModel& model, const CellType* kinds, const CombIconSkin& skin)
 {

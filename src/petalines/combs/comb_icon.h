@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+namespace velto::kit {
+class Skin;
+}
+
 namespace velto::petalines {
 
 // What the icon is drawn from: the current level's cell skin and the icon scale.
@@ -40,6 +44,12 @@ struct CombIconModel {
 };
 
 using CombIcon = boost::shared_ptr<Kit::MemoryImage>;
+
+// The "scale" attribute of "root/combs" in the skin; a missing or malformed value is reported
+// (thrown) by the skin's reader.
+float read_comb_icon_scale(kit::Skin& skin);
+// The current skin's icon scale, read on first use and kept for the run; 1 while no skin exists.
+float comb_icon_scale();
 
 // Draws the model with the kinds into a transparent canvas just large enough, then stretches the
 // canvas into a new transparent image of the canvas size times the scale, rounded.

@@ -5,6 +5,8 @@
 #include "comb_boards.h"
 #include "kit/graphics/graphics.h"
 #include "petalines/combs/comb_shapes.h"
+#include "support/temp_dir.h"
+#include "velto/kit/gui/skin/skin.h"
 #include "velto/ref_ptr_io.h"
 
 #include <boost/make_shared.hpp>
@@ -204,6 +206,24 @@ TEST(CombIcon, ReadCombHasNoIcon)
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->icon());
     EXPECT_EQ(read->icon_width(), 0);
+}
+
+TEST(CombIconScale, ReadFromTheSkinsCombsElement)
+{
+    test_support::TempDir folder;
+    const std::string file = folder.file("skin.xml");
+    test_support::write_file(file, R"(<root><combs scale="0.625"/></root>)");
+    velto::kit::Skin skin(nullptr, file, "en");
+    EXPECT_FLOAT_EQ(read_comb_icon_scale(skin), 0.625f);
+}
+
+TEST(CombIconScale, MissingValueIsReportedBySkin)
+{
+    test_support::TempDir folder;
+    const std::string file = folder.file("skin.xml");
+    test_support::write_file(file, R"(<root><combs/></root>)");
+    velto::kit::Skin skin(nullptr, file, "en");
+    EXPECT_ANY_THROW(read_comb_icon_scale(skin));
 }
 
 }  // namespace
