@@ -197,13 +197,10 @@ TEST_F(CellViewTest, OnlyTheFourOverlaysAreDrawnAndNothingWithoutAnImage)
         ImageRecorder target(200, 100);
         Kit::Graphics g(&target);
         view.draw(g);
-        std::vector<const Kit::Image*> drawn;
-        for (const BlitCall& call : target.calls)
-            drawn.push_back(call.image);
         std::vector<const Kit::Image*> expected{view.image().get()};
         if (c.image)
             expected.push_back(c.image.get());
-        EXPECT_EQ(drawn, expected) << "overlay " << c.overlay;
+        EXPECT_EQ(target.drawn_images(), expected) << "overlay " << c.overlay;
     }
 
     // No flower image, no alpha or no scale: neither layer.

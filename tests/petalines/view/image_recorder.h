@@ -98,6 +98,15 @@ public:
         record(call, src, color, drawMode);
     }
 
+    // The images of the recorded calls, in order.
+    std::vector<const Kit::Image*> drawn_images() const
+    {
+        std::vector<const Kit::Image*> images;
+        for (const BlitCall& call : calls)
+            images.push_back(call.image);
+        return images;
+    }
+
     std::vector<BlitCall> calls;
     // Colours other than white are kept apart: every draw of the views is white.
     std::vector<std::string> non_white;
