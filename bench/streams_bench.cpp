@@ -1,11 +1,11 @@
 // Object streams over a file, each case beside stdio moving the same bytes (the stream's own
 // output, read back) with one call per object record. The "ratio" counter is
 // the stream's time over the baseline's, measured within the same iteration.
-#include "velto/factory.h"
-#include "velto/file_stream.h"
-#include "velto/stream.h"
+#include "velto/io/factory.h"
+#include "velto/io/file_stream.h"
+#include "velto/io/stream.h"
 
-#include "../tests/velto/stream_fixtures.h"
+#include "../tests/velto/io/stream_fixtures.h"
 
 #include <benchmark/benchmark.h>
 

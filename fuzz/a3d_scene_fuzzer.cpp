@@ -7,7 +7,7 @@
 
 #include <boost/make_shared.hpp>
 
-#include "velto/factory.h"
+#include "velto/io/factory.h"
 #include "velto/kit/a3d/animation_loader.h"
 #include "velto/kit/a3d/animation_reader.h"
 #include "velto/kit/a3d/factories.h"

@@ -3,7 +3,7 @@
 #include "fuzz_support.h"
 
 #include "stream_fixtures.h"
-#include "velto/io_block.h"
+#include "velto/io/io_block.h"
 
 #include <set>
 #include <vector>

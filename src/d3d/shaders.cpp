@@ -1,7 +1,7 @@
 #include "d3d/shaders.h"
 
-#include "velto/factory.h"
-#include "velto/ref_ptr_io.h"
+#include "velto/io/factory.h"
+#include "velto/io/ref_ptr_io.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::g::d3d {
 

@@ -11,8 +11,8 @@
 #include "platform/files.h"
 #include "resources/detail/manager_state.h"
 #include "velto/file.h"
-#include "velto/file_stream.h"
-#include "velto/io_block.h"
+#include "velto/io/file_stream.h"
+#include "velto/io/io_block.h"
 #include "velto/paths.h"
 
 #include <boost/make_shared.hpp>

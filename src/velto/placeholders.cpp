@@ -1,6 +1,6 @@
 #include "velto/placeholders.h"
 
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 #include <sstream>
 

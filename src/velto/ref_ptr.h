@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "velto/factory.h"
+#include "velto/io/factory.h"
 
 namespace velto {
 

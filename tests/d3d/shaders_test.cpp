@@ -2,7 +2,7 @@
 // layout.
 #include "d3d/shaders.h"
 
-#include "velto/ref_ptr_io.h"
+#include "velto/io/ref_ptr_io.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Builds "grm.dat" files byte by byte: the object-stream header as the library writes it, then
 // little-endian integers and counted strings.
 #include "support/temp_dir.h"
-#include "velto/file_stream.h"
+#include "velto/io/file_stream.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "velto/log.h"
-#include "velto/stream_log.h"
+#include "velto/io/stream_log.h"
 
 class LogCapture {
 public:

@@ -1,6 +1,6 @@
 #include "velto/placeholders.h"
 
-#include "stream_fixtures.h"
+#include "velto/io/stream_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // exclusive; the offset places the rectangle inside its frame). The file is an object stream:
 // the stream header, a version byte 0, the frame count, per frame a byte 0 and the six int32
 // (left, top, right, bottom, offset x, offset y), then the frame size.
-#include "velto/file_stream.h"
+#include "velto/io/file_stream.h"
 
 #include <cstdint>
 #include <cstdio>

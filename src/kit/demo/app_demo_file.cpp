@@ -3,7 +3,7 @@
 #include "kit/app/kit_app_base.h"
 
 #include "kit/util/random.h"
-#include "velto/file_stream.h"
+#include "velto/io/file_stream.h"
 
 #include <filesystem>
 

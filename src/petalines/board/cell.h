@@ -1,7 +1,7 @@
 #pragma once
 // The board's value types: the content kind of a position, the cell record, a cell's address on
 // the board and the two orders of addresses, with their records in object streams.
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 #include <cstdint>
 #include <set>

@@ -2,7 +2,7 @@
 // The board of a level: width x height cells in row-major order, the cell at (x, y) being element
 // x + y * width, with its record in object streams.
 #include "petalines/board/cell.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "petalines/combs/comb.h"
 
 #include "kit/graphics/graphics.h"
-#include "velto/ref_ptr_io.h"
+#include "velto/io/ref_ptr_io.h"
 
 namespace velto::petalines {
 

@@ -5,7 +5,7 @@
 #include "petalines/board/cell.h"
 #include "petalines/board/cell_grid.h"
 #include "petalines/combs/comb_icon.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

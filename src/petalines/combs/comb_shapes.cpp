@@ -1,7 +1,7 @@
 #include "petalines/combs/comb_shapes.h"
 
 #include "petalines/combs/comb_price_table.h"
-#include "velto/factory.h"
+#include "velto/io/factory.h"
 
 #include <algorithm>
 

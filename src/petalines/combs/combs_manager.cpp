@@ -1,7 +1,7 @@
 #include "petalines/combs/combs_manager.h"
 
 #include "petalines/io/record_io.h"
-#include "velto/ref_ptr_io.h"
+#include "velto/io/ref_ptr_io.h"
 
 #include <algorithm>
 

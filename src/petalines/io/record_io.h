@@ -3,7 +3,7 @@
 // without a test, and counted sequences, whose count may be written as a marker followed by the
 // real count. Counts read from a stream are checked against the bytes left in it before anything
 // is reserved for them.
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 #include <cstdint>
 

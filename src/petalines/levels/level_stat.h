@@ -1,7 +1,7 @@
 #pragma once
 // The statistics of one level of play: points, gold, moves, the longest chain, combs and
 // butterflies, kept by the level and folded into the game's sums when the level ends.
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Writing the board's records into bytes and reading them back, without a stream header.
-#include "velto/stream.h"
-#include "velto/stream_fixtures.h"
+#include "velto/io/stream.h"
+#include "velto/io/stream_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Small boards for the comb tests, drawn as text, and streams that hold comb records.
 #include "petalines/board/cell_grid.h"
 #include "petalines/combs/comb.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "petalines/combs/comb_shapes.h"
 #include "support/temp_dir.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/ref_ptr_io.h"
+#include "velto/io/ref_ptr_io.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

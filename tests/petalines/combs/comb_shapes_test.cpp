@@ -3,9 +3,9 @@
 #include "petalines/combs/comb_shapes.h"
 
 #include "comb_boards.h"
-#include "velto/factory.h"
-#include "velto/ref_ptr_io.h"
-#include "velto/stream_fixtures.h"
+#include "velto/io/factory.h"
+#include "velto/io/ref_ptr_io.h"
+#include "velto/io/stream_fixtures.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

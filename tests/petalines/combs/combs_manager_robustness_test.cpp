@@ -4,7 +4,7 @@
 
 #include "comb_boards.h"
 #include "petalines/combs/comb_shapes.h"
-#include "velto/stream_fixtures.h"
+#include "velto/io/stream_fixtures.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

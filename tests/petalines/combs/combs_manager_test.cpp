@@ -5,8 +5,8 @@
 #include "comb_boards.h"
 #include "petalines/combs/comb_shapes.h"
 #include "petalines/io/record_io.h"
-#include "velto/ref_ptr_io.h"
-#include "velto/stream_fixtures.h"
+#include "velto/io/ref_ptr_io.h"
+#include "velto/io/stream_fixtures.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include <locale>
 
 #include "kit/pak/pak_file.h"
-#include "velto/factory.h"
+#include "velto/io/factory.h"
 #include "velto/kit/a3d/animation_loader.h"
 #include "velto/kit/a3d/animation_reader.h"
 #include "velto/kit/a3d/texture_cache.h"

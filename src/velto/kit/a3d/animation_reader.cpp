@@ -8,7 +8,7 @@
 
 #include "velto/kit/a3d/detail/container_count.h"
 #include "velto/kit/a3d/object_reader.h"
-#include "velto/ref_ptr_io.h"
+#include "velto/io/ref_ptr_io.h"
 
 namespace velto::kit::a3d {
 

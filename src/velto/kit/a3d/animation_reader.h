@@ -4,7 +4,7 @@
 // (4 on), two reserved values (6 on) and the fog (7 on). Its ".snd" companion is read by
 // Animation::read_a3d_sounds.
 #include "velto/kit/a3d/animation.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::kit::a3d {
 

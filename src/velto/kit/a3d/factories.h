@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "velto/factory.h"
+#include "velto/io/factory.h"
 
 namespace velto::kit::a3d {
 

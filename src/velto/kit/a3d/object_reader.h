@@ -5,7 +5,7 @@
 // load. Records older than version 7 may carry an old form of sprite animation, converted on
 // reading into today's frame list and texture switcher.
 #include "velto/kit/a3d/object.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::kit::a3d {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "velto/kit/anim/interpolator.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::kit::a3d {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "velto/kit/a3d/map.h"
-#include "velto/ref_ptr_io.h"
+#include "velto/io/ref_ptr_io.h"
 
 namespace velto::kit::a3d {
 

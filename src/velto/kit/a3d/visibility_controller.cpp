@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "velto/kit/a3d/object.h"
-#include "velto/ref_ptr_io.h"
+#include "velto/io/ref_ptr_io.h"
 
 namespace velto::kit::a3d::detail {
 

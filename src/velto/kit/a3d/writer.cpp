@@ -5,7 +5,7 @@
 #include "velto/kit/a3d/animation_reader.h"
 #include "velto/kit/a3d/object_reader.h"
 #include "velto/kit/io/save_file.h"
-#include "velto/ref_ptr_io.h"
+#include "velto/io/ref_ptr_io.h"
 
 namespace velto::kit::a3d {
 

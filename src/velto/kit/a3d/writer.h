@@ -8,7 +8,7 @@
 #include <string>
 
 #include "velto/kit/a3d/animation.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::kit::a3d {
 

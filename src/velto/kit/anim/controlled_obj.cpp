@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "velto/clone_context.h"
-#include "velto/factory.h"
-#include "velto/ref_ptr_io.h"
+#include "velto/io/clone_context.h"
+#include "velto/io/factory.h"
+#include "velto/io/ref_ptr_io.h"
 
 namespace velto::g {
 

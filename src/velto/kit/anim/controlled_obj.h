@@ -8,7 +8,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "velto/kit/anim/controller.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::g {
 

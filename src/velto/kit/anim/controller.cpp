@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "velto/math/truncate.h"
-#include "velto/ref_ptr_io.h"
+#include "velto/io/ref_ptr_io.h"
 
 namespace velto::g {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::g {
 

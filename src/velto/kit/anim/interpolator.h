@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "velto/kit/anim/keys.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::g {
 

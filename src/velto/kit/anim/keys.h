@@ -8,7 +8,7 @@
 
 #include "velto/math/quaternion.h"
 #include "velto/math/vector3.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::g {
 

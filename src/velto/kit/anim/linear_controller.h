@@ -8,7 +8,7 @@
 #include "velto/kit/anim/controller.h"
 #include "velto/kit/anim/interpolator.h"
 #include "velto/ref_ptr.h"
-#include "velto/ref_ptr_io.h"
+#include "velto/io/ref_ptr_io.h"
 
 namespace velto::g {
 

@@ -1,7 +1,7 @@
 #include "velto/kit/anim/transformation_controller.h"
 
 #include "velto/math/matrix_helpers.h"
-#include "velto/ref_ptr_io.h"
+#include "velto/io/ref_ptr_io.h"
 
 namespace velto::g {
 

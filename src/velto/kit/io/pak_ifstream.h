@@ -5,7 +5,7 @@
 //   velto::kit::PakIFStream in("data/anim/tree_anim.dat");
 //   if (in.is_open()) ... read objects ...
 #include "kit/pak/pak_file.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "kit/graphics/image.h"
 #include "kit/pak/pak_file.h"
-#include "velto/file_stream.h"
+#include "velto/io/file_stream.h"
 #include "velto/kit/io/pak_ifstream.h"
 
 #include <algorithm>

@@ -16,8 +16,8 @@
 #include "velto/kit/a3d/mesh.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/transformation_controller.h"
-#include "velto/ref_ptr_io.h"
-#include "velto/stream.h"
+#include "velto/io/ref_ptr_io.h"
+#include "velto/io/stream.h"
 
 namespace a3d_records {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "velto/clone_context.h"
+#include "velto/io/clone_context.h"
 #include "velto/kit/a3d/camera.h"
 #include "velto/kit/a3d/factories.h"
 #include "velto/kit/a3d/fog.h"
@@ -19,7 +19,7 @@
 #include "velto/kit/a3d/visibility_controller.h"
 #include "velto/kit/anim/interpolator.h"
 #include "velto/kit/anim/linear_controller.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 using namespace velto::g;
 using velto::kit::a3d::RgbaF;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "velto/factory.h"
+#include "velto/io/factory.h"
 #include "velto/kit/a3d/factories.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/controller.h"
-#include "velto/stream.h"
-#include "velto/stream_fixtures.h"
+#include "velto/io/stream.h"
+#include "velto/io/stream_fixtures.h"
 
 namespace anim_fixtures {
 

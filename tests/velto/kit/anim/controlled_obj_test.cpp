@@ -5,7 +5,7 @@
 #include <boost/make_shared.hpp>
 
 #include "anim_fixtures.h"
-#include "velto/clone_context.h"
+#include "velto/io/clone_context.h"
 
 using namespace anim_fixtures;
 using velto::g::ControlledObj;

@@ -3,7 +3,7 @@
 #include "velto/kit/io/pak_ifstream.h"
 
 #include "kit/pak/pak_test_folder.h"
-#include "velto/stream_fixtures.h"
+#include "velto/io/stream_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/pak/pak_test_folder.h"
 #include "support/temp_dir.h"
-#include "velto/file_stream.h"
+#include "velto/io/file_stream.h"
 
 #include <gtest/gtest.h>
 

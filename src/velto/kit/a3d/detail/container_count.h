@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::kit::a3d::detail {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "velto/exception.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::io {
 

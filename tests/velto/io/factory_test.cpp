@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "velto/factory.h"
+#include "velto/io/factory.h"
 
 using velto::AbstractFactory;
 using velto::Factory;

@@ -2,8 +2,8 @@
 // copy, each top-level clone starts afresh.
 #include <gtest/gtest.h>
 
-#include "velto/clone_context.h"
-#include "velto/stream.h"
+#include "velto/io/clone_context.h"
+#include "velto/io/stream.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "velto/ref_ptr_io.h"
+#include "velto/io/ref_ptr_io.h"
 
-#include "velto/stream_log.h"
+#include "velto/io/stream_log.h"
 
 namespace velto::io {
 

@@ -6,7 +6,7 @@
 
 #include "stream_fixtures.h"
 #include "support/temp_dir.h"
-#include "velto/file_stream.h"
+#include "velto/io/file_stream.h"
 
 using namespace stream_fixtures;
 using test_support::TempDir;

@@ -1,4 +1,4 @@
-#include "velto/factory.h"
+#include "velto/io/factory.h"
 
 #include <boost/core/demangle.hpp>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "velto/clone_context.h"
+#include "velto/io/clone_context.h"
 
 #include <string>
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "velto/file.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::io {
 

@@ -1,12 +1,12 @@
-#include "velto/stream_registry.h"
+#include "velto/io/stream_registry.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "velto/factory.h"
-#include "velto/stream.h"
-#include "velto/stream_log.h"
+#include "velto/io/factory.h"
+#include "velto/io/stream.h"
+#include "velto/io/stream_log.h"
 
 namespace velto::io {
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "log_capture.h"
+#include "velto/log_capture.h"
 #include "stream_fixtures.h"
-#include "velto/stream_registry.h"
+#include "velto/io/stream_registry.h"
 
 using namespace stream_fixtures;
 using velto::io::Failure;

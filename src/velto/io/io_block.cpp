@@ -1,4 +1,4 @@
-#include "velto/io_block.h"
+#include "velto/io/io_block.h"
 
 #include <string>
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "velto/allocator.h"
-#include "velto/factory.h"
+#include "velto/io/factory.h"
 #include "velto/ref_ptr.h"
-#include "velto/ref_ptr_io.h"
-#include "velto/stream.h"
+#include "velto/io/ref_ptr_io.h"
+#include "velto/io/stream.h"
 
 namespace stream_fixtures {
 

@@ -1,4 +1,4 @@
-#include "velto/stream_log.h"
+#include "velto/io/stream_log.h"
 
 #include <ostream>
 #include <string>

@@ -8,10 +8,10 @@
 // registry), so back-references inside one stream always reach a live object.
 #include <boost/shared_ptr.hpp>
 
-#include "velto/boost_registry.h"
-#include "velto/factory.h"
+#include "velto/io/boost_registry.h"
+#include "velto/io/factory.h"
 #include "velto/ref_ptr.h"
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 namespace velto::io {
 

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "velto/io_block.h"
+#include "velto/io/io_block.h"
 
 using velto::io::IStream;
 using velto::io::OStream;

@@ -1,4 +1,4 @@
-#include "velto/stream.h"
+#include "velto/io/stream.h"
 
 #include <algorithm>
 #include <boost/core/demangle.hpp>
@@ -7,10 +7,10 @@
 #include <typeinfo>
 
 #include "velto/allocator.h"
-#include "velto/boost_registry.h"
-#include "velto/factory.h"
-#include "velto/stream_log.h"
-#include "velto/stream_registry.h"
+#include "velto/io/boost_registry.h"
+#include "velto/io/factory.h"
+#include "velto/io/stream_log.h"
+#include "velto/io/stream_registry.h"
 
 namespace velto::io {
 

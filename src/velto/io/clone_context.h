@@ -10,7 +10,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "velto/factory.h"
+#include "velto/io/factory.h"
 
 namespace velto {
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "stream_fixtures.h"
-#include "velto/io_block.h"
+#include "velto/io/io_block.h"
 
 using namespace stream_fixtures;
 using velto::io::Stream;
