@@ -62,7 +62,8 @@ public:
     // The framework's update; after five seconds of an inactive window, 10 ms of sleep per update.
     bool UpdateApp() override;
 
-    // The game's statistics client starts here, once the configurations are loaded.
+    // The game's statistics client starts here, once the configurations are loaded and the
+    // client's host is set from "web_statistics/@host" of the application configuration.
     virtual void start_web_statistics();
     // Asked after every screen step; true shuts the application down.
     virtual bool is_finished() = 0;

@@ -9,6 +9,7 @@
 #include "velto/kit/app/language.h"
 #include "velto/kit/config/config_store.h"
 #include "velto/kit/io/path_manager.h"
+#include "velto/kit/net/web_statistics.h"
 #include "velto/kit/xml/document.h"
 #include "velto/log.h"
 
@@ -17,6 +18,7 @@ namespace velto::kit {
 namespace {
 
 constexpr const char* publisher_document = "./publisher/app.xml";
+constexpr const char* web_statistics_host_key = "web_statistics/@host";
 
 // The executable's folder and file name; both empty when its path is unknown.
 void split_module_path(std::string& folder, std::string& file)
@@ -132,6 +134,10 @@ void App::load_configs()
     // The user's own copy lives in the per-user folder, so it is always written.
     load_user_config(user_config_path(), user_config_default_path());
 
+    // The statistics client posts only to a host the application configuration names.
+    if (const ConfigStore* store = application_config())
+        if (const ConfigStore::Pair* host = store->find(web_statistics_host_key))
+            net::web_statistics().set_host(host->second.text());
     start_web_statistics();
 }
 

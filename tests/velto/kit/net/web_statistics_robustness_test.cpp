@@ -1,0 +1,114 @@
+// Damaged state files: the client keeps what it could read, makes a new user id and writes the
+// file anew; counts beyond the file's size are refused before anything is read.
+#include "velto/kit/net/web_statistics.h"
+
+#include "support/temp_dir.h"
+#include "web_statistics_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::write_file;
+using ws_test::Bytes;
+using ws_test::make_client;
+using ws_test::ManualTicks;
+
+// A stream header, then the items.
+Bytes file()
+{
+    Bytes bytes;
+    bytes.header();
+    return bytes;
+}
+
+std::string good_file()
+{
+    Bytes b = file();
+    b.u32(0).u32(1).str("queued").u32(0).str("0123456789abcdef");
+    b.i64(16);
+    b.u32(5);
+    return b.data;
+}
+
+TEST(WebStatisticsState, ReadsTheLongCountForm)
+{
+    TempDir dir;
+    Bytes b = file();
+    b.u32(0).u32(0xFFFFFFFE).u32(2).str("a").str("b").u32(0).str("0123456789abcdef");
+    b.i64(0);
+    b.u32(1);
+    write_file(dir.file("ws.dat"), b.data);
+    ManualTicks ticks;
+    auto client = make_client(ticks);
+    client->start(dir.file("ws.dat"));
+    EXPECT_EQ(client->user_id(), "0123456789abcdef");
+    const auto queued = client->queued_events();
+    ASSERT_GE(queued.size(), 2u);
+    EXPECT_EQ(queued[0], "a");
+    EXPECT_EQ(queued[1], "b");
+}
+
+TEST(WebStatisticsState, DamagedFilesKeepWhatWasReadAndGetANewIdAndAFreshFile)
+{
+    const std::string good = good_file();
+    Bytes newer = file();
+    newer.u32(1).u32(0).u32(0).str("0123456789abcdef");
+    Bytes huge_count = file();
+    huge_count.u32(0).u32(0x7FFFFFFF).str("x");
+    Bytes huge_string = file();
+    huge_string.u32(0).u32(1).u32(0x7FFFFFF0);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::size_t kept;  // queued events read before the fault
+    } cases[] = {
+        {"truncated in the session", good.substr(0, good.size() - 2), 1},
+        {"truncated in the queue", good.substr(0, 30), 0},
+        {"newer version", newer.data, 0},
+        {"count beyond the file", huge_count.data, 0},
+        {"string beyond the file", huge_string.data, 0},
+        {"empty", "", 0},
+        {"no header", "garbage", 0},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("ws.dat");
+        write_file(path, c.bytes);
+        ManualTicks ticks;
+        auto client = make_client(ticks);
+        client->start(path);
+        EXPECT_NE(client->user_id(), "0123456789abcdef") << c.name;
+        EXPECT_EQ(client->user_id().size(), 16u) << c.name;
+        // What was read, then "#start" and the hardware event.
+        EXPECT_EQ(client->queued_events().size(), c.kept + 2) << c.name;
+        client->finish();
+        auto again = make_client(ticks);
+        again->start(path);
+        EXPECT_EQ(again->user_id(), client->user_id()) << c.name;
+    }
+    TempDir dir;
+    write_file(dir.file("ws.dat"), good);
+    ManualTicks ticks;
+    auto client = make_client(ticks);
+    client->start(dir.file("ws.dat"));
+    EXPECT_EQ(client->user_id(), "0123456789abcdef");
+    EXPECT_EQ(client->session(), 6);
+    EXPECT_EQ(client->total_time(), 16);
+}
+
+TEST(WebStatisticsState, UnwritableFolderIsNoFault)
+{
+    TempDir dir;
+    write_file(dir.file("blocker"), "a file where a folder should be");
+    ManualTicks ticks;
+    auto client = make_client(ticks);
+    client->start(dir.file("blocker/ws.dat"));
+    client->finish();
+    EXPECT_EQ(client->queued_events().size(), 3u);
+    EXPECT_EQ(read_file(dir.file("blocker")), "a file where a folder should be");
+}
+
+}  // namespace
