@@ -3,12 +3,12 @@
 // are kept; a row whose folder lies outside the profiles folder never has it removed.
 #include "petalines/users/user_list.h"
 
+#include "petalines/fixture/damaged_records.h"
 #include "profiles_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 namespace {
 
@@ -175,21 +175,9 @@ TEST(UserListRobustness, EveryTruncationAndFlippedByteOfARecordEndsQuietly)
 {
     Profiles names_only;
     const std::string whole = user_record("Ann", names_only.user_folder(0)).substr(21);
-    const auto read_quietly = [](const std::string& bytes) {
-        std::stringbuf buffer(bytes, std::ios_base::in | std::ios_base::binary);
-        velto::io::IStream in(&buffer);
-        User user;
-        read_user(in, user);
-        return static_cast<bool>(in);
-    };
-    EXPECT_TRUE(read_quietly(whole));
-    for (std::size_t length = 0; length < whole.size(); ++length)
-        EXPECT_FALSE(read_quietly(whole.substr(0, length))) << length;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        std::string flipped = whole;
-        flipped[i] = static_cast<char>(flipped[i] ^ 0xFF);
-        read_quietly(flipped);
-    }
+    User user;
+    petalines_fixture::expect_damage_handled(
+        whole, [&](velto::io::IStream& in) { read_user(in, user); }, [](velto::io::IStream&) {});
 }
 
 }  // namespace
