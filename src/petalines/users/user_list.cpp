@@ -70,6 +70,15 @@ struct UserList::_Impl_ {
         return row == index.end() ? nullptr : &*row;
     }
 
+    // The index may name any file; only those inside the profiles folder are written or moved.
+    bool writable(const std::string& user_file) const
+    {
+        if (strictly_inside(user_file, profiles))
+            return true;
+        log_line(warning_log, "A user file outside the profiles folder is left alone: ") << user_file << std::endl;
+        return false;
+    }
+
     std::string folder_of(std::int32_t id) const { return profiles + "/" + std::to_string(id); }
 
     // A number is free when neither a row nor a folder on the disk has it already, so that a
@@ -129,7 +138,7 @@ boost::shared_ptr<User> UserList::load_user(const std::string& name)
         return user;
 
     log_line(warning_log, "Recreate User: ") << name << std::endl;
-    if (result == StreamFileRead::damaged)
+    if (result == StreamFileRead::damaged && impl_->writable(row->user_file))
         set_aside_damaged(row->user_file);
     auto fresh = boost::make_shared<User>();
     fresh->name = row->name;
@@ -140,7 +149,7 @@ boost::shared_ptr<User> UserList::load_user(const std::string& name)
 void UserList::save_user(const boost::shared_ptr<User>& user)
 {
     const UserEntry* row = user ? impl_->find(user->name) : nullptr;
-    if (!row)
+    if (!row || !impl_->writable(row->user_file))
         return;
     if (!write_stream_file(row->user_file, [&](io::OStream& out) { write_user(out, *user); }))
         log_line(warning_log, "The user record cannot be written: ") << row->user_file << std::endl;

@@ -5,7 +5,8 @@
 //
 // Folder numbers only grow and are never handed out twice. Every file is written through a
 // temporary file; a damaged index or user record is set aside as "<file>.bad" rather than
-// deleted, and a user folder is removed only when it lies strictly inside the profiles folder.
+// deleted. Whatever the index names, user files are written or moved and user folders removed
+// only where they lie strictly inside the profiles folder.
 #include "petalines/users/user.h"
 
 #include <boost/shared_ptr.hpp>
@@ -36,7 +37,8 @@ public:
     // the user comes back with default settings under the same name and folder, which keeps the
     // saved games.
     boost::shared_ptr<User> load_user(const std::string& name);
-    // Writes the record into the file of the row with the user's name; nothing without such a row.
+    // Writes the record into the file of the row with the user's name; nothing without such a row
+    // or when that file lies outside the profiles folder.
     void save_user(const boost::shared_ptr<User>& user);
     // Removes the row (the last row takes its place) and the user's folder with everything in it,
     // the folder only when it lies strictly inside the profiles folder; writes the index.

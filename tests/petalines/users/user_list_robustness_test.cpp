@@ -157,6 +157,25 @@ TEST(UserListRobustness, FoldersOutsideTheProfilesFolderAreNeverRemoved)
     EXPECT_EQ(read_file(p.users_id()), Bytes().header().i32(1).i32(0).str());
 }
 
+TEST(UserListRobustness, UserFilesOutsideTheProfilesFolderAreNeitherWrittenNorMoved)
+{
+    Profiles p;
+    const std::string outside = p.temp.file("outside/notes.txt");
+    put_file(outside, "not a user record");
+    Bytes index;
+    index.header().i32(1).i32(1).counted("Ann").counted(p.user_folder(0)).counted(outside);
+    put_file(p.users_id(), index);
+
+    UserList list(p.folder);
+    const auto user = list.load_user("Ann");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->folder, p.user_folder(0));
+    user->flags.insert("first_screen");
+    list.save_user(user);
+    EXPECT_EQ(read_file(outside), "not a user record");
+    EXPECT_FALSE(fs::exists(outside + ".bad"));
+}
+
 TEST(UserListRobustness, ALinkInsideAUserFolderIsRemovedWithoutWhatItPointsTo)
 {
     Profiles p;
