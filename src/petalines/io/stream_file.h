@@ -1,0 +1,58 @@
+#pragma once
+// Whole files of the game's progress (the user list, user records, high-score tables) as object
+// streams: read under an exception mask that turns every failure into one caught next to the
+// file, written through "<file>.tmp" renamed over the old file, and set aside as "<file>.bad"
+// when they cannot be read, so that a damaged file is never simply deleted.
+#include "velto/file.h"
+#include "velto/io/file_stream.h"
+#include "velto/kit/io/save_file.h"
+#include "velto/io/stream.h"
+
+#include <exception>
+#include <sstream>
+#include <string>
+
+namespace velto::petalines {
+
+enum class StreamFileRead {
+    read,     // the reader ran to its end
+    missing,  // there is no such file
+    damaged,  // the file is there but could not be read whole
+};
+
+// Opens the file (reading its stream header) and hands the stream to `read`, whose failures
+// throw. Plain-text throws count as damage too.
+template <class Read>
+StreamFileRead read_stream_file(const std::string& path, Read&& read)
+{
+    if (path.empty() || !file_exists(path.c_str()))
+        return StreamFileRead::missing;
+    try {
+        io::IFStream in;
+        in.open(path.c_str(), AbstractFile::in,
+                io::Stream::state_nobuf | io::Stream::state_eof | io::Stream::state_fail);
+        read(static_cast<io::IStream&>(in));
+        return StreamFileRead::read;
+    } catch (const std::exception&) {
+    } catch (const char*) {
+    }
+    return StreamFileRead::damaged;
+}
+
+// The stream header and what `write` puts after it, saved through a temporary file; false, with
+// the old file untouched, when the stream failed or the file could not be written.
+template <class Write>
+bool write_stream_file(const std::string& path, Write&& write)
+{
+    std::stringbuf bytes(std::ios_base::out | std::ios_base::binary);
+    io::OStream out(&bytes);
+    out.write_header();
+    write(out);
+    return out && kit::save_file_contents(path, bytes.str());
+}
+
+// Renames a damaged file to "<path>.bad" (replacing an older one) and logs it; false when the
+// file cannot be moved.
+bool set_aside_damaged(const std::string& path);
+
+}  // namespace velto::petalines

@@ -1,0 +1,65 @@
+#pragma once
+// The profiles of everybody who plays on this computer: the index "users.id" of names and
+// numbered folders in the profiles folder, the name of who logged in last
+// ("last_logged_user.dat") and each user's own record ("user.dat" in the user's folder).
+//
+// Folder numbers only grow and are never handed out twice. Every file is written through a
+// temporary file; a damaged index or user record is set aside as "<file>.bad" rather than
+// deleted. Whatever the index names, user files are written or moved and user folders removed
+// only where they lie strictly inside the profiles folder.
+#include "petalines/users/user.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace velto::petalines {
+
+class UserList {
+public:
+    // Reads the index of the profiles folder; a missing one gives an empty list numbering from 0.
+    explicit UserList(const std::string& profiles_folder);
+    ~UserList();
+    UserList(const UserList&) = delete;
+    UserList& operator=(const UserList&) = delete;
+
+    const std::set<std::string>& names() const;
+    // The number the next new user's folder gets.
+    std::int32_t next_id() const;
+
+    // Appends a user (callers refuse names already taken) with the next free numbered folder and
+    // writes the index. The user's record is first written by save_user.
+    boost::shared_ptr<User> create_user(const std::string& name);
+    // The user's record; null when no row has the name. An unreadable record is set aside and
+    // the user comes back with default settings under the same name and folder, which keeps the
+    // saved games.
+    boost::shared_ptr<User> load_user(const std::string& name);
+    // Writes the record into the file of the row with the user's name; nothing without such a row
+    // or when that file lies outside the profiles folder.
+    void save_user(const boost::shared_ptr<User>& user);
+    // Removes the row (the last row takes its place) and the user's folder with everything in it,
+    // the folder only when it lies strictly inside the profiles folder; writes the index.
+    void delete_user(const std::string& name);
+
+    // Re-reads the last-user file; empty when there is none.
+    std::string last_user();
+    void set_last_user(const std::string& name);
+
+    // The file names in the profiles folder.
+    std::string users_id_path() const;
+    std::string last_logged_user_path() const;
+
+private:
+    void load_index();
+    void save_index();
+    void load_last_user();
+    void save_last_user();
+
+    struct _Impl_;
+    std::unique_ptr<_Impl_> impl_;
+};
+
+}  // namespace velto::petalines

@@ -1,0 +1,202 @@
+// Damaged and crafted profile files: an unreadable "user.dat" costs only the record, never the
+// folder and its saved games; a damaged "users.id" is set aside and the rows read before the damage
+// are kept; a row whose folder lies outside the profiles folder never has it removed.
+#include "petalines/users/user_list.h"
+
+#include "petalines/fixture/damaged_records.h"
+#include "profiles_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace velto::petalines;
+using profiles_fixture::Bytes;
+using profiles_fixture::index_row;
+using profiles_fixture::Profiles;
+using profiles_fixture::put_file;
+using test_support::read_file;
+namespace fs = std::filesystem;
+
+std::string user_record(const std::string& name, const std::string& folder)
+{
+    return Bytes()
+        .header()
+        .i32(0)
+        .counted(name)
+        .counted(folder)
+        .u8(0)
+        .u32(1)
+        .counted("first_screen")
+        .u32(1)
+        .counted("survival");
+}
+
+TEST(UserListRobustness, AnUnreadableRecordKeepsTheFolderAndItsSavedGames)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    Profiles names_only;
+    const std::string whole = user_record("Ann", names_only.user_folder(0));
+    const Case cases[] = {
+        {"cut inside the flags", whole.substr(0, whole.size() - 12)},
+        {"header only", Bytes().header()},
+        {"flag count beyond the file", Bytes().header().i32(0).counted("Ann").counted("x").u8(1).u32(0x7FFFFFFF)},
+        {"name length beyond the file", Bytes().header().i32(0).u32(0xFFFFFFF0)},
+        {"empty file", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Profiles p;
+        UserList list(p.folder);
+        list.save_user(list.create_user("Ann"));
+        list.create_user("Bob");
+        put_file(p.user_folder(0) + "/adventure.game", "saved game");
+        put_file(p.user_file(0), c.bytes);
+        const std::string index_before = read_file(p.users_id());
+
+        const auto user = list.load_user("Ann");
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->name, "Ann");
+        EXPECT_EQ(user->folder, p.user_folder(0));
+        EXPECT_TRUE(user->show_how_to);
+        EXPECT_TRUE(user->flags.empty());
+        EXPECT_TRUE(user->unlocked.empty());
+
+        EXPECT_EQ(read_file(p.user_folder(0) + "/adventure.game"), "saved game");
+        EXPECT_EQ(read_file(p.user_file(0) + ".bad"), c.bytes);
+        EXPECT_EQ(read_file(p.users_id()), index_before);
+        EXPECT_EQ(list.next_id(), 2);
+
+        // The fresh record goes back into the same folder.
+        list.save_user(user);
+        EXPECT_EQ(list.load_user("Ann")->folder, p.user_folder(0));
+    }
+}
+
+TEST(UserListRobustness, ADamagedIndexIsSetAsideAndTheRowsBeforeTheDamageKept)
+{
+    Profiles names_only;
+    Bytes two_rows;
+    two_rows.header().i32(7).i32(2);
+    index_row(two_rows, "Ann", names_only.user_folder(0));
+    index_row(two_rows, "Bob", names_only.user_folder(5));
+    const std::string whole = two_rows;
+    Bytes first_row;
+    index_row(first_row, "Ann", names_only.user_folder(0));
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::set<std::string> kept;
+        std::int32_t next_id;
+    };
+    const Case cases[] = {
+        {"cut inside the second row", whole.substr(0, whole.size() - 3), {"Ann"}, 7},
+        {"count far beyond the rows", Bytes().header().i32(7).i32(0x7FFFFFFF).raw(first_row), {"Ann"}, 7},
+        {"negative count", Bytes().header().i32(7).i32(-1).raw(first_row), {}, 7},
+        {"string length beyond the file", Bytes().header().i32(3).i32(1).u32(0xFFFFFFF0), {}, 3},
+        {"next id only", Bytes().header().i32(4), {}, 4},
+        {"negative next id", Bytes().header().i32(-9).i32(1).u32(0xFFFFFFF0), {}, 0},
+        {"empty file", "", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Profiles p;
+        fs::create_directories(p.folder);
+        put_file(p.users_id(), c.bytes);
+
+        UserList list(p.folder);
+        EXPECT_EQ(list.names(), c.kept);
+        EXPECT_EQ(list.next_id(), c.next_id);
+        EXPECT_EQ(read_file(p.users_id() + ".bad"), c.bytes);
+
+        // The index written anew reads back whole.
+        UserList reopened(p.folder);
+        EXPECT_EQ(reopened.names(), c.kept);
+        EXPECT_EQ(reopened.next_id(), c.next_id);
+        EXPECT_EQ(read_file(p.users_id() + ".bad"), c.bytes);
+    }
+}
+
+TEST(UserListRobustness, FoldersOutsideTheProfilesFolderAreNeverRemoved)
+{
+    Profiles p;
+    const std::string outside = p.temp.file("outside");
+    const std::string beside = p.temp.file("profiles_other");
+    for (const std::string& folder : {outside, beside})
+        put_file(folder + "/precious.txt", "keep me");
+    fs::create_directories(p.folder);
+    fs::create_directory_symlink(outside, p.folder + "/link");
+
+    Bytes index;
+    index.header().i32(1).i32(6);
+    index_row(index, "absolute", outside);
+    index_row(index, "climbing", p.folder + "/../outside");
+    index_row(index, "beside", beside);
+    index_row(index, "the profiles folder", p.folder);
+    index_row(index, "its dot", p.folder + "/.");
+    index_row(index, "through a link", p.folder + "/link");
+    put_file(p.users_id(), index);
+    put_file(p.folder + "/0/adventure.game", "another user's game");
+
+    UserList list(p.folder);
+    ASSERT_EQ(list.names().size(), 6u);
+    const std::set<std::string> names = list.names();
+    for (const std::string& name : names)
+        list.delete_user(name);
+
+    EXPECT_TRUE(list.names().empty());
+    EXPECT_EQ(read_file(outside + "/precious.txt"), "keep me");
+    EXPECT_EQ(read_file(beside + "/precious.txt"), "keep me");
+    EXPECT_EQ(read_file(p.folder + "/0/adventure.game"), "another user's game");
+    EXPECT_EQ(read_file(p.users_id()), Bytes().header().i32(1).i32(0).str());
+}
+
+TEST(UserListRobustness, UserFilesOutsideTheProfilesFolderAreNeitherWrittenNorMoved)
+{
+    Profiles p;
+    const std::string outside = p.temp.file("outside/notes.txt");
+    put_file(outside, "not a user record");
+    Bytes index;
+    index.header().i32(1).i32(1).counted("Ann").counted(p.user_folder(0)).counted(outside);
+    put_file(p.users_id(), index);
+
+    UserList list(p.folder);
+    const auto user = list.load_user("Ann");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->folder, p.user_folder(0));
+    user->flags.insert("first_screen");
+    list.save_user(user);
+    EXPECT_EQ(read_file(outside), "not a user record");
+    EXPECT_FALSE(fs::exists(outside + ".bad"));
+}
+
+TEST(UserListRobustness, ALinkInsideAUserFolderIsRemovedWithoutWhatItPointsTo)
+{
+    Profiles p;
+    const std::string outside = p.temp.file("outside");
+    put_file(outside + "/precious.txt", "keep me");
+    UserList list(p.folder);
+    list.save_user(list.create_user("Ann"));
+    fs::create_directory_symlink(outside, p.user_folder(0) + "/link");
+
+    list.delete_user("Ann");
+    EXPECT_FALSE(fs::exists(p.user_folder(0)));
+    EXPECT_EQ(read_file(outside + "/precious.txt"), "keep me");
+}
+
+TEST(UserListRobustness, EveryTruncationAndFlippedByteOfARecordEndsQuietly)
+{
+    Profiles names_only;
+    const std::string whole = user_record("Ann", names_only.user_folder(0)).substr(21);
+    User user;
+    petalines_fixture::expect_damage_handled(
+        whole, [&](velto::io::IStream& in) { read_user(in, user); }, [](velto::io::IStream&) {});
+}
+
+}  // namespace
