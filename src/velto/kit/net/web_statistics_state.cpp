@@ -6,6 +6,8 @@
 #include "velto/kit/net/detail/web_statistics_impl.h"
 #include "velto/io/stream.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -56,6 +58,13 @@ void read_string_list(io::IStream& in, bool long_count_allowed, Add add)
     }
 }
 
+// An id as the client makes them: 16 hexadecimal digits. Anything else in a file is damage.
+bool is_user_id(const std::string& id)
+{
+    return id.size() == 16 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 std::string make_user_id()
 {
     std::random_device device;
@@ -98,7 +107,8 @@ void WebStatistics::_Impl_::load_state()
             read_string_list(in, false, [this](std::string text) { sent_once.insert(std::move(text)); });
             std::string id;
             in.read_string(id);
-            if (in)
+            const bool id_read = in && is_user_id(id);
+            if (id_read)
                 user_id = id;
             std::int64_t total = 0;
             if (io::read_pod8(in, total))
@@ -106,7 +116,7 @@ void WebStatistics::_Impl_::load_state()
             std::int32_t count = 0;
             if (io::read_pod32(in, count))
                 session = count;
-            complete = static_cast<bool>(in);
+            complete = static_cast<bool>(in) && id_read;
         } catch (const std::exception&) {
             // A newer or damaged file: what was read so far stays.
         }

@@ -60,6 +60,11 @@ TEST(WebStatisticsState, DamagedFilesKeepWhatWasReadAndGetANewIdAndAFreshFile)
     huge_count.u32(0).u32(0x7FFFFFFF).str("x");
     Bytes huge_string = file();
     huge_string.u32(0).u32(1).u32(0x7FFFFFF0);
+    // Whole records whose id is not one the client makes: posted as it stands it would be garbage.
+    Bytes short_id = file();
+    short_id.u32(0).u32(1).str("queued").u32(0).str("0123cdef").i64(16).u32(5);
+    Bytes binary_id = file();
+    binary_id.u32(0).u32(1).str("queued").u32(0).str(std::string("0123cdef\xcc\x10\0\0\0\0\0\0", 16)).i64(16).u32(5);
     const struct {
         const char* name;
         std::string bytes;
@@ -70,6 +75,8 @@ TEST(WebStatisticsState, DamagedFilesKeepWhatWasReadAndGetANewIdAndAFreshFile)
         {"newer version", newer.data, 0},
         {"count beyond the file", huge_count.data, 0},
         {"string beyond the file", huge_string.data, 0},
+        {"id too short", short_id.data, 1},
+        {"id not hexadecimal", binary_id.data, 1},
         {"empty", "", 0},
         {"no header", "garbage", 0},
     };
