@@ -133,8 +133,8 @@ TEST(SceneChunks, TheCameraPlacesVerticesInItsViewport)
     Animation scene;
     scene.get_cameras()["cam"] = orthographic_camera(100, 80);
     track_camera(scene, "cam");
-    scene.get_objects() = {mesh_object({{10, -12, 5, 0, 0, 0}, {20, -12, 5, 1, 0, 0}, {10, -12, -5, 0, 1, 0}},
-                                       picture(4, 4))};
+    scene.get_objects() = {
+        mesh_object({{10, -12, 5, 0, 0, 0}, {20, -12, 5, 1, 0, 0}, {10, -12, -5, 0, 1, 0}}, picture(4, 4))};
     const auto& chunks = scene.get_render_chunks(0.0f);
     ASSERT_EQ(chunks.size(), 1u);
     const auto& v = chunks[0]->vertices[0];
@@ -171,11 +171,10 @@ TEST(SceneChunks, MorphsBlendTheirKeysAndColoursAsOneNumber)
     };
     // Blue 255 into green 255 (alpha 0) halfway: green 127 with blue still 255.
     const Case cases[] = {
-        {1.5f, 15.0f, 0.5f, 0x00007FFFu},
-        {1.0f, 10.0f, 0.0f, 0x000000FFu},  // at a key: that key unblended
-        {0.0f, 10.0f, 0.0f, 0x000000FFu},  // before the first key
-        {2.0f, 20.0f, 1.0f, 0x0000FF00u},  // at the last key
-        {9.0f, 20.0f, 1.0f, 0x0000FF00u},  // after it
+        {1.5f, 15.0f, 0.5f, 0x00007FFFu}, {1.0f, 10.0f, 0.0f, 0x000000FFu},  // at a key: that key unblended
+        {0.0f, 10.0f, 0.0f, 0x000000FFu},                                    // before the first key
+        {2.0f, 20.0f, 1.0f, 0x0000FF00u},                                    // at the last key
+        {9.0f, 20.0f, 1.0f, 0x0000FF00u},                                    // after it
     };
     for (const Case& c : cases) {
         Animation scene;
