@@ -309,21 +309,6 @@ TEST(SceneQueries, TheFrameRectangleSpansTheProjectedVertices)
     EXPECT_FLOAT_EQ(r.bottom, -20.5f);
 }
 
-// A sprite of an 8 x 4 image whose left half is clear, on pixels (46, 48) to (54, 52).
-Animation& sprite_scene(Animation& scene)
-{
-    scene.get_cameras()["cam"] = orthographic_camera(100, 100);
-    track_camera(scene, "cam");
-    auto image = picture(8, 4, 0xFF20A040u);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            image->GetBits()[y * 8 + x] = 0;
-    auto object = sprite(image);
-    object->get_transformation().set_position({0.0f, -10.0f, 0.0f});
-    scene.get_objects() = {object};
-    return scene;
-}
-
 TEST(SceneQueries, SoftwareHitTestsReadTheSpritesPixel)
 {
     Kit::InitTriangleRasterizers();
