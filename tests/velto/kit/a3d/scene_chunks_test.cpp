@@ -288,3 +288,39 @@ TEST(SceneLookups, NamesMatchExactlyAndUnknownTransformationsAreTheIdentity)
 
 }  // namespace
 }  // namespace scene_test
+
+namespace scene_test {
+namespace {
+
+TEST(SceneTime, TheCameraTrackSwitchesTheCurrentCamera)
+{
+    Animation scene;
+    auto first = orthographic_camera(100, 100);
+    auto second = orthographic_camera(200, 100);
+    scene.get_cameras()["first"] = first;
+    scene.get_cameras()["second"] = second;
+    auto track = boost::make_shared<Animation::CameraTrack>();
+    track->insert({"first", 0.0f});
+    track->insert({"second", 1.0f});
+    track->insert({"gone", 2.0f});
+    scene.set_camera_track(track);
+    scene.set_time(0.5f);
+    EXPECT_EQ(scene.get_current_camera(), first.get());
+    scene.set_time(1.5f);
+    EXPECT_EQ(scene.get_current_camera(), second.get());
+    // Named transformations end on the screen through the current camera: the second camera's
+    // viewport is 200 x 100.
+    velto::math::Matrix4 m{};
+    velto::g::TransformationController moved;
+    moved.set_position({4.0f, -10.0f, 3.0f});
+    scene.get_named_transformations()["hand"] = moved;
+    scene.get_named_transformation(m, "hand", 1.5f);
+    const velto::kit::a3d::Vector3f p = m.transform({0.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(p.x, 104.0f, 1e-4);
+    EXPECT_NEAR(p.y, 47.0f, 1e-4);
+    scene.set_time(2.5f);
+    EXPECT_EQ(scene.get_current_camera(), nullptr);
+}
+
+}  // namespace
+}  // namespace scene_test
