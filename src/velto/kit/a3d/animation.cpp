@@ -21,6 +21,8 @@ void Animation::clear()
 
 void Animation::reset_render_chunks()
 {
+    chunks_.clear();
+    chunks_ut_.clear();
     chunk_time_ = -1.0f;
     untransformed_chunk_time_ = -1.0f;
     scene_time_ = -1.0f;

@@ -59,6 +59,8 @@ public:
     void set_wrap_u(bool wrap) { wrap_u_ = wrap; }
     void set_wrap_v(bool wrap) { wrap_v_ = wrap; }
     void clear_frames() { frames_.clear(); }
+    // Images of the frames, for frames made in code; the shown image is not changed.
+    void set_frame_images(const std::vector<ImagePtr>& images) { frame_images_ = images; }
     // A frame of that name with every number 0.
     void add_frame(const std::string& name);
     // The map's video gives only an alpha channel (also told to a video shown now).
