@@ -6,6 +6,7 @@
 #include "kit/sound/dsound_manager.h"
 #include "kit/widgets/widget_manager.h"
 #include "resources/group_resource_manager.h"
+#include "velto/kit/a3d/animation.h"
 #include "velto/kit/a3d/texture_cache.h"
 #include "velto/kit/app/detail/app_impl.h"
 #include "velto/kit/app/detail/program_documents.h"
@@ -99,6 +100,8 @@ App::~App()
 
     if (impl_->configs_loaded)
         save_user_config(user_config_path());
+    // The 3D scenes' shared hit-test image goes while its renderer still exists.
+    a3d::Animation::release_hit_test_target();
     a3d::a3d_texture_cache_clear();
 
     if (auto* manager = group_resource_manager()) {
