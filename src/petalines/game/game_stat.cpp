@@ -1,5 +1,6 @@
 #include "petalines/game/game_stat.h"
 
+#include "petalines/board/board_manager.h"
 #include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/io/record_io.h"
@@ -48,6 +49,25 @@ void GameStat::score_match(const CellGrid& board, std::uint32_t chain_count, con
             points = 1;
         credit(points, cell, show);
     }
+}
+
+namespace {
+
+GameStat::ShowPoints popups_of(BoardManager& manager)
+{
+    return [&manager](std::int32_t points, const CellIndex& cell) { manager.add_float_points(points, cell); };
+}
+
+}  // namespace
+
+void GameStat::on_chain_submit(BoardManager& manager, const CellSet& match)
+{
+    score_match(manager.grid(), manager.chain_count(), match, popups_of(manager));
+}
+
+void GameStat::on_comb_submit(BoardManager& manager, const boost::shared_ptr<Comb>& /*comb*/, const CellList& cells)
+{
+    score_comb(cells, popups_of(manager));
 }
 
 void GameStat::score_comb(const CellList& cells, const ShowPoints& show)

@@ -39,6 +39,10 @@ public:
     GameStat(const GameStat&) = delete;
     GameStat& operator=(const GameStat&) = delete;
 
+    // Scores the match at the board manager's chain step, each cell shown as a pop-up.
+    void on_chain_submit(BoardManager& manager, const CellSet& match) override;
+    void on_comb_submit(BoardManager& manager, const boost::shared_ptr<Comb>& comb, const CellList& cells) override;
+
     // The scoring itself, on the board of the match, each scored cell shown through `show`.
     void score_match(const CellGrid& board, std::uint32_t chain_count, const CellSet& match, const ShowPoints& show);
     void score_comb(const CellList& cells, const ShowPoints& show);
