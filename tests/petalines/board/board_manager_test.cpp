@@ -2,7 +2,12 @@
 // arrivals, updated at 0.032 s per frame until the board is quiet.
 #include "petalines/board/turn_fixture.h"
 
+#include "petalines/combs/comb_shapes.h"
+#include "petalines/combs/combs_manager.h"
+
 #include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
 
 namespace {
 
@@ -33,6 +38,7 @@ TEST(BoardManager, QuietStartingBoardResolvesToNothing)
 TEST(BoardManager, OneLineOfThreeIsOneChainStepScoredAndRefilledInPlace)
 {
     Turn turn({"0102", "0345", "6734"}, {5, 6, 7});
+    turn.level.board().at(2, 0).set_health(cell_ill);
     play(turn);
 
     ASSERT_EQ(turn.recorder.chains.size(), 1u);
@@ -40,8 +46,8 @@ TEST(BoardManager, OneLineOfThreeIsOneChainStepScoredAndRefilledInPlace)
     EXPECT_EQ(turn.recorder.chains[0].cells, (CellSet{{0, 0}, {1, 0}, {2, 0}}));
     EXPECT_EQ(turn.recorder.removed, (std::vector<CellIndex>{{0, 0}, {1, 0}, {2, 0}}));
     EXPECT_EQ(turn.recorder.moved, top_left_triangle);
-    EXPECT_EQ(turn.stat.points(), 15);
-    EXPECT_EQ(turn.level.level_stat().points(), 15);
+    EXPECT_EQ(turn.stat.points(), 5 + 5 + 2) << "the ill cell scores 2";
+    EXPECT_EQ(turn.level.level_stat().points(), 12);
     EXPECT_EQ(turn.level.level_stat().turns(), 1);
     EXPECT_EQ(turn.level.level_stat().max_avalanche(), 1);
     EXPECT_EQ(turn.sounds, (std::vector<std::string>{"/board/rotate", "/board/chain_submit", "/board/arrive_cell",
@@ -122,6 +128,35 @@ TEST(BoardManager, PopUpsGatherPerCellAtTheCellCentre)
     // Cell (1, 0) at (50, 0), 50 x 40, origin (100, 20): centre (175, 40); no image, so no offset.
     EXPECT_EQ(std::next(popups.begin())->start_x, 175.0f);
     EXPECT_EQ(std::next(popups.begin())->start_y, 40.0f);
+}
+
+TEST(BoardManager, CombIsSubmittedOnceScoredAndRemovedAtOnceAheadOfTheLineItOverlaps)
+{
+    // After the rotation row 0 reads 0002 and (1, 1) is 0: the triangle (1,0) (2,0) (1,1) is a
+    // small comb of kind 0, and the line of row 0 shares two of its cells.
+    Turn turn({"0102", "0034", "5676"}, {5, 6, 7});
+    CombsManager combs(turn.listeners, 5);
+    combs.add_comb(boost::make_shared<SmallComb>(CellType(0), CombGameHandle()));
+    turn.manager.env().combs_ = &combs;
+    turn.manager.attach_control(turn.control);
+    turn.run();
+    ASSERT_EQ(turn.recorder.combs, 0);
+
+    turn.manager.rotate_cells(top_left_triangle);
+    for (int i = 0; i < 6; ++i) {  // the swap's completion runs in the sixth update
+        update_controllers(turn.level.controllers(), 0.032f);
+        turn.manager.update();
+    }
+    EXPECT_EQ(turn.recorder.combs, 1);
+    EXPECT_TRUE(turn.recorder.chains.empty()) << "the line overlapping the comb is not submitted";
+    EXPECT_EQ(turn.level.level_stat().combs(), 1);
+    EXPECT_EQ(turn.stat.points(), 3 * 30) << "a comb of n cells is worth 10 n n";
+    EXPECT_EQ(turn.sounds, (std::vector<std::string>{"/board/rotate", "/board/comb_submit"}));
+    EXPECT_EQ(turn.manager.removing_count(), 3);
+
+    update_controllers(turn.level.controllers(), 0.032f);
+    EXPECT_EQ(turn.recorder.removed, (std::vector<CellIndex>{{1, 0}, {1, 1}, {2, 0}}))
+        << "immediate removals, column by column";
 }
 
 }  // namespace
