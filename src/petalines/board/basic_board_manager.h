@@ -59,7 +59,7 @@ public:
 
     // The move: the records of the cells move one step along the list once the swap has played.
     // Nothing happens when the rules refuse any of the cells.
-    void rotate_cells(const CellList& cells)
+    void rotate_cells(const CellList& cells) override
     {
         for (const CellIndex& cell : cells)
             if (!env_.rules().can_swap(cell_views(), cell))
@@ -73,10 +73,9 @@ public:
             cell_views(), cells, control(), [this](const CellList& done) { on_rotation_done(done); }));
     }
 
-    void update() { resolve_turn(); }
+    void update() override { resolve_turn(); }
 
-    // Starts the removal of one cell (type 0 fade out, 1 hold, 2 immediate) when the rules allow.
-    void remove_cell(std::int32_t x, std::int32_t y, std::int32_t type)
+    void remove_cell(std::int32_t x, std::int32_t y, std::int32_t type) override
     {
         const CellIndex cell(x, y);
         if (!env_.rules().can_remove(cell_views(), cell))

@@ -48,6 +48,13 @@ public:
         return falling_count_ == 0 && removing_count_ == 0 && arriving_count_ == 0 && !is_float_points_running();
     }
 
+    // The move: the cells of the selected triangle in rotation order.
+    virtual void rotate_cells(const CellList& cells) = 0;
+    // Resolves the pending cells; once per frame, after the level's controllers.
+    virtual void update() = 0;
+    // Starts the removal of one cell (type 0 fade out, 1 hold, 2 immediate) when the rules allow.
+    virtual void remove_cell(std::int32_t x, std::int32_t y, std::int32_t type) = 0;
+
     // Shows the points a cell scored, centred on the cell; the pop-ups of one frame gather into one
     // batch.
     void add_float_points(std::int32_t points, const CellIndex& cell);

@@ -159,4 +159,25 @@ TEST(BoardManager, CombIsSubmittedOnceScoredAndRemovedAtOnceAheadOfTheLineItOver
         << "immediate removals, column by column";
 }
 
+TEST(BoardManager, RunsSharingACellAreOneMatch)
+{
+    // After the rotation row 0 reads 0002 and the falling diagonal (1,0) (1,1) (2,2) holds 0 too.
+    Turn turn({"0102", "0035", "6704"}, {5, 6, 7});
+    play(turn);
+    ASSERT_FALSE(turn.recorder.chains.empty());
+    EXPECT_EQ(turn.recorder.chains[0].chain_count, 1u);
+    EXPECT_EQ(turn.recorder.chains[0].cells, (CellSet{{0, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 2}}));
+    EXPECT_TRUE(turn.recorder.chains.size() == 1 || turn.recorder.chains[1].frame > turn.recorder.chains[0].frame);
+}
+
+TEST(BoardManager, RulesThatNeverMatchSubmitNoChain)
+{
+    Turn turn({"0102", "0345", "6734"}, {5, 6, 7});
+    turn.manager.env().rules_.matching = false;
+    play(turn);
+    EXPECT_TRUE(turn.recorder.chains.empty());
+    EXPECT_EQ(turn.row(0), "0002") << "the rotation still happened";
+    EXPECT_EQ(turn.sounds, std::vector<std::string>{"/board/rotate"});
+}
+
 }  // namespace

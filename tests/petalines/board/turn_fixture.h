@@ -55,13 +55,14 @@ struct Views {
 // The common cell rules, on the stand-in views.
 struct Rules {
     const CellGrid* grid;
+    bool matching = true;  // false: the puzzle level's rules
     RuleCell rule_cell(Views& views, const CellIndex& cell) const
     {
         const View& view = views(cell);
         return {grid->at(cell), !view.is_busy(), view.vacating};
     }
     bool can_swap(Views& v, const CellIndex& c) const { return cell_rules::can_swap(rule_cell(v, c)); }
-    bool can_match(Views& v, const CellIndex& c) const { return cell_rules::can_match(rule_cell(v, c)); }
+    bool can_match(Views& v, const CellIndex& c) const { return matching && cell_rules::can_match(rule_cell(v, c)); }
     bool can_remove(Views& v, const CellIndex& c) const { return cell_rules::can_remove(rule_cell(v, c)); }
     bool is_empty(Views& v, const CellIndex& c) const { return cell_rules::is_empty(rule_cell(v, c)); }
     bool can_fall(Views& v, const CellIndex& from, const CellIndex& to) const
