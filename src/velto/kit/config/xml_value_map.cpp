@@ -1,10 +1,10 @@
 #include "velto/kit/config/xml_value_map.h"
 
-#include "kit/util/string_util.h"
 #include "kit/resources/xml_parser.h"
+#include "kit/util/string_util.h"
+#include "velto/kit/config/config_attribute.h"
 #include "velto/kit/config/detail/parse_fault.h"
 #include "velto/log.h"
-
 
 namespace velto::kit {
 
@@ -85,11 +85,18 @@ std::string XmlValueMap::get(const std::string& key, const std::string& fallback
     return it == values_.end() ? fallback : it->second;
 }
 
+int XmlValueMap::get_int(const std::string& key, int fallback) const
+{
+    const auto it = values_.find(key);
+    return it == values_.end() ? fallback : static_cast<int>(ConfigAttribute(it->second));
+}
+
 void XmlValueMap::attributes_of(const std::string& element_path, Values& attributes) const
 {
     attributes.clear();
     const std::string prefix = element_path + "/@";
-    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+         ++it)
         attributes.emplace(it->first.substr(prefix.size()), it->second);
 }
 

@@ -35,6 +35,9 @@ public:
 
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     std::string get(const std::string& key, const std::string& fallback = std::string()) const;
+    // The key's value as an int, or `fallback` without the key; std::domain_error "Cannot
+    // convert value to Int" when the value is no int.
+    int get_int(const std::string& key, int fallback) const;
     // Empties `attributes`, then fills it with the entries under "<element_path>/@", keyed by
     // the attribute name.
     void attributes_of(const std::string& element_path, Values& attributes) const;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -31,7 +32,8 @@ protected:
 
 TEST_F(XmlValueMapTest, TheTopLevelNameStaysOnItsOwnKeysOnly)
 {
-    XmlValueMap map(file("<language lang=\"en\" id=\"1\"><names><name code=\"de\" text=\"Deutsch\"/></names></language>"));
+    XmlValueMap map(
+        file("<language lang=\"en\" id=\"1\"><names><name code=\"de\" text=\"Deutsch\"/></names></language>"));
     EXPECT_TRUE(map.loaded());
     EXPECT_EQ(outline(map), "language/@id=1 language/@lang=en names/name/@code=de names/name/@text=Deutsch");
     EXPECT_EQ(map.get("language/@lang"), "en");
@@ -56,9 +58,8 @@ TEST_F(XmlValueMapTest, DottedElementsAreNumberedFromOnePerParent)
                          "    <sub. b=\"z\"/>\n"  // numbering starts again inside the next item
                          "  </item.>\n"
                          "</root>\n"));
-    EXPECT_EQ(outline(map),
-              "item.1/@a=1 item.2/@a=2 item.2/sub.1/@b=x item.2/sub.2/@b=y item.3/@a=3 item.3/sub.1/@b=z "
-              "lives/at_start/@count=3");
+    EXPECT_EQ(outline(map), "item.1/@a=1 item.2/@a=2 item.2/sub.1/@b=x item.2/sub.2/@b=y item.3/@a=3 item.3/sub.1/@b=z "
+                            "lives/at_start/@count=3");
 }
 
 // An element whose name extends a dotted sibling's (row and row.) does not reset that sibling's
@@ -92,6 +93,19 @@ TEST_F(XmlValueMapTest, AMissingFileLoadsNothing)
     EXPECT_FALSE(map.load(dir_.file("absent.xml")));
     EXPECT_FALSE(map.loaded());
     EXPECT_TRUE(map.values().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XmlValueMapTest, IntValuesWithTheirFallbackAndTheirError)
+{
+    XmlValueMap map(file("<root><lives><at_start adventure=\"3\" survival=\"-2\" puzzle=\"3x\"/></lives></root>"));
+    EXPECT_EQ(map.get_int("lives/at_start/@adventure", 7), 3);
+    EXPECT_EQ(map.get_int("lives/at_start/@survival", 7), -2);
+    EXPECT_EQ(map.get_int("lives/at_start/@missing", 7), 7);
+    EXPECT_THROW(map.get_int("lives/at_start/@puzzle", 0), std::domain_error);
 }
 
 }  // namespace
