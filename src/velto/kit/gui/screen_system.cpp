@@ -5,6 +5,7 @@
 #include "kit/widgets/widget_manager.h"
 #include "platform/win32/input.h"
 #include "velto/kit/app/app.h"
+#include "velto/kit/config/app_values.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/control.h"
 #include "velto/kit/gui/input/events.h"
@@ -155,7 +156,9 @@ void ScreenSystem::track_hover()
 {
     if (!Kit::kit_app_instance || !Kit::kit_app_instance->mHWnd)
         return;
-    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER, Kit::kit_app_instance->mHWnd, HOVER_DEFAULT};
+    // -1 (all bits set) is the system's default hover time.
+    const auto hover_time = static_cast<DWORD>(app_mouse_hover_time());
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER, Kit::kit_app_instance->mHWnd, hover_time};
     TrackMouseEvent(&track);
 }
 
@@ -175,6 +178,25 @@ void ScreenSystem::show_cursor(bool show)
         impl_->saved_cursor_kind = cursor_kind();
         set_cursor_kind(11);
     }
+}
+
+void ScreenSystem::set_force_custom_cursor(bool force)
+{
+    if (Kit::kit_app_instance)
+        Kit::kit_app_instance->SetForceCustomCursor(force);
+}
+
+bool ScreenSystem::is_custom_cursor_forced() const
+{
+    return Kit::kit_app_instance && Kit::kit_app_instance->mCustomCursorsEnabled;
+}
+
+bool ScreenSystem::is_windowed() const { return !Kit::kit_app_instance || Kit::kit_app_instance->mIsWindowed; }
+
+void ScreenSystem::set_screen_mode(bool windowed, bool is_3d)
+{
+    if (Kit::kit_app_instance && (windowed != is_windowed() || is_3d != is_3d_mode()))
+        Kit::kit_app_instance->SwitchScreenMode(windowed, is_3d, false);
 }
 
 float ScreenSystem::frame_seconds() const

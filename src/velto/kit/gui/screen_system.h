@@ -52,6 +52,12 @@ public:
     void set_cursor_kind(int kind);
     // false remembers the kind and hides the cursor (kind 11); true brings the kind back.
     void show_cursor(bool show);
+    void set_force_custom_cursor(bool force);
+    bool is_custom_cursor_forced() const;
+    bool is_windowed() const;
+    static bool is_3d_mode() { return true; }
+    // Switches the framework's screen mode only when it differs.
+    void set_screen_mode(bool windowed, bool is_3d);
     float frame_seconds() const;
     static bool is_key_repeat(LPARAM lparam) { return (lparam & (1 << 30)) != 0; }
 

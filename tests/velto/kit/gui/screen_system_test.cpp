@@ -1,5 +1,6 @@
 #include "velto/kit/gui/screen_system.h"
 
+#include "kit/app/kit_app_base.h"
 #include "kit/widgets/widget.h"
 #include "screen_test_support.h"
 #include "velto/kit/gui/grm_loading_screen.h"
@@ -211,6 +212,24 @@ TEST_F(ScreenSystemTest, PopSelfWithoutAnEffectPopsOnlyWhenAskedToAtOnce)
     screen->pop_self(true);
     system.calculate();
     EXPECT_TRUE(system.is_empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenSystemCursor, HidingRemembersTheKindAndActivationSetsTheArrow)
+{
+    Kit::KitAppBase app;
+    gui_test::ScreenFixture fixture;
+    app.SetCursorKind(1);
+    fixture.system.show_cursor(false);
+    EXPECT_EQ(fixture.system.cursor_kind(), 11);
+    fixture.system.show_cursor(true);
+    EXPECT_EQ(fixture.system.cursor_kind(), 1);
+    fixture.push("top");
+    fixture.system.calculate();
+    EXPECT_EQ(fixture.system.cursor_kind(), 0);
 }
 
 }  // namespace
