@@ -2,6 +2,7 @@
 
 #include "../dev/dev_test_support.h"
 #include "gui_test_support.h"
+#include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
@@ -252,6 +253,39 @@ TEST(Control, DestroyingAParentDetachesItsChildrenWithoutDestroyingThem)
     EXPECT_EQ(child.get_widget()->mParent, nullptr);
     EXPECT_EQ(plain.mParent, nullptr);
     EXPECT_EQ(log.take(), std::vector<std::string>{"child detached"});
+}
+
+}  // namespace
+
+namespace {
+
+class Filler : public Control {
+public:
+    void on_draw(Kit::Graphics* g) override
+    {
+        g->SetColor(Kit::Color(255, 0, 0, 255));
+        g->FillRect(0, 0, 2, 2);
+    }
+};
+
+TEST(Control, DrawToPlacesTheControlAndItsChildrenAtTheOriginGivenAndRestoresTheContext)
+{
+    Filler parent;
+    parent.set_dimensions({10, 10});
+    Filler child;
+    parent.add_child(&child);
+    child.set_position({4, 0});
+    child.set_dimensions({2, 2});
+    Kit::MemoryImage image;
+    image.Create(12, 12);
+    Kit::Graphics g(&image);
+    g.Translate(1, 1);
+    parent.draw_to(&g, 3, 3);
+    EXPECT_TRUE(parent.is_shown());
+    EXPECT_EQ(g.mTransX, 1.0f);
+    EXPECT_EQ(image.GetPixel(3, 3), Kit::Color(255, 0, 0, 255));
+    EXPECT_EQ(image.GetPixel(7, 3), Kit::Color(255, 0, 0, 255));  // the child, 4 to the right
+    EXPECT_EQ(image.GetPixel(5, 3).mAlpha, 0);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "velto/kit/gui/screen_system.h"
 
+#include "../dev/dev_test_support.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/widgets/widget.h"
 #include "screen_test_support.h"
+#include "velto/kit/gui/control_property_holder.h"
 #include "velto/kit/gui/grm_loading_screen.h"
 #include "velto/kit/gui/screen_control.h"
 #include "velto/kit/gui/screen_effect.h"
@@ -230,6 +232,28 @@ TEST(ScreenSystemCursor, HidingRemembersTheKindAndActivationSetsTheArrow)
     fixture.push("top");
     fixture.system.calculate();
     EXPECT_EQ(fixture.system.cursor_kind(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenEditing : public ::testing::Test, public gui_test::ScreenFixture {};
+
+TEST_F(ScreenEditing, OnlyVisibleControlsOfTheTopScreenAreOfferedToTheEditor)
+{
+    dev_test::InstalledManagers managers("", "<root><box position=\"1; 2\"/></root>");
+    auto below = push("below");
+    system.calculate();
+    RecordingControl box(log, "box", below->control(), "root/box");
+    box.set_user_flag(true);
+    EXPECT_TRUE(box.get_property_holder()->is_editable());
+    box.hide();
+    EXPECT_FALSE(box.get_property_holder()->is_editable());
+    box.set_visible(true);
+    push("above");
+    system.calculate();
+    EXPECT_FALSE(box.get_property_holder()->is_editable());
 }
 
 }  // namespace
