@@ -3,7 +3,7 @@
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/image.h"
-#include "kit/pak/pak_interface.h"
+#include "kit/pak/pak_file.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "velto/kit/dev/property_manager_selecter.h"
@@ -14,20 +14,12 @@
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/log.h"
 
-#include <filesystem>
-
 namespace velto::kit {
 
 namespace {
 
 // Through the archive layer, so a file packed in "main.pak" is found like one on disk.
-bool archive_file_exists(const std::string& path)
-{
-    if (paklib::PakInterfaceBase* pak = paklib::get_pak_interface())
-        return pak->FileExists(path.c_str());
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
+bool archive_file_exists(const std::string& path) { return pak_file_exists(path.c_str()); }
 
 Kit::Point screen_offset()
 {

@@ -58,6 +58,21 @@ TEST_F(ScreenControlBackground, AnExistingPathIsLoadedAsTheImageAndSizesAControl
     EXPECT_EQ(sized.get_dimensions(), Dimensions2<int>(100, 50));
 }
 
+TEST_F(ScreenControlBackground, APathWhoseFileIsMissingFallsBackToItsSceneFileAndElseToTheImage)
+{
+    // Only "bg.png.a3d" exists: the path names a 3D scene, which is not loaded as an image.
+    test_support::write_file(dir.file("bg.png.a3d"), "x");
+    velto::kit::ScreenControl scene("root/menu", nullptr);
+    scene.load_background();
+    EXPECT_EQ(scene.background_image(), nullptr);
+    EXPECT_TRUE(app.asked.empty());
+
+    std::filesystem::remove(dir.file("bg.png.a3d"));
+    velto::kit::ScreenControl image("root/menu", nullptr);
+    image.load_background();
+    EXPECT_NE(image.background_image(), nullptr);
+}
+
 TEST_F(ScreenControlBackground, AMissingEntryLeavesTheControlWithoutBackground)
 {
     velto::kit::ScreenControl control("root/bare", nullptr);
