@@ -4,6 +4,7 @@
 
 #include "platform/win32/input.h"
 #include "velto/kit/app/detail/app_impl.h"
+#include "velto/kit/app/window_screens.h"
 
 namespace velto::kit {
 
@@ -12,6 +13,9 @@ void App::MakeWindow()
     KitAppBase::MakeWindow();
     if (mShutdown || !mHWnd)
         return;
+    // After a change of screen mode the controls are placed again.
+    if (auto* screens = dynamic_cast<WindowScreens*>(screen_system()))
+        screens->place_controls();
 
     // A window that carries the hook already keeps the procedure it replaced: saving the hook as
     // its own predecessor would loop for ever.
@@ -67,7 +71,10 @@ LRESULT App::window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
         return DefWindowProcW(hwnd, msg, wparam, lparam);
     if (msg == WM_CLOSE && wparam == 0 && !app->can_close())
         return 0;
-    return CallWindowProcW(app->impl_->previous_window_proc, hwnd, msg, wparam, lparam);
+    const LRESULT result = CallWindowProcW(app->impl_->previous_window_proc, hwnd, msg, wparam, lparam);
+    if (auto* screens = dynamic_cast<WindowScreens*>(app->screen_system()))
+        screens->handle_window_message(msg, wparam, lparam);
+    return result;
 }
 
 }  // namespace velto::kit

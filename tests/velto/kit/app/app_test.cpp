@@ -6,8 +6,9 @@
 #include "kit/app/dialog.h"
 #include "kit/raster/triangle_rasterizer.h"
 #include "kit/sound/dsound_manager.h"
-#include "velto/kit/io/path_manager.h"
 #include "resources/group_resource_manager.h"
+#include "velto/kit/app/window_screens.h"
+#include "velto/kit/io/path_manager.h"
 #include "velto/kit/net/curl_global.h"
 #include "velto/log_capture.h"
 
@@ -437,6 +438,38 @@ TEST_F(AppTest, AReadOnlyProgramFolderStartsCleanly)
             count += text.compare(text.find('\n', at) - std::strlen(file), std::strlen(file), file) == 0;
         EXPECT_EQ(count, 1u) << file << "\n" << text;
     }
+}
+
+// A screen system that lives in the window: it sees every message of the window and is asked to
+// place its controls whenever the window is made again.
+class WindowedScreens : public velto::screens::ScreenSystem, public velto::kit::WindowScreens {
+public:
+    void place_controls() override { ++placed; }
+    void handle_window_message(UINT message, WPARAM wparam, LPARAM) override { messages.push_back({message, wparam}); }
+    int placed = 0;
+    std::vector<std::pair<UINT, WPARAM>> messages;
+};
+
+class WindowedApp : public TestApp {
+public:
+    velto::screens::ScreenSystem* create_screen_system() override { return screens = new WindowedScreens; }
+    WindowedScreens* screens = nullptr;
+};
+
+TEST_F(AppTest, TheScreenSystemSeesTheWindowsMessagesAndPlacesItsControlsWhenTheWindowIsMadeAgain)
+{
+    WindowedApp app;
+    app.Init();
+    ASSERT_NE(app.screens, nullptr);
+    EXPECT_EQ(app.screens->placed, 0);  // the first window comes before the screen system
+    app.screens->messages.clear();
+    SendMessageW(app.mHWnd, WM_USER + 5, 7, 0);
+    app.HandleDeferredMessages(false);
+    EXPECT_NE(std::find(app.screens->messages.begin(), app.screens->messages.end(),
+                        std::make_pair(UINT(WM_USER + 5), WPARAM(7))),
+              app.screens->messages.end());
+    app.MakeWindow();
+    EXPECT_EQ(app.screens->placed, 1);
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+#include "velto/kit/gui/screen_system.h"
+
+#include "kit/app/kit_app_base.h"
+#include "kit/widgets/widget.h"
+#include "kit/widgets/widget_manager.h"
+#include "platform/win32/input.h"
+#include "velto/kit/app/app.h"
+#include "velto/kit/config/app_values.h"
+#include "velto/kit/gui/basic_screen.h"
+#include "velto/kit/gui/control.h"
+#include "velto/kit/gui/input/events.h"
+#include "velto/kit/gui/input_processor.h"
+#include "velto/log.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace velto::kit {
+
+namespace {
+
+constexpr UINT non_client_mouse_move = 160;  // WM_NCMOUSEMOVE
+
+BasicScreen* as_basic(const velto::screens::ScreenSystem::ScreenPtr& screen)
+{
+    return dynamic_cast<BasicScreen*>(screen.get());
+}
+
+Kit::Widget* root_widget(BasicScreen& screen) { return static_cast<Kit::Widget*>(screen.control()->get_widget()); }
+
+}  // namespace
+
+struct ScreenSystem::_Impl_ {
+    struct Candidate {
+        VitalityWatcher watcher;
+        Control* control;
+    };
+
+    ~_Impl_() { log_line(message_log, "kit::~ScreenSystem_Impl_") << std::endl; }
+
+    // Children first, front-most first, then the control itself.
+    void collect(Control& control, const events::Event& event);
+
+    Kit::WidgetManager* widget_manager = nullptr;
+    ResourceManager* resource_manager = nullptr;
+    boost::shared_ptr<KitInputProcessor> input_processor;
+    std::vector<Candidate> candidates;
+    const events::Event* current_event = nullptr;
+    int saved_cursor_kind = 0;
+};
+
+void ScreenSystem::_Impl_::collect(Control& control, const events::Event& event)
+{
+    if (!control.is_visible() || !control.is_enabled())
+        return;
+    // Copied first: a test may change the tree.
+    std::vector<Control*> children;
+    const auto& widgets = control.get_widget()->mWidgets;
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if (Control* child = Control::from_widget(*it))
+            children.push_back(child);
+    for (Control* child : children)
+        collect(*child, event);
+    TestResult answer;
+    control.test(answer, event);
+    if (answer)
+        candidates.push_back(Candidate{VitalityWatcher(control), &control});
+}
+
+ScreenSystem::ScreenSystem(Kit::WidgetManager* widget_manager, ResourceManager* resource_manager)
+    : impl_(std::make_unique<_Impl_>())
+{
+    impl_->widget_manager = widget_manager;
+    impl_->resource_manager = resource_manager;
+    impl_->input_processor = boost::make_shared<KitInputProcessor>(this);
+    if (widget_manager)
+        widget_manager->SetInputHook(impl_->input_processor);
+}
+
+ScreenSystem::~ScreenSystem()
+{
+    // The manager may outlive the system: it must not call a processor aimed at a dead system.
+    if (impl_->widget_manager && impl_->widget_manager->mInputHook == impl_->input_processor)
+        impl_->widget_manager->SetInputHook({});
+    // The screens go with the base; their controls leave the manager first.
+    if (impl_->widget_manager)
+        for (const ScreenPtr& screen : screens())
+            if (BasicScreen* basic = as_basic(screen))
+                basic->control()->detach();
+}
+
+Kit::WidgetManager* ScreenSystem::widget_manager() const { return impl_->widget_manager; }
+ResourceManager* ScreenSystem::resource_manager() const { return impl_->resource_manager; }
+
+const Input& ScreenSystem::input() const
+{
+    static const Input empty;
+    return impl_->input_processor ? impl_->input_processor->input() : empty;
+}
+
+void ScreenSystem::place_controls()
+{
+    for (const ScreenPtr& screen : screens())
+        if (BasicScreen* basic = as_basic(screen))
+            basic->place_control();
+}
+
+void ScreenSystem::handle_window_message(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == non_client_mouse_move && commands_done() && impl_->widget_manager) {
+        int x = static_cast<std::int16_t>(lparam & 0xFFFF);
+        int y = static_cast<std::int16_t>((lparam >> 16) & 0xFFFF);
+        impl_->widget_manager->RemapMouse(x, y);
+        // A shown tooltip the pointer left is closed here once tooltips exist.
+    }
+    on_window_message(message, wparam, lparam);
+}
+
+void ScreenSystem::on_window_message(UINT, WPARAM, LPARAM) {}
+
+void ScreenSystem::dispatch(const events::Event& event)
+{
+    if (!commands_done() || !impl_->widget_manager)
+        return;
+    impl_->current_event = &event;
+    const auto& widgets = impl_->widget_manager->mWidgets;
+    std::vector<Control*> tops;
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if (Control* control = Control::from_widget(*it))
+            tops.push_back(control);
+    for (Control* control : tops)
+        impl_->collect(*control, event);
+    event.set_consumed(nullptr);
+    // Moved out first: a process call may dispatch again.
+    std::vector<_Impl_::Candidate> candidates;
+    candidates.swap(impl_->candidates);
+    for (const _Impl_::Candidate& candidate : candidates) {
+        if (!candidate.watcher.is_alive())
+            continue;
+        ProcessResult answer;
+        candidate.control->process(answer, event);
+        if (answer && !event.is_consumed())
+            event.set_consumed(candidate.control);
+    }
+    impl_->current_event = nullptr;
+}
+
+void ScreenSystem::on_cursor_move(int, int) { track_hover(); }
+
+void ScreenSystem::on_hover(int, int) {}
+
+void ScreenSystem::track_hover()
+{
+    if (!Kit::kit_app_instance || !Kit::kit_app_instance->mHWnd)
+        return;
+    // -1 (all bits set) is the system's default hover time.
+    const auto hover_time = static_cast<DWORD>(app_mouse_hover_time());
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER, Kit::kit_app_instance->mHWnd, hover_time};
+    TrackMouseEvent(&track);
+}
+
+int ScreenSystem::cursor_kind() const { return Kit::kit_app_instance ? Kit::kit_app_instance->GetCursorKind() : 0; }
+
+void ScreenSystem::set_cursor_kind(int kind)
+{
+    if (Kit::kit_app_instance && Kit::kit_app_instance->GetCursorKind() != kind)
+        Kit::kit_app_instance->SetCursorKind(kind);
+}
+
+void ScreenSystem::show_cursor(bool show)
+{
+    if (show) {
+        set_cursor_kind(impl_->saved_cursor_kind);
+    } else {
+        impl_->saved_cursor_kind = cursor_kind();
+        set_cursor_kind(11);
+    }
+}
+
+void ScreenSystem::set_force_custom_cursor(bool force)
+{
+    if (Kit::kit_app_instance)
+        Kit::kit_app_instance->SetForceCustomCursor(force);
+}
+
+bool ScreenSystem::is_custom_cursor_forced() const
+{
+    return Kit::kit_app_instance && Kit::kit_app_instance->mCustomCursorsEnabled;
+}
+
+bool ScreenSystem::is_windowed() const { return !Kit::kit_app_instance || Kit::kit_app_instance->mIsWindowed; }
+
+void ScreenSystem::set_screen_mode(bool windowed, bool is_3d)
+{
+    if (Kit::kit_app_instance && (windowed != is_windowed() || is_3d != is_3d_mode()))
+        Kit::kit_app_instance->SwitchScreenMode(windowed, is_3d, false);
+}
+
+float ScreenSystem::frame_seconds() const
+{
+    auto* app = dynamic_cast<App*>(Kit::kit_app_instance);
+    return app ? static_cast<float>(app->frame_time()) / 1000.0f : 0.0f;
+}
+
+void ScreenSystem::on_screen_pushed(const ScreenPtr& screen)
+{
+    BasicScreen* basic = as_basic(screen);
+    if (!basic)
+        return;
+    basic->on_pushing();
+    if (impl_->widget_manager)
+        impl_->widget_manager->AddWidget(root_widget(*basic));
+    basic->on_pushed();
+}
+
+void ScreenSystem::on_screen_pushed_overlay(const ScreenPtr& screen) { on_screen_pushed(screen); }
+
+void ScreenSystem::on_top_removed()
+{
+    BasicScreen* basic = as_basic(top());
+    if (!basic)
+        return;
+    if (impl_->widget_manager)
+        impl_->widget_manager->RemoveWidget(root_widget(*basic));
+    basic->on_popped();
+}
+
+math::Point2<int> place_tooltip(const math::Dimensions2<int>& size, int x, int y, int area_width,
+                                const math::Point2<int>& offset)
+{
+    int left = x - size.width / 2;
+    if (left < 0)
+        left = 0;
+    if (left + size.width > area_width)
+        left = area_width - size.width;
+    int top = y - size.height + 2;
+    if (top < 0)
+        top = 0;
+    return {left - offset.x, top - offset.y};
+}
+
+}  // namespace velto::kit

@@ -1,0 +1,80 @@
+#pragma once
+// The screen stack bound to the framework's widget manager: the root control of each pushed basic
+// screen joins the manager and leaves it when the screen is popped, and every input event the
+// input processor makes is offered to the controls, front to back and inner before outer. Events
+// are dropped while a screen command is queued.
+#include "velto/kit/app/window_screens.h"
+#include "velto/kit/gui/input/input.h"
+#include "velto/math/dimensions2.h"
+#include "velto/math/point2.h"
+#include "velto/screens/screen_system.h"
+
+#include <memory>
+
+namespace Kit {
+class WidgetManager;
+}
+
+namespace velto::kit {
+
+class Control;
+class KitInputProcessor;
+class ResourceManager;
+namespace events {
+class Event;
+}
+
+class ScreenSystem : public velto::screens::ScreenSystem, public WindowScreens {
+public:
+    // Installs its input processor as the manager's input hook.
+    ScreenSystem(Kit::WidgetManager* widget_manager, ResourceManager* resource_manager);
+    ~ScreenSystem() override;
+
+    Kit::WidgetManager* widget_manager() const;
+    ResourceManager* resource_manager() const;
+    // The live input state.
+    const Input& input() const;
+
+    // Every basic screen on the stack, bottom first, places its control.
+    void place_controls() override;
+    // Passes every message on to on_window_message.
+    void handle_window_message(UINT message, WPARAM wparam, LPARAM lparam) override;
+    virtual void on_window_message(UINT message, WPARAM wparam, LPARAM lparam);
+
+    // Offers one event to the controls; a control destroyed meanwhile is skipped.
+    void dispatch(const events::Event& event);
+    void on_cursor_move(int x, int y);
+    void on_hover(int x, int y);
+    void track_hover();
+
+    int cursor_kind() const;
+    // Changes the application's cursor only when the kind differs.
+    void set_cursor_kind(int kind);
+    // false remembers the kind and hides the cursor (kind 11); true brings the kind back.
+    void show_cursor(bool show);
+    void set_force_custom_cursor(bool force);
+    bool is_custom_cursor_forced() const;
+    bool is_windowed() const;
+    static bool is_3d_mode() { return true; }
+    // Switches the framework's screen mode only when it differs.
+    void set_screen_mode(bool windowed, bool is_3d);
+    float frame_seconds() const;
+    static bool is_key_repeat(LPARAM lparam) { return (lparam & (1 << 30)) != 0; }
+
+protected:
+    void on_screen_pushed(const ScreenPtr& screen) override;
+    void on_screen_pushed_overlay(const ScreenPtr& screen) override;
+    void on_top_removed() override;
+
+private:
+    struct _Impl_;
+    std::unique_ptr<_Impl_> impl_;
+};
+
+// Where a tooltip of the size goes for the pointer at (x, y) on an application area of width
+// area_width: centred above the pointer with its bottom 2 pixels below it, kept inside the area
+// horizontally and below its top edge, less the tooltip's offset.
+math::Point2<int> place_tooltip(const math::Dimensions2<int>& size, int x, int y, int area_width,
+                                const math::Point2<int>& offset = {0, 0});
+
+}  // namespace velto::kit
