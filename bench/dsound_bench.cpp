@@ -41,8 +41,13 @@ void BM_MixResampledVoices(benchmark::State& state)
         const int channels = v % 2 ? 2 : 1;
         const DWORD rate = v % 3 ? 22050 : 44100;
         const std::vector<std::int16_t> samples = noise(static_cast<std::size_t>(rate) * channels, 17u + v);
-        WAVEFORMATEX format{WAVE_FORMAT_PCM, static_cast<WORD>(channels), rate, rate * channels * 2,
-                            static_cast<WORD>(channels * 2), 16, 0};
+        WAVEFORMATEX format{WAVE_FORMAT_PCM,
+                            static_cast<WORD>(channels),
+                            rate,
+                            rate * channels * 2,
+                            static_cast<WORD>(channels * 2),
+                            16,
+                            0};
         DSBUFFERDESC desc{sizeof(DSBUFFERDESC), 0x80EA, static_cast<DWORD>(samples.size() * 2), 0, &format};
         IDirectSoundBuffer* buffer = nullptr;
         sound->CreateSoundBuffer(&desc, &buffer, nullptr);
@@ -60,7 +65,8 @@ void BM_MixResampledVoices(benchmark::State& state)
     platform::dsound::MemoryOutput* output = memory.last();
     for (auto _ : state)
         benchmark::DoNotOptimize(output->pull(kRate));
-    state.counters["audio_seconds_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["audio_seconds_per_second"] = benchmark::Counter(double(state.iterations()),
+                                                                    benchmark::Counter::kIsRate);
     for (IDirectSoundBuffer* buffer : buffers)
         buffer->Release();
     sound->Release();
@@ -89,7 +95,8 @@ void BM_PlainSumOfVoices(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.counters["audio_seconds_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["audio_seconds_per_second"] = benchmark::Counter(double(state.iterations()),
+                                                                    benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_MixResampledVoices)->Unit(benchmark::kMillisecond);

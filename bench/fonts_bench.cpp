@@ -1,8 +1,8 @@
 // Glyphs per second: a paragraph of an image font with a text layer and a shadow layer, word
 // wrapped onto an 800 x 600 software image.
 #include "kit/graphics/graphics.h"
-#include "kit/text/image_font.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/text/image_font.h"
 
 #include <benchmark/benchmark.h>
 

@@ -19,27 +19,30 @@ namespace {
 constexpr int kSide = 1024;
 
 // A 1024 x 1024 RGBA picture with smooth gradients and some noise, saved once.
-const std::string& png_path() {
+const std::string& png_path()
+{
     static const std::string path = [] {
         const std::string p = (std::filesystem::temp_directory_path() / "petalines_bench_1024.png").string();
         ImageLib::Image image(kSide, kSide);
         std::mt19937 rng(3);
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x)
-                image.GetBits()[y * kSide + x] =
-                    std::uint32_t((x ^ y) & 0xFF) << 24 | std::uint32_t(x / 4) << 16 | std::uint32_t(y / 4) << 8 | (rng() & 15);
+                image.GetBits()[y * kSide + x] = std::uint32_t((x ^ y) & 0xFF) << 24 | std::uint32_t(x / 4) << 16 |
+                                                 std::uint32_t(y / 4) << 8 | (rng() & 15);
         ImageLib::SavePngFile(p, image);
         return p;
     }();
     return path;
 }
 
-void report_megapixels(benchmark::State& state) {
-    state.counters["Mpixel/s"] =
-        benchmark::Counter(double(kSide) * kSide * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+void report_megapixels(benchmark::State& state)
+{
+    state.counters["Mpixel/s"] = benchmark::Counter(double(kSide) * kSide * double(state.iterations()) / 1e6,
+                                                    benchmark::Counter::kIsRate);
 }
 
-void BM_ReadPngImage(benchmark::State& state) {
+void BM_ReadPngImage(benchmark::State& state)
+{
     const std::string& path = png_path();
     for (auto _ : state) {
         std::unique_ptr<ImageLib::Image> image(ImageLib::ReadPngImage(path));
@@ -50,7 +53,8 @@ void BM_ReadPngImage(benchmark::State& state) {
 BENCHMARK(BM_ReadPngImage)->Unit(benchmark::kMillisecond);
 
 // libpng's own simplified reader on the same file, as the yardstick.
-void BM_LibpngSimplifiedRead(benchmark::State& state) {
+void BM_LibpngSimplifiedRead(benchmark::State& state)
+{
     const std::string& path = png_path();
     std::vector<png_byte> pixels(std::size_t(kSide) * kSide * 4);
     for (auto _ : state) {
@@ -66,7 +70,8 @@ void BM_LibpngSimplifiedRead(benchmark::State& state) {
 BENCHMARK(BM_LibpngSimplifiedRead)->Unit(benchmark::kMillisecond);
 
 // The same picture as a JPEG, saved once.
-const std::string& jpeg_path() {
+const std::string& jpeg_path()
+{
     static const std::string path = [] {
         const std::string p = (std::filesystem::temp_directory_path() / "petalines_bench_1024.jpg").string();
         std::unique_ptr<ImageLib::Image> image(ImageLib::ReadPngImage(png_path()));
@@ -78,9 +83,11 @@ const std::string& jpeg_path() {
 
 // libjpeg-turbo decoding the file straight into BGRA rows of a fresh buffer (as a loader returns
 // fresh pixels), several rows per call.
-void decode_jpeg_to_bgra(const std::string& path, std::unique_ptr<std::uint8_t[]>& pixels) {
+void decode_jpeg_to_bgra(const std::string& path, std::unique_ptr<std::uint8_t[]>& pixels)
+{
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return;
+    if (!file)
+        return;
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr errors;
     cinfo.err = jpeg_std_error(&errors);
@@ -92,7 +99,8 @@ void decode_jpeg_to_bgra(const std::string& path, std::unique_ptr<std::uint8_t[]
     const std::size_t pitch = std::size_t(cinfo.output_width) * 4;
     pixels.reset(new std::uint8_t[pitch * cinfo.output_height]);
     std::vector<JSAMPROW> rows(cinfo.output_height);
-    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels.get() + y * pitch;
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = pixels.get() + y * pitch;
     while (cinfo.output_scanline < cinfo.output_height)
         jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline, cinfo.output_height - cinfo.output_scanline);
     jpeg_finish_decompress(&cinfo);
@@ -101,7 +109,8 @@ void decode_jpeg_to_bgra(const std::string& path, std::unique_ptr<std::uint8_t[]
 }
 
 // The loader beside libjpeg-turbo's direct decode; "ratio" is the loader's time over it.
-void BM_ReadJpegImage(benchmark::State& state) {
+void BM_ReadJpegImage(benchmark::State& state)
+{
     const std::string& path = jpeg_path();
     std::unique_ptr<std::uint8_t[]> pixels;
     run_side_by_side(
@@ -120,7 +129,8 @@ void BM_ReadJpegImage(benchmark::State& state) {
 BENCHMARK(BM_ReadJpegImage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Image-like data: rows of a gradient with transparent runs, as purged image bits look.
-std::vector<std::uint8_t> image_bits() {
+std::vector<std::uint8_t> image_bits()
+{
     std::vector<std::uint32_t> px(std::size_t(512) * 512);
     for (std::size_t i = 0; i < px.size(); ++i) {
         const std::uint32_t x = std::uint32_t(i % 512), y = std::uint32_t(i / 512);
@@ -130,7 +140,8 @@ std::vector<std::uint8_t> image_bits() {
     return std::vector<std::uint8_t>(b, b + px.size() * 4);
 }
 
-void BM_QlzCompress(benchmark::State& state) {
+void BM_QlzCompress(benchmark::State& state)
+{
     const auto data = image_bits();
     std::vector<std::uint8_t> block(data.size() + ImageLib::kQlzOverhead);
     auto scratch = std::make_unique<ImageLib::QlzCompressState>();
@@ -144,7 +155,8 @@ void BM_QlzCompress(benchmark::State& state) {
 }
 BENCHMARK(BM_QlzCompress);
 
-void BM_QlzDecompress(benchmark::State& state) {
+void BM_QlzDecompress(benchmark::State& state)
+{
     const auto data = image_bits();
     std::vector<std::uint8_t> block(data.size() + ImageLib::kQlzOverhead);
     auto cscratch = std::make_unique<ImageLib::QlzCompressState>();
@@ -152,7 +164,8 @@ void BM_QlzDecompress(benchmark::State& state) {
     std::vector<std::uint8_t> out(data.size());
     auto scratch = std::make_unique<ImageLib::QlzDecompressState>();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ImageLib::qlz_decompress(block.data(), block.size(), out.data(), out.size(), scratch.get()));
+        benchmark::DoNotOptimize(
+            ImageLib::qlz_decompress(block.data(), block.size(), out.data(), out.size(), scratch.get()));
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * data.size()));
 }

@@ -26,7 +26,8 @@ std::vector<u32> sprite_pixels()
         for (int x = 0; x < kSprite; ++x) {
             const double r = std::hypot(x - 127.5, y - 127.5);
             const int a = r < 100 ? 255 : r < 128 ? static_cast<int>((128 - r) * 255 / 28) : 0;
-            p[y * kSprite + x] = static_cast<u32>(a) << 24 | static_cast<u32>(x) << 16 | static_cast<u32>(y) << 8 | 0x40;
+            p[y * kSprite + x] = static_cast<u32>(a) << 24 | static_cast<u32>(x) << 16 | static_cast<u32>(y) << 8 |
+                                 0x40;
         }
     return p;
 }

@@ -63,16 +63,16 @@ void BM_MemoryImageTriangles(benchmark::State& state)
         for (int x = 0; x + kSide <= kWidth; x += 53) {
             const float fx = float(x) + 0.25f, fy = float(y) + 0.5f;
             auto v = [](float px, float py, float u, float t) { return TriangleVertex{px, py, 0, 1, u, t, 0, 0, 0}; };
-            for (const TriangleVertex& t : {v(fx, fy, 0, 0), v(fx + kSide, fy, 1, 0), v(fx, fy + kSide, 0, 1),
-                                            v(fx + kSide, fy, 1, 0), v(fx + kSide, fy + kSide, 1, 1),
-                                            v(fx, fy + kSide, 0, 1)})
+            for (const TriangleVertex& t :
+                 {v(fx, fy, 0, 0), v(fx + kSide, fy, 1, 0), v(fx, fy + kSide, 0, 1), v(fx + kSide, fy, 1, 0),
+                  v(fx + kSide, fy + kSide, 1, 1), v(fx, fy + kSide, 0, 1)})
                 triangles.push_back(t);
         }
     const int count = int(triangles.size() / 3);
     int64_t drawn = 0;
     for (auto _ : state) {
-        canvas.BltTrianglesTex(&texture, triangles.data(), count, Rect(0, 0, kWidth, kHeight), Color(255, 255, 255, 255),
-                               0, 0, 0, false);
+        canvas.BltTrianglesTex(&texture, triangles.data(), count, Rect(0, 0, kWidth, kHeight),
+                               Color(255, 255, 255, 255), 0, 0, 0, false);
         drawn += count;
         benchmark::DoNotOptimize(canvas.mBits);
     }

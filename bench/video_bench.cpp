@@ -63,10 +63,7 @@ Clips& clips()
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Seconds per frame of the bare VP8 decoder over the whole clip.
 double vp8_bare_frame_seconds()

@@ -17,10 +17,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Levels of screens, each with widgets carrying several attributes, some text with entities,
 // comments and a declaration: UTF-8 with a byte-order mark, as the game's own data files.
@@ -31,8 +28,8 @@ std::string make_document(std::size_t target)
         xml += "  <screen name=\"screen" + std::to_string(screen) + "\" music=\"music/theme" +
                std::to_string(screen % 7) + ".ogg\">\n    <!-- widgets of the screen -->\n";
         for (int w = 0; w < 20; ++w) {
-            xml += "    <widget id=\"w" + std::to_string(w) + "\" x=\"" + std::to_string(w * 13 % 800) +
-                   "\" y=\"" + std::to_string(w * 29 % 600) + "\" image=\"images/button_" + std::to_string(w % 5) +
+            xml += "    <widget id=\"w" + std::to_string(w) + "\" x=\"" + std::to_string(w * 13 % 800) + "\" y=\"" +
+                   std::to_string(w * 29 % 600) + "\" image=\"images/button_" + std::to_string(w % 5) +
                    ".png\" visible=\"true\">";
             if (w % 4 == 0)
                 xml += "Play &amp; win &#x41F;&#x43B;&#x430;&#x439;";

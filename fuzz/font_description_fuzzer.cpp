@@ -3,8 +3,8 @@
 #include "fuzz_app.h"
 
 #include "kit/graphics/graphics.h"
-#include "kit/text/image_font.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/text/image_font.h"
 
 #include <cstdlib>
 

@@ -53,14 +53,8 @@ int Seek(ImageLib::ImageFile*, long offset, int origin)
     g_file.position = std::size_t(base + offset);
     return 0;
 }
-int Tell(ImageLib::ImageFile*)
-{
-    return int(g_file.position);
-}
-bool Exists(const char*)
-{
-    return true;
-}
+int Tell(ImageLib::ImageFile*) { return int(g_file.position); }
+bool Exists(const char*) { return true; }
 
 const ImageLib::ImageFileFunctions kMemoryFiles = {Open, Close, Read, Seek, Tell, Exists};
 

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(fuzz::as_text(data, size));
     read_stream(bytes, 0);
-    read_stream(bytes, velto::io::Stream::state_nobuf | velto::io::Stream::state_fail |
-                           velto::io::Stream::state_incomplete);
+    read_stream(bytes,
+                velto::io::Stream::state_nobuf | velto::io::Stream::state_fail | velto::io::Stream::state_incomplete);
     return 0;
 }

@@ -14,8 +14,8 @@ IDirect3D9* g_d3d = nullptr;
 constexpr D3DFORMAT kDisplayFormats[] = {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_A2R10G10B10,
                                          D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_R5G6B5};
 
-constexpr D3DFORMAT kBackBufferCandidates[] = {D3DFMT_R8G8B8,   D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,   D3DFMT_X1R5G5B5,
-                                               D3DFMT_X4R4G4B4, D3DFMT_R3G3B2,   D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4,
+constexpr D3DFORMAT kBackBufferCandidates[] = {D3DFMT_R8G8B8,   D3DFMT_X8R8G8B8,    D3DFMT_R5G6B5,   D3DFMT_X1R5G5B5,
+                                               D3DFMT_X4R4G4B4, D3DFMT_R3G3B2,      D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4,
                                                D3DFMT_A8R3G3B2, D3DFMT_A2B10G10R10, D3DFMT_A1R5G5B5};
 
 struct FormatName {
@@ -23,7 +23,10 @@ struct FormatName {
     const char* name;
 };
 
-#define FORMAT_NAME(f) {f, #f}
+#define FORMAT_NAME(f)                                                                                                 \
+    {                                                                                                                  \
+        f, #f                                                                                                          \
+    }
 constexpr FormatName kFormatNames[] = {
     FORMAT_NAME(D3DFMT_UNKNOWN),       FORMAT_NAME(D3DFMT_R8G8B8),        FORMAT_NAME(D3DFMT_A8R8G8B8),
     FORMAT_NAME(D3DFMT_X8R8G8B8),      FORMAT_NAME(D3DFMT_R5G6B5),        FORMAT_NAME(D3DFMT_X1R5G5B5),
@@ -94,16 +97,45 @@ int n_bytes(D3DFORMAT format)
     switch (format) {
     case D3DFMT_R8G8B8:
         return 3;
-    case D3DFMT_A8R8G8B8: case D3DFMT_X8R8G8B8: case D3DFMT_A2B10G10R10: case D3DFMT_G16R16:
-    case D3DFMT_X8L8V8U8: case D3DFMT_Q8W8V8U8: case D3DFMT_V16U16: case D3DFMT_A2W10V10U10:
-    case D3DFMT_D32: case D3DFMT_D24S8: case D3DFMT_D24X8: case D3DFMT_D24X4S4: case D3DFMT_INDEX32:
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A2B10G10R10:
+    case D3DFMT_G16R16:
+    case D3DFMT_X8L8V8U8:
+    case D3DFMT_Q8W8V8U8:
+    case D3DFMT_V16U16:
+    case D3DFMT_A2W10V10U10:
+    case D3DFMT_D32:
+    case D3DFMT_D24S8:
+    case D3DFMT_D24X8:
+    case D3DFMT_D24X4S4:
+    case D3DFMT_INDEX32:
         return 4;
-    case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5: case D3DFMT_A1R5G5B5: case D3DFMT_A4R4G4B4: case D3DFMT_A8R3G3B2:
-    case D3DFMT_X4R4G4B4: case D3DFMT_A8P8: case D3DFMT_A8L8: case D3DFMT_V8U8: case D3DFMT_L6V5U5:
-    case D3DFMT_D16_LOCKABLE: case D3DFMT_D15S1: case D3DFMT_D16: case D3DFMT_INDEX16:
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_A4R4G4B4:
+    case D3DFMT_A8R3G3B2:
+    case D3DFMT_X4R4G4B4:
+    case D3DFMT_A8P8:
+    case D3DFMT_A8L8:
+    case D3DFMT_V8U8:
+    case D3DFMT_L6V5U5:
+    case D3DFMT_D16_LOCKABLE:
+    case D3DFMT_D15S1:
+    case D3DFMT_D16:
+    case D3DFMT_INDEX16:
         return 2;
-    case D3DFMT_R3G3B2: case D3DFMT_A8: case D3DFMT_P8: case D3DFMT_L8: case D3DFMT_A4L4:
-    case D3DFMT_DXT1: case D3DFMT_DXT2: case D3DFMT_DXT3: case D3DFMT_DXT4: case D3DFMT_DXT5:
+    case D3DFMT_R3G3B2:
+    case D3DFMT_A8:
+    case D3DFMT_P8:
+    case D3DFMT_L8:
+    case D3DFMT_A4L4:
+    case D3DFMT_DXT1:
+    case D3DFMT_DXT2:
+    case D3DFMT_DXT3:
+    case D3DFMT_DXT4:
+    case D3DFMT_DXT5:
         return 1;
     default:
         ::velto::hooked_throw(::velto::throw_location{__FILE__, __LINE__, "velto::g::d3d::n_bytes"},
@@ -114,18 +146,33 @@ int n_bytes(D3DFORMAT format)
 int d3d_pel_type(D3DFORMAT format)
 {
     switch (format) {
-    case D3DFMT_R8G8B8: return 1;
-    case D3DFMT_X8R8G8B8: return 2;
-    case D3DFMT_A8R8G8B8: return 3;
-    case D3DFMT_R5G6B5: return 4;
-    case D3DFMT_X1R5G5B5: return 5;
-    case D3DFMT_A1R5G5B5: return 6;
-    case D3DFMT_X4R4G4B4: return 7;
-    case D3DFMT_A4R4G4B4: return 8;
-    case D3DFMT_P8: return 9;
-    case D3DFMT_DXT1: return 6;
-    case D3DFMT_DXT2: case D3DFMT_DXT3: case D3DFMT_DXT4: case D3DFMT_DXT5: return 3;
-    default: return 0;
+    case D3DFMT_R8G8B8:
+        return 1;
+    case D3DFMT_X8R8G8B8:
+        return 2;
+    case D3DFMT_A8R8G8B8:
+        return 3;
+    case D3DFMT_R5G6B5:
+        return 4;
+    case D3DFMT_X1R5G5B5:
+        return 5;
+    case D3DFMT_A1R5G5B5:
+        return 6;
+    case D3DFMT_X4R4G4B4:
+        return 7;
+    case D3DFMT_A4R4G4B4:
+        return 8;
+    case D3DFMT_P8:
+        return 9;
+    case D3DFMT_DXT1:
+        return 6;
+    case D3DFMT_DXT2:
+    case D3DFMT_DXT3:
+    case D3DFMT_DXT4:
+    case D3DFMT_DXT5:
+        return 3;
+    default:
+        return 0;
     }
 }
 

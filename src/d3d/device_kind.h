@@ -5,10 +5,10 @@
 namespace velto::g::d3d {
 
 enum class DeviceKind : int {
-    Ref = 0,           // reference rasteriser
-    HalSoftwareVp = 1, // hardware, software vertex processing
-    HalMixedVp = 2,    // hardware, mixed vertex processing
-    HalHardwareVp = 3, // hardware, hardware vertex processing
+    Ref = 0,            // reference rasteriser
+    HalSoftwareVp = 1,  // hardware, software vertex processing
+    HalMixedVp = 2,     // hardware, mixed vertex processing
+    HalHardwareVp = 3,  // hardware, hardware vertex processing
 };
 
 // 1, 2 and 3 are the hardware device; every other value the reference rasteriser.

@@ -71,8 +71,7 @@ void DeviceMode::create(const DeviceModeRequest& request)
     fail(__LINE__, "d3d::DeviceMode::create. No one valid Direct3D devices can be found.");
 }
 
-bool DeviceMode::try_device(const DeviceModeRequest& request, const AdapterCaps& adapter_caps,
-                            const DeviceCaps& device)
+bool DeviceMode::try_device(const DeviceModeRequest& request, const AdapterCaps& adapter_caps, const DeviceCaps& device)
 {
     d3d_log("checking device type...");
     const int selector = request.kind_selector;

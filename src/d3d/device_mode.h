@@ -14,12 +14,12 @@ struct DeviceModeRequest {
     int back_buffer_preference = 2;  // row of the full-screen format preference table
     int refresh_choice = 0;          // 0: adapter default; 1: highest listed rate (full screen)
     int full_screen = 1;
-    int kind_selector = 0;           // 1..3: only that kind; 4: only the reference device; else any
+    int kind_selector = 0;  // 1..3: only that kind; 4: only the reference device; else any
     UINT back_buffer_count = 2;
     int lockable_back_buffer = 0;
-    int multisampling_choice = 0;    // 1: the highest type allowed; else none
-    int depth_preference = 2;        // 0: no depth buffer; 1, 2: row set of the depth table
-    int stencil_kind = 0;            // row 0..5 inside the depth row set
+    int multisampling_choice = 0;  // 1: the highest type allowed; else none
+    int depth_preference = 2;      // 0: no depth buffer; 1, 2: row set of the depth table
+    int stencil_kind = 0;          // row 0..5 inside the depth row set
     int pure_device_wanted = 0;
 };
 

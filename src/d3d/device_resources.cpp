@@ -19,8 +19,8 @@ void Device::unregister_resource(Resource* resource)
     list.erase(std::remove(list.begin(), list.end(), resource), list.end());
 }
 
-IDirect3DTexture9* Device::create_direct3d_texture(UINT width, UINT height, D3DFORMAT format, UINT levels,
-                                                   DWORD usage, D3DPOOL pool)
+IDirect3DTexture9* Device::create_direct3d_texture(UINT width, UINT height, D3DFORMAT format, UINT levels, DWORD usage,
+                                                   D3DPOOL pool)
 {
     d3d_log("--- end Device::create_direct3d_texture() ---");
     d3d_log("texture size is %dx%d", static_cast<int>(width), static_cast<int>(height));
@@ -90,9 +90,9 @@ D3DFORMAT Device::pel_equ(D3DFORMAT format, DWORD usage)
 {
     if ((usage & D3DUSAGE_DYNAMIC) || !back_buffer_caps_)
         return D3DFMT_UNKNOWN;
-    PelEquMap& map = (usage & D3DUSAGE_RENDERTARGET)    ? back_buffer_caps_->render_target_pel_equs
+    PelEquMap& map = (usage & D3DUSAGE_RENDERTARGET)   ? back_buffer_caps_->render_target_pel_equs
                      : (usage & D3DUSAGE_DEPTHSTENCIL) ? back_buffer_caps_->depth_stencil_pel_equs
-                                                        : back_buffer_caps_->texture_pel_equs;
+                                                       : back_buffer_caps_->texture_pel_equs;
     return map[format];
 }
 

@@ -12,7 +12,10 @@ struct ResultName {
     const char* name;
 };
 
-#define RESULT_NAME(code) {code, #code}
+#define RESULT_NAME(code)                                                                                              \
+    {                                                                                                                  \
+        code, #code                                                                                                    \
+    }
 constexpr ResultName kResultNames[] = {
     RESULT_NAME(D3D_OK),
     RESULT_NAME(D3DERR_WRONGTEXTUREFORMAT),

@@ -13,8 +13,7 @@ namespace {
 struct FileChannel {
     FileChannel(const char* file, const char* name)
         : stream(&buffer, file, velto::AbstractFile::trunc), channel(&stream, name, 4, 0)
-    {
-    }
+    {}
     velto::LogFileBuf buffer;
     velto::LogStream stream;
     velto::LogChannel channel;

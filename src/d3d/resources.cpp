@@ -8,7 +8,10 @@ namespace velto::g::d3d {
 
 namespace {
 
-void forget(std::vector<Resource*>& list, Resource* r) { list.erase(std::remove(list.begin(), list.end(), r), list.end()); }
+void forget(std::vector<Resource*>& list, Resource* r)
+{
+    list.erase(std::remove(list.begin(), list.end(), r), list.end());
+}
 
 }  // namespace
 

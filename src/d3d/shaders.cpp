@@ -58,20 +58,11 @@ void ShaderType::load(io::IStream& in)
     read_words(in, array2);
 }
 
-bool ShaderType::operator<(const ShaderType& other) const
-{
-    return words_of(*this) < words_of(other);
-}
+bool ShaderType::operator<(const ShaderType& other) const { return words_of(*this) < words_of(other); }
 
-bool ShaderType::operator==(const ShaderType& other) const
-{
-    return words_of(*this) == words_of(other);
-}
+bool ShaderType::operator==(const ShaderType& other) const { return words_of(*this) == words_of(other); }
 
-void ShaderPair::save(io::OStream& out) const
-{
-    out.write_bytes(&record_version, 1);
-}
+void ShaderPair::save(io::OStream& out) const { out.write_bytes(&record_version, 1); }
 
 void ShaderPair::load(io::IStream& in)
 {

@@ -60,16 +60,14 @@ inline constexpr uint32_t colour_mask = channel_mask(D::red.bits) << D::red.shif
 
 // Alpha of a source pixel value on the 8-bit scale.
 template <PixelStruct S>
-    requires S::has_alpha
-constexpr uint32_t alpha8(uint32_t s)
+requires S::has_alpha constexpr uint32_t alpha8(uint32_t s)
 {
     return convert_channel<S::alpha.bits, 8>((s >> S::alpha.shift) & channel_mask(S::alpha.bits));
 }
 
 // Value of target pixel t after drawing source pixel s over it.
 template <PixelStruct D, PixelStruct S>
-    requires S::has_alpha
-constexpr uint32_t blend_value(uint32_t s, uint32_t t)
+requires S::has_alpha constexpr uint32_t blend_value(uint32_t s, uint32_t t)
 {
     // Alpha 0 needs no case of its own: the blend then gives t's channels back unchanged. With a
     // single select and no table look-ups, pixel loops vectorise. Everything in the target's
@@ -83,8 +81,7 @@ constexpr uint32_t blend_value(uint32_t s, uint32_t t)
 
 // The kernel for one (target, source) pair: changes the target pixel only.
 template <PixelStruct D, PixelStruct S>
-    requires S::has_alpha
-inline void blend_pel(D* target, const S* source)
+requires S::has_alpha inline void blend_pel(D* target, const S* source)
 {
     target->set_value(blend_value<D, S>(source->value(), target->value()));
 }

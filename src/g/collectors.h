@@ -63,8 +63,7 @@ public:
 
 protected:
     // Top row split by u, bottom row by v.
-    void add_bilinear_split(const T& p00, const T& p10, const T& p01, const T& p11, uint32_t u, uint32_t v,
-                            uint32_t ty)
+    void add_bilinear_split(const T& p00, const T& p10, const T& p01, const T& p11, uint32_t u, uint32_t v, uint32_t ty)
     {
         const uint32_t a = p00.value(), b = p10.value(), c = p01.value(), d = p11.value();
         for (int i = 0; i < N; ++i) {

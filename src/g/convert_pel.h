@@ -43,8 +43,7 @@ constexpr uint32_t convert_value(uint32_t s, uint32_t t)
 
 // Converts a source pixel into a target pixel of a different struct.
 template <PixelStruct S, PixelStruct T>
-    requires(!std::is_same_v<S, T>)
-inline void convert_pel(const S& source, T& target)
+requires(!std::is_same_v<S, T>) inline void convert_pel(const S& source, T& target)
 {
     target.set_value(convert_value<S, T>(source.value(), target.value()));
 }

@@ -46,21 +46,34 @@ bool content_test(int type, uint32_t key_pixel, uint32_t& mask, uint32_t& key)
     key = key_pixel;
     switch (type) {
     case pel_type::rgb888:
-    case pel_type::rgbx8888: mask = 0x00FFFFFFu; return true;
+    case pel_type::rgbx8888:
+        mask = 0x00FFFFFFu;
+        return true;
     case pel_type::rgba8888:
         mask = 0xFF000000u;
         key = 0;
         return true;
-    case pel_type::rgbx5551: mask = 0x7FFFu; return true;
-    case pel_type::rgbx4444: mask = 0x0FFFu; return true;
+    case pel_type::rgbx5551:
+        mask = 0x7FFFu;
+        return true;
+    case pel_type::rgbx4444:
+        mask = 0x0FFFu;
+        return true;
     case pel_type::rgb565:
     case pel_type::rgba5551:
     case pel_type::rgba4444:
     case pel_type::reserved10:
-    case pel_type::reserved12: mask = 0xFFFFu; return true;
-    case pel_type::index8: mask = 0xFFu; return true;
-    case pel_type::reserved11: mask = 0xFFFFFFFFu; return true;
-    default: return false;
+    case pel_type::reserved12:
+        mask = 0xFFFFu;
+        return true;
+    case pel_type::index8:
+        mask = 0xFFu;
+        return true;
+    case pel_type::reserved11:
+        mask = 0xFFFFFFFFu;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -109,10 +122,7 @@ void Image::set_color_key(uint32_t pixel)
     key_colour_ = format_.convert_pixel(pixel, pel_type::rgbx8888);
 }
 
-void Image::clear_color_key()
-{
-    key_on_ = 0;
-}
+void Image::clear_color_key() { key_on_ = 0; }
 
 void Image::set_color_key_argb(uint32_t argb)
 {
@@ -120,15 +130,9 @@ void Image::set_color_key_argb(uint32_t argb)
     key_colour_ = argb;
 }
 
-Rect Image::get_rect() const
-{
-    return Rect{0, 0, width_, height_};
-}
+Rect Image::get_rect() const { return Rect{0, 0, width_, height_}; }
 
-const ImageContext& Image::context() const
-{
-    return ImageContext::default_context();
-}
+const ImageContext& Image::context() const { return ImageContext::default_context(); }
 
 void Image::set_format(int32_t width, int32_t height, const PelFmt& format)
 {
@@ -152,15 +156,20 @@ uint32_t Image::get_pixel(int32_t x, int32_t y)
         return 0;
     switch (type()) {
     case pel_type::rgb888:
-    case pel_type::rgbx8888: return read_value(lock.bits, 3);
-    case pel_type::rgba8888: return read_value(lock.bits, 4);
+    case pel_type::rgbx8888:
+        return read_value(lock.bits, 3);
+    case pel_type::rgba8888:
+        return read_value(lock.bits, 4);
     case pel_type::rgb565:
     case pel_type::rgbx5551:
     case pel_type::rgba5551:
     case pel_type::rgbx4444:
-    case pel_type::rgba4444: return read_value(lock.bits, 2);
-    case pel_type::index8: return lock.bits[0];
-    default: return 0;
+    case pel_type::rgba4444:
+        return read_value(lock.bits, 2);
+    case pel_type::index8:
+        return lock.bits[0];
+    default:
+        return 0;
     }
 }
 
@@ -177,11 +186,20 @@ void Image::find_opaque_bounds(Rect& out)
     if (!lock.bits)
         return;
     switch (bytes_per_pixel(type())) {
-    case 1: scan_content<1>(lock, width_, height_, mask, key, out); break;
-    case 2: scan_content<2>(lock, width_, height_, mask, key, out); break;
-    case 3: scan_content<3>(lock, width_, height_, mask, key, out); break;
-    case 4: scan_content<4>(lock, width_, height_, mask, key, out); break;
-    default: break;
+    case 1:
+        scan_content<1>(lock, width_, height_, mask, key, out);
+        break;
+    case 2:
+        scan_content<2>(lock, width_, height_, mask, key, out);
+        break;
+    case 3:
+        scan_content<3>(lock, width_, height_, mask, key, out);
+        break;
+    case 4:
+        scan_content<4>(lock, width_, height_, mask, key, out);
+        break;
+    default:
+        break;
     }
 }
 
@@ -209,19 +227,44 @@ void Image::dispatch(Op& op)
         return;
     }
     switch (type()) {
-    case pel_type::rgb888: op.visit(static_cast<Rgb888*>(nullptr)); break;
-    case pel_type::rgbx8888: op.visit(static_cast<Rgbx8888*>(nullptr)); break;
-    case pel_type::rgba8888: op.visit(static_cast<Rgba8888*>(nullptr)); break;
-    case pel_type::rgb565: op.visit(static_cast<Rgb565*>(nullptr)); break;
-    case pel_type::rgbx5551: op.visit(static_cast<Rgbx5551*>(nullptr)); break;
-    case pel_type::rgba5551: op.visit(static_cast<Rgba5551*>(nullptr)); break;
-    case pel_type::rgbx4444: op.visit(static_cast<Rgbx4444*>(nullptr)); break;
-    case pel_type::rgba4444: op.visit(static_cast<Rgba4444*>(nullptr)); break;
-    case pel_type::index8: op.visit(static_cast<Index8*>(nullptr)); break;
-    case pel_type::reserved10: op.visit(static_cast<Reserved10*>(nullptr)); break;
-    case pel_type::reserved11: op.visit(static_cast<Reserved11*>(nullptr)); break;
-    case pel_type::reserved12: op.visit(static_cast<Reserved12*>(nullptr)); break;
-    default: break;
+    case pel_type::rgb888:
+        op.visit(static_cast<Rgb888*>(nullptr));
+        break;
+    case pel_type::rgbx8888:
+        op.visit(static_cast<Rgbx8888*>(nullptr));
+        break;
+    case pel_type::rgba8888:
+        op.visit(static_cast<Rgba8888*>(nullptr));
+        break;
+    case pel_type::rgb565:
+        op.visit(static_cast<Rgb565*>(nullptr));
+        break;
+    case pel_type::rgbx5551:
+        op.visit(static_cast<Rgbx5551*>(nullptr));
+        break;
+    case pel_type::rgba5551:
+        op.visit(static_cast<Rgba5551*>(nullptr));
+        break;
+    case pel_type::rgbx4444:
+        op.visit(static_cast<Rgbx4444*>(nullptr));
+        break;
+    case pel_type::rgba4444:
+        op.visit(static_cast<Rgba4444*>(nullptr));
+        break;
+    case pel_type::index8:
+        op.visit(static_cast<Index8*>(nullptr));
+        break;
+    case pel_type::reserved10:
+        op.visit(static_cast<Reserved10*>(nullptr));
+        break;
+    case pel_type::reserved11:
+        op.visit(static_cast<Reserved11*>(nullptr));
+        break;
+    case pel_type::reserved12:
+        op.visit(static_cast<Reserved12*>(nullptr));
+        break;
+    default:
+        break;
     }
 }
 

@@ -11,15 +11,9 @@ UOpFillStd* ImageContext::make_fill(uint32_t colour) const
     return op;
 }
 
-OpAssignStd* ImageContext::make_assign() const
-{
-    return new OpAssignStd;
-}
+OpAssignStd* ImageContext::make_assign() const { return new OpAssignStd; }
 
-OpDrawStd* ImageContext::make_draw() const
-{
-    return new OpDrawStd;
-}
+OpDrawStd* ImageContext::make_draw() const { return new OpDrawStd; }
 
 BOpAlphaK* ImageContext::make_alpha_k(uint32_t factor) const
 {
@@ -66,10 +60,7 @@ UOpLineStd* ImageContext::make_line(uint32_t colour, float x0, float y0, float x
     return op;
 }
 
-void ImageContext::release_op(Op* op) const
-{
-    delete op;
-}
+void ImageContext::release_op(Op* op) const { delete op; }
 
 const ImageContext& ImageContext::default_context()
 {

@@ -20,9 +20,6 @@ void Op::visit(Rgb888*) {}
 void Op::visit(Rgba8888*) {}
 void Op::visit(Rgbx8888*) {}
 
-void raise_not_implemented()
-{
-    velto::raise_exception("NOT IMPLEMENTED");
-}
+void raise_not_implemented() { velto::raise_exception("NOT IMPLEMENTED"); }
 
 }  // namespace velto::g

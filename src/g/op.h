@@ -47,19 +47,19 @@ public:
 };
 
 // Declares every visit of Op as an override, in a derived operation class.
-#define VELTO_G_OP_VISITS                    \
-    void visit_palette() override;           \
-    void visit(Reserved12*) override;        \
-    void visit(Index8*) override;            \
-    void visit(Reserved10*) override;        \
-    void visit(Reserved11*) override;        \
-    void visit(Rgbx4444*) override;          \
-    void visit(Rgba4444*) override;          \
-    void visit(Rgbx5551*) override;          \
-    void visit(Rgba5551*) override;          \
-    void visit(Rgb565*) override;            \
-    void visit(Rgb888*) override;            \
-    void visit(Rgba8888*) override;          \
+#define VELTO_G_OP_VISITS                                                                                              \
+    void visit_palette() override;                                                                                     \
+    void visit(Reserved12*) override;                                                                                  \
+    void visit(Index8*) override;                                                                                      \
+    void visit(Reserved10*) override;                                                                                  \
+    void visit(Reserved11*) override;                                                                                  \
+    void visit(Rgbx4444*) override;                                                                                    \
+    void visit(Rgba4444*) override;                                                                                    \
+    void visit(Rgbx5551*) override;                                                                                    \
+    void visit(Rgba5551*) override;                                                                                    \
+    void visit(Rgb565*) override;                                                                                      \
+    void visit(Rgb888*) override;                                                                                      \
+    void visit(Rgba8888*) override;                                                                                    \
     void visit(Rgbx8888*) override;
 
 // Operation on the target alone.

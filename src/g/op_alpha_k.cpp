@@ -152,19 +152,71 @@ void BOpAlphaK::visit(Rgba8888*) { visit_source_with<BOpAlphaKImplementation<Rgb
 void BOpAlphaK::visit(Rgbx8888*) { visit_source_with<BOpAlphaKImplementation<Rgbx8888>>(*this); }
 
 // Second stage: the source's format, for destination struct D.
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit_palette() { run_alpha_k_palette<D>(*this); }
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit(Reserved12*) { raise_not_implemented(); }
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit(Index8*) { raise_not_implemented(); }
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit(Reserved10*) { raise_not_implemented(); }
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit(Reserved11*) { raise_not_implemented(); }
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit(Rgbx4444*) { run_alpha_k<D, Rgbx4444>(*this); }
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit(Rgba4444*) { run_alpha_k<D, Rgba4444>(*this); }
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit(Rgbx5551*) { run_alpha_k<D, Rgbx5551>(*this); }
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit(Rgba5551*) { run_alpha_k<D, Rgba5551>(*this); }
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit(Rgb565*) { run_alpha_k<D, Rgb565>(*this); }
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit(Rgb888*) { run_alpha_k<D, Rgb888>(*this); }
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit(Rgba8888*) { run_alpha_k<D, Rgba8888>(*this); }
-template <PixelStruct D> void BOpAlphaKImplementation<D>::visit(Rgbx8888*) { run_alpha_k<D, Rgbx8888>(*this); }
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit_palette()
+{
+    run_alpha_k_palette<D>(*this);
+}
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit(Reserved12*)
+{
+    raise_not_implemented();
+}
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit(Index8*)
+{
+    raise_not_implemented();
+}
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit(Reserved10*)
+{
+    raise_not_implemented();
+}
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit(Reserved11*)
+{
+    raise_not_implemented();
+}
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit(Rgbx4444*)
+{
+    run_alpha_k<D, Rgbx4444>(*this);
+}
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit(Rgba4444*)
+{
+    run_alpha_k<D, Rgba4444>(*this);
+}
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit(Rgbx5551*)
+{
+    run_alpha_k<D, Rgbx5551>(*this);
+}
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit(Rgba5551*)
+{
+    run_alpha_k<D, Rgba5551>(*this);
+}
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit(Rgb565*)
+{
+    run_alpha_k<D, Rgb565>(*this);
+}
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit(Rgb888*)
+{
+    run_alpha_k<D, Rgb888>(*this);
+}
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit(Rgba8888*)
+{
+    run_alpha_k<D, Rgba8888>(*this);
+}
+template <PixelStruct D>
+void BOpAlphaKImplementation<D>::visit(Rgbx8888*)
+{
+    run_alpha_k<D, Rgbx8888>(*this);
+}
 
 template class BOpAlphaKImplementation<Rgbx8888>;
 template class BOpAlphaKImplementation<Rgba8888>;
@@ -176,14 +228,14 @@ template class BOpAlphaKImplementation<Rgbx4444>;
 template class BOpAlphaKImplementation<Rgba4444>;
 
 // Every pair's per-pixel rule, for direct use and tests.
-#define VELTO_G_ALPHA_K_SOURCES(D)                                                     \
-    template uint32_t alpha_k_blend<D, Rgbx8888>(uint32_t, uint32_t, uint32_t);       \
-    template uint32_t alpha_k_blend<D, Rgba8888>(uint32_t, uint32_t, uint32_t);       \
-    template uint32_t alpha_k_blend<D, Rgb888>(uint32_t, uint32_t, uint32_t);         \
-    template uint32_t alpha_k_blend<D, Rgb565>(uint32_t, uint32_t, uint32_t);         \
-    template uint32_t alpha_k_blend<D, Rgbx5551>(uint32_t, uint32_t, uint32_t);       \
-    template uint32_t alpha_k_blend<D, Rgba5551>(uint32_t, uint32_t, uint32_t);       \
-    template uint32_t alpha_k_blend<D, Rgbx4444>(uint32_t, uint32_t, uint32_t);       \
+#define VELTO_G_ALPHA_K_SOURCES(D)                                                                                     \
+    template uint32_t alpha_k_blend<D, Rgbx8888>(uint32_t, uint32_t, uint32_t);                                        \
+    template uint32_t alpha_k_blend<D, Rgba8888>(uint32_t, uint32_t, uint32_t);                                        \
+    template uint32_t alpha_k_blend<D, Rgb888>(uint32_t, uint32_t, uint32_t);                                          \
+    template uint32_t alpha_k_blend<D, Rgb565>(uint32_t, uint32_t, uint32_t);                                          \
+    template uint32_t alpha_k_blend<D, Rgbx5551>(uint32_t, uint32_t, uint32_t);                                        \
+    template uint32_t alpha_k_blend<D, Rgba5551>(uint32_t, uint32_t, uint32_t);                                        \
+    template uint32_t alpha_k_blend<D, Rgbx4444>(uint32_t, uint32_t, uint32_t);                                        \
     template uint32_t alpha_k_blend<D, Rgba4444>(uint32_t, uint32_t, uint32_t);
 VELTO_G_ALPHA_K_SOURCES(Rgbx8888)
 VELTO_G_ALPHA_K_SOURCES(Rgba8888)

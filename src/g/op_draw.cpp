@@ -58,19 +58,71 @@ void OpDrawStd::visit(Rgbx8888*) { visit_source_with<OpDrawStdImplementation<Rgb
 
 // Second stage: the source's format, for target struct P. Sources without
 // alpha and palettised sources run the copy loops.
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit_palette() { run_assign_palette<P>(*this); }
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit(Reserved12*) { raise_not_implemented(); }
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit(Index8*) { raise_not_implemented(); }
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit(Reserved10*) { raise_not_implemented(); }
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit(Reserved11*) { raise_not_implemented(); }
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit(Rgbx4444*) { run_assign<P, Rgbx4444>(*this); }
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit(Rgba4444*) { run_draw<P, Rgba4444>(*this); }
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit(Rgbx5551*) { run_assign<P, Rgbx5551>(*this); }
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit(Rgba5551*) { run_draw<P, Rgba5551>(*this); }
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit(Rgb565*) { run_assign<P, Rgb565>(*this); }
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit(Rgb888*) { run_assign<P, Rgb888>(*this); }
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit(Rgba8888*) { run_draw<P, Rgba8888>(*this); }
-template <PixelStruct P> void OpDrawStdImplementation<P>::visit(Rgbx8888*) { run_assign<P, Rgbx8888>(*this); }
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit_palette()
+{
+    run_assign_palette<P>(*this);
+}
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit(Reserved12*)
+{
+    raise_not_implemented();
+}
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit(Index8*)
+{
+    raise_not_implemented();
+}
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit(Reserved10*)
+{
+    raise_not_implemented();
+}
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit(Reserved11*)
+{
+    raise_not_implemented();
+}
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit(Rgbx4444*)
+{
+    run_assign<P, Rgbx4444>(*this);
+}
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit(Rgba4444*)
+{
+    run_draw<P, Rgba4444>(*this);
+}
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit(Rgbx5551*)
+{
+    run_assign<P, Rgbx5551>(*this);
+}
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit(Rgba5551*)
+{
+    run_draw<P, Rgba5551>(*this);
+}
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit(Rgb565*)
+{
+    run_assign<P, Rgb565>(*this);
+}
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit(Rgb888*)
+{
+    run_assign<P, Rgb888>(*this);
+}
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit(Rgba8888*)
+{
+    run_draw<P, Rgba8888>(*this);
+}
+template <PixelStruct P>
+void OpDrawStdImplementation<P>::visit(Rgbx8888*)
+{
+    run_assign<P, Rgbx8888>(*this);
+}
 
 template class OpDrawStdImplementation<Rgbx8888>;
 template class OpDrawStdImplementation<Rgba8888>;

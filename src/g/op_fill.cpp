@@ -21,19 +21,71 @@ void UOpFillStd::visit(Rgba8888*) { visit_target_with<UOpFillStdImplementation<R
 void UOpFillStd::visit(Rgbx8888*) { visit_target_with<UOpFillStdImplementation<Rgbx8888>>(*this); }
 
 // Second stage: only the width of the visiting type matters.
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit_palette() { raise_not_implemented(); }
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit(Reserved12*) { raise_not_implemented(); }
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit(Index8*) { raise_not_implemented(); }
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit(Reserved10*) { raise_not_implemented(); }
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit(Reserved11*) { raise_not_implemented(); }
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit(Rgbx4444*) { fill_rect<2>(*target, *rect, colour); }
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit(Rgba4444*) { fill_rect<2>(*target, *rect, colour); }
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit(Rgbx5551*) { fill_rect<2>(*target, *rect, colour); }
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit(Rgba5551*) { fill_rect<2>(*target, *rect, colour); }
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit(Rgb565*) { fill_rect<2>(*target, *rect, colour); }
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit(Rgb888*) { fill_rect<3>(*target, *rect, colour); }
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit(Rgba8888*) { fill_rect<4>(*target, *rect, colour); }
-template <PixelStruct P> void UOpFillStdImplementation<P>::visit(Rgbx8888*) { fill_rect<4>(*target, *rect, colour); }
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit_palette()
+{
+    raise_not_implemented();
+}
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit(Reserved12*)
+{
+    raise_not_implemented();
+}
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit(Index8*)
+{
+    raise_not_implemented();
+}
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit(Reserved10*)
+{
+    raise_not_implemented();
+}
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit(Reserved11*)
+{
+    raise_not_implemented();
+}
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit(Rgbx4444*)
+{
+    fill_rect<2>(*target, *rect, colour);
+}
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit(Rgba4444*)
+{
+    fill_rect<2>(*target, *rect, colour);
+}
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit(Rgbx5551*)
+{
+    fill_rect<2>(*target, *rect, colour);
+}
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit(Rgba5551*)
+{
+    fill_rect<2>(*target, *rect, colour);
+}
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit(Rgb565*)
+{
+    fill_rect<2>(*target, *rect, colour);
+}
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit(Rgb888*)
+{
+    fill_rect<3>(*target, *rect, colour);
+}
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit(Rgba8888*)
+{
+    fill_rect<4>(*target, *rect, colour);
+}
+template <PixelStruct P>
+void UOpFillStdImplementation<P>::visit(Rgbx8888*)
+{
+    fill_rect<4>(*target, *rect, colour);
+}
 
 template <PixelStruct P>
 template <int Bytes>

@@ -100,7 +100,8 @@ Rect drawable(const Image& image, const Rect& r)
 // The stippled line of n + 1 pixels from (x, y) along one axis, clipped to r. The far end
 // x + n or y + n may lie beyond 32 bits, so the clip runs in 64.
 template <int Bytes, bool Vertical>
-void draw_straight(Image& image, const Rect& op_rect, uint32_t colour, int32_t x, int32_t y, int32_t n, uint32_t pattern)
+void draw_straight(Image& image, const Rect& op_rect, uint32_t colour, int32_t x, int32_t y, int32_t n,
+                   uint32_t pattern)
 {
     const Rect r = drawable(image, op_rect);
     if (r.empty())
@@ -156,7 +157,8 @@ void draw_line(Image& image, const Rect& op_rect, uint32_t colour, float xa, flo
     auto plot = [&](int32_t px, int32_t py) {
         if (px < area.left || px >= area.right || py < area.top || py >= area.bottom)
             return;
-        put<Bytes>(lock.bits + std::ptrdiff_t(py - area.top) * lock.pitch + std::ptrdiff_t(px - area.left) * Bytes, colour);
+        put<Bytes>(lock.bits + std::ptrdiff_t(py - area.top) * lock.pitch + std::ptrdiff_t(px - area.left) * Bytes,
+                   colour);
     };
 
     const bool x_major = std::trunc(dx) >= std::trunc(dy);
@@ -190,46 +192,101 @@ struct Lines {
     }
     static void run(const UOpHLineStd& op) { straight<false>(op); }
     static void run(const UOpVLineStd& op) { straight<true>(op); }
-    static void run(const UOpLineStd& op) { draw_line<Bytes>(*op.target, *op.rect, op.colour, op.x0, op.y0, op.x1, op.y1); }
+    static void run(const UOpLineStd& op)
+    {
+        draw_line<Bytes>(*op.target, *op.rect, op.colour, op.x0, op.y0, op.x1, op.y1);
+    }
 };
 
 }  // namespace
 
 // First stage (visited by the target) and second stage (visited again, for struct P).
-#define VELTO_G_LINE_OP(Op, Impl)                                                                     \
-    void Op::visit_palette() { raise_not_implemented(); }                                            \
-    void Op::visit(Reserved12*) { raise_not_implemented(); }                                         \
-    void Op::visit(Index8*) { raise_not_implemented(); }                                             \
-    void Op::visit(Reserved10*) { raise_not_implemented(); }                                         \
-    void Op::visit(Reserved11*) { raise_not_implemented(); }                                         \
-    void Op::visit(Rgbx4444*) { visit_target_with<Impl<Rgbx4444>>(*this); }                          \
-    void Op::visit(Rgba4444*) { visit_target_with<Impl<Rgba4444>>(*this); }                          \
-    void Op::visit(Rgbx5551*) { visit_target_with<Impl<Rgbx5551>>(*this); }                          \
-    void Op::visit(Rgba5551*) { visit_target_with<Impl<Rgba5551>>(*this); }                          \
-    void Op::visit(Rgb565*) { visit_target_with<Impl<Rgb565>>(*this); }                              \
-    void Op::visit(Rgb888*) { visit_target_with<Impl<Rgb888>>(*this); }                              \
-    void Op::visit(Rgba8888*) { visit_target_with<Impl<Rgba8888>>(*this); }                          \
-    void Op::visit(Rgbx8888*) { visit_target_with<Impl<Rgbx8888>>(*this); }                          \
-    template <PixelStruct P> void Impl<P>::visit_palette() { raise_not_implemented(); }              \
-    template <PixelStruct P> void Impl<P>::visit(Reserved12*) { raise_not_implemented(); }           \
-    template <PixelStruct P> void Impl<P>::visit(Index8*) { raise_not_implemented(); }               \
-    template <PixelStruct P> void Impl<P>::visit(Reserved10*) { raise_not_implemented(); }           \
-    template <PixelStruct P> void Impl<P>::visit(Reserved11*) { raise_not_implemented(); }           \
-    template <PixelStruct P> void Impl<P>::visit(Rgbx4444*) { Lines<Rgbx4444::bytes>::run(*this); }  \
-    template <PixelStruct P> void Impl<P>::visit(Rgba4444*) { Lines<Rgba4444::bytes>::run(*this); }  \
-    template <PixelStruct P> void Impl<P>::visit(Rgbx5551*) { Lines<Rgbx5551::bytes>::run(*this); }  \
-    template <PixelStruct P> void Impl<P>::visit(Rgba5551*) { Lines<Rgba5551::bytes>::run(*this); }  \
-    template <PixelStruct P> void Impl<P>::visit(Rgb565*) { Lines<Rgb565::bytes>::run(*this); }      \
-    template <PixelStruct P> void Impl<P>::visit(Rgb888*) { Lines<Rgb888::bytes>::run(*this); }      \
-    template <PixelStruct P> void Impl<P>::visit(Rgba8888*) { Lines<Rgba8888::bytes>::run(*this); }  \
-    template <PixelStruct P> void Impl<P>::visit(Rgbx8888*) { Lines<Rgbx8888::bytes>::run(*this); }  \
-    template class Impl<Rgbx8888>;                                                                   \
-    template class Impl<Rgba8888>;                                                                   \
-    template class Impl<Rgb888>;                                                                     \
-    template class Impl<Rgb565>;                                                                     \
-    template class Impl<Rgbx5551>;                                                                   \
-    template class Impl<Rgba5551>;                                                                   \
-    template class Impl<Rgbx4444>;                                                                   \
+#define VELTO_G_LINE_OP(Op, Impl)                                                                                      \
+    void Op::visit_palette() { raise_not_implemented(); }                                                              \
+    void Op::visit(Reserved12*) { raise_not_implemented(); }                                                           \
+    void Op::visit(Index8*) { raise_not_implemented(); }                                                               \
+    void Op::visit(Reserved10*) { raise_not_implemented(); }                                                           \
+    void Op::visit(Reserved11*) { raise_not_implemented(); }                                                           \
+    void Op::visit(Rgbx4444*) { visit_target_with<Impl<Rgbx4444>>(*this); }                                            \
+    void Op::visit(Rgba4444*) { visit_target_with<Impl<Rgba4444>>(*this); }                                            \
+    void Op::visit(Rgbx5551*) { visit_target_with<Impl<Rgbx5551>>(*this); }                                            \
+    void Op::visit(Rgba5551*) { visit_target_with<Impl<Rgba5551>>(*this); }                                            \
+    void Op::visit(Rgb565*) { visit_target_with<Impl<Rgb565>>(*this); }                                                \
+    void Op::visit(Rgb888*) { visit_target_with<Impl<Rgb888>>(*this); }                                                \
+    void Op::visit(Rgba8888*) { visit_target_with<Impl<Rgba8888>>(*this); }                                            \
+    void Op::visit(Rgbx8888*) { visit_target_with<Impl<Rgbx8888>>(*this); }                                            \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit_palette()                                                                                      \
+    {                                                                                                                  \
+        raise_not_implemented();                                                                                       \
+    }                                                                                                                  \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit(Reserved12*)                                                                                   \
+    {                                                                                                                  \
+        raise_not_implemented();                                                                                       \
+    }                                                                                                                  \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit(Index8*)                                                                                       \
+    {                                                                                                                  \
+        raise_not_implemented();                                                                                       \
+    }                                                                                                                  \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit(Reserved10*)                                                                                   \
+    {                                                                                                                  \
+        raise_not_implemented();                                                                                       \
+    }                                                                                                                  \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit(Reserved11*)                                                                                   \
+    {                                                                                                                  \
+        raise_not_implemented();                                                                                       \
+    }                                                                                                                  \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit(Rgbx4444*)                                                                                     \
+    {                                                                                                                  \
+        Lines<Rgbx4444::bytes>::run(*this);                                                                            \
+    }                                                                                                                  \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit(Rgba4444*)                                                                                     \
+    {                                                                                                                  \
+        Lines<Rgba4444::bytes>::run(*this);                                                                            \
+    }                                                                                                                  \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit(Rgbx5551*)                                                                                     \
+    {                                                                                                                  \
+        Lines<Rgbx5551::bytes>::run(*this);                                                                            \
+    }                                                                                                                  \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit(Rgba5551*)                                                                                     \
+    {                                                                                                                  \
+        Lines<Rgba5551::bytes>::run(*this);                                                                            \
+    }                                                                                                                  \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit(Rgb565*)                                                                                       \
+    {                                                                                                                  \
+        Lines<Rgb565::bytes>::run(*this);                                                                              \
+    }                                                                                                                  \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit(Rgb888*)                                                                                       \
+    {                                                                                                                  \
+        Lines<Rgb888::bytes>::run(*this);                                                                              \
+    }                                                                                                                  \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit(Rgba8888*)                                                                                     \
+    {                                                                                                                  \
+        Lines<Rgba8888::bytes>::run(*this);                                                                            \
+    }                                                                                                                  \
+    template <PixelStruct P>                                                                                           \
+    void Impl<P>::visit(Rgbx8888*)                                                                                     \
+    {                                                                                                                  \
+        Lines<Rgbx8888::bytes>::run(*this);                                                                            \
+    }                                                                                                                  \
+    template class Impl<Rgbx8888>;                                                                                     \
+    template class Impl<Rgba8888>;                                                                                     \
+    template class Impl<Rgb888>;                                                                                       \
+    template class Impl<Rgb565>;                                                                                       \
+    template class Impl<Rgbx5551>;                                                                                     \
+    template class Impl<Rgba5551>;                                                                                     \
+    template class Impl<Rgbx4444>;                                                                                     \
     template class Impl<Rgba4444>;
 
 VELTO_G_LINE_OP(UOpHLineStd, UOpHLineStdImplementation)

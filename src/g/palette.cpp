@@ -29,13 +29,10 @@ Palette::Palette(int entry_type, uint32_t count, const void* entries)
       count_(count),
       entries_(static_cast<const uint8_t*>(entries),
                static_cast<const uint8_t*>(entries) + size_t(count) * bytes_per_pixel(entry_type))
-{
-}
+{}
 
-Palette::Palette(const Palette& other)
-    : entry_type_(other.entry_type_), count_(other.count_), entries_(other.entries_)
-{
-}
+Palette::Palette(const Palette& other) : entry_type_(other.entry_type_), count_(other.count_), entries_(other.entries_)
+{}
 
 Palette& Palette::operator=(const Palette& other)
 {

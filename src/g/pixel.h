@@ -127,22 +127,43 @@ static_assert(sizeof(Rgbx8888) == 4 && sizeof(Rgba8888) == 4 && sizeof(Rgb888) =
               sizeof(Index8) == 1);
 
 template <class P>
-concept PixelStruct = requires { P::red.bits; P::key_mask; };
+concept PixelStruct = requires
+{
+    P::red.bits;
+    P::key_mask;
+};
 
 // Calls f(P{}) with the pixel struct of a type code 1 to 8; returns false for any other code.
 template <class F>
 bool with_pixel_struct(int type, F&& f)
 {
     switch (type) {
-    case pel_type::rgb888: f(Rgb888{}); return true;
-    case pel_type::rgbx8888: f(Rgbx8888{}); return true;
-    case pel_type::rgba8888: f(Rgba8888{}); return true;
-    case pel_type::rgb565: f(Rgb565{}); return true;
-    case pel_type::rgbx5551: f(Rgbx5551{}); return true;
-    case pel_type::rgba5551: f(Rgba5551{}); return true;
-    case pel_type::rgbx4444: f(Rgbx4444{}); return true;
-    case pel_type::rgba4444: f(Rgba4444{}); return true;
-    default: return false;
+    case pel_type::rgb888:
+        f(Rgb888{});
+        return true;
+    case pel_type::rgbx8888:
+        f(Rgbx8888{});
+        return true;
+    case pel_type::rgba8888:
+        f(Rgba8888{});
+        return true;
+    case pel_type::rgb565:
+        f(Rgb565{});
+        return true;
+    case pel_type::rgbx5551:
+        f(Rgbx5551{});
+        return true;
+    case pel_type::rgba5551:
+        f(Rgba5551{});
+        return true;
+    case pel_type::rgbx4444:
+        f(Rgbx4444{});
+        return true;
+    case pel_type::rgba4444:
+        f(Rgba4444{});
+        return true;
+    default:
+        return false;
     }
 }
 

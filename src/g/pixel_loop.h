@@ -4,7 +4,7 @@
 // need 32-bit lane multiplies, which only AVX2 (SSE4.1) has, so the baseline vectorises them
 // poorly. Other compilers (clang does not clone templates) and sanitizer builds (ThreadSanitizer
 // crashes in the load-time choice) build the baseline only.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) &&                           \
     !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
 #define VELTO_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
 #else

@@ -93,7 +93,8 @@ void run_area(uint32_t mode, const Image::Lock& dst, int32_t dw, int32_t dh, con
     case ResampleMode::wrap:
         resample_area<T, true, true>(dst.bits, dst.pitch, dw, dh, src.bits, src.pitch, sw, sh, c);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -101,11 +102,20 @@ void run_nearest(int bytes, const Image::Lock& dst, int32_t dw, int32_t dh, cons
                  int32_t sh)
 {
     switch (bytes) {
-    case 1: scale_nearest<1>(dst.bits, dst.pitch, dw, dh, src.bits, src.pitch, sw, sh); break;
-    case 2: scale_nearest<2>(dst.bits, dst.pitch, dw, dh, src.bits, src.pitch, sw, sh); break;
-    case 3: scale_nearest<3>(dst.bits, dst.pitch, dw, dh, src.bits, src.pitch, sw, sh); break;
-    case 4: scale_nearest<4>(dst.bits, dst.pitch, dw, dh, src.bits, src.pitch, sw, sh); break;
-    default: break;
+    case 1:
+        scale_nearest<1>(dst.bits, dst.pitch, dw, dh, src.bits, src.pitch, sw, sh);
+        break;
+    case 2:
+        scale_nearest<2>(dst.bits, dst.pitch, dw, dh, src.bits, src.pitch, sw, sh);
+        break;
+    case 3:
+        scale_nearest<3>(dst.bits, dst.pitch, dw, dh, src.bits, src.pitch, sw, sh);
+        break;
+    case 4:
+        scale_nearest<4>(dst.bits, dst.pitch, dw, dh, src.bits, src.pitch, sw, sh);
+        break;
+    default:
+        break;
     }
 }
 

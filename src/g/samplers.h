@@ -58,8 +58,7 @@ public:
           iy_(base_index<WrapY>(y >> 16, height)),
           nx_(next_index<WrapX>(ix_, width)),
           ny_(next_index<WrapY>(iy_, height))
-    {
-    }
+    {}
     T base() const { return pel_at<T>(pixels_, pitch_, ix_, iy_); }
     T right() const { return pel_at<T>(pixels_, pitch_, nx_, iy_); }
     T below() const { return pel_at<T>(pixels_, pitch_, ix_, ny_); }

@@ -36,8 +36,8 @@ std::size_t qlz_compress(const void* source, void* destination, std::size_t size
 // Restores a block of block_size bytes into destination (capacity bytes). Every length
 // and back reference is checked against both buffers: a damaged or truncated block, or
 // one that does not fit, returns 0. Otherwise returns the uncompressed size.
-std::size_t qlz_decompress(const void* block, std::size_t block_size, void* destination,
-                           std::size_t capacity, QlzDecompressState* state);
+std::size_t qlz_decompress(const void* block, std::size_t block_size, void* destination, std::size_t capacity,
+                           QlzDecompressState* state);
 
 // Sizes recorded in a block's header (0 when fewer than the header's bytes are given).
 std::size_t qlz_size_decompressed(const void* block, std::size_t block_size);

@@ -8,19 +8,21 @@
 namespace ImageLib {
 namespace {
 
-ImageFile* DiskOpen(const char* name, const char* mode) {
-    return reinterpret_cast<ImageFile*>(std::fopen(name, mode));
-}
+ImageFile* DiskOpen(const char* name, const char* mode) { return reinterpret_cast<ImageFile*>(std::fopen(name, mode)); }
 int DiskClose(ImageFile* file) { return std::fclose(reinterpret_cast<FILE*>(file)); }
-int DiskRead(void* buffer, int elemSize, int count, ImageFile* file) {
-    if (elemSize <= 0 || count <= 0) return 0;
+int DiskRead(void* buffer, int elemSize, int count, ImageFile* file)
+{
+    if (elemSize <= 0 || count <= 0)
+        return 0;
     return int(std::fread(buffer, std::size_t(elemSize), std::size_t(count), reinterpret_cast<FILE*>(file)));
 }
-int DiskSeek(ImageFile* file, long offset, int origin) {
+int DiskSeek(ImageFile* file, long offset, int origin)
+{
     return std::fseek(reinterpret_cast<FILE*>(file), offset, origin);
 }
 int DiskTell(ImageFile* file) { return int(std::ftell(reinterpret_cast<FILE*>(file))); }
-bool DiskExists(const char* name) {
+bool DiskExists(const char* name)
+{
     struct stat st;
     return ::stat(name, &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -35,19 +37,24 @@ const ImageFileFunctions& GetImageFileFunctions() { return *gFunctions; }
 
 FileReader::FileReader(const char* name) : mFunctions(*gFunctions), mFile(mFunctions.Open(name, "rb")) {}
 
-FileReader::~FileReader() {
-    if (mFile) mFunctions.Close(mFile);
+FileReader::~FileReader()
+{
+    if (mFile)
+        mFunctions.Close(mFile);
 }
 
-std::size_t FileReader::Read(void* buffer, std::size_t count) {
+std::size_t FileReader::Read(void* buffer, std::size_t count)
+{
     std::size_t done = 0;
     auto* out = static_cast<unsigned char*>(buffer);
     while (done < count) {  // the functions take int counts
         const int chunk = int(std::min<std::size_t>(count - done, 1u << 30));
         const int n = mFunctions.Read(out + done, 1, chunk, mFile);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         done += std::size_t(n);
-        if (n < chunk) break;
+        if (n < chunk)
+            break;
     }
     return done;
 }
@@ -56,9 +63,11 @@ bool FileReader::Seek(long offset, int origin) { return mFunctions.Seek(mFile, o
 
 long FileReader::Tell() { return mFunctions.Tell(mFile); }
 
-std::uint64_t FileReader::Remaining() {
+std::uint64_t FileReader::Remaining()
+{
     const long here = Tell();
-    if (here < 0 || !Seek(0, SEEK_END)) return 0;
+    if (here < 0 || !Seek(0, SEEK_END))
+        return 0;
     const long end = Tell();
     Seek(here, SEEK_SET);
     return end > here ? std::uint64_t(end - here) : 0;
@@ -66,14 +75,18 @@ std::uint64_t FileReader::Remaining() {
 
 bool ImageFileExists(const char* name) { return gFunctions->Exists(name); }
 
-bool ImageSizeValid(std::int64_t width, std::int64_t height) {
-    if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) return false;
+bool ImageSizeValid(std::int64_t width, std::int64_t height)
+{
+    if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+        return false;
     // Users of the pixels address bytes with int offsets.
     return std::uint64_t(width) * std::uint64_t(height) <= 0x1FFFFFFFu;
 }
 
-bool ImageSizeFits(std::int64_t width, std::int64_t height, std::uint64_t fileBytes, std::uint64_t maxPixelsPerByte) {
-    if (!ImageSizeValid(width, height)) return false;
+bool ImageSizeFits(std::int64_t width, std::int64_t height, std::uint64_t fileBytes, std::uint64_t maxPixelsPerByte)
+{
+    if (!ImageSizeValid(width, height))
+        return false;
     const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
     // pixels <= fileBytes * maxPixelsPerByte, without overflowing the product.
     return (pixels + maxPixelsPerByte - 1) / maxPixelsPerByte <= fileBytes;

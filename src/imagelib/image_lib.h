@@ -12,8 +12,8 @@
 namespace ImageLib {
 
 // Process-wide settings.
-extern bool gAutoLoadAlpha;           // merge alpha images found beside the colour image
-extern bool gIgnoreJPEG2000Alpha;     // JPEG 2000 pictures load opaque
+extern bool gAutoLoadAlpha;        // merge alpha images found beside the colour image
+extern bool gIgnoreJPEG2000Alpha;  // JPEG 2000 pictures load opaque
 // Colour of a picture made from an alpha image alone; set by one thread while others may decode.
 extern std::atomic<std::uint32_t> gAlphaComposeColor;
 

@@ -64,12 +64,14 @@ struct Library {
 Library gLibrary;
 
 template <typename F>
-bool Resolve(F& fn, const char* name) {
+bool Resolve(F& fn, const char* name)
+{
     fn = reinterpret_cast<F>(dlsym(gLibrary.handle, name));
     return fn != nullptr;
 }
 
-bool ResolveAll() {
+bool ResolveAll()
+{
     Library& l = gLibrary;
     return Resolve(l.version, "opj_version") && Resolve(l.create_decompress, "opj_create_decompress") &&
            Resolve(l.set_default_decoder_parameters, "opj_set_default_decoder_parameters") &&
@@ -85,14 +87,17 @@ bool ResolveAll() {
 }
 
 // Stream call-backs over the open file.
-std::size_t StreamRead(void* buffer, std::size_t count, void* user) {
+std::size_t StreamRead(void* buffer, std::size_t count, void* user)
+{
     const std::size_t n = static_cast<FileReader*>(user)->Read(buffer, count);
     return n == 0 ? std::size_t(-1) : n;
 }
-OpjBool StreamSeek(std::int64_t position, void* user) {
+OpjBool StreamSeek(std::int64_t position, void* user)
+{
     return static_cast<FileReader*>(user)->Seek(long(position), SEEK_SET);
 }
-std::int64_t StreamSkip(std::int64_t count, void* user) {
+std::int64_t StreamSkip(std::int64_t count, void* user)
+{
     auto* file = static_cast<FileReader*>(user);
     return file->Seek(long(count), SEEK_CUR) ? count : -1;
 }
@@ -102,10 +107,14 @@ struct Decoding {
     OpjCodec* codec = nullptr;
     OpjStream* stream = nullptr;
     OpjImage* image = nullptr;
-    ~Decoding() {
-        if (image) gLibrary.image_destroy(image);
-        if (stream) gLibrary.stream_destroy(stream);
-        if (codec) gLibrary.destroy_codec(codec);
+    ~Decoding()
+    {
+        if (image)
+            gLibrary.image_destroy(image);
+        if (stream)
+            gLibrary.stream_destroy(stream);
+        if (codec)
+            gLibrary.destroy_codec(codec);
     }
 };
 
@@ -117,42 +126,54 @@ struct DeclaredGrid {
     std::uint16_t components;
 };
 
-std::uint32_t BigEndian(const std::uint8_t* p, int bytes) {
+std::uint32_t BigEndian(const std::uint8_t* p, int bytes)
+{
     std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = v << 8 | p[i];
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | p[i];
     return v;
 }
 
 // Moves the file to the code stream: at the start of a raw code stream, or at the contents of
 // a JP2 file's first "jp2c" box.
-bool FindCodeStream(FileReader& file, bool rawCodeStream, std::uint64_t fileBytes) {
-    if (rawCodeStream) return true;
+bool FindCodeStream(FileReader& file, bool rawCodeStream, std::uint64_t fileBytes)
+{
+    if (rawCodeStream)
+        return true;
     std::uint64_t at = 0;
     while (at + 8 <= fileBytes) {
         std::uint8_t head[16];
-        if (!file.Seek(long(at), SEEK_SET) || !file.ReadExact(head, 8)) return false;
+        if (!file.Seek(long(at), SEEK_SET) || !file.ReadExact(head, 8))
+            return false;
         std::uint64_t length = BigEndian(head, 4);
         std::uint64_t headBytes = 8;
         if (length == 1) {  // a 64-bit length follows
-            if (!file.ReadExact(head + 8, 8)) return false;
+            if (!file.ReadExact(head + 8, 8))
+                return false;
             length = std::uint64_t(BigEndian(head + 8, 4)) << 32 | BigEndian(head + 12, 4);
             headBytes = 16;
         }
-        if (std::memcmp(head + 4, "jp2c", 4) == 0) return file.Seek(long(at + headBytes), SEEK_SET);
-        if (length == 0 || length < headBytes || length > fileBytes - at) return false;  // the last box, or damage
+        if (std::memcmp(head + 4, "jp2c", 4) == 0)
+            return file.Seek(long(at + headBytes), SEEK_SET);
+        if (length == 0 || length < headBytes || length > fileBytes - at)
+            return false;  // the last box, or damage
         at += length;
     }
     return false;
 }
 
-bool ReadDeclaredGrid(FileReader& file, bool rawCodeStream, std::uint64_t fileBytes, DeclaredGrid* grid) {
+bool ReadDeclaredGrid(FileReader& file, bool rawCodeStream, std::uint64_t fileBytes, DeclaredGrid* grid)
+{
     // SOC, then SIZ: marker, length, capabilities, eight 32-bit sizes and the component count.
     std::uint8_t siz[4 + 4 + 32 + 2];
-    if (!FindCodeStream(file, rawCodeStream, fileBytes) || !file.ReadExact(siz, sizeof siz)) return false;
-    if (BigEndian(siz, 2) != 0xFF4F || BigEndian(siz + 2, 2) != 0xFF51) return false;
+    if (!FindCodeStream(file, rawCodeStream, fileBytes) || !file.ReadExact(siz, sizeof siz))
+        return false;
+    if (BigEndian(siz, 2) != 0xFF4F || BigEndian(siz + 2, 2) != 0xFF51)
+        return false;
     std::uint32_t* fields[] = {&grid->xsiz,  &grid->ysiz,  &grid->xosiz,  &grid->yosiz,
                                &grid->xtsiz, &grid->ytsiz, &grid->xtosiz, &grid->ytosiz};
-    for (int i = 0; i < 8; ++i) *fields[i] = BigEndian(siz + 8 + 4 * i, 4);
+    for (int i = 0; i < 8; ++i)
+        *fields[i] = BigEndian(siz + 8 + 4 * i, 4);
     grid->components = std::uint16_t(BigEndian(siz + 40, 2));
     return file.Seek(0, SEEK_SET);
 }
@@ -163,20 +184,27 @@ constexpr std::uint64_t kMinTileBytes = 14;
 // Whether the grid makes sense and is no bigger than a file of this length may declare: as
 // many pixels as the other readers allow, a tile-part per tile, at most the 4 components the
 // reader converts.
-bool GridFits(const DeclaredGrid& g, std::uint64_t fileBytes) {
-    if (g.components == 0 || g.components > 4) return false;
-    if (g.xosiz >= g.xsiz || g.yosiz >= g.ysiz || g.xtsiz == 0 || g.ytsiz == 0) return false;
-    if (g.xtosiz > g.xosiz || g.ytosiz > g.yosiz) return false;
-    if (!ImageSizeFits(std::int64_t(g.xsiz) - g.xosiz, std::int64_t(g.ysiz) - g.yosiz, fileBytes)) return false;
+bool GridFits(const DeclaredGrid& g, std::uint64_t fileBytes)
+{
+    if (g.components == 0 || g.components > 4)
+        return false;
+    if (g.xosiz >= g.xsiz || g.yosiz >= g.ysiz || g.xtsiz == 0 || g.ytsiz == 0)
+        return false;
+    if (g.xtosiz > g.xosiz || g.ytosiz > g.yosiz)
+        return false;
+    if (!ImageSizeFits(std::int64_t(g.xsiz) - g.xosiz, std::int64_t(g.ysiz) - g.yosiz, fileBytes))
+        return false;
     const std::uint64_t across = (std::uint64_t(g.xsiz) - g.xtosiz + g.xtsiz - 1) / g.xtsiz;
     const std::uint64_t down = (std::uint64_t(g.ysiz) - g.ytosiz + g.ytsiz - 1) / g.ytsiz;
     return across * down <= fileBytes / kMinTileBytes;
 }
 
 // A component's sample as 8 bits.
-std::uint32_t Sample(const OpjImageComp& c, std::size_t i) {
+std::uint32_t Sample(const OpjImageComp& c, std::size_t i)
+{
     std::int64_t v = c.data[i];
-    if (c.sgnd) v += std::int64_t(1) << (c.prec - 1);
+    if (c.sgnd)
+        v += std::int64_t(1) << (c.prec - 1);
     const std::int64_t max = (std::int64_t(1) << c.prec) - 1;
     v = v < 0 ? 0 : (v > max ? max : v);
     return std::uint32_t(c.prec == 8 ? v : (v * 255 + max / 2) / max);
@@ -185,26 +213,32 @@ std::uint32_t Sample(const OpjImageComp& c, std::size_t i) {
 // Whether the picture is one Convert can turn into pixels: 1 to 4 equal components of 1 to 16
 // bits in a grey or RGB space, no more pixels than a file of its length may declare. Checked
 // before decoding too, so a damaged header costs neither the memory nor the time of a decode.
-bool Convertible(const OpjImage& j, std::uint64_t fileBytes) {
+bool Convertible(const OpjImage& j, std::uint64_t fileBytes)
+{
     const std::uint32_t n = j.numcomps;
-    if (n == 0 || n > 4 || !j.comps) return false;
+    if (n == 0 || n > 4 || !j.comps)
+        return false;
     if (j.color_space != kSpaceUnknown && j.color_space != kSpaceUnspecified && j.color_space != kSpaceSrgb &&
         j.color_space != kSpaceGray)
         return false;
     const OpjImageComp& first = j.comps[0];
     for (std::uint32_t c = 0; c < n; ++c) {
         const OpjImageComp& comp = j.comps[c];
-        if (comp.w != first.w || comp.h != first.h || comp.prec < 1 || comp.prec > 16) return false;
+        if (comp.w != first.w || comp.h != first.h || comp.prec < 1 || comp.prec > 16)
+            return false;
     }
     return ImageSizeFits(std::int64_t(j.x1) - j.x0, std::int64_t(j.y1) - j.y0, fileBytes) &&
            ImageSizeFits(first.w, first.h, fileBytes);
 }
 
-Image* Convert(const OpjImage& j, std::uint64_t fileBytes, bool ignoreAlpha) {
-    if (!Convertible(j, fileBytes)) return nullptr;
+Image* Convert(const OpjImage& j, std::uint64_t fileBytes, bool ignoreAlpha)
+{
+    if (!Convertible(j, fileBytes))
+        return nullptr;
     const std::uint32_t n = j.numcomps;
     for (std::uint32_t c = 0; c < n; ++c)
-        if (!j.comps[c].data) return nullptr;
+        if (!j.comps[c].data)
+            return nullptr;
     const OpjImageComp& first = j.comps[0];
     std::unique_ptr<Image> image(new Image(int(first.w), int(first.h)));
     const std::size_t count = std::size_t(first.w) * first.h;
@@ -223,24 +257,31 @@ Image* Convert(const OpjImage& j, std::uint64_t fileBytes, bool ignoreAlpha) {
 
 }  // namespace
 
-void InitJPEG2000() {
-    if (gLibrary.handle) return;
+void InitJPEG2000()
+{
+    if (gLibrary.handle)
+        return;
     gLibrary.handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
     gLibrary.unresolved = true;
 }
 
-void CloseJPEG2000() {
-    if (gLibrary.handle) dlclose(gLibrary.handle);
+void CloseJPEG2000()
+{
+    if (gLibrary.handle)
+        dlclose(gLibrary.handle);
     gLibrary.handle = nullptr;
     gLibrary.unresolved = true;
 }
 
 bool IsJPEG2000Loaded() { return gLibrary.handle != nullptr; }
 
-Image* ReadJ2kImage(const std::string& fileName) {
-    if (!gLibrary.handle) return nullptr;
+Image* ReadJ2kImage(const std::string& fileName)
+{
+    if (!gLibrary.handle)
+        return nullptr;
     FileReader file(fileName.c_str());
-    if (!file.IsOpen()) return nullptr;
+    if (!file.IsOpen())
+        return nullptr;
 
     if (gLibrary.unresolved) {
         if (!ResolveAll() || std::atoi(gLibrary.version()) < 2) {
@@ -252,30 +293,38 @@ Image* ReadJ2kImage(const std::string& fileName) {
 
     const std::uint64_t fileBytes = file.Remaining();
     std::uint8_t magic[4] = {};
-    if (!file.ReadExact(magic, 4) || !file.Seek(0, SEEK_SET)) return nullptr;
+    if (!file.ReadExact(magic, 4) || !file.Seek(0, SEEK_SET))
+        return nullptr;
     // A raw code stream starts with its SOC marker; anything else is taken for the JP2 box format.
     const bool rawCodeStream = magic[0] == 0xFF && magic[1] == 0x4F;
     const int format = rawCodeStream ? kCodecJ2k : kCodecJp2;
     DeclaredGrid grid;
-    if (!ReadDeclaredGrid(file, rawCodeStream, fileBytes, &grid) || !GridFits(grid, fileBytes)) return nullptr;
+    if (!ReadDeclaredGrid(file, rawCodeStream, fileBytes, &grid) || !GridFits(grid, fileBytes))
+        return nullptr;
 
     Decoding d;
     d.codec = gLibrary.create_decompress(format);
-    if (!d.codec) return nullptr;
+    if (!d.codec)
+        return nullptr;
     auto parameters = std::make_unique<std::uint64_t[]>(kParameterBytes / 8);
     gLibrary.set_default_decoder_parameters(parameters.get());
-    if (!gLibrary.setup_decoder(d.codec, parameters.get())) return nullptr;
+    if (!gLibrary.setup_decoder(d.codec, parameters.get()))
+        return nullptr;
     d.stream = gLibrary.stream_create(64 * 1024, 1);
-    if (!d.stream) return nullptr;
+    if (!d.stream)
+        return nullptr;
     gLibrary.stream_set_read_function(d.stream, StreamRead);
     gLibrary.stream_set_skip_function(d.stream, StreamSkip);
     gLibrary.stream_set_seek_function(d.stream, StreamSeek);
     gLibrary.stream_set_user_data(d.stream, &file, StreamFree);
     gLibrary.stream_set_user_data_length(d.stream, fileBytes);
 
-    if (!gLibrary.read_header(d.stream, d.codec, &d.image) || !d.image) return nullptr;
-    if (!Convertible(*d.image, fileBytes)) return nullptr;
-    if (!gLibrary.decode(d.codec, d.stream, d.image) || !gLibrary.end_decompress(d.codec, d.stream)) return nullptr;
+    if (!gLibrary.read_header(d.stream, d.codec, &d.image) || !d.image)
+        return nullptr;
+    if (!Convertible(*d.image, fileBytes))
+        return nullptr;
+    if (!gLibrary.decode(d.codec, d.stream, d.image) || !gLibrary.end_decompress(d.codec, d.stream))
+        return nullptr;
     return Convert(*d.image, fileBytes, gIgnoreJPEG2000Alpha);
 }
 

@@ -3,13 +3,13 @@
 #include "imagelib/image_lib.h"
 
 #include <bit>
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace ImageLib {
 namespace {
@@ -30,7 +30,8 @@ struct ErrorManager {
     std::jmp_buf jump;
 };
 
-void ErrorExit(j_common_ptr cinfo) {
+void ErrorExit(j_common_ptr cinfo)
+{
     (*cinfo->err->output_message)(cinfo);
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
@@ -45,11 +46,13 @@ struct FileSource {
 
 void InitSource(j_decompress_ptr cinfo) { reinterpret_cast<FileSource*>(cinfo->src)->startOfFile = true; }
 
-boolean FillInputBuffer(j_decompress_ptr cinfo) {
+boolean FillInputBuffer(j_decompress_ptr cinfo)
+{
     auto* src = reinterpret_cast<FileSource*>(cinfo->src);
     std::size_t n = src->file->Read(src->buffer, kChunk);
     if (n == 0) {
-        if (src->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        if (src->startOfFile)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
         WARNMS(cinfo, JWRN_JPEG_EOF);
         // A fake end-of-image marker ends the picture where the data stops.
         src->buffer[0] = 0xFF;
@@ -62,8 +65,10 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
-void SkipInputData(j_decompress_ptr cinfo, long count) {
-    if (count <= 0) return;
+void SkipInputData(j_decompress_ptr cinfo, long count)
+{
+    if (count <= 0)
+        return;
     jpeg_source_mgr* src = cinfo->src;
     while (count > long(src->bytes_in_buffer)) {
         count -= long(src->bytes_in_buffer);
@@ -83,8 +88,10 @@ struct JpegReadState {
     FileSource source;
     std::unique_ptr<Image> image;
     std::vector<JSAMPROW> rows;
-    ~JpegReadState() {
-        if (created) jpeg_destroy_decompress(&cinfo);
+    ~JpegReadState()
+    {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
     }
 };
 
@@ -94,23 +101,29 @@ struct JpegWriteState {
     bool created = false;
     FILE* file = nullptr;
     std::vector<JSAMPLE> line;
-    ~JpegWriteState() {
-        if (created) jpeg_destroy_compress(&cinfo);
-        if (file) std::fclose(file);
+    ~JpegWriteState()
+    {
+        if (created)
+            jpeg_destroy_compress(&cinfo);
+        if (file)
+            std::fclose(file);
     }
 };
 
 }  // namespace
 
-Image* ReadJpegImage(const std::string& fileName) {
+Image* ReadJpegImage(const std::string& fileName)
+{
     FileReader file(fileName.c_str());
-    if (!file.IsOpen()) return nullptr;
+    if (!file.IsOpen())
+        return nullptr;
     const std::uint64_t fileBytes = file.Remaining();
 
     const auto s = std::make_unique<JpegReadState>();
     s->cinfo.err = jpeg_std_error(&s->errors.pub);
     s->errors.pub.error_exit = ErrorExit;
-    if (setjmp(s->errors.jump)) return nullptr;
+    if (setjmp(s->errors.jump))
+        return nullptr;
 
     jpeg_create_decompress(&s->cinfo);
     s->created = true;
@@ -126,14 +139,17 @@ Image* ReadJpegImage(const std::string& fileName) {
 
     jpeg_read_header(&s->cinfo, TRUE);
     // Four-component (CMYK, YCCK) pictures are refused rather than misread as RGB.
-    if (s->cinfo.out_color_space != JCS_GRAYSCALE && s->cinfo.out_color_space != JCS_RGB) return nullptr;
+    if (s->cinfo.out_color_space != JCS_GRAYSCALE && s->cinfo.out_color_space != JCS_RGB)
+        return nullptr;
     const std::uint64_t perByte = s->cinfo.arith_code ? kMaxPixelsPerArithmeticByte : kMaxPixelsPerFileByte;
-    if (!ImageSizeFits(s->cinfo.image_width, s->cinfo.image_height, fileBytes, perByte)) return nullptr;
+    if (!ImageSizeFits(s->cinfo.image_width, s->cinfo.image_height, fileBytes, perByte))
+        return nullptr;
     // Decoded straight into the image's 0xAARRGGBB words (grey replicated, alpha 255), several
     // rows per call.
     s->cinfo.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(&s->cinfo);
-    if (s->cinfo.output_components != 4) return nullptr;
+    if (s->cinfo.output_components != 4)
+        return nullptr;
 
     const int width = int(s->cinfo.output_width);
     const int height = int(s->cinfo.output_height);
@@ -149,14 +165,18 @@ Image* ReadJpegImage(const std::string& fileName) {
     return s->image.release();
 }
 
-bool SaveJpegFile(const std::string& fileName, const Image& image, int quality) {
-    if (!image.GetBits() || image.GetWidth() <= 0 || image.GetHeight() <= 0) return false;
+bool SaveJpegFile(const std::string& fileName, const Image& image, int quality)
+{
+    if (!image.GetBits() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+        return false;
     const auto s = std::make_unique<JpegWriteState>();
     s->file = std::fopen(fileName.c_str(), "wb");
-    if (!s->file) return false;
+    if (!s->file)
+        return false;
     s->cinfo.err = jpeg_std_error(&s->errors.pub);
     s->errors.pub.error_exit = ErrorExit;
-    if (setjmp(s->errors.jump)) return false;
+    if (setjmp(s->errors.jump))
+        return false;
 
     jpeg_create_compress(&s->cinfo);
     s->created = true;

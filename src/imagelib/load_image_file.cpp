@@ -20,7 +20,7 @@ struct Reader {
 
 // The order in which a name without extension is tried.
 const Reader kReaders[] = {
-    {".tga", ReadTgaImage},   {".jpg", ReadJpegImage}, {".gif", ReadGifImage},  {".png", ReadPngImage},
+    {".tga", ReadTgaImage},   {".jpg", ReadJpegImage}, {".gif", ReadGifImage}, {".png", ReadPngImage},
     {".webp", ReadWebpImage}, {".wep", ReadWebpImage}, {".j2k", ReadJ2kImage}, {".jp2", ReadJ2kImage},
 };
 
@@ -31,7 +31,8 @@ struct NameParts {
     std::string rest;       // after the last separator
 };
 
-NameParts Split(const std::string& name) {
+NameParts Split(const std::string& name)
+{
     const std::size_t dot = name.rfind('.');
     const std::size_t slash = name.find_last_of("/\\");
     NameParts parts;
@@ -47,60 +48,73 @@ NameParts Split(const std::string& name) {
     return parts;
 }
 
-bool Applies(const Reader& reader, const NameParts& parts) {
+bool Applies(const Reader& reader, const NameParts& parts)
+{
     return parts.extension.empty() || strcasecmp(parts.extension.c_str(), reader.extension) == 0;
 }
 
-std::string FindFile(const std::string& name) {
+std::string FindFile(const std::string& name)
+{
     const NameParts parts = Split(name);
     for (const Reader& reader : kReaders) {
-        if (!Applies(reader, parts)) continue;
+        if (!Applies(reader, parts))
+            continue;
         const std::string candidate = parts.base + reader.extension;
-        if (ImageFileExists(candidate.c_str())) return candidate;
+        if (ImageFileExists(candidate.c_str()))
+            return candidate;
     }
     return {};
 }
 
 }  // namespace
 
-Image* LoadImageFile(const std::string& fileName, bool lookForAlpha) {
+Image* LoadImageFile(const std::string& fileName, bool lookForAlpha)
+{
     const NameParts parts = Split(fileName);
     std::unique_ptr<Image> image;
     for (const Reader& reader : kReaders) {
-        if (!Applies(reader, parts)) continue;
+        if (!Applies(reader, parts))
+            continue;
         image.reset(reader.read(parts.base + reader.extension));
-        if (image) break;
+        if (image)
+            break;
     }
 
     std::unique_ptr<Image> alpha;
     if (gAutoLoadAlpha && lookForAlpha) {
         alpha.reset(LoadImageFile(parts.folder + "_" + parts.rest, false));
-        if (!alpha) alpha.reset(LoadImageFile(parts.base + "_", false));
+        if (!alpha)
+            alpha.reset(LoadImageFile(parts.base + "_", false));
     }
-    if (!alpha) return image.release();
+    if (!alpha)
+        return image.release();
 
     const std::size_t count = std::size_t(alpha->GetWidth()) * std::size_t(alpha->GetHeight());
     const std::uint32_t* a = alpha->GetBits();
     if (image) {
         if (image->GetWidth() == alpha->GetWidth() && image->GetHeight() == alpha->GetHeight()) {
             std::uint32_t* bits = image->GetBits();
-            for (std::size_t i = 0; i < count; ++i) bits[i] = (bits[i] & 0x00FFFFFFu) | (a[i] & 0xFFu) << 24;
+            for (std::size_t i = 0; i < count; ++i)
+                bits[i] = (bits[i] & 0x00FFFFFFu) | (a[i] & 0xFFu) << 24;
         }
         return image.release();
     }
     // The alpha image alone: the compose colour with the alpha image's blue as alpha.
     std::uint32_t* bits = alpha->GetBits();
     const std::uint32_t colour = gAlphaComposeColor & 0x00FFFFFFu;
-    for (std::size_t i = 0; i < count; ++i) bits[i] = colour | (bits[i] & 0xFFu) << 24;
+    for (std::size_t i = 0; i < count; ++i)
+        bits[i] = colour | (bits[i] & 0xFFu) << 24;
     return alpha.release();
 }
 
-std::pair<std::string, std::string> FindImageFiles(const std::string& fileName, bool lookForAlpha) {
+std::pair<std::string, std::string> FindImageFiles(const std::string& fileName, bool lookForAlpha)
+{
     const NameParts parts = Split(fileName);
     std::pair<std::string, std::string> found(FindFile(fileName), std::string());
     if (gAutoLoadAlpha && lookForAlpha) {
         found.second = FindFile(parts.folder + "_" + parts.rest);
-        if (found.second.empty()) found.second = FindFile(parts.base + "_");
+        if (found.second.empty())
+            found.second = FindFile(parts.base + "_");
     }
     return found;
 }

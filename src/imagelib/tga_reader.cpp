@@ -19,12 +19,15 @@ std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 
 
 }  // namespace
 
-Image* ReadTgaImage(const std::string& fileName) {
+Image* ReadTgaImage(const std::string& fileName)
+{
     FileReader file(fileName.c_str());
-    if (!file.IsOpen()) return nullptr;
+    if (!file.IsOpen())
+        return nullptr;
 
     std::uint8_t header[18];
-    if (!file.ReadExact(header, sizeof header)) return nullptr;
+    if (!file.ReadExact(header, sizeof header))
+        return nullptr;
     const std::uint8_t idLength = header[0];
     const std::uint8_t colourMapType = header[1];
     const std::uint8_t imageType = header[2];
@@ -32,14 +35,18 @@ Image* ReadTgaImage(const std::string& fileName) {
     const int height = le16(header + 14);
     const std::uint8_t depth = header[16];
     const std::uint8_t descriptor = header[17];
-    if (colourMapType != 0 || imageType != kTrueColour || depth != 32) return nullptr;
-    if (width == 0 || height == 0) return nullptr;
+    if (colourMapType != 0 || imageType != kTrueColour || depth != 32)
+        return nullptr;
+    if (width == 0 || height == 0)
+        return nullptr;
 
     // The image ID sits between the header and the pixels.
     std::uint8_t skip[255];
-    if (idLength && !file.ReadExact(skip, idLength)) return nullptr;
+    if (idLength && !file.ReadExact(skip, idLength))
+        return nullptr;
     const std::uint64_t rowBytes = std::uint64_t(width) * 4;
-    if (file.Remaining() < rowBytes * std::uint64_t(height)) return nullptr;
+    if (file.Remaining() < rowBytes * std::uint64_t(height))
+        return nullptr;
 
     std::unique_ptr<Image> image(new Image(width, height));
     const bool topDown = (descriptor & kTopOrigin) != 0;
@@ -48,9 +55,11 @@ Image* ReadTgaImage(const std::string& fileName) {
         const int row = topDown ? i : height - 1 - i;
         // Bytes blue, green, red, alpha are the pixel's 0xAARRGGBB value in memory order.
         std::uint32_t* dst = image->GetBits() + std::size_t(row) * width;
-        if (!file.ReadExact(dst, std::size_t(rowBytes))) return nullptr;
+        if (!file.ReadExact(dst, std::size_t(rowBytes)))
+            return nullptr;
         // A row stored from the right arrives reversed.
-        if (rightToLeft) std::reverse(dst, dst + width);
+        if (rightToLeft)
+            std::reverse(dst, dst + width);
     }
     return image.release();
 }

@@ -23,7 +23,7 @@ bool fail()
 
 bool exists(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -115,7 +115,7 @@ FileHandle open_file_once(const char* path, unsigned access, unsigned share, Dis
         fail();
         return invalid_file;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         t_last_error = EISDIR;
@@ -130,7 +130,7 @@ FileHandle open_file_once(const char* path, unsigned access, unsigned share, Dis
             t_last_error = e;
             return invalid_file;
         }
-        struct stat named{};
+        struct stat named {};
         if (::stat(resolved.c_str(), &named) != 0 || named.st_ino != st.st_ino || named.st_dev != st.st_dev) {
             ::close(fd);
             moved = true;
@@ -218,8 +218,7 @@ bool write_file(FileHandle file, const void* buffer, std::uint32_t count, std::u
     return true;
 }
 
-bool write_file_at(FileHandle file, std::int64_t offset, const void* buffer, std::uint32_t count,
-                   std::uint32_t* done)
+bool write_file_at(FileHandle file, std::int64_t offset, const void* buffer, std::uint32_t count, std::uint32_t* done)
 {
     *done = 0;
     const auto* in = static_cast<const char*>(buffer);
@@ -248,7 +247,7 @@ std::int64_t seek_file(FileHandle file, std::int64_t offset, Origin origin)
 
 std::int64_t file_size(FileHandle file)
 {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(file, &st) != 0) {
         fail();
         return -1;
@@ -310,7 +309,7 @@ bool path_exists(const char* path) { return exists(resolve_path(path)); }
 
 bool is_directory(const char* path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(resolve_path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -320,7 +319,7 @@ bool remove_directory(const char* path) { return ::rmdir(resolve_path(path).c_st
 
 bool is_read_only(const char* path)
 {
-    struct stat st{};
+    struct stat st {};
     if (::stat(resolve_path(path).c_str(), &st) != 0)
         return false;
     return (st.st_mode & S_IWUSR) == 0;
@@ -329,7 +328,7 @@ bool is_read_only(const char* path)
 bool make_writable(const char* path)
 {
     std::string p = resolve_path(path);
-    struct stat st{};
+    struct stat st {};
     if (::stat(p.c_str(), &st) != 0)
         return fail();
     return ::chmod(p.c_str(), st.st_mode | S_IWUSR) == 0 || fail();
@@ -337,7 +336,7 @@ bool make_writable(const char* path)
 
 std::uint64_t file_write_time(const char* path)
 {
-    struct stat st{};
+    struct stat st {};
     if (::stat(resolve_path(path).c_str(), &st) != 0) {
         fail();
         return 0;
@@ -363,7 +362,7 @@ bool list_directory(const char* folder, std::vector<DirectoryEntry>& entries)
         DirectoryEntry entry;
         entry.name = e->d_name;
         std::string full = dir + entry.name;
-        struct stat st{};
+        struct stat st {};
         if (::stat(full.c_str(), &st) == 0) {
             entry.is_directory = S_ISDIR(st.st_mode);
             entry.read_only = (st.st_mode & S_IWUSR) == 0;

@@ -49,8 +49,7 @@ bool close_file(FileHandle file);
 bool read_file(FileHandle file, void* buffer, std::uint32_t count, std::uint32_t* done);
 bool write_file(FileHandle file, const void* buffer, std::uint32_t count, std::uint32_t* done);
 // Writes at an offset, leaving the file's position where it was.
-bool write_file_at(FileHandle file, std::int64_t offset, const void* buffer, std::uint32_t count,
-                   std::uint32_t* done);
+bool write_file_at(FileHandle file, std::int64_t offset, const void* buffer, std::uint32_t count, std::uint32_t* done);
 // New position, or -1 (with the last error set).
 std::int64_t seek_file(FileHandle file, std::int64_t offset, Origin origin);
 // Size in bytes, or -1.

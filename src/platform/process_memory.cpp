@@ -31,10 +31,7 @@ bool process_memory(std::uint64_t* usage, std::uint64_t* peak)
     return read_kb("/proc/self/status", "VmRSS", usage) && read_kb("/proc/self/status", "VmHWM", peak);
 }
 
-bool available_memory(std::uint64_t* available)
-{
-    return read_kb("/proc/meminfo", "MemAvailable", available);
-}
+bool available_memory(std::uint64_t* available) { return read_kb("/proc/meminfo", "MemAvailable", available); }
 
 bool keep_freed_heap_memory()
 {

@@ -112,7 +112,7 @@ Properties* Properties::link_base(const std::string& name)
         return nullptr;
     if (base->reaches_(this)) {
         log_line(warning_log, "Property set \"") << base->name() << "\" is not linked as a base of \"" << name_
-                                                   << "\": the sets would inherit from themselves" << std::endl;
+                                                 << "\": the sets would inherit from themselves" << std::endl;
         return nullptr;
     }
     bases_.insert(base);

@@ -153,8 +153,8 @@ void read_properties_document(PropertyManager& manager, pugi::xml_node document)
             const int number = ++counters[path];
             if (number > largest_number) {
                 if (number == largest_number + 1)
-                    log_line(warning_log, "Properties file: more than ") << largest_number << " elements \"" << path
-                                                                           << "\"; the rest are not read" << std::endl;
+                    log_line(warning_log, "Properties file: more than ")
+                        << largest_number << " elements \"" << path << "\"; the rest are not read" << std::endl;
                 continue;
             }
             path = numbered(path, number);
@@ -184,7 +184,7 @@ void write_properties_document(const std::map<std::string, PropertiesPtr>& sets,
                 continue;
             if (!is_xml_name(property->name())) {
                 log_line(warning_log, "Property \"") << property->name() << "\" of \"" << path
-                                                      << "\" is not saved: its name is no XML name" << std::endl;
+                                                     << "\" is not saved: its name is no XML name" << std::endl;
                 continue;
             }
             element.append_attribute(property->name().c_str()).set_value(property->value().c_str());

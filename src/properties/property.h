@@ -43,8 +43,7 @@ public:
     explicit PropertyValueUpdater(Setter setter)
         : setter_(std::move(setter)),
           convert_([](const std::string& text) { return property_value_from_text(text, (value_type*)nullptr); })
-    {
-    }
+    {}
     PropertyValueUpdater(Setter setter, Converter convert) : setter_(std::move(setter)), convert_(std::move(convert)) {}
 
     void update(const std::string& value) override

@@ -193,8 +193,9 @@ int PropertyHolder::int_value(const std::string& name, int default_value, const 
 
 float PropertyHolder::float_value(const std::string& name, float default_value, const PropertyValueUpdaterPtr& updater)
 {
-    const float value = typed_value(*this, name, default_value, stream_text(default_value), updater,
-                                    [](const std::string& text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); });
+    const float value = typed_value(
+        *this, name, default_value, stream_text(default_value), updater,
+        [](const std::string& text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); });
     if (set_)
         record_view_(name, "float");
     return value;

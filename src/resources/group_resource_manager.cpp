@@ -361,8 +361,7 @@ thread_local OwnStateCache t_own_state;
 
 GroupResourceManager::_Impl_::_Impl_(GroupResourceManager& owner_)
     : owner(owner_), serial(++g_manager_serials), state_files(disk_state_files())
-{
-}
+{}
 
 ThreadLoadState& GroupResourceManager::_Impl_::own_state()
 {

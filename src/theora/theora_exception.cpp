@@ -15,8 +15,7 @@ std::string after_src_folder(const std::string& path)
 
 }  // namespace
 
-_TheoraGenericException::_TheoraGenericException(const std::string& message, const std::string& source_file,
-                                                 int line)
+_TheoraGenericException::_TheoraGenericException(const std::string& message, const std::string& source_file, int line)
     : message_(message), source_file_(after_src_folder(source_file)), line_(line)
 {
     text_ = full_text();

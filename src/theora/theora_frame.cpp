@@ -20,10 +20,7 @@ TheoraConversionTables build_tables()
     return t;
 }
 
-inline unsigned char clamp_shifted(int value)
-{
-    return static_cast<unsigned char>(std::clamp(value >> 13, 0, 255));
-}
+inline unsigned char clamp_shifted(int value) { return static_cast<unsigned char>(std::clamp(value >> 13, 0, 255)); }
 
 // The luma of one picture row from its first column, and the chroma rows that serve it.
 struct PictureRow {
@@ -31,8 +28,7 @@ struct PictureRow {
         : luma(planes[0].data + static_cast<std::ptrdiff_t>(y) * planes[0].stride + x0),
           cb(planes[1].data + static_cast<std::ptrdiff_t>(y / 2) * planes[1].stride),
           cr(planes[2].data + static_cast<std::ptrdiff_t>(y / 2) * planes[2].stride)
-    {
-    }
+    {}
     const unsigned char* luma;
     const unsigned char* cb;
     const unsigned char* cr;
@@ -41,8 +37,7 @@ struct PictureRow {
 // Colour layouts write red, green, blue; grey layouts luma in every listed place; YUV layouts
 // luma, Cb, Cr.
 template <int Bpp, int P0, int P1, int P2>
-void convert_colour(const th_ycbcr_buffer planes, int x0, int y0, int width, int height, unsigned char* out,
-                    int stride)
+void convert_colour(const th_ycbcr_buffer planes, int x0, int y0, int width, int height, unsigned char* out, int stride)
 {
     const TheoraConversionTables& t = theora_conversion_tables();
     for (int row = 0; row < height; ++row) {
@@ -68,8 +63,7 @@ void convert_colour(const th_ycbcr_buffer planes, int x0, int y0, int width, int
 
 // Grey (Cb, Cr positions < 0 and luma repeated) and YUV layouts: bytes copied as they are.
 template <int Bpp, int P0, int P1, int P2, bool Grey>
-void convert_plain(const th_ycbcr_buffer planes, int x0, int y0, int width, int height, unsigned char* out,
-                   int stride)
+void convert_plain(const th_ycbcr_buffer planes, int x0, int y0, int width, int height, unsigned char* out, int stride)
 {
     for (int row = 0; row < height; ++row) {
         const PictureRow line(planes, x0, y0 + row);
@@ -103,20 +97,47 @@ int theora_bytes_per_pixel(int mode)
 void theora_convert(const th_ycbcr_buffer p, int x, int y, int w, int h, int mode, unsigned char* out, int stride)
 {
     switch (mode) {
-    case TH_RGB: convert_colour<3, 0, 1, 2>(p, x, y, w, h, out, stride); break;
-    case TH_RGBX: convert_colour<4, 0, 1, 2>(p, x, y, w, h, out, stride); break;
-    case TH_XRGB: convert_colour<4, 1, 2, 3>(p, x, y, w, h, out, stride); break;
-    case TH_BGR: convert_colour<3, 2, 1, 0>(p, x, y, w, h, out, stride); break;
-    case TH_BGRX: convert_colour<4, 2, 1, 0>(p, x, y, w, h, out, stride); break;
-    case TH_XBGR: convert_colour<4, 3, 2, 1>(p, x, y, w, h, out, stride); break;
-    case TH_GREY: convert_plain<1, 0, -1, -1, true>(p, x, y, w, h, out, stride); break;
-    case TH_GREY3: convert_plain<3, 0, 1, 2, true>(p, x, y, w, h, out, stride); break;
-    case TH_GREY3X: convert_plain<4, 0, 1, 2, true>(p, x, y, w, h, out, stride); break;
-    case TH_XGREY3: convert_plain<4, 1, 2, 3, true>(p, x, y, w, h, out, stride); break;
-    case TH_YUV: convert_plain<3, 0, 1, 2, false>(p, x, y, w, h, out, stride); break;
-    case TH_YUVX: convert_plain<4, 0, 1, 2, false>(p, x, y, w, h, out, stride); break;
-    case TH_XYUV: convert_plain<4, 1, 2, 3, false>(p, x, y, w, h, out, stride); break;
-    default: break;
+    case TH_RGB:
+        convert_colour<3, 0, 1, 2>(p, x, y, w, h, out, stride);
+        break;
+    case TH_RGBX:
+        convert_colour<4, 0, 1, 2>(p, x, y, w, h, out, stride);
+        break;
+    case TH_XRGB:
+        convert_colour<4, 1, 2, 3>(p, x, y, w, h, out, stride);
+        break;
+    case TH_BGR:
+        convert_colour<3, 2, 1, 0>(p, x, y, w, h, out, stride);
+        break;
+    case TH_BGRX:
+        convert_colour<4, 2, 1, 0>(p, x, y, w, h, out, stride);
+        break;
+    case TH_XBGR:
+        convert_colour<4, 3, 2, 1>(p, x, y, w, h, out, stride);
+        break;
+    case TH_GREY:
+        convert_plain<1, 0, -1, -1, true>(p, x, y, w, h, out, stride);
+        break;
+    case TH_GREY3:
+        convert_plain<3, 0, 1, 2, true>(p, x, y, w, h, out, stride);
+        break;
+    case TH_GREY3X:
+        convert_plain<4, 0, 1, 2, true>(p, x, y, w, h, out, stride);
+        break;
+    case TH_XGREY3:
+        convert_plain<4, 1, 2, 3, true>(p, x, y, w, h, out, stride);
+        break;
+    case TH_YUV:
+        convert_plain<3, 0, 1, 2, false>(p, x, y, w, h, out, stride);
+        break;
+    case TH_YUVX:
+        convert_plain<4, 0, 1, 2, false>(p, x, y, w, h, out, stride);
+        break;
+    case TH_XYUV:
+        convert_plain<4, 1, 2, 3, false>(p, x, y, w, h, out, stride);
+        break;
+    default:
+        break;
     }
 }
 
@@ -127,10 +148,7 @@ TheoraVideoFrame::TheoraVideoFrame(TheoraVideoClip* clip) : clip_(clip)
     std::memset(buffer_, 255, static_cast<std::size_t>(std::max(size_, 1)));
 }
 
-TheoraVideoFrame::~TheoraVideoFrame()
-{
-    delete[] buffer_;
-}
+TheoraVideoFrame::~TheoraVideoFrame() { delete[] buffer_; }
 
 void TheoraVideoFrame::convert(const th_ycbcr_buffer planes)
 {

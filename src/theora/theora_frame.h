@@ -11,14 +11,14 @@ class TheoraVideoClip;
 // Output modes: bytes per pixel and the order of the bytes of each pixel; "x" is never written
 // and keeps the 255 of creation.
 enum TheoraOutputMode {
-    TH_RGB = 1,    // R G B
-    TH_RGBX = 2,   // R G B x
-    TH_XRGB = 3,   // x R G B
-    TH_BGR = 4,    // B G R
-    TH_BGRX = 5,   // B G R x
-    TH_XBGR = 6,   // x B G R
-    TH_GREY = 7,   // Y
-    TH_GREY3 = 8,  // Y Y Y
+    TH_RGB = 1,      // R G B
+    TH_RGBX = 2,     // R G B x
+    TH_XRGB = 3,     // x R G B
+    TH_BGR = 4,      // B G R
+    TH_BGRX = 5,     // B G R x
+    TH_XBGR = 6,     // x B G R
+    TH_GREY = 7,     // Y
+    TH_GREY3 = 8,    // Y Y Y
     TH_GREY3X = 9,   // Y Y Y x
     TH_XGREY3 = 10,  // x Y Y Y
     TH_YUV = 11,     // Y Cb Cr
@@ -41,8 +41,8 @@ const TheoraConversionTables& theora_conversion_tables();
 
 // Converts the picture region (x, y, width, height) of 4:2:0 planes into `out`, whose rows start
 // every stride pixels. Modes outside 1..13 write nothing.
-void theora_convert(const th_ycbcr_buffer planes, int x, int y, int width, int height, int mode,
-                    unsigned char* out, int stride);
+void theora_convert(const th_ycbcr_buffer planes, int x, int y, int width, int height, int mode, unsigned char* out,
+                    int stride);
 
 class TheoraVideoFrame {
 public:

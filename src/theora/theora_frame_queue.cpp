@@ -2,15 +2,9 @@
 
 #include "theora/theora_frame.h"
 
-TheoraFrameQueue::TheoraFrameQueue(int size, TheoraVideoClip* clip) : clip_(clip)
-{
-    set_size(size);
-}
+TheoraFrameQueue::TheoraFrameQueue(int size, TheoraVideoClip* clip) : clip_(clip) { set_size(size); }
 
-TheoraFrameQueue::~TheoraFrameQueue()
-{
-    delete_frames();
-}
+TheoraFrameQueue::~TheoraFrameQueue() { delete_frames(); }
 
 void TheoraFrameQueue::delete_frames()
 {

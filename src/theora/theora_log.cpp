@@ -2,14 +2,8 @@
 
 #include <cstdio>
 
-void theora_default_log(const std::string& line)
-{
-    std::printf("%s\n", line.c_str());
-}
+void theora_default_log(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
 std::atomic<TheoraLogFunction> theora_log_function{&theora_default_log};
 
-void theora_log(const std::string& line)
-{
-    theora_log_function.load()(line);
-}
+void theora_log(const std::string& line) { theora_log_function.load()(line); }

@@ -17,10 +17,7 @@ namespace {
 constexpr int kReadSize = 4096;
 constexpr unsigned kMaxSide = 4096;
 
-void sleep_1ms()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+void sleep_1ms() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
 int next_power_of_two(int n)
 {
@@ -31,10 +28,7 @@ int next_power_of_two(int n)
 }
 
 // Header packets have the high bit of their first byte set; they come again after a restart.
-bool is_header_packet(const ogg_packet& packet)
-{
-    return packet.bytes > 0 && (packet.packet[0] & 0x80) != 0;
-}
+bool is_header_packet(const ogg_packet& packet) { return packet.bytes > 0 && (packet.packet[0] & 0x80) != 0; }
 
 }  // namespace
 
@@ -225,15 +219,9 @@ void TheoraVideoClip::find_duration()
     }
 }
 
-int TheoraVideoClip::queue_size()
-{
-    return queue_->get_size();
-}
+int TheoraVideoClip::queue_size() { return queue_->get_size(); }
 
-int TheoraVideoClip::ready_frame_count()
-{
-    return queue_->ready_count();
-}
+int TheoraVideoClip::ready_frame_count() { return queue_->ready_count(); }
 
 float TheoraVideoClip::priority()
 {
@@ -250,10 +238,7 @@ bool TheoraVideoClip::has_work()
     return !end_of_stream_ && ready_frame_count() < queue_size();
 }
 
-bool TheoraVideoClip::is_busy()
-{
-    return assigned_worker_ != nullptr || output_mode_ != requested_output_mode_;
-}
+bool TheoraVideoClip::is_busy() { return assigned_worker_ != nullptr || output_mode_ != requested_output_mode_; }
 
 bool TheoraVideoClip::read_more()
 {
@@ -364,8 +349,7 @@ void TheoraVideoClip::update(float elapsed)
         // Frames left from the end of the last pass: the first is shown now, the rest dropped.
         int met = 0;
         TheoraMutex::ScopeLock lock(queue_->get_mutex());
-        for (TheoraVideoFrame* front = queue_->front(); front && front->get_time() > 0.5f;
-             front = queue_->front()) {
+        for (TheoraVideoFrame* front = queue_->front(); front && front->get_time() > 0.5f; front = queue_->front()) {
             if (++met == 1)
                 front->set_time(wrapped);
             else
@@ -392,25 +376,13 @@ TheoraVideoFrame* TheoraVideoClip::get_next_frame()
     }
 }
 
-void TheoraVideoClip::pop_frame()
-{
-    queue_->pop();
-}
+void TheoraVideoClip::pop_frame() { queue_->pop(); }
 
-void TheoraVideoClip::play()
-{
-    timer_->play();
-}
+void TheoraVideoClip::play() { timer_->play(); }
 
-void TheoraVideoClip::pause()
-{
-    timer_->pause();
-}
+void TheoraVideoClip::pause() { timer_->pause(); }
 
-bool TheoraVideoClip::is_paused()
-{
-    return timer_->is_paused();
-}
+bool TheoraVideoClip::is_paused() { return timer_->is_paused(); }
 
 void TheoraVideoClip::stop()
 {

@@ -1,10 +1,10 @@
 #include "theora/theora_video_manager.h"
 
+#include "theora/theora_data_source.h"
 #include "theora/theora_frame.h"
 #include "theora/theora_log.h"
 #include "theora/theora_thread.h"
 #include "theora/theora_video_clip.h"
-#include "theora/theora_data_source.h"
 
 #include <algorithm>
 #include <chrono>
@@ -47,10 +47,7 @@ TheoraVideoManager::~TheoraVideoManager()
     theora_video_manager.compare_exchange_strong(self, nullptr);
 }
 
-void TheoraVideoManager::log(const std::string& line)
-{
-    theora_log(line);
-}
+void TheoraVideoManager::log(const std::string& line) { theora_log(line); }
 
 int TheoraVideoManager::get_clip_count()
 {

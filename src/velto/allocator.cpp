@@ -23,10 +23,7 @@ Allocator::Allocator(Beneath) : next_(nullptr)
 }
 
 // Made on first use and destroyed at exit.
-void Allocator::ensure_default()
-{
-    static Allocator default_allocator{Beneath{}};
-}
+void Allocator::ensure_default() { static Allocator default_allocator{Beneath{}}; }
 
 Allocator::~Allocator()
 {

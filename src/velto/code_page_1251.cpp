@@ -61,7 +61,8 @@ int char_to_windows1251(wchar_t c)
     if (c < 0 || c > 0xFFFF)
         return -1;
     const auto& table = reverse_table();
-    const auto it = std::lower_bound(table.begin(), table.end(), std::make_pair(static_cast<char16_t>(c), static_cast<unsigned char>(0)));
+    const auto it = std::lower_bound(table.begin(), table.end(),
+                                     std::make_pair(static_cast<char16_t>(c), static_cast<unsigned char>(0)));
     return it != table.end() && it->first == static_cast<char16_t>(c) ? it->second : -1;
 }
 

@@ -117,20 +117,11 @@ const ProgramClock& program_clock()
 
 }  // namespace
 
-std::uint64_t read_cycle_counter()
-{
-    return static_cast<std::uint64_t>(platform::performance_counter());
-}
+std::uint64_t read_cycle_counter() { return static_cast<std::uint64_t>(platform::performance_counter()); }
 
-void set_cycle_counter_reader(std::uint64_t (*reader)())
-{
-    g_reader = reader;
-}
+void set_cycle_counter_reader(std::uint64_t (*reader)()) { g_reader = reader; }
 
-void set_reference_counter_reader(std::int64_t (*reader)())
-{
-    g_reference = reader;
-}
+void set_reference_counter_reader(std::int64_t (*reader)()) { g_reference = reader; }
 
 void CpuClock::calibrate(int processor, int options)
 {

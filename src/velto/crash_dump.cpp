@@ -16,7 +16,8 @@ namespace {
 std::string without_parameters(std::string name)
 {
     const std::string const_suffix = " const";
-    if (name.size() > const_suffix.size() && name.compare(name.size() - const_suffix.size(), const_suffix.size(), const_suffix) == 0)
+    if (name.size() > const_suffix.size() &&
+        name.compare(name.size() - const_suffix.size(), const_suffix.size(), const_suffix) == 0)
         name.erase(name.size() - const_suffix.size());
     if (name.empty() || name.back() != ')')
         return name;

@@ -55,8 +55,7 @@ std::size_t ErrorInfo::describe(char* buffer, std::size_t size) const
 
 TextualErrorInfo::TextualErrorInfo(const char* text, const char* name, const ErrorInfo* cause)
     : ErrorInfo(name, cause), text_(text)
-{
-}
+{}
 
 std::size_t TextualErrorInfo::describe(char* buffer, std::size_t size) const
 {

@@ -270,8 +270,7 @@ LogStream* default_log_stream_getter() { return &default_log_stream(); }
 
 LogChannel::LogChannel(LogStream* stream, int flags, int level)
     : stream_(stream), getter_(nullptr), name_(nullptr), levels_(nullptr), kind_(kind_of(flags)), level_(level)
-{
-}
+{}
 
 LogChannel::LogChannel(const char* name, int flags, int level) : LogChannel(nullptr, name, flags, level)
 {
@@ -381,11 +380,31 @@ namespace {
 LogChannel& lasting_channel(LogChannel* channel) { return *channel; }
 }  // namespace
 
-LogChannel& io_error_channel() { static LogChannel& c = lasting_channel(new LogChannel("velto.io", 1, 0)); return c; }
-LogChannel& io_warning_channel() { static LogChannel& c = lasting_channel(new LogChannel("velto.io", 2, 0)); return c; }
-LogChannel& io_message_channel() { static LogChannel& c = lasting_channel(new LogChannel("velto.io", 4, 0)); return c; }
-LogChannel& exception_channel() { static LogChannel& c = lasting_channel(new LogChannel("exception", 1, 0)); return c; }
-LogChannel& assertion_channel() { static LogChannel& c = lasting_channel(new LogChannel("assertion", 1, 0)); return c; }
+LogChannel& io_error_channel()
+{
+    static LogChannel& c = lasting_channel(new LogChannel("velto.io", 1, 0));
+    return c;
+}
+LogChannel& io_warning_channel()
+{
+    static LogChannel& c = lasting_channel(new LogChannel("velto.io", 2, 0));
+    return c;
+}
+LogChannel& io_message_channel()
+{
+    static LogChannel& c = lasting_channel(new LogChannel("velto.io", 4, 0));
+    return c;
+}
+LogChannel& exception_channel()
+{
+    static LogChannel& c = lasting_channel(new LogChannel("exception", 1, 0));
+    return c;
+}
+LogChannel& assertion_channel()
+{
+    static LogChannel& c = lasting_channel(new LogChannel("assertion", 1, 0));
+    return c;
+}
 
 LogChannel& object_trace_channel()
 {

@@ -97,10 +97,8 @@ private:
 class LogEntry {
 public:
     LogEntry() = default;
-    LogEntry(LogStream* stream, std::shared_ptr<LogStream::Sentry> sentry)
-        : stream_(stream), sentry_(std::move(sentry))
-    {
-    }
+    LogEntry(LogStream* stream, std::shared_ptr<LogStream::Sentry> sentry) : stream_(stream), sentry_(std::move(sentry))
+    {}
 
     LogStream* stream() const { return stream_; }
     explicit operator bool() const { return stream_ != nullptr; }
@@ -138,10 +136,13 @@ public:
 
     // A nameless channel on the default log; constant-initialised.
     constexpr LogChannel(int flags, int level) noexcept
-        : stream_(nullptr), getter_(&default_log_stream_getter), name_(nullptr), levels_(nullptr),
-          kind_(kind_of(flags)), level_(level)
-    {
-    }
+        : stream_(nullptr),
+          getter_(&default_log_stream_getter),
+          name_(nullptr),
+          levels_(nullptr),
+          kind_(kind_of(flags)),
+          level_(level)
+    {}
     LogChannel(LogStream* stream, int flags, int level);
     LogChannel(const char* name, int flags, int level);
     LogChannel(LogStream* stream, const char* name, int flags, int level);

@@ -37,14 +37,22 @@ bool is_letter(std::istream& in, int c)
 char unescape(char c)
 {
     switch (c) {
-    case 'a': return 7;
-    case 'b': return 8;
-    case 'f': return 12;
-    case 'n': return 10;
-    case 'r': return 13;
-    case 't': return 9;
-    case 'v': return 11;
-    default: return c;
+    case 'a':
+        return 7;
+    case 'b':
+        return 8;
+    case 'f':
+        return 12;
+    case 'n':
+        return 10;
+    case 'r':
+        return 13;
+    case 't':
+        return 9;
+    case 'v':
+        return 11;
+    default:
+        return c;
     }
 }
 
@@ -280,8 +288,7 @@ bool read_log_config(const char* path)
     }
     --gate->mute;
     if (stopped)
-        log_line(warning_log, "'") << path
-                                   << "': \"+=\" and \"-=\" are not supported; the rest of the file is ignored"
+        log_line(warning_log, "'") << path << "': \"+=\" and \"-=\" are not supported; the rest of the file is ignored"
                                    << std::endl;
     return opened;
 }

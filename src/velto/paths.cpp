@@ -64,7 +64,8 @@ SplitPath split_path(const char* begin, const char* end)
         if (is_separator(*p))
             name = p + 1;
     SplitPath parts;
-    parts.folder = name == begin ? std::string_view() : std::string_view(begin, static_cast<std::size_t>(name - 1 - begin));
+    parts.folder = name == begin ? std::string_view()
+                                 : std::string_view(begin, static_cast<std::size_t>(name - 1 - begin));
     const char* dot = end;
     for (const char* p = name; p != end; ++p)
         if (*p == '.')

@@ -29,10 +29,7 @@ void apply(const Map& map, Text& text)
 
 }  // namespace
 
-void set_placeholder(PlaceholderMap& map, const std::string& key, const char* value)
-{
-    map[key] = value ? value : "";
-}
+void set_placeholder(PlaceholderMap& map, const std::string& key, const char* value) { map[key] = value ? value : ""; }
 
 void set_placeholder(PlaceholderMap& map, const std::string& key, const std::string& value) { map[key] = value; }
 

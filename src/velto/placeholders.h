@@ -7,7 +7,9 @@
 
 namespace velto {
 
-namespace io { class IStream; }
+namespace io {
+class IStream;
+}
 
 using PlaceholderMap = std::map<std::string, std::string>;
 using WPlaceholderMap = std::map<std::wstring, std::wstring>;

@@ -43,15 +43,9 @@ namespace {
 std::uint64_t (*g_clock)() = nullptr;
 std::int64_t g_frequency = 0;
 
-std::int64_t now()
-{
-    return static_cast<std::int64_t>(g_clock ? g_clock() : get_ticks());
-}
+std::int64_t now() { return static_cast<std::int64_t>(g_clock ? g_clock() : get_ticks()); }
 
-std::int64_t to_ms(std::int64_t ticks)
-{
-    return g_clock ? ticks * 1000 / g_frequency : ticks_to_ms(ticks);
-}
+std::int64_t to_ms(std::int64_t ticks) { return g_clock ? ticks * 1000 / g_frequency : ticks_to_ms(ticks); }
 
 struct Registry {
     std::recursive_mutex lock;
@@ -109,10 +103,7 @@ void compute_percents(ProfileNode& node, std::int64_t root_time)
     }
 }
 
-double seconds_of(const ProfileNode& node)
-{
-    return to_ms(node.net_time) / 1000.0;
-}
+double seconds_of(const ProfileNode& node) { return to_ms(node.net_time) / 1000.0; }
 
 void write_node(std::ostream& out, const std::string& indent, const char* name, const ProfileNode& node,
                 float threshold)

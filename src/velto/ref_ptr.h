@@ -58,8 +58,7 @@ protected:
     using BlockFn = void (*)(PtrRefs*);
     PtrRefs(void* owned, std::int32_t strong_count, std::int32_t weak_count, Fn dispose_fn, BlockFn destroy_fn)
         : strong(strong_count), weak(weak_count), object(owned), dispose_(dispose_fn), destroy_(destroy_fn)
-    {
-    }
+    {}
 };
 static_assert(std::is_standard_layout_v<PtrRefs>, "a block and its strong count must share one address");
 
@@ -69,8 +68,7 @@ class PtrRefsImpl : public PtrRefs {
 public:
     PtrRefsImpl(T* owned, std::int32_t strong_count, std::int32_t weak_count)
         : PtrRefs(owned ? factory_address(owned) : nullptr, strong_count, weak_count, &dispose_object, &destroy_block)
-    {
-    }
+    {}
 
 private:
     static void dispose_object(PtrRefs* block) { D()(from_factory_address<T>(block->object)); }
@@ -92,12 +90,10 @@ public:
     RefPtr(const RefPtr& other) : RefPtr(other.object_, other.refs_) {}
     RefPtr(RefPtr&& other) noexcept
         : object_(std::exchange(other.object_, nullptr)), refs_(std::exchange(other.refs_, nullptr))
-    {
-    }
+    {}
     template <class U>
     RefPtr(const RefPtr<U>& other) : RefPtr(other.get(), other.refs())
-    {
-    }
+    {}
     RefPtr& operator=(RefPtr other) noexcept
     {
         std::swap(object_, other.object_);

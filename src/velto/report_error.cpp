@@ -91,10 +91,14 @@ unsigned report_error(const char* message, const char* caption, unsigned buttons
             type |= MB_OK;
         switch (platform::message_box(parent, text, caption ? caption : "", type)) {
         case IDCANCEL:
-        case IDABORT: return report_cancel;
-        case IDRETRY: return report_retry;
-        case IDIGNORE: return report_ignore;
-        default: return 0;
+        case IDABORT:
+            return report_cancel;
+        case IDRETRY:
+            return report_retry;
+        case IDIGNORE:
+            return report_ignore;
+        default:
+            return 0;
         }
     } catch (const std::exception& e) {
         log_line(error_log, "m::report_error() failed with std::exception: ") << e.what() << std::endl;

@@ -9,8 +9,7 @@ namespace velto {
 Timer::Timer()
     : rate_window_(static_cast<std::uint64_t>(performance_frequency() / 2)),
       extremes_window_(static_cast<std::uint64_t>(performance_frequency() * 2))
-{
-}
+{}
 
 void Timer::update()
 {

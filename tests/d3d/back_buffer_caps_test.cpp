@@ -24,8 +24,8 @@ TEST(BackBufferCaps, EnumerateListsMatchingDepthFormatsAndMultisampleTypes)
     EXPECT_EQ(caps.device_kind, DeviceKind::HalSoftwareVp);
     EXPECT_EQ(caps.depth_formats, (std::vector<D3DFORMAT>{D3DFMT_D24S8, D3DFMT_D16, D3DFMT_D15S1}));
     // 1 (non-maskable) is left out, and 16 is beyond the types tried.
-    EXPECT_EQ(caps.multisample_types,
-              (std::vector<D3DMULTISAMPLE_TYPE>{D3DMULTISAMPLE_NONE, D3DMULTISAMPLE_2_SAMPLES, D3DMULTISAMPLE_4_SAMPLES}));
+    EXPECT_EQ(caps.multisample_types, (std::vector<D3DMULTISAMPLE_TYPE>{D3DMULTISAMPLE_NONE, D3DMULTISAMPLE_2_SAMPLES,
+                                                                        D3DMULTISAMPLE_4_SAMPLES}));
 }
 
 TEST(BackBufferCaps, EveryListedFormatMapsToItselfWhenEverythingIsAccepted)
@@ -41,8 +41,8 @@ TEST(BackBufferCaps, EveryListedFormatMapsToItselfWhenEverythingIsAccepted)
     EXPECT_EQ(depth.size(), 7u + 3u);
     for (const auto& [requested, used] : colour)
         EXPECT_EQ(requested, used);
-    EXPECT_EQ(colour.count(D3DFMT_D16), 0u);       // no depth formats among colours
-    EXPECT_EQ(depth.count(D3DFMT_A8R8G8B8), 0u);   // and no colours among depth formats
+    EXPECT_EQ(colour.count(D3DFMT_D16), 0u);           // no depth formats among colours
+    EXPECT_EQ(depth.count(D3DFMT_A8R8G8B8), 0u);       // and no colours among depth formats
     EXPECT_EQ(colour.count(D3DFMT_A16B16G16R16), 0u);  // a format without a list is not entered
     EXPECT_EQ(depth.at(D3DFMT_INDEX16), D3DFMT_INDEX16);
 }
@@ -62,8 +62,8 @@ TEST(BackBufferCaps, RefusedFormatsFallToTheFirstAcceptedCandidate)
     const struct {
         D3DFORMAT requested, expected;
     } cases[] = {
-        {D3DFMT_A4R4G4B4, D3DFMT_A4R4G4B4}, {D3DFMT_DXT1, D3DFMT_A1R5G5B5},  {D3DFMT_DXT5, D3DFMT_A8R8G8B8},
-        {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8},   {D3DFMT_P8, D3DFMT_X8R8G8B8},    {D3DFMT_A8, D3DFMT_UNKNOWN},
+        {D3DFMT_A4R4G4B4, D3DFMT_A4R4G4B4},  {D3DFMT_DXT1, D3DFMT_A1R5G5B5},         {D3DFMT_DXT5, D3DFMT_A8R8G8B8},
+        {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8},    {D3DFMT_P8, D3DFMT_X8R8G8B8},           {D3DFMT_A8, D3DFMT_UNKNOWN},
         {D3DFMT_VERTEXDATA, D3DFMT_UNKNOWN}, {D3DFMT_A16B16G16R16, D3DFMT_A8R8G8B8},
     };
     for (const auto& c : cases)

@@ -135,10 +135,9 @@ TEST_F(DeviceDrawing, TexturesKeepTheirFormatsQuantisationAndComeBackAfterALostD
 TEST_F(DeviceDrawing, AlphaBlendingAndAlphaTestAsConfigured)
 {
     // Alpha nibbles 7, 8, 9 and 15 of a red A4R4G4B4 texture: 0x77, 0x88, 0x99, 0xFF.
-    const std::array<std::uint32_t, 16> texels = {0x77FF0000, 0x88FF0000, 0x99FF0000, 0xFFFF0000,
-                                                  0x77FF0000, 0x88FF0000, 0x99FF0000, 0xFFFF0000,
-                                                  0x77FF0000, 0x88FF0000, 0x99FF0000, 0xFFFF0000,
-                                                  0x77FF0000, 0x88FF0000, 0x99FF0000, 0xFFFF0000};
+    const std::array<std::uint32_t, 16> texels = {
+        0x77FF0000, 0x88FF0000, 0x99FF0000, 0xFFFF0000, 0x77FF0000, 0x88FF0000, 0x99FF0000, 0xFFFF0000,
+        0x77FF0000, 0x88FF0000, 0x99FF0000, 0xFFFF0000, 0x77FF0000, 0x88FF0000, 0x99FF0000, 0xFFFF0000};
     Texture texture(device.get());
     texture.create(4, 4, D3DFMT_A4R4G4B4, 1, D3DPOOL_MANAGED, 0, 0, nullptr);
     fill_texture(texture, texels);

@@ -14,8 +14,8 @@
 
 namespace d3d_test {
 
-using d3d9_test::TlVertex;
 using d3d9_test::kTlFvf;
+using d3d9_test::TlVertex;
 
 // Records the state calls a device receives while it lives.
 struct CallRecorder {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "d3d/device_mode.h"
-#include "velto/exception.h"
 #include "log_reader.h"
+#include "velto/exception.h"
 
 namespace {
 
@@ -57,12 +57,11 @@ protected:
     // No reference rasteriser (no back buffers), then the hardware kinds.
     void standard_devices(std::vector<D3DFORMAT> depth = {})
     {
-        adapter->devices = {device(DeviceKind::Ref, {}),
-                            device(DeviceKind::HalSoftwareVp,
-                                   {back_buffer(D3DFMT_X8R8G8B8, depth), back_buffer(D3DFMT_R5G6B5, depth)}),
-                            device(DeviceKind::HalHardwareVp,
-                                   {back_buffer(D3DFMT_X8R8G8B8, depth), back_buffer(D3DFMT_R5G6B5, depth)},
-                                   D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_PUREDEVICE)};
+        adapter->devices = {
+            device(DeviceKind::Ref, {}),
+            device(DeviceKind::HalSoftwareVp, {back_buffer(D3DFMT_X8R8G8B8, depth), back_buffer(D3DFMT_R5G6B5, depth)}),
+            device(DeviceKind::HalHardwareVp, {back_buffer(D3DFMT_X8R8G8B8, depth), back_buffer(D3DFMT_R5G6B5, depth)},
+                   D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_PUREDEVICE)};
     }
     static std::string failure_of(DeviceMode& mode, const DeviceModeRequest& request)
     {
@@ -128,10 +127,10 @@ TEST_F(DeviceModeTest, FullScreenRequestFollowsThePreferenceRowAndRefreshChoice)
         {3, 0, 0, 0, D3DFMT_X8R8G8B8, 0, DeviceKind::HalSoftwareVp, 0},
         {3, 1, 0, 0, D3DFMT_X8R8G8B8, 75, DeviceKind::HalSoftwareVp, 0},
         {2, 1, 0, 0, D3DFMT_R5G6B5, 85, DeviceKind::HalSoftwareVp, 0},
-        {0, 0, 0, 0, D3DFMT_R5G6B5, 0, DeviceKind::HalSoftwareVp, 0},   // X1R5G5B5 has no back buffer
-        {1, 0, 3, 1, D3DFMT_X8R8G8B8, 0, DeviceKind::HalHardwareVp, 1}, // selector 3: hardware vertex processing
-        {1, 0, 0, 1, D3DFMT_X8R8G8B8, 0, DeviceKind::HalSoftwareVp, 0}, // no pure device on that kind
-        {1, 7, 0, 0, D3DFMT_X8R8G8B8, 0, DeviceKind::HalSoftwareVp, 0}, // other refresh choices: default rate
+        {0, 0, 0, 0, D3DFMT_R5G6B5, 0, DeviceKind::HalSoftwareVp, 0},    // X1R5G5B5 has no back buffer
+        {1, 0, 3, 1, D3DFMT_X8R8G8B8, 0, DeviceKind::HalHardwareVp, 1},  // selector 3: hardware vertex processing
+        {1, 0, 0, 1, D3DFMT_X8R8G8B8, 0, DeviceKind::HalSoftwareVp, 0},  // no pure device on that kind
+        {1, 7, 0, 0, D3DFMT_X8R8G8B8, 0, DeviceKind::HalSoftwareVp, 0},  // other refresh choices: default rate
     };
     for (const auto& c : cases) {
         DeviceModeRequest request;
@@ -160,8 +159,8 @@ TEST_F(DeviceModeTest, DepthFormatFollowsPreferenceAndStencilKind)
         int preference;
         int stencil;
         D3DFORMAT expected;  // UNKNOWN: no device fits
-    } cases[] = {{2, 0, D3DFMT_D24X8}, {1, 0, D3DFMT_D16},     {0, 0, D3DFMT_UNKNOWN},
-                 {1, 3, D3DFMT_UNKNOWN}, {2, 1, D3DFMT_UNKNOWN}, {3, 0, D3DFMT_UNKNOWN}, {1, 9, D3DFMT_UNKNOWN}};
+    } cases[] = {{2, 0, D3DFMT_D24X8},   {1, 0, D3DFMT_D16},     {0, 0, D3DFMT_UNKNOWN}, {1, 3, D3DFMT_UNKNOWN},
+                 {2, 1, D3DFMT_UNKNOWN}, {3, 0, D3DFMT_UNKNOWN}, {1, 9, D3DFMT_UNKNOWN}};
     for (const auto& c : cases) {
         DeviceModeRequest request;
         request.full_screen = 0;
@@ -180,9 +179,9 @@ TEST_F(DeviceModeTest, DepthFormatFollowsPreferenceAndStencilKind)
 
 TEST_F(DeviceModeTest, MultisamplingTakesTheLargestTypeOnlyForChoiceOne)
 {
-    adapter->devices = {device(DeviceKind::HalSoftwareVp,
-                               {back_buffer(D3DFMT_X8R8G8B8, {},
-                                            {D3DMULTISAMPLE_NONE, D3DMULTISAMPLE_2_SAMPLES, D3DMULTISAMPLE_4_SAMPLES})})};
+    adapter->devices = {device(
+        DeviceKind::HalSoftwareVp,
+        {back_buffer(D3DFMT_X8R8G8B8, {}, {D3DMULTISAMPLE_NONE, D3DMULTISAMPLE_2_SAMPLES, D3DMULTISAMPLE_4_SAMPLES})})};
     for (int choice : {1, 2}) {
         DeviceModeRequest request;
         request.full_screen = 0;

@@ -21,20 +21,55 @@ DWORD bits(float f)
 TEST(DeviceRecords, RenderStatesStartAtTheirDefaultsAndEveryOtherOneAtZero)
 {
     const std::map<int, DWORD> defaults = {
-        {D3DRS_ZENABLE, 1}, {D3DRS_FILLMODE, 3}, {D3DRS_SHADEMODE, 2}, {D3DRS_ZWRITEENABLE, 1},
-        {D3DRS_LASTPIXEL, 1}, {D3DRS_SRCBLEND, 2}, {D3DRS_DESTBLEND, 1}, {D3DRS_CULLMODE, 3}, {D3DRS_ZFUNC, 4},
-        {D3DRS_ALPHAFUNC, 8}, {D3DRS_FOGEND, bits(1.0f)}, {D3DRS_FOGDENSITY, bits(1.0f)}, {D3DRS_STENCILFAIL, 1},
-        {D3DRS_STENCILZFAIL, 1}, {D3DRS_STENCILPASS, 1}, {D3DRS_STENCILFUNC, 8}, {D3DRS_STENCILMASK, 0xFFFFFFFF},
-        {D3DRS_STENCILWRITEMASK, 0xFFFFFFFF}, {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF}, {D3DRS_CLIPPING, 1},
-        {D3DRS_LIGHTING, 1}, {D3DRS_COLORVERTEX, 1}, {D3DRS_LOCALVIEWER, 1}, {D3DRS_DIFFUSEMATERIALSOURCE, 1},
-        {D3DRS_SPECULARMATERIALSOURCE, 2}, {D3DRS_POINTSIZE, bits(1.0f)}, {D3DRS_POINTSIZE_MIN, bits(1.0f)},
-        {D3DRS_POINTSCALE_A, bits(1.0f)}, {D3DRS_MULTISAMPLEANTIALIAS, 1}, {D3DRS_MULTISAMPLEMASK, 0xFFFFFFFF},
-        {D3DRS_POINTSIZE_MAX, bits(64.0f)}, {D3DRS_COLORWRITEENABLE, 15}, {D3DRS_BLENDOP, 1},
-        {D3DRS_POSITIONDEGREE, 3}, {D3DRS_NORMALDEGREE, 1}, {D3DRS_MINTESSELLATIONLEVEL, bits(1.0f)},
-        {D3DRS_MAXTESSELLATIONLEVEL, bits(1.0f)}, {D3DRS_ADAPTIVETESS_Z, bits(1.0f)}, {D3DRS_CCW_STENCILFAIL, 1},
-        {D3DRS_CCW_STENCILZFAIL, 1}, {D3DRS_CCW_STENCILPASS, 1}, {D3DRS_CCW_STENCILFUNC, 8},
-        {D3DRS_COLORWRITEENABLE1, 15}, {D3DRS_COLORWRITEENABLE2, 15}, {D3DRS_COLORWRITEENABLE3, 15},
-        {D3DRS_BLENDFACTOR, 0xFFFFFFFF}, {D3DRS_SRCBLENDALPHA, 2}, {D3DRS_DESTBLENDALPHA, 1}, {D3DRS_BLENDOPALPHA, 1},
+        {D3DRS_ZENABLE, 1},
+        {D3DRS_FILLMODE, 3},
+        {D3DRS_SHADEMODE, 2},
+        {D3DRS_ZWRITEENABLE, 1},
+        {D3DRS_LASTPIXEL, 1},
+        {D3DRS_SRCBLEND, 2},
+        {D3DRS_DESTBLEND, 1},
+        {D3DRS_CULLMODE, 3},
+        {D3DRS_ZFUNC, 4},
+        {D3DRS_ALPHAFUNC, 8},
+        {D3DRS_FOGEND, bits(1.0f)},
+        {D3DRS_FOGDENSITY, bits(1.0f)},
+        {D3DRS_STENCILFAIL, 1},
+        {D3DRS_STENCILZFAIL, 1},
+        {D3DRS_STENCILPASS, 1},
+        {D3DRS_STENCILFUNC, 8},
+        {D3DRS_STENCILMASK, 0xFFFFFFFF},
+        {D3DRS_STENCILWRITEMASK, 0xFFFFFFFF},
+        {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF},
+        {D3DRS_CLIPPING, 1},
+        {D3DRS_LIGHTING, 1},
+        {D3DRS_COLORVERTEX, 1},
+        {D3DRS_LOCALVIEWER, 1},
+        {D3DRS_DIFFUSEMATERIALSOURCE, 1},
+        {D3DRS_SPECULARMATERIALSOURCE, 2},
+        {D3DRS_POINTSIZE, bits(1.0f)},
+        {D3DRS_POINTSIZE_MIN, bits(1.0f)},
+        {D3DRS_POINTSCALE_A, bits(1.0f)},
+        {D3DRS_MULTISAMPLEANTIALIAS, 1},
+        {D3DRS_MULTISAMPLEMASK, 0xFFFFFFFF},
+        {D3DRS_POINTSIZE_MAX, bits(64.0f)},
+        {D3DRS_COLORWRITEENABLE, 15},
+        {D3DRS_BLENDOP, 1},
+        {D3DRS_POSITIONDEGREE, 3},
+        {D3DRS_NORMALDEGREE, 1},
+        {D3DRS_MINTESSELLATIONLEVEL, bits(1.0f)},
+        {D3DRS_MAXTESSELLATIONLEVEL, bits(1.0f)},
+        {D3DRS_ADAPTIVETESS_Z, bits(1.0f)},
+        {D3DRS_CCW_STENCILFAIL, 1},
+        {D3DRS_CCW_STENCILZFAIL, 1},
+        {D3DRS_CCW_STENCILPASS, 1},
+        {D3DRS_CCW_STENCILFUNC, 8},
+        {D3DRS_COLORWRITEENABLE1, 15},
+        {D3DRS_COLORWRITEENABLE2, 15},
+        {D3DRS_COLORWRITEENABLE3, 15},
+        {D3DRS_BLENDFACTOR, 0xFFFFFFFF},
+        {D3DRS_SRCBLENDALPHA, 2},
+        {D3DRS_DESTBLENDALPHA, 1},
+        {D3DRS_BLENDOPALPHA, 1},
     };
     const Device device;
     for (int s = 0; s < 256; ++s) {
@@ -48,10 +83,15 @@ TEST(DeviceRecords, StagesSamplersAndTheRestStartAsDirect3DLeavesThemButForTwoVa
 {
     const Device device;
     for (DWORD stage = 0; stage < Device::kStages; ++stage) {
-        const std::map<int, DWORD> stage_defaults = {
-            {D3DTSS_COLOROP, stage == 0 ? 4u : 1u}, {D3DTSS_COLORARG1, 2}, {D3DTSS_COLORARG2, 1},
-            {D3DTSS_ALPHAOP, stage == 0 ? 2u : 1u}, {D3DTSS_ALPHAARG1, 2}, {D3DTSS_ALPHAARG2, 1},
-            {D3DTSS_COLORARG0, 1}, {D3DTSS_ALPHAARG0, 1}, {D3DTSS_RESULTARG, 1}};
+        const std::map<int, DWORD> stage_defaults = {{D3DTSS_COLOROP, stage == 0 ? 4u : 1u},
+                                                     {D3DTSS_COLORARG1, 2},
+                                                     {D3DTSS_COLORARG2, 1},
+                                                     {D3DTSS_ALPHAOP, stage == 0 ? 2u : 1u},
+                                                     {D3DTSS_ALPHAARG1, 2},
+                                                     {D3DTSS_ALPHAARG2, 1},
+                                                     {D3DTSS_COLORARG0, 1},
+                                                     {D3DTSS_ALPHAARG0, 1},
+                                                     {D3DTSS_RESULTARG, 1}};
         for (int s = 0; s < Device::kStageStates; ++s) {
             const auto it = stage_defaults.find(s);
             // Texture coordinate index 0 on every stage, not the stage number.
@@ -60,7 +100,7 @@ TEST(DeviceRecords, StagesSamplersAndTheRestStartAsDirect3DLeavesThemButForTwoVa
                 << "stage " << stage << " state " << s;
         }
         const std::map<int, DWORD> sampler_defaults = {
-            {D3DSAMP_ADDRESSU, 1}, {D3DSAMP_ADDRESSV, 1}, {D3DSAMP_ADDRESSW, 1}, {D3DSAMP_BORDERCOLOR, 15},
+            {D3DSAMP_ADDRESSU, 1},  {D3DSAMP_ADDRESSV, 1},  {D3DSAMP_ADDRESSW, 1},     {D3DSAMP_BORDERCOLOR, 15},
             {D3DSAMP_MAGFILTER, 1}, {D3DSAMP_MINFILTER, 1}, {D3DSAMP_MAXANISOTROPY, 1}};
         for (int s = 0; s < Device::kSamplerStates; ++s) {
             const auto it = sampler_defaults.find(s);

@@ -25,19 +25,19 @@ TEST_F(DeviceTest, TextureSizesFitTheDeviceLimits)
     create_device();
     const DWORD pow2 = D3DPTEXTURECAPS_POW2, square = D3DPTEXTURECAPS_SQUAREONLY;
     const SizeCase cases[] = {
-        {2048, 2048, pow2, 0, 300, 0, 512, 4},        // zero side becomes 4, then powers of two
-        {2048, 2048, pow2, 8, 300, 0, 32, 4},         // halved until 512 / 4 is within 8
-        {2048, 2048, pow2, 0, 3000, 10, 2048, 16},    // clamped, and doubling stops at the maximum
+        {2048, 2048, pow2, 0, 300, 0, 512, 4},      // zero side becomes 4, then powers of two
+        {2048, 2048, pow2, 8, 300, 0, 32, 4},       // halved until 512 / 4 is within 8
+        {2048, 2048, pow2, 0, 3000, 10, 2048, 16},  // clamped, and doubling stops at the maximum
         {2048, 2048, pow2, 0, 1, 1, 1, 1},
-        {4096, 4096, 0, 0, 300, 0, 300, 4},           // no power-of-two rule
+        {4096, 4096, 0, 0, 300, 0, 300, 4},  // no power-of-two rule
         {4096, 4096, 0, 0, 5000, 7000, 4096, 4096},
-        {256, 256, square, 0, 16, 64, 64, 64},         // the width follows the height
-        {256, 256, square, 0, 64, 16, 64, 64},         // the height follows a wider width
-        {256, 128, square, 0, 200, 16, 16, 16},        // unless the width is above the maximum height
+        {256, 256, square, 0, 16, 64, 64, 64},   // the width follows the height
+        {256, 256, square, 0, 64, 16, 64, 64},   // the height follows a wider width
+        {256, 128, square, 0, 200, 16, 16, 16},  // unless the width is above the maximum height
         {2048, 2048, pow2 | square, 0, 100, 20, 128, 128},
         {4096, 4096, 0, 2, 64, 8, 16, 8},
         {4096, 4096, 0, 4, 4, 64, 4, 16},
-        {4096, 4096, 0, 1, 64, 8, 64, 8},              // an aspect limit of 1 is no limit
+        {4096, 4096, 0, 1, 64, 8, 64, 8},  // an aspect limit of 1 is no limit
     };
     D3DCAPS9& caps = device->device_caps()->caps;
     for (const SizeCase& c : cases) {
@@ -245,7 +245,7 @@ TEST_F(DeviceTest, PalettedTextureTakesAPaletteSlotAndGivesItBack)
         EXPECT_EQ(block[0].peBlue, 0x30);
         EXPECT_EQ(block[0].peFlags, 0x80);  // alpha of a 32-bit entry with alpha
         EXPECT_EQ(block[2].peFlags, 0x00);
-        EXPECT_EQ(block[3].peRed, 0xFF);    // entries past the palette
+        EXPECT_EQ(block[3].peRed, 0xFF);  // entries past the palette
         EXPECT_EQ(block[255].peFlags, 0xFF);
 
         Texture second(device.get());

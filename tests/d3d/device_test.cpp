@@ -33,7 +33,8 @@ std::vector<std::uint64_t> replayed_render_states()
 std::vector<Call> calls_named(const std::vector<Call>& calls, const std::string& method)
 {
     std::vector<Call> out;
-    std::copy_if(calls.begin(), calls.end(), std::back_inserter(out), [&](const Call& c) { return c.method == method; });
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                 [&](const Call& c) { return c.method == method; });
     return out;
 }
 
@@ -62,23 +63,23 @@ TEST_F(DeviceTest, WindowedCreationTakesTheDesktopFormatAndLogsEachStep)
     EXPECT_TRUE(p.Windowed);
     EXPECT_FALSE(p.EnableAutoDepthStencil);
     EXPECT_EQ(p.PresentationInterval, static_cast<UINT>(D3DPRESENT_INTERVAL_IMMEDIATE));
-    EXPECT_TRUE(in_order(log.text(), {"--- begin DeviceMode::create() ---\n", "running in windowed mode...\n",
-                                      "selected pixel format is D3DFMT_X8R8G8B8\n",
-                                      "selected adapter mode is 800x600xD3DFMT_X8R8G8B8@0\n",
-                                      "--- end DeviceMode::create() ---\n",
-                                      "--- begin Device::create() ---\n"
-                                      "starting in window\n"
-                                      "calling d3d_p->CreateDevice()...\n"
-                                      "initializing pointer to adapter capabilities...\n"
-                                      "initializing pointer to device capabilities...\n"
-                                      "initializing pointer to back buffer capabilities...\n"
-                                      "calling Device::update_pel_equs()...\n"
-                                      "calling Device::update_render_state_vals()...\n"
-                                      "calling Device::update_texture_stage_state_vals()...\n"
-                                      "calling Device::update_texture_vals()...\n",
-                                      // The default font's texture, made last.
-                                      "texture size is 256x256\n", "texture D3DFORMAT is D3DFMT_A4R4G4B4\n",
-                                      "--- end Device::create() ---\n"}));
+    EXPECT_TRUE(in_order(log.text(),
+                         {"--- begin DeviceMode::create() ---\n", "running in windowed mode...\n",
+                          "selected pixel format is D3DFMT_X8R8G8B8\n",
+                          "selected adapter mode is 800x600xD3DFMT_X8R8G8B8@0\n", "--- end DeviceMode::create() ---\n",
+                          "--- begin Device::create() ---\n"
+                          "starting in window\n"
+                          "calling d3d_p->CreateDevice()...\n"
+                          "initializing pointer to adapter capabilities...\n"
+                          "initializing pointer to device capabilities...\n"
+                          "initializing pointer to back buffer capabilities...\n"
+                          "calling Device::update_pel_equs()...\n"
+                          "calling Device::update_render_state_vals()...\n"
+                          "calling Device::update_texture_stage_state_vals()...\n"
+                          "calling Device::update_texture_vals()...\n",
+                          // The default font's texture, made last.
+                          "texture size is 256x256\n", "texture D3DFORMAT is D3DFMT_A4R4G4B4\n",
+                          "--- end Device::create() ---\n"}));
 
     // The records found in the catalogue; the device's own caps replace the enumerated ones.
     ASSERT_NE(device->back_buffer_caps(), nullptr);
@@ -310,7 +311,8 @@ TEST_F(DeviceTest, RenderTargetWithoutDepthTurnsDepthOffInTheRecordOnce)
     CallRecorder recorder(d3d_device());
     std::vector<Call>& calls = recorder.calls;
     device->set_render_target(back, nullptr);
-    EXPECT_EQ(calls, (std::vector<Call>{{"SetRenderState", D3DRS_ZENABLE, 0}, {"SetRenderState", D3DRS_ZWRITEENABLE, 0}}));
+    EXPECT_EQ(calls,
+              (std::vector<Call>{{"SetRenderState", D3DRS_ZENABLE, 0}, {"SetRenderState", D3DRS_ZWRITEENABLE, 0}}));
     EXPECT_EQ(device->get_render_state(D3DRS_ZENABLE), 0u);
     calls.clear();
     boost::shared_ptr<Surface> target = device->get_render_target(0);

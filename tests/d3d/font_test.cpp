@@ -14,10 +14,7 @@ using d3d_test::DeviceTest;
 using velto::g::d3d::Font;
 using velto::g::d3d::GlyphRect;
 
-bool is_zero(const GlyphRect& r)
-{
-    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
-}
+bool is_zero(const GlyphRect& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
 
 // The 16-bit texels of level 0, row by row.
 std::vector<std::uint16_t> texels(velto::g::d3d::Texture& texture)
@@ -27,7 +24,8 @@ std::vector<std::uint16_t> texels(velto::g::d3d::Texture& texture)
     surface->lock(lock, nullptr, velto::g::Image::lock_read);
     std::vector<std::uint16_t> out;
     for (UINT y = 0; y < texture.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint16_t*>(lock.bits + static_cast<std::ptrdiff_t>(y) * lock.pitch);
+        const auto* row = reinterpret_cast<const std::uint16_t*>(lock.bits +
+                                                                 static_cast<std::ptrdiff_t>(y) * lock.pitch);
         out.insert(out.end(), row, row + texture.width());
     }
     surface->unlock(lock);
@@ -37,7 +35,7 @@ std::vector<std::uint16_t> texels(velto::g::d3d::Texture& texture)
 
 TEST(TextureFontSide, GrowsWithThePointSize)
 {
-    const std::pair<std::uint32_t, std::uint32_t> cases[] = {{1, 256}, {11, 256}, {20, 256}, {21, 512},
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {{1, 256},  {11, 256},  {20, 256},  {21, 512},
                                                              {40, 512}, {41, 1024}, {200, 1024}};
     for (const auto& c : cases)
         EXPECT_EQ(Font::texture_side(c.first), c.second) << c.first;

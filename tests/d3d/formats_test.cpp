@@ -17,10 +17,19 @@ TEST(Formats, NamesAreTheSdkConstantsWithThreeTrailingBlanks)
     const struct {
         unsigned value;
         const char* name;
-    } cases[] = {{0, "D3DFMT_UNKNOWN"},  {21, "D3DFMT_A8R8G8B8"}, {23, "D3DFMT_R5G6B5"}, {28, "D3DFMT_A8 "},
-                 {41, "D3DFMT_P8 "},     {50, "D3DFMT_L8 "},      {75, "D3DFMT_D24S8"},  {101, "D3DFMT_INDEX16"},
-                 {D3DFMT_DXT1, "D3DFMT_DXT1"}, {D3DFMT_UYVY, "D3DFMT_UYVY"}, {D3DFMT_MULTI2_ARGB8, "D3DFMT_MULTI2_ARGB8"},
-                 {117, "D3DFMT_CxV8U8"}, {12345, "12345"}};
+    } cases[] = {{0, "D3DFMT_UNKNOWN"},
+                 {21, "D3DFMT_A8R8G8B8"},
+                 {23, "D3DFMT_R5G6B5"},
+                 {28, "D3DFMT_A8 "},
+                 {41, "D3DFMT_P8 "},
+                 {50, "D3DFMT_L8 "},
+                 {75, "D3DFMT_D24S8"},
+                 {101, "D3DFMT_INDEX16"},
+                 {D3DFMT_DXT1, "D3DFMT_DXT1"},
+                 {D3DFMT_UYVY, "D3DFMT_UYVY"},
+                 {D3DFMT_MULTI2_ARGB8, "D3DFMT_MULTI2_ARGB8"},
+                 {117, "D3DFMT_CxV8U8"},
+                 {12345, "12345"}};
     for (const auto& c : cases)
         EXPECT_STREQ(d3d_format_name(static_cast<D3DFORMAT>(c.value)), c.name);
 }

@@ -58,8 +58,8 @@ TEST(D3dInit, LogsEveryStepOfTheStartUp)
                "enumerating multisampling types...\n\n"
                "found valid multisampling type 0\n\n"
                "\nfound valid backbuffer format D3DFMT_R5G6B5\n\n",
-               "\nfound valid backbuffer format D3DFMT_X1R5G5B5\n\n",
-               "\n-- examining HAL_HARDWARE_VP device...\n\n", "\n-- examining HAL_MIXED_VP device...\n\n",
+               "\nfound valid backbuffer format D3DFMT_X1R5G5B5\n\n", "\n-- examining HAL_HARDWARE_VP device...\n\n",
+               "\n-- examining HAL_MIXED_VP device...\n\n",
                "\n--- end d3d::init() ---\n\n\n"
                "--- begin d3d::exit() ---\n\n"
                "deleting adapter capabilities structures...\n\n"
@@ -82,8 +82,7 @@ TEST(D3dInit, CataloguesTheHardwareKindsWithTheirBackBuffers)
     EXPECT_EQ(adapter.devices[3]->kind, DeviceKind::HalMixedVp);
     EXPECT_TRUE(adapter.devices[0]->back_buffers.empty());
     const DeviceCaps& software = *adapter.devices[1];
-    EXPECT_EQ(back_buffer_formats(software),
-              (std::vector<D3DFORMAT>{D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5}));
+    EXPECT_EQ(back_buffer_formats(software), (std::vector<D3DFORMAT>{D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5}));
     // The software-vertex-processing record does not claim hardware transform and lighting.
     EXPECT_FALSE(software.caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT);
     EXPECT_EQ(software.caps.VertexProcessingCaps, 0u);

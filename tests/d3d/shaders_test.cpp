@@ -49,7 +49,8 @@ void read_back(const std::string& body, Read read, bool expect_good = true)
 
 std::string le32(std::uint32_t v)
 {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
 }
 
 // Word 0-4 of the scalars, 5-12 of array8, 13-14 of array2.
@@ -118,7 +119,8 @@ TEST(ShadersDictionary, ARecordIsTheCountThenKeysInOrderWithTheirValues)
     d.entries[key_with(0, 0x80000000)];  // an empty value
     d.entries[key_with(0, 5)];
     const std::string bytes = written([&](OStream& out) { d.save(out); });
-    const std::string null_value = written([](OStream& out) { velto::io::write_shared_ptr(out, boost::shared_ptr<ShaderPair>()); });
+    const std::string null_value = written(
+        [](OStream& out) { velto::io::write_shared_ptr(out, boost::shared_ptr<ShaderPair>()); });
 
     std::string expected = std::string(1, '\0') + le32(2);
     expected += written([](OStream& out) { key_with(0, 5).save(out); }) + null_value;
@@ -179,7 +181,8 @@ TEST(ShadersDictionary, ARepeatedKeyKeepsTheLastValueAndAFailureKeepsWhatWasRead
     // Cut inside the third value: the entries before it stay.
     const std::size_t cut = bytes.size() - 30;
     ShadersDictionary partial;
-    read_back(bytes.substr(0, cut), [&](IStream& in) { partial.load(in); }, false);
+    read_back(
+        bytes.substr(0, cut), [&](IStream& in) { partial.load(in); }, false);
     ASSERT_EQ(partial.entries.size(), 1u);
     EXPECT_EQ(partial.entries.begin()->first, key_with(2, 7));
 }

@@ -3,15 +3,15 @@
 // the fonts cover Latin and Cyrillic and draw, the frame table fits its image, and the documents
 // hold the keys the framework's screens read, in both languages.
 #include "imagelib/image_lib.h"
-#include "kit/text/font_test_app.h"
+#include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
-#include "kit/text/image_font.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/pak/pak_test_folder.h"
-#include "kit/util/string_util.h"
 #include "kit/resources/xml_parser.h"
 #include "kit/sound/dsound_manager.h"
-#include "kit/app/kit_app_base.h"
+#include "kit/text/font_test_app.h"
+#include "kit/text/image_font.h"
+#include "kit/util/string_util.h"
 #include "velto/kit/io/pak_ifstream.h"
 #include "velto/kit/resources/animation_data.h"
 #include "velto/kit/resources/resource_manager.h"
@@ -271,9 +271,9 @@ TEST(DataSet, DocumentsHoldWhatTheFrameworkReads)
     for (const char* lang : {"en", "ru"}) {
         const std::string l = lang;
         auto skin = flatten(kSource / ("xml/" + l + "/skin_" + l + ".xml"));
-        for (const char* key : {"root/loading/progress/@position", "root/loading/text/@position",
-                                "root/tooltips/tooltip/text/@color", "root/button/normal/normal/@color",
-                                "root/common/list_box/scrollbar/@dimensions"})
+        for (const char* key :
+             {"root/loading/progress/@position", "root/loading/text/@position", "root/tooltips/tooltip/text/@color",
+              "root/button/normal/normal/@color", "root/common/list_box/scrollbar/@dimensions"})
             EXPECT_FALSE(skin[key].empty()) << lang << " skin lacks " << key;
     }
     // Both languages have every framework text, and no text is empty.

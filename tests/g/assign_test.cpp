@@ -17,11 +17,16 @@ uint32_t key_mask(int type)
 {
     switch (type) {
     case 1:
-    case 2: return 0x00FFFFFF;
-    case 3: return 0xFFFFFFFF;
-    case 5: return 0x7FFF;
-    case 7: return 0x0FFF;
-    default: return 0xFFFF;
+    case 2:
+        return 0x00FFFFFF;
+    case 3:
+        return 0xFFFFFFFF;
+    case 5:
+        return 0x7FFF;
+    case 7:
+        return 0x0FFF;
+    default:
+        return 0xFFFF;
     }
 }
 
@@ -59,9 +64,9 @@ TEST(AssignCopy, KeyedPairsSkipPixelsThatMatchUnderTheKeyMask)
             const uint32_t key = 0x5A5A5A5A & ref::value_mask(source_type);
             const uint32_t flip_ignored = ~key_mask(source_type) & ref::value_mask(source_type);
             // Exact key, key with only ignored bits changed, key with one compared bit changed, others.
-            const std::vector<uint32_t> source_values{key, key ^ flip_ignored, key ^ 1u,
-                                                      (key ^ 0x8000u) & ref::value_mask(source_type),
-                                                      0u, 0xFFFFFFFFu & ref::value_mask(source_type)};
+            const std::vector<uint32_t> source_values{key,      key ^ flip_ignored,
+                                                      key ^ 1u, (key ^ 0x8000u) & ref::value_mask(source_type),
+                                                      0u,       0xFFFFFFFFu & ref::value_mask(source_type)};
             const std::vector<uint32_t> before = ref::sample_values(target_type, 6);
             ImageRow target, source;
             ref::make_image(target, target_type, 6, 1, before);
@@ -72,11 +77,10 @@ TEST(AssignCopy, KeyedPairsSkipPixelsThatMatchUnderTheKeyMask)
             const std::vector<uint32_t> after = ref::pixels_of(target);
             for (size_t i = 0; i < source_values.size(); ++i) {
                 const bool keyed = ((source_values[i] ^ key) & key_mask(source_type)) == 0;
-                const uint32_t expected =
-                    keyed ? before[i] : ref::copy(source_type, source_values[i], target_type, before[i]);
-                ASSERT_EQ(after[i], expected) << ref::type_name(target_type) << " <- "
-                                              << ref::type_name(source_type) << std::hex << " source "
-                                              << source_values[i] << " key " << key;
+                const uint32_t expected = keyed ? before[i]
+                                                : ref::copy(source_type, source_values[i], target_type, before[i]);
+                ASSERT_EQ(after[i], expected) << ref::type_name(target_type) << " <- " << ref::type_name(source_type)
+                                              << std::hex << " source " << source_values[i] << " key " << key;
             }
         }
 }

@@ -149,8 +149,8 @@ TEST(Dispatch, FillRaisesOnPalettisedAndReservedTargets)
         int type;
         Palette* palette;
     };
-    for (const Case& c : {Case{9, nullptr}, Case{10, nullptr}, Case{11, nullptr}, Case{12, nullptr},
-                          Case{9, &palette}, Case{2, &palette}}) {
+    for (const Case& c : {Case{9, nullptr}, Case{10, nullptr}, Case{11, nullptr}, Case{12, nullptr}, Case{9, &palette},
+                          Case{2, &palette}}) {
         ImageRow image;
         ref::make_image(image, c.type, 2, 2, {0x55}, c.palette);
         const std::vector<uint32_t> before = ref::pixels_of(image);
@@ -170,8 +170,10 @@ TEST(Dispatch, TargetsWithoutALoopAreLeftAloneQuietly)
         int source_type;
     };
     const Case cases[] = {
-        {"type 0 target", 0, nullptr, 3},   {"type 10 target", 10, nullptr, 3},
-        {"type 11 target", 11, nullptr, 3}, {"type 12 target", 12, nullptr, 9},
+        {"type 0 target", 0, nullptr, 3},
+        {"type 10 target", 10, nullptr, 3},
+        {"type 11 target", 11, nullptr, 3},
+        {"type 12 target", 12, nullptr, 9},
         {"palettised target, direct source", 9, &palette, 3},
         {"type-9 target, direct source", 9, nullptr, 4},
         {"palettised type-2 target, direct source", 2, &palette, 2},

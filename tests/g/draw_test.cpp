@@ -40,8 +40,8 @@ uint32_t drawn(int st, uint32_t s, int tt, uint32_t t)
     const uint32_t r = mix(ref::rescale(in.r, in.r_bits, out.r_bits), out.r);
     const uint32_t g = mix(ref::rescale(in.g, in.g_bits, out.g_bits), out.g);
     const uint32_t b = mix(ref::rescale(in.b, in.b_bits, out.b_bits), out.b);
-    const uint32_t colour_bits = ref::encode(tt, (1u << out.r_bits) - 1, (1u << out.g_bits) - 1,
-                                             (1u << out.b_bits) - 1, 0);
+    const uint32_t colour_bits = ref::encode(tt, (1u << out.r_bits) - 1, (1u << out.g_bits) - 1, (1u << out.b_bits) - 1,
+                                             0);
     return (t & ~colour_bits & ref::value_mask(tt)) | ref::encode(tt, r, g, b, 0);
 }
 
@@ -196,7 +196,8 @@ TEST(BlendPel, ByteChannelsWeighedTogetherEqualEachChannelAlone)
             for (uint32_t tc = 0; tc < 256; ++tc) {
                 const uint32_t s = a << 24 | sc * 0x010101u, t = 0x5A000000u | tc * 0x010101u;
                 const uint32_t c = ((sc * a) >> 8) + ((tc * (256 - a)) >> 8);
-                ASSERT_EQ((blend_value<Rgba8888, Rgba8888>(s, t)), 0x5A000000u | c * 0x010101u) << a << " " << sc << " " << tc;
+                ASSERT_EQ((blend_value<Rgba8888, Rgba8888>(s, t)), 0x5A000000u | c * 0x010101u)
+                    << a << " " << sc << " " << tc;
             }
 }
 
@@ -220,8 +221,8 @@ TEST(Draw, EveryAlphaSourceOverEveryTargetFollowsTheDrawRule)
             const std::vector<uint32_t> after = ref::pixels_of(target);
             for (size_t i = 0; i < after.size(); ++i)
                 ASSERT_EQ(after[i], drawn(source_type, source_values[i], target_type, before[i]))
-                    << ref::type_name(target_type) << " <- " << ref::type_name(source_type) << std::hex
-                    << " source " << source_values[i] << " old " << before[i];
+                    << ref::type_name(target_type) << " <- " << ref::type_name(source_type) << std::hex << " source "
+                    << source_values[i] << " old " << before[i];
         }
 }
 

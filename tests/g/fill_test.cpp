@@ -16,14 +16,10 @@ TEST(Fill, WritesTheValueUnconvertedAtThePixelWidth)
         uint32_t written;
     };
     const Case cases[] = {
-        {1, 0xAA112233, 0x112233},  // bits 24-31 ignored
-        {2, 0xAB112233, 0xAB112233},  // x byte from bits 24-31
-        {3, 0x80112233, 0x80112233},
-        {4, 0x0001F800, 0xF800},    // high half ignored
-        {5, 0x12348001, 0x8001},
-        {6, 0xFFFF7FFF, 0x7FFF},
-        {7, 0x0000F00F, 0xF00F},
-        {8, 0x00011234, 0x1234},
+        {1, 0xAA112233, 0x112233},                             // bits 24-31 ignored
+        {2, 0xAB112233, 0xAB112233},                           // x byte from bits 24-31
+        {3, 0x80112233, 0x80112233}, {4, 0x0001F800, 0xF800},  // high half ignored
+        {5, 0x12348001, 0x8001},     {6, 0xFFFF7FFF, 0x7FFF}, {7, 0x0000F00F, 0xF00F}, {8, 0x00011234, 0x1234},
     };
     for (const Case& c : cases) {
         ImageRow image;

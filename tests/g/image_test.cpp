@@ -104,12 +104,10 @@ TEST(Image, GetPixelByType)
         uint32_t expected;
     };
     const Case cases[] = {
-        {1, 0x302010, 0x302010},       {2, 0x7F102030, 0x00102030},  // filler byte dropped
-        {3, 0x7F102030, 0x7F102030},   {4, 0xF81F, 0xF81F},
-        {5, 0x8001, 0x8001},           {6, 0xFFFF, 0xFFFF},
-        {7, 0xF00F, 0xF00F},           {8, 0x1234, 0x1234},
-        {9, 0xAB, 0xAB},               {10, 0x1234, 0},
-        {11, 0x12345678, 0},           {0, 0x12345678, 0},
+        {1, 0x302010, 0x302010},     {2, 0x7F102030, 0x00102030},  // filler byte dropped
+        {3, 0x7F102030, 0x7F102030}, {4, 0xF81F, 0xF81F},         {5, 0x8001, 0x8001}, {6, 0xFFFF, 0xFFFF},
+        {7, 0xF00F, 0xF00F},         {8, 0x1234, 0x1234},         {9, 0xAB, 0xAB},     {10, 0x1234, 0},
+        {11, 0x12345678, 0},         {0, 0x12345678, 0},
     };
     for (const Case& c : cases) {
         ImageRow image;

@@ -14,8 +14,7 @@ using namespace velto::g;
 
 namespace {
 
-std::unique_ptr<ImageRow> image(int type, int w, int h, const std::vector<uint32_t>& values,
-                                Palette* palette = nullptr)
+std::unique_ptr<ImageRow> image(int type, int w, int h, const std::vector<uint32_t>& values, Palette* palette = nullptr)
 {
     auto img = std::make_unique<ImageRow>();
     img->set_format(w, h, palette ? PelFmt(type, palette) : PelFmt(type));
@@ -83,8 +82,8 @@ TEST(AlphaKRules, PerPixelResults)
         {"difference, white under black", alpha_k_blend<Rgb565, Rgb565>, 0xFFFF, 0, 255, 0},
         {"difference at 128, black under white", alpha_k_blend<Rgb565, Rgb565>, 0, 0xFFFF, 128, rgb565(15, 31, 15)},
         {"difference at 128, white under black", alpha_k_blend<Rgb565, Rgb565>, 0xFFFF, 0, 128, rgb565(15, 31, 15)},
-        {"converting at 255: opaque, green 6 -> 8 bits", alpha_k_blend<Rgba8888, Rgb565>, 0x00000000,
-         rgb565(0, 32, 31), 255, 0xFF0082FF},
+        {"converting at 255: opaque, green 6 -> 8 bits", alpha_k_blend<Rgba8888, Rgb565>, 0x00000000, rgb565(0, 32, 31),
+         255, 0xFF0082FF},
         {"converting at 100 keeps alpha", alpha_k_blend<Rgba8888, Rgb565>, 0x40000000, 0xFFFF, 100, 0x40636363},
         {"whole: alpha into the filler byte", alpha_k_blend<Rgbx8888, Rgba8888>, 0x11223344, 0x80ABCDEF, 255,
          0x80ABCDEF},
@@ -100,7 +99,8 @@ TEST(AlphaKRules, PerPixelResults)
 
 TEST(AlphaKOperation, BlendsARectangleIntoPlace)
 {
-    auto dst = image(pel_type::rgbx8888, 3, 2, {0x01000000, 0x02000000, 0x03000000, 0x04000000, 0x05000000, 0x06000000});
+    auto dst = image(pel_type::rgbx8888, 3, 2,
+                     {0x01000000, 0x02000000, 0x03000000, 0x04000000, 0x05000000, 0x06000000});
     auto src = image(pel_type::rgb888, 2, 1, {0xFFFFFF, 0x808080});
     blend(*dst, *src, 255, 1, 1);
     EXPECT_EQ(raw(*dst, 4), 0x05FFFFFFu);  // converted source, filler kept

@@ -77,7 +77,10 @@ public:
     static constexpr int margin = 16;
     GuardedImage(int w, int h) { set_format(w, h, PelFmt(pel_type::rgba8888)); }
     std::unique_ptr<Image> clone() override { return nullptr; }
-    void create_storage() override { buffer_.assign(std::size_t((width() + 2 * margin) * (height() + 2 * margin)), 0u); }
+    void create_storage() override
+    {
+        buffer_.assign(std::size_t((width() + 2 * margin) * (height() + 2 * margin)), 0u);
+    }
     void release_storage() override { buffer_.clear(); }
     void lock(Lock& lock, const Rect* rect, int32_t mode) override
     {
@@ -178,10 +181,8 @@ TEST(StraightLines, EveryPixelSizeReceivesTheRawValue)
     };
     const Case cases[] = {
         {pel_type::rgbx8888, 0xA1B2C3D4, 0x00B2C3D4},  // get_pixel drops the filler byte
-        {pel_type::rgba8888, 0xA1B2C3D4, 0xA1B2C3D4},
-        {pel_type::rgb888, 0xA1B2C3D4, 0x00B2C3D4},
-        {pel_type::rgb565, 0xA1B2C3D4, 0xC3D4},
-        {pel_type::rgba4444, 0x12345678, 0x5678},
+        {pel_type::rgba8888, 0xA1B2C3D4, 0xA1B2C3D4}, {pel_type::rgb888, 0xA1B2C3D4, 0x00B2C3D4},
+        {pel_type::rgb565, 0xA1B2C3D4, 0xC3D4},       {pel_type::rgba4444, 0x12345678, 0x5678},
     };
     for (const Case& k : cases) {
         auto img = blank(3, 2, k.type);
@@ -253,8 +254,8 @@ TEST(LineOperations, RectangleLargerThanTheImageWritesOnlyInsideIt)
 TEST(GeneralLine, NonFiniteEndPointsDrawNothing)
 {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    const float lines[][4] = {{-inf, 2, inf, 2}, {3, -inf, 3, inf}, {0, 0, inf, inf}, {nan, 1, 5, 5},
-                              {0, 0, 5, nan},     {-inf, -inf, 4, 4}};
+    const float lines[][4] = {{-inf, 2, inf, 2}, {3, -inf, 3, inf}, {0, 0, inf, inf},
+                              {nan, 1, 5, 5},    {0, 0, 5, nan},    {-inf, -inf, 4, 4}};
     for (const auto& l : lines) {
         GuardedImage img(10, 10);
         const Rect huge{-100, -100, 100, 100};
@@ -283,9 +284,11 @@ TEST(GeneralLine, WorkedExamples)
         column9.push_back({9, i});
     }
     const Case cases[] = {
-        {0, 0, 9, 9, diagonal},   {0, 0, 9, 0, row0},     {5, 5, 5, 5, {{5, 5}}}, {3, -4, 3, 20, column3},
-        {9, -4, 9, 20, column9},  {9, 20, 9, -4, column9}, {9, 9, 0, 0, diagonal}, {2, 1, 6, 2, {{2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}}},
-        {20, 20, 30, 30, {}},     {-5, 3, -1, 8, {}},
+        {0, 0, 9, 9, diagonal},  {0, 0, 9, 0, row0},
+        {5, 5, 5, 5, {{5, 5}}},  {3, -4, 3, 20, column3},
+        {9, -4, 9, 20, column9}, {9, 20, 9, -4, column9},
+        {9, 9, 0, 0, diagonal},  {2, 1, 6, 2, {{2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}}},
+        {20, 20, 30, 30, {}},    {-5, 3, -1, 8, {}},
     };
     for (const Case& k : cases) {
         auto img = blank(10, 10);

@@ -56,8 +56,8 @@ TEST(PixelBounds, CopiesAndDrawsStayInsideBothImages)
                     target.visit(*op);
                     factory.release_op(op);
                     ASSERT_EQ(ref::pixels_of(target), expected)
-                        << ref::type_name(target_type) << " <- " << ref::type_name(source_type) << " at " << x
-                        << "," << y;
+                        << ref::type_name(target_type) << " <- " << ref::type_name(source_type) << " at " << x << ","
+                        << y;
 
                     // The draw of an opaque source writes what the copy writes.
                     OpDrawStd* draw = factory.make_draw();

@@ -14,8 +14,7 @@ namespace {
 template <unsigned From, unsigned To>
 void expect_table_matches_rounding()
 {
-    for (uint32_t x = 0; x < (1u << From); ++x)
-    {
+    for (uint32_t x = 0; x < (1u << From); ++x) {
         const uint32_t got = convert_channel<From, To>(x);
         ASSERT_EQ(got, ref::rescale(x, From, To)) << From << "->" << To << " of " << x;
     }
@@ -51,19 +50,19 @@ TEST(ChannelWidth, TellingValues)
         const char* what;
     };
     const Case cases[] = {
-        {convert_channel<5, 8>, 1, 8, "5->8"},     {convert_channel<5, 8>, 15, 123, "5->8"},
-        {convert_channel<5, 8>, 16, 132, "5->8"},  {convert_channel<5, 8>, 31, 255, "5->8"},
-        {convert_channel<6, 8>, 1, 4, "6->8"},     {convert_channel<6, 8>, 11, 45, "6->8"},
-        {convert_channel<6, 8>, 32, 130, "6->8"},  {convert_channel<6, 8>, 63, 255, "6->8"},
-        {convert_channel<4, 8>, 7, 119, "4->8"},   {convert_channel<4, 8>, 15, 255, "4->8"},
-        {convert_channel<8, 1>, 127, 0, "8->1"},   {convert_channel<8, 1>, 128, 1, "8->1"},
-        {convert_channel<8, 4>, 8, 0, "8->4"},     {convert_channel<8, 4>, 9, 1, "8->4"},
-        {convert_channel<8, 4>, 25, 1, "8->4"},    {convert_channel<8, 4>, 26, 2, "8->4"},
-        {convert_channel<8, 5>, 4, 0, "8->5"},     {convert_channel<8, 5>, 5, 1, "8->5"},
-        {convert_channel<5, 4>, 31, 15, "5->4"},   {convert_channel<5, 4>, 17, 8, "5->4"},
-        {convert_channel<6, 5>, 63, 31, "6->5"},   {convert_channel<6, 5>, 33, 16, "6->5"},
-        {convert_channel<4, 1>, 7, 0, "4->1"},     {convert_channel<4, 1>, 8, 1, "4->1"},
-        {convert_channel<1, 4>, 1, 15, "1->4"},    {convert_channel<1, 8>, 1, 255, "1->8"},
+        {convert_channel<5, 8>, 1, 8, "5->8"},    {convert_channel<5, 8>, 15, 123, "5->8"},
+        {convert_channel<5, 8>, 16, 132, "5->8"}, {convert_channel<5, 8>, 31, 255, "5->8"},
+        {convert_channel<6, 8>, 1, 4, "6->8"},    {convert_channel<6, 8>, 11, 45, "6->8"},
+        {convert_channel<6, 8>, 32, 130, "6->8"}, {convert_channel<6, 8>, 63, 255, "6->8"},
+        {convert_channel<4, 8>, 7, 119, "4->8"},  {convert_channel<4, 8>, 15, 255, "4->8"},
+        {convert_channel<8, 1>, 127, 0, "8->1"},  {convert_channel<8, 1>, 128, 1, "8->1"},
+        {convert_channel<8, 4>, 8, 0, "8->4"},    {convert_channel<8, 4>, 9, 1, "8->4"},
+        {convert_channel<8, 4>, 25, 1, "8->4"},   {convert_channel<8, 4>, 26, 2, "8->4"},
+        {convert_channel<8, 5>, 4, 0, "8->5"},    {convert_channel<8, 5>, 5, 1, "8->5"},
+        {convert_channel<5, 4>, 31, 15, "5->4"},  {convert_channel<5, 4>, 17, 8, "5->4"},
+        {convert_channel<6, 5>, 63, 31, "6->5"},  {convert_channel<6, 5>, 33, 16, "6->5"},
+        {convert_channel<4, 1>, 7, 0, "4->1"},    {convert_channel<4, 1>, 8, 1, "4->1"},
+        {convert_channel<1, 4>, 1, 15, "1->4"},   {convert_channel<1, 8>, 1, 255, "1->8"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.convert(c.in), c.out) << c.what << " of " << c.in;
@@ -84,28 +83,22 @@ TEST(ConvertPixel, WorkedValues)
         uint32_t expected;
     };
     const Case cases[] = {
-        {4, 0xF800, 3, 0xFFFF0000},      // Rgb565 red: opaque red
-        {4, 0x07E0, 3, 0xFF00FF00},      // green read from bits 5-10
-        {4, 0x001F, 3, 0xFF0000FF},
-        {3, 0x7F808080, 6, 0x4210},      // alpha 127 is below the 1-bit threshold
-        {3, 0x80808080, 6, 0xC210},      // alpha 128 sets it; channels 16 each
-        {4, 0xFFFF, 7, 0x0FFF},          // filler of Rgbx4444 comes back 0
-        {4, 0xFFFF, 8, 0xFFFF},
-        {5, 0x001F, 7, 0x000F},          // blue stays in bits 0-3
-        {4, 0x07E0, 2, 0x0000FF00},
-        {6, 0x03E0, 2, 0x0000FF00},
-        {2, 0x0000FF00, 6, 0x83E0},
-        {2, 0x12345678, 2, 0x00345678},  // own type: only the filler byte is cleared
-        {2, 0x12345678, 3, 0xFF345678},
-        {5, 0x8000, 5, 0x8000},          // own type returned bit for bit
-        {5, 0x8000, 6, 0x8000},          // alpha opaque whatever the filler bit
-        {8, 0x7FFF, 6, 0x7FFF},          // 4-bit alpha 7 is below the 1-bit threshold
-        {8, 0x8FFF, 6, 0xFFFF},          // 4-bit alpha 8 reaches it
-        {3, 0x08FFFFFF, 8, 0x0FFF},      // alpha 8 -> 4 bits rounds to 0
-        {3, 0x09FFFFFF, 8, 0x1FFF},      // 9 -> 1
-        {6, 0x8000, 8, 0xF000},          // alpha 1 bit -> 15
-        {1, 0xABCDEF, 4, 0xAE7D},
-        {3, 0x12ABCDEF, 1, 0xABCDEF},    // alpha dropped, 24 bits only
+        {4, 0xF800, 3, 0xFFFF0000},                                  // Rgb565 red: opaque red
+        {4, 0x07E0, 3, 0xFF00FF00},                                  // green read from bits 5-10
+        {4, 0x001F, 3, 0xFF0000FF},     {3, 0x7F808080, 6, 0x4210},  // alpha 127 is below the 1-bit threshold
+        {3, 0x80808080, 6, 0xC210},                                  // alpha 128 sets it; channels 16 each
+        {4, 0xFFFF, 7, 0x0FFF},                                      // filler of Rgbx4444 comes back 0
+        {4, 0xFFFF, 8, 0xFFFF},         {5, 0x001F, 7, 0x000F},      // blue stays in bits 0-3
+        {4, 0x07E0, 2, 0x0000FF00},     {6, 0x03E0, 2, 0x0000FF00},
+        {2, 0x0000FF00, 6, 0x83E0},     {2, 0x12345678, 2, 0x00345678},  // own type: only the filler byte is cleared
+        {2, 0x12345678, 3, 0xFF345678}, {5, 0x8000, 5, 0x8000},          // own type returned bit for bit
+        {5, 0x8000, 6, 0x8000},                                          // alpha opaque whatever the filler bit
+        {8, 0x7FFF, 6, 0x7FFF},                                          // 4-bit alpha 7 is below the 1-bit threshold
+        {8, 0x8FFF, 6, 0xFFFF},                                          // 4-bit alpha 8 reaches it
+        {3, 0x08FFFFFF, 8, 0x0FFF},                                      // alpha 8 -> 4 bits rounds to 0
+        {3, 0x09FFFFFF, 8, 0x1FFF},                                      // 9 -> 1
+        {6, 0x8000, 8, 0xF000},                                          // alpha 1 bit -> 15
+        {1, 0xABCDEF, 4, 0xAE7D},       {3, 0x12ABCDEF, 1, 0xABCDEF},    // alpha dropped, 24 bits only
     };
     for (const Case& c : cases)
         EXPECT_EQ(PelFmt(c.from).convert_pixel(c.value, c.to), c.expected)

@@ -21,14 +21,22 @@ inline Channels decode(int type, uint32_t v)
 {
     switch (type) {
     case 1:
-    case 2: return {v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF, 0, 8, 8, 8, 0};
-    case 3: return {v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF, v >> 24, 8, 8, 8, 8};
-    case 4: return {v >> 11 & 0x1F, v >> 5 & 0x3F, v & 0x1F, 0, 5, 6, 5, 0};
-    case 5: return {v >> 10 & 0x1F, v >> 5 & 0x1F, v & 0x1F, 0, 5, 5, 5, 0};
-    case 6: return {v >> 10 & 0x1F, v >> 5 & 0x1F, v & 0x1F, v >> 15 & 1, 5, 5, 5, 1};
-    case 7: return {v >> 8 & 0xF, v >> 4 & 0xF, v & 0xF, 0, 4, 4, 4, 0};
-    case 8: return {v >> 8 & 0xF, v >> 4 & 0xF, v & 0xF, v >> 12 & 0xF, 4, 4, 4, 4};
-    default: return {};
+    case 2:
+        return {v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF, 0, 8, 8, 8, 0};
+    case 3:
+        return {v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF, v >> 24, 8, 8, 8, 8};
+    case 4:
+        return {v >> 11 & 0x1F, v >> 5 & 0x3F, v & 0x1F, 0, 5, 6, 5, 0};
+    case 5:
+        return {v >> 10 & 0x1F, v >> 5 & 0x1F, v & 0x1F, 0, 5, 5, 5, 0};
+    case 6:
+        return {v >> 10 & 0x1F, v >> 5 & 0x1F, v & 0x1F, v >> 15 & 1, 5, 5, 5, 1};
+    case 7:
+        return {v >> 8 & 0xF, v >> 4 & 0xF, v & 0xF, 0, 4, 4, 4, 0};
+    case 8:
+        return {v >> 8 & 0xF, v >> 4 & 0xF, v & 0xF, v >> 12 & 0xF, 4, 4, 4, 4};
+    default:
+        return {};
     }
 }
 
@@ -36,14 +44,22 @@ inline uint32_t encode(int type, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 {
     switch (type) {
     case 1:
-    case 2: return r << 16 | g << 8 | b;
-    case 3: return a << 24 | r << 16 | g << 8 | b;
-    case 4: return r << 11 | g << 5 | b;
-    case 5: return r << 10 | g << 5 | b;
-    case 6: return a << 15 | r << 10 | g << 5 | b;
-    case 7: return r << 8 | g << 4 | b;
-    case 8: return a << 12 | r << 8 | g << 4 | b;
-    default: return 0;
+    case 2:
+        return r << 16 | g << 8 | b;
+    case 3:
+        return a << 24 | r << 16 | g << 8 | b;
+    case 4:
+        return r << 11 | g << 5 | b;
+    case 5:
+        return r << 10 | g << 5 | b;
+    case 6:
+        return a << 15 | r << 10 | g << 5 | b;
+    case 7:
+        return r << 8 | g << 4 | b;
+    case 8:
+        return a << 12 | r << 8 | g << 4 | b;
+    default:
+        return 0;
     }
 }
 
@@ -68,9 +84,9 @@ inline uint32_t convert(int st, uint32_t s, int tt, uint32_t old_target)
     uint32_t a = 0;
     if (out.a_bits)
         a = in.a_bits ? rescale(in.a, in.a_bits, out.a_bits) : (1u << out.a_bits) - 1;
-    return (old_target & spare_bits(tt)) | encode(tt, rescale(in.r, in.r_bits, out.r_bits),
-                                                  rescale(in.g, in.g_bits, out.g_bits),
-                                                  rescale(in.b, in.b_bits, out.b_bits), a);
+    return (old_target & spare_bits(tt)) |
+           encode(tt, rescale(in.r, in.r_bits, out.r_bits), rescale(in.g, in.g_bits, out.g_bits),
+                  rescale(in.b, in.b_bits, out.b_bits), a);
 }
 
 // What a converting copy writes: whole pixels for equal types and from
@@ -122,8 +138,8 @@ inline void set_raw_pixel(velto::g::ImageRow& image, int x, int y, uint32_t v)
 }
 
 // An image whose pixels, row by row, are `values` (repeated if too few).
-inline void make_image(velto::g::ImageRow& image, int type, int width, int height,
-                       const std::vector<uint32_t>& values, velto::g::Palette* palette = nullptr)
+inline void make_image(velto::g::ImageRow& image, int type, int width, int height, const std::vector<uint32_t>& values,
+                       velto::g::Palette* palette = nullptr)
 {
     image.set_format(width, height, palette ? velto::g::PelFmt(type, palette) : velto::g::PelFmt(type));
     for (int y = 0; y < height; ++y)

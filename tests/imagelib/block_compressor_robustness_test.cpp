@@ -13,7 +13,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-Bytes sample_input(std::size_t size, unsigned seed) {
+Bytes sample_input(std::size_t size, unsigned seed)
+{
     std::mt19937 rng(seed);
     Bytes data;
     while (data.size() < size) {
@@ -21,7 +22,8 @@ Bytes sample_input(std::size_t size, unsigned seed) {
         if (rng() % 2) {
             data.insert(data.end(), piece, std::uint8_t(rng()));
         } else {
-            for (std::size_t i = 0; i < piece; ++i) data.push_back(std::uint8_t(rng() % 4));
+            for (std::size_t i = 0; i < piece; ++i)
+                data.push_back(std::uint8_t(rng() % 4));
         }
     }
     data.resize(size);
@@ -30,7 +32,8 @@ Bytes sample_input(std::size_t size, unsigned seed) {
 
 }  // namespace
 
-TEST(BlockCompressorRobustness, FlippedAndTruncatedBlocksNeverOverrun) {
+TEST(BlockCompressorRobustness, FlippedAndTruncatedBlocksNeverOverrun)
+{
     auto cstate = std::make_unique<QlzCompressState>();
     auto dstate = std::make_unique<QlzDecompressState>();
     std::mt19937 rng(7);
@@ -43,8 +46,10 @@ TEST(BlockCompressorRobustness, FlippedAndTruncatedBlocksNeverOverrun) {
         for (int trial = 0; trial < 400; ++trial) {
             Bytes damaged = block;
             const int flips = 1 + int(rng() % 4);
-            for (int f = 0; f < flips; ++f) damaged[rng() % damaged.size()] ^= std::uint8_t(1 + rng() % 255);
-            if (trial % 5 == 0) damaged.resize(rng() % damaged.size());
+            for (int f = 0; f < flips; ++f)
+                damaged[rng() % damaged.size()] ^= std::uint8_t(1 + rng() % 255);
+            if (trial % 5 == 0)
+                damaged.resize(rng() % damaged.size());
             // Exactly sized copies let AddressSanitizer see any stray read or write.
             auto in = std::make_unique<std::uint8_t[]>(damaged.size());
             std::copy(damaged.begin(), damaged.end(), in.get());

@@ -23,21 +23,26 @@ struct Format {
     bool truncationFails;  // whether every truncated file must be refused
 };
 
-std::string valid_file(const Format& f, const TempDir& dir) {
+std::string valid_file(const Format& f, const TempDir& dir)
+{
     const int w = 24, h = 17;
     std::vector<std::uint32_t> px(std::size_t(w * h));
-    for (std::size_t i = 0; i < px.size(); ++i) px[i] = std::uint32_t(i * 2654435761u);
+    for (std::size_t i = 0; i < px.size(); ++i)
+        px[i] = std::uint32_t(i * 2654435761u);
     const std::string ext = f.extension;
-    if (ext == ".tga") return fixtures::tga(w, h, px);
+    if (ext == ".tga")
+        return fixtures::tga(w, h, px);
     if (ext == ".gif") {
         std::vector<std::uint8_t> idx(px.size());
-        for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = std::uint8_t((i / 5) % 7);
+        for (std::size_t i = 0; i < idx.size(); ++i)
+            idx[i] = std::uint8_t((i / 5) % 7);
         fixtures::GifOptions o;
         o.interlaced = true;
         o.transparent = 3;
         return fixtures::gif(w, h, {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0xFFFFFF, 0x000000}, idx, o);
     }
-    if (ext == ".webp") return fixtures::webp_lossless(w, h, px);
+    if (ext == ".webp")
+        return fixtures::webp_lossless(w, h, px);
     const std::string path = dir.file("source" + ext);
     if (ext == ".png") {
         fixtures::PngSpec s;
@@ -47,39 +52,44 @@ std::string valid_file(const Format& f, const TempDir& dir) {
         for (int y = 0; y < h; ++y) {
             std::vector<png_byte> row;
             for (int x = 0; x < w; ++x)
-                for (int k = 0; k < 4; ++k) row.push_back(png_byte(px[std::size_t(y * w + x)] >> (8 * k)));
+                for (int k = 0; k < 4; ++k)
+                    row.push_back(png_byte(px[std::size_t(y * w + x)] >> (8 * k)));
             s.rows.push_back(row);
         }
         EXPECT_TRUE(fixtures::write_png(path, s));
     } else {
         std::vector<std::uint8_t> samples(std::size_t(w * h * 3));
-        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::uint8_t(px[i / 3] >> (i % 3 * 8));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = std::uint8_t(px[i / 3] >> (i % 3 * 8));
         EXPECT_TRUE(fixtures::write_jpeg(path, w, h, 3, samples));
     }
     return test_support::read_file(path);
 }
 
-void expect_sound(const std::unique_ptr<Image>& image) {
-    if (!image) return;
+void expect_sound(const std::unique_ptr<Image>& image)
+{
+    if (!image)
+        return;
     EXPECT_GT(image->GetWidth(), 0);
     EXPECT_GT(image->GetHeight(), 0);
     ASSERT_NE(image->GetBits(), nullptr);
     // Every pixel is readable.
     std::uint32_t sum = 0;
     const std::size_t n = std::size_t(image->GetWidth()) * std::size_t(image->GetHeight());
-    for (std::size_t i = 0; i < n; ++i) sum += image->GetBits()[i];
+    for (std::size_t i = 0; i < n; ++i)
+        sum += image->GetBits()[i];
     (void)sum;
 }
 
 const Format kFormats[] = {
-    {"TGA", ".tga", ReadTgaImage, true},   {"GIF", ".gif", ReadGifImage, false},
-    {"PNG", ".png", ReadPngImage, true},   {"JPEG", ".jpg", ReadJpegImage, false},
-    {"WebP", ".webp", ReadWebpImage, true},
+    {"TGA", ".tga", ReadTgaImage, true},    {"GIF", ".gif", ReadGifImage, false},   {"PNG", ".png", ReadPngImage, true},
+    {"JPEG", ".jpg", ReadJpegImage, false}, {"WebP", ".webp", ReadWebpImage, true},
 };
 
 }  // namespace
 
-TEST(ImageFileRobustness, TruncatedFilesOfEveryFormat) {
+TEST(ImageFileRobustness, TruncatedFilesOfEveryFormat)
+{
     TempDir dir;
     for (const Format& f : kFormats) {
         const std::string good = valid_file(f, dir);
@@ -98,7 +108,8 @@ TEST(ImageFileRobustness, TruncatedFilesOfEveryFormat) {
     }
 }
 
-TEST(ImageFileRobustness, SeededByteFlipsOfEveryFormat) {
+TEST(ImageFileRobustness, SeededByteFlipsOfEveryFormat)
+{
     TempDir dir;
     std::mt19937 rng(20261212);
     for (const Format& f : kFormats) {
@@ -107,7 +118,8 @@ TEST(ImageFileRobustness, SeededByteFlipsOfEveryFormat) {
         for (int trial = 0; trial < 150; ++trial) {
             std::string bad = good;
             const int flips = 1 + int(rng() % 6);
-            for (int k = 0; k < flips; ++k) bad[rng() % bad.size()] ^= char(1 + rng() % 255);
+            for (int k = 0; k < flips; ++k)
+                bad[rng() % bad.size()] ^= char(1 + rng() % 255);
             write_file(path, bad);
             std::unique_ptr<Image> image(f.read(path));
             expect_sound(image);
@@ -115,14 +127,17 @@ TEST(ImageFileRobustness, SeededByteFlipsOfEveryFormat) {
     }
 }
 
-TEST(ImageFileRobustness, DamagedJpeg2000WhenTheLibraryIsInstalled) {
+TEST(ImageFileRobustness, DamagedJpeg2000WhenTheLibraryIsInstalled)
+{
     // A header-only code stream with a huge size, and random bytes after a valid signature.
     TempDir dir;
     InitJPEG2000();
     std::mt19937 rng(5);
     for (int trial = 0; trial < 30; ++trial) {
-        std::string bytes = trial % 2 ? std::string("\xFF\x4F\xFF\x51", 4) : std::string("\x00\x00\x00\x0CjP  \r\n\x87\n", 12);
-        for (int i = 0; i < 60; ++i) bytes.push_back(char(rng()));
+        std::string bytes = trial % 2 ? std::string("\xFF\x4F\xFF\x51", 4)
+                                      : std::string("\x00\x00\x00\x0CjP  \r\n\x87\n", 12);
+        for (int i = 0; i < 60; ++i)
+            bytes.push_back(char(rng()));
         write_file(dir.file("d.j2k"), bytes);
         std::unique_ptr<Image> image(ReadJ2kImage(dir.file("d.j2k")));
         expect_sound(image);
@@ -134,10 +149,12 @@ TEST(ImageFileRobustness, DamagedJpeg2000WhenTheLibraryIsInstalled) {
 // header: an 82-byte file declaring 20000 x 20000 pixels took 3 GB and half a minute. A grid
 // is refused before the library sees it unless the file's length could hold it, as the other
 // readers' sizes are.
-TEST(ImageFileRobustness, Jpeg2000GridsBeyondTheFileAreRefusedBeforeDecoding) {
+TEST(ImageFileRobustness, Jpeg2000GridsBeyondTheFileAreRefusedBeforeDecoding)
+{
     TempDir dir;
     InitJPEG2000();
-    if (!IsJPEG2000Loaded()) GTEST_SKIP() << "OpenJPEG is not installed";
+    if (!IsJPEG2000Loaded())
+        GTEST_SKIP() << "OpenJPEG is not installed";
     auto read = [&](const std::string& bytes) {
         write_file(dir.file("g.j2k"), bytes);
         return std::unique_ptr<Image>(ReadJ2kImage(dir.file("g.j2k")));

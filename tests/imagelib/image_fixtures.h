@@ -5,9 +5,9 @@
 #include <png.h>
 #include <webp/encode.h>
 
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
-#include <csetjmp>
 #include <map>
 #include <string>
 #include <utility>
@@ -19,7 +19,8 @@ namespace fixtures {
 
 using Bytes = std::string;
 
-inline void put16(Bytes& b, int v) {
+inline void put16(Bytes& b, int v)
+{
     b.push_back(char(v & 0xFF));
     b.push_back(char((v >> 8) & 0xFF));
 }
@@ -27,7 +28,8 @@ inline void put16(Bytes& b, int v) {
 // A 32-bit uncompressed TGA; pixels 0xAARRGGBB, rows from the top. Stored bottom row first
 // unless topDown, each row from the left unless rightToLeft.
 inline Bytes tga(int w, int h, const std::vector<std::uint32_t>& pixels, int depth = 32, int imageType = 2,
-                 const Bytes& id = "", bool topDown = false, bool rightToLeft = false) {
+                 const Bytes& id = "", bool topDown = false, bool rightToLeft = false)
+{
     Bytes b;
     b.push_back(char(id.size()));
     b.push_back(0);
@@ -47,7 +49,8 @@ inline Bytes tga(int w, int h, const std::vector<std::uint32_t>& pixels, int dep
         for (int i = 0; i < w; ++i) {
             const int x = rightToLeft ? w - 1 - i : i;
             const std::uint32_t p = pixels[std::size_t(row * w + x)];
-            for (int k = 0; k < 4; ++k) b.push_back(char((p >> (8 * k)) & 0xFF));
+            for (int k = 0; k < 4; ++k)
+                b.push_back(char((p >> (8 * k)) & 0xFF));
         }
     }
     return b;
@@ -57,7 +60,9 @@ inline Bytes tga(int w, int h, const std::vector<std::uint32_t>& pixels, int dep
 // code after the first since a clear, and one bit more once the next entry no longer fits
 // (checked after every code, so a minimum code size of 1 widens after the first). With clears
 // off the table is never reset: once full, it is used as it stands.
-inline Bytes lzw(const std::vector<std::uint8_t>& indices, int minCodeSize, bool clears = true, bool literalOnly = false) {
+inline Bytes lzw(const std::vector<std::uint8_t>& indices, int minCodeSize, bool clears = true,
+                 bool literalOnly = false)
+{
     const int clear = 1 << minCodeSize;
     Bytes out;
     std::uint32_t acc = 0;
@@ -86,7 +91,8 @@ inline Bytes lzw(const std::vector<std::uint8_t>& indices, int minCodeSize, bool
     // Returns true when the table was full and a clear followed the code.
     auto emit = [&](int code) {
         write(code);
-        if (!first && decoderNext < 4096) ++decoderNext;
+        if (!first && decoderNext < 4096)
+            ++decoderNext;
         first = false;
         if ((decoderNext & mask) == 0 && decoderNext < 4096) {
             ++size;
@@ -112,13 +118,15 @@ inline Bytes lzw(const std::vector<std::uint8_t>& indices, int minCodeSize, bool
                 w = it->second;
                 continue;
             }
-            if (!emit(w) && next < 4096) dict[{w, c}] = next++;
+            if (!emit(w) && next < 4096)
+                dict[{w, c}] = next++;
             w = c;
         }
         emit(w);
         write(clear + 1);
     }
-    if (bits > 0) out.push_back(char(acc & 0xFF));
+    if (bits > 0)
+        out.push_back(char(acc & 0xFF));
     return out;
 }
 
@@ -133,9 +141,11 @@ struct GifOptions {
 
 // A GIF with one image; palette entries 0xRRGGBB; indices row by row from the top.
 inline Bytes gif(int w, int h, const std::vector<std::uint32_t>& palette, const std::vector<std::uint8_t>& indices,
-                 const GifOptions& o = {}) {
+                 const GifOptions& o = {})
+{
     int bitsField = 0;
-    while ((2 << bitsField) < int(palette.size())) ++bitsField;
+    while ((2 << bitsField) < int(palette.size()))
+        ++bitsField;
     Bytes table;
     for (int i = 0; i < (2 << bitsField); ++i) {
         const std::uint32_t c = i < int(palette.size()) ? palette[std::size_t(i)] : 0;
@@ -149,9 +159,13 @@ inline Bytes gif(int w, int h, const std::vector<std::uint32_t>& palette, const 
     b.push_back(char(o.localTable ? 0 : 0x80 | bitsField));
     b.push_back(0);
     b.push_back(0);
-    if (!o.localTable) b += table;
+    if (!o.localTable)
+        b += table;
     // An application extension is skipped by the reader.
-    b += std::string("\x21\xFF\x0B" "NETSCAPE2.0" "\x03\x01\x00\x00\x00", 19);
+    b += std::string("\x21\xFF\x0B"
+                     "NETSCAPE2.0"
+                     "\x03\x01\x00\x00\x00",
+                     19);
     if (o.transparent >= 0) {
         b += "\x21\xF9\x04\x01";
         b.push_back(0);
@@ -165,7 +179,8 @@ inline Bytes gif(int w, int h, const std::vector<std::uint32_t>& palette, const 
     put16(b, w);
     put16(b, h);
     b.push_back(char((o.interlaced ? 0x40 : 0) | (o.localTable ? 0x80 | bitsField : 0)));
-    if (o.localTable) b += table;
+    if (o.localTable)
+        b += table;
     std::vector<std::uint8_t> stored;
     if (o.interlaced) {
         const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
@@ -196,9 +211,11 @@ struct PngSpec {
     std::vector<std::vector<png_byte>> rows;
 };
 
-inline bool write_png(const std::string& path, const PngSpec& s) {
+inline bool write_png(const std::string& path, const PngSpec& s)
+{
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -210,12 +227,14 @@ inline bool write_png(const std::string& path, const PngSpec& s) {
     png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), s.bitDepth, s.colourType,
                  s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!s.palette.empty()) png_set_PLTE(png, info, s.palette.data(), int(s.palette.size()));
+    if (!s.palette.empty())
+        png_set_PLTE(png, info, s.palette.data(), int(s.palette.size()));
     if (!s.paletteAlpha.empty())
         png_set_tRNS(png, info, s.paletteAlpha.data(), int(s.paletteAlpha.size()), nullptr);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const auto& r : s.rows) rows.push_back(const_cast<png_bytep>(r.data()));
+    for (const auto& r : s.rows)
+        rows.push_back(const_cast<png_bytep>(r.data()));
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -225,9 +244,11 @@ inline bool write_png(const std::string& path, const PngSpec& s) {
 // A JPEG of the given components (1 grey, 3 RGB, 4 CMYK) with every sample as given,
 // Huffman-coded or arithmetic-coded.
 inline bool write_jpeg(const std::string& path, int w, int h, int components, const std::vector<std::uint8_t>& samples,
-                       bool arithmetic = false) {
+                       bool arithmetic = false)
+{
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -251,9 +272,11 @@ inline bool write_jpeg(const std::string& path, int w, int h, int components, co
 }
 
 // A lossless WebP of pixels 0xAARRGGBB.
-inline Bytes webp_lossless(int w, int h, const std::vector<std::uint32_t>& pixels) {
+inline Bytes webp_lossless(int w, int h, const std::vector<std::uint32_t>& pixels)
+{
     std::uint8_t* out = nullptr;
-    const std::size_t n = WebPEncodeLosslessBGRA(reinterpret_cast<const std::uint8_t*>(pixels.data()), w, h, w * 4, &out);
+    const std::size_t n = WebPEncodeLosslessBGRA(reinterpret_cast<const std::uint8_t*>(pixels.data()), w, h, w * 4,
+                                                 &out);
     Bytes b(reinterpret_cast<const char*>(out), n);
     WebPFree(out);
     return b;
@@ -265,13 +288,16 @@ struct J2kGrid {
     int components = 1;
 };
 
-inline void putBig(Bytes& b, std::uint32_t v, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) b.push_back(char((v >> (8 * i)) & 0xFF));
+inline void putBig(Bytes& b, std::uint32_t v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        b.push_back(char((v >> (8 * i)) & 0xFF));
 }
 
 // A JPEG 2000 code stream of 8-bit unsigned components, no wavelet levels, one layer and one
 // tile-part holding an empty packet: every sample decodes as the mid value 128.
-inline Bytes j2k_blank(const J2kGrid& g) {
+inline Bytes j2k_blank(const J2kGrid& g)
+{
     Bytes b("\xFF\x4F\xFF\x51", 4);
     putBig(b, 38 + 3 * std::uint32_t(g.components), 2);
     putBig(b, 0, 2);
@@ -279,9 +305,10 @@ inline Bytes j2k_blank(const J2kGrid& g) {
                             g.tileHeight ? g.tileHeight : g.height, 0u, 0u})
         putBig(b, v, 4);
     putBig(b, std::uint32_t(g.components), 2);
-    for (int c = 0; c < g.components; ++c) b += Bytes("\x07\x01\x01", 3);
-    b += Bytes("\xFF\x52\x00\x0C\x00\x00\x00\x01\x00\x00\x04\x04\x00\x01", 14);  // COD
-    b += Bytes("\xFF\x5C\x00\x04\x40\x40", 6);                                      // QCD
+    for (int c = 0; c < g.components; ++c)
+        b += Bytes("\x07\x01\x01", 3);
+    b += Bytes("\xFF\x52\x00\x0C\x00\x00\x00\x01\x00\x00\x04\x04\x00\x01", 14);      // COD
+    b += Bytes("\xFF\x5C\x00\x04\x40\x40", 6);                                       // QCD
     b += Bytes("\xFF\x90\x00\x0A\x00\x00\x00\x00\x00\x0F\x00\x01\xFF\x93\x00", 15);  // SOT, SOD, packet
     b += Bytes("\xFF\xD9", 2);
     return b;
@@ -289,15 +316,20 @@ inline Bytes j2k_blank(const J2kGrid& g) {
 
 // The same code stream in a JP2 file: signature, file type, header (image header and an
 // enumerated grey or sRGB colour space) and the code stream box.
-inline Bytes jp2_blank(const J2kGrid& g) {
+inline Bytes jp2_blank(const J2kGrid& g)
+{
     Bytes b("\x00\x00\x00\x0CjP  \r\n\x87\n", 12);
-    b += Bytes("\x00\x00\x00\x14" "ftypjp2 \x00\x00\x00\x00jp2 ", 20);
+    b += Bytes("\x00\x00\x00\x14"
+               "ftypjp2 \x00\x00\x00\x00jp2 ",
+               20);
     b += Bytes("\x00\x00\x00\x2Djp2h\x00\x00\x00\x16ihdr", 16);
     putBig(b, g.height, 4);
     putBig(b, g.width, 4);
     putBig(b, std::uint32_t(g.components), 2);
     b += Bytes("\x07\x07\x00\x00", 4);
-    b += Bytes("\x00\x00\x00\x0F" "colr\x01\x00\x00", 11);
+    b += Bytes("\x00\x00\x00\x0F"
+               "colr\x01\x00\x00",
+               11);
     putBig(b, g.components >= 3 ? 16 : 17, 4);
     const Bytes codeStream = j2k_blank(g);
     putBig(b, std::uint32_t(8 + codeStream.size()), 4);

@@ -15,18 +15,21 @@ using test_support::write_file;
 namespace {
 
 // A one-colour w x h TGA.
-void solid_tga(const std::string& path, std::uint32_t colour, int w = 2, int h = 2) {
+void solid_tga(const std::string& path, std::uint32_t colour, int w = 2, int h = 2)
+{
     write_file(path, fixtures::tga(w, h, std::vector<std::uint32_t>(std::size_t(w * h), colour)));
 }
 
-std::uint32_t first_pixel(const std::string& name, bool alpha = true) {
+std::uint32_t first_pixel(const std::string& name, bool alpha = true)
+{
     std::unique_ptr<Image> image(LoadImageFile(name, alpha));
     return image ? image->GetBits()[0] : 0xDEADBEEF;
 }
 
 }  // namespace
 
-TEST(LoadImageFile, NameWithoutExtensionTakesTheFirstInOrder) {
+TEST(LoadImageFile, NameWithoutExtensionTakesTheFirstInOrder)
+{
     TempDir dir;
     fixtures::PngSpec s;
     s.rows = {{1, 2, 3, 255}};
@@ -41,7 +44,8 @@ TEST(LoadImageFile, NameWithoutExtensionTakesTheFirstInOrder) {
     EXPECT_EQ(first_pixel(dir.file("pic")), 0xFF0000FFu);
 }
 
-TEST(LoadImageFile, KnownExtensionReadsOnlyThatFileInLowerCase) {
+TEST(LoadImageFile, KnownExtensionReadsOnlyThatFileInLowerCase)
+{
     TempDir dir;
     solid_tga(dir.file("PIC.tga"), 0x22222222);
     EXPECT_EQ(first_pixel(dir.file("PIC.TGA")), 0x22222222u);
@@ -49,14 +53,16 @@ TEST(LoadImageFile, KnownExtensionReadsOnlyThatFileInLowerCase) {
     EXPECT_EQ(first_pixel(dir.file("PIC.bmp")), 0xDEADBEEFu);  // unknown extension: nothing
 }
 
-TEST(LoadImageFile, DotInAFolderNameIsNoExtension) {
+TEST(LoadImageFile, DotInAFolderNameIsNoExtension)
+{
     TempDir dir;
     std::filesystem::create_directories(dir.path() / "a" / "b.c");
     solid_tga(dir.file("a/b.c/pic.tga"), 0x33333333);
     EXPECT_EQ(first_pixel(dir.file("a/b.c/pic")), 0x33333333u);
 }
 
-TEST(LoadImageFile, WebpAndJpeg2000Extensions) {
+TEST(LoadImageFile, WebpAndJpeg2000Extensions)
+{
     TempDir dir;
     write_file(dir.file("x.wep"), fixtures::webp_lossless(1, 1, {0xFF102030}));
     EXPECT_EQ(first_pixel(dir.file("x.wep")), 0xFF102030u);
@@ -67,7 +73,8 @@ TEST(LoadImageFile, WebpAndJpeg2000Extensions) {
     EXPECT_FALSE(LoadImageFile(dir.file("y")));
 }
 
-TEST(LoadImageFile, AlphaImageBesideTheColourImage) {
+TEST(LoadImageFile, AlphaImageBesideTheColourImage)
+{
     TempDir dir;
     solid_tga(dir.file("tree.tga"), 0xFF123456);
     solid_tga(dir.file("_tree.tga"), 0xFF0000AB);  // blue is the alpha
@@ -83,11 +90,11 @@ TEST(LoadImageFile, AlphaImageBesideTheColourImage) {
     s.rows = {{0x40, 0x40}, {0x40, 0x40}};
     ASSERT_TRUE(fixtures::write_png(dir.file("tree_.png"), s));
     EXPECT_EQ(first_pixel(dir.file("tree.tga")), 0x40123456u);
-    EXPECT_EQ(FindImageFiles(dir.file("tree.tga")),
-              std::make_pair(dir.file("tree.tga"), dir.file("tree_.png")));
+    EXPECT_EQ(FindImageFiles(dir.file("tree.tga")), std::make_pair(dir.file("tree.tga"), dir.file("tree_.png")));
 }
 
-TEST(LoadImageFile, AlphaImageOfAnotherSizeIsDropped) {
+TEST(LoadImageFile, AlphaImageOfAnotherSizeIsDropped)
+{
     TempDir dir;
     solid_tga(dir.file("tree.tga"), 0xFF123456, 2, 2);
     solid_tga(dir.file("_tree.tga"), 0xFF000010, 3, 2);
@@ -97,7 +104,8 @@ TEST(LoadImageFile, AlphaImageOfAnotherSizeIsDropped) {
     EXPECT_EQ(image->GetBits()[3], 0xFF123456u);
 }
 
-TEST(LoadImageFile, AlphaImageAloneGivesComposeColourWithThatAlpha) {
+TEST(LoadImageFile, AlphaImageAloneGivesComposeColourWithThatAlpha)
+{
     TempDir dir;
     write_file(dir.file("_glow.tga"), fixtures::tga(2, 1, {0x00FFFF80, 0xFF000001}));
     std::unique_ptr<Image> image(LoadImageFile(dir.file("glow.tga")));
@@ -115,7 +123,8 @@ TEST(LoadImageFile, AlphaImageAloneGivesComposeColourWithThatAlpha) {
     EXPECT_FALSE(LoadImageFile(dir.file("glow.tga"), false));
 }
 
-TEST(LoadImageFile, AutoLoadAlphaSwitch) {
+TEST(LoadImageFile, AutoLoadAlphaSwitch)
+{
     TempDir dir;
     solid_tga(dir.file("t.tga"), 0xFF123456);
     solid_tga(dir.file("_t.tga"), 0xFF000001);
@@ -127,7 +136,8 @@ TEST(LoadImageFile, AutoLoadAlphaSwitch) {
     EXPECT_EQ(found.second, "");
 }
 
-TEST(LoadImageFile, NothingFound) {
+TEST(LoadImageFile, NothingFound)
+{
     TempDir dir;
     EXPECT_FALSE(LoadImageFile(dir.file("none")));
     EXPECT_EQ(FindImageFiles(dir.file("none")), std::make_pair(std::string(), std::string()));

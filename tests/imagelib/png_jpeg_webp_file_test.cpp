@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
-#include <vector>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace ImageLib;
 using test_support::TempDir;
@@ -18,7 +18,8 @@ using test_support::write_file;
 
 namespace {
 
-std::unique_ptr<Image> load(Image* (*reader)(const std::string&), const std::string& path) {
+std::unique_ptr<Image> load(Image* (*reader)(const std::string&), const std::string& path)
+{
     return std::unique_ptr<Image>(reader(path));
 }
 
@@ -26,7 +27,8 @@ int channel(std::uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
 
 }  // namespace
 
-TEST(PngReader, EveryKindArrivesAsEightBitArgb) {
+TEST(PngReader, EveryKindArrivesAsEightBitArgb)
+{
     TempDir dir;
     struct Case {
         const char* what;
@@ -92,7 +94,8 @@ TEST(PngReader, EveryKindArrivesAsEightBitArgb) {
     }
 }
 
-TEST(PngReader, InterlacedImageIsDecodedWhole) {
+TEST(PngReader, InterlacedImageIsDecodedWhole)
+{
     TempDir dir;
     fixtures::PngSpec s;
     s.width = 13;
@@ -101,7 +104,8 @@ TEST(PngReader, InterlacedImageIsDecodedWhole) {
     s.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
     for (int y = 0; y < s.height; ++y) {
         std::vector<png_byte> row;
-        for (int x = 0; x < s.width; ++x) row.insert(row.end(), {png_byte(x * 10), png_byte(y * 20), 7, png_byte(x + y)});
+        for (int x = 0; x < s.width; ++x)
+            row.insert(row.end(), {png_byte(x * 10), png_byte(y * 20), 7, png_byte(x + y)});
         s.rows.push_back(row);
     }
     ASSERT_TRUE(fixtures::write_png(dir.file("i.png"), s));
@@ -114,7 +118,8 @@ TEST(PngReader, InterlacedImageIsDecodedWhole) {
                 << x << "," << y;
 }
 
-TEST(PngFile, SavedAlphaPixelsRoundTrip) {
+TEST(PngFile, SavedAlphaPixelsRoundTrip)
+{
     TempDir dir;
     Image image(3, 2);
     const std::uint32_t px[] = {0x80FF0000, 0x00000000, 0xFF123456, 0x01FFFFFF, 0x7F00FF00, 0xC00000FF};
@@ -135,7 +140,8 @@ TEST(PngFile, SavedAlphaPixelsRoundTrip) {
     EXPECT_EQ(std::vector<std::uint32_t>(back->GetBits(), back->GetBits() + 6), std::vector<std::uint32_t>(px, px + 6));
 }
 
-TEST(PngFile, WriterAndReaderReportFailure) {
+TEST(PngFile, WriterAndReaderReportFailure)
+{
     TempDir dir;
     Image image(1, 1);
     image.GetBits()[0] = 0;
@@ -145,7 +151,8 @@ TEST(PngFile, WriterAndReaderReportFailure) {
     EXPECT_FALSE(ReadPngImage(dir.file("text.png")));
 }
 
-TEST(JpegReader, GreyAndColourWithinCodecTolerance) {
+TEST(JpegReader, GreyAndColourWithinCodecTolerance)
+{
     TempDir dir;
     const int w = 16, h = 8;
     ASSERT_TRUE(fixtures::write_jpeg(dir.file("g.jpg"), w, h, 1, std::vector<std::uint8_t>(w * h, 0x40)));
@@ -153,7 +160,8 @@ TEST(JpegReader, GreyAndColourWithinCodecTolerance) {
     ASSERT_TRUE(grey);
     ASSERT_EQ(grey->GetWidth(), w);
     ASSERT_EQ(grey->GetHeight(), h);
-    for (int i = 0; i < w * h; ++i) EXPECT_EQ(grey->GetBits()[i], 0xFF404040u) << i;  // flat grey is exact
+    for (int i = 0; i < w * h; ++i)
+        EXPECT_EQ(grey->GetBits()[i], 0xFF404040u) << i;  // flat grey is exact
 
     Image red(w, h);
     std::fill(red.GetBits(), red.GetBits() + w * h, 0x00FF0000u);  // alpha is not stored
@@ -171,10 +179,12 @@ TEST(JpegReader, GreyAndColourWithinCodecTolerance) {
 
 // The file decoded by libjpeg one scanline at a time into RGB or grey samples, packed as
 // 0xAARRGGBB words: the pixels the reader must give.
-std::vector<std::uint32_t> decode_scanlines(const std::string& path) {
+std::vector<std::uint32_t> decode_scanlines(const std::string& path)
+{
     std::vector<std::uint32_t> out;
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
+    if (!f)
+        return out;
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -199,7 +209,8 @@ std::vector<std::uint32_t> decode_scanlines(const std::string& path) {
     return out;
 }
 
-TEST(JpegReader, PixelsEqualLibjpegScanlinesForDetailedPictures) {
+TEST(JpegReader, PixelsEqualLibjpegScanlinesForDetailedPictures)
+{
     // Odd sizes leave partial blocks and subsampled edges; noise makes every pixel differ.
     TempDir dir;
     const int w = 37, h = 29;
@@ -220,12 +231,14 @@ TEST(JpegReader, PixelsEqualLibjpegScanlinesForDetailedPictures) {
     }
 }
 
-TEST(JpegReader, ArithmeticCodedFlatPictureOfFewBytesIsRead) {
+TEST(JpegReader, ArithmeticCodedFlatPictureOfFewBytesIsRead)
+{
     // Arithmetic coding packs a flat 1500 x 1500 picture into a few hundred bytes, far more
     // pixels per byte than Huffman coding ever reaches.
     TempDir dir;
     const int w = 1500, h = 1500;
-    ASSERT_TRUE(fixtures::write_jpeg(dir.file("a.jpg"), w, h, 1, std::vector<std::uint8_t>(std::size_t(w) * h, 0x40), true));
+    ASSERT_TRUE(
+        fixtures::write_jpeg(dir.file("a.jpg"), w, h, 1, std::vector<std::uint8_t>(std::size_t(w) * h, 0x40), true));
     const std::string bytes = test_support::read_file(dir.file("a.jpg"));
     ASSERT_LT(bytes.size() * 16384, std::size_t(w) * h) << bytes.size();
     const auto image = load(ReadJpegImage, dir.file("a.jpg"));
@@ -249,13 +262,15 @@ TEST(JpegReader, ArithmeticCodedFlatPictureOfFewBytesIsRead) {
     EXPECT_FALSE(ReadJpegImage(dir.file("h.jpg")));
 }
 
-TEST(JpegReader, FourComponentsAreRefused) {
+TEST(JpegReader, FourComponentsAreRefused)
+{
     TempDir dir;
     ASSERT_TRUE(fixtures::write_jpeg(dir.file("k.jpg"), 8, 8, 4, std::vector<std::uint8_t>(8 * 8 * 4, 100)));
     EXPECT_FALSE(ReadJpegImage(dir.file("k.jpg")));
 }
 
-TEST(JpegReader, EmptyAndMissingFilesFail) {
+TEST(JpegReader, EmptyAndMissingFilesFail)
+{
     TempDir dir;
     write_file(dir.file("empty.jpg"), "");
     EXPECT_FALSE(ReadJpegImage(dir.file("empty.jpg")));
@@ -264,11 +279,13 @@ TEST(JpegReader, EmptyAndMissingFilesFail) {
     EXPECT_FALSE(SaveJpegFile(dir.file("no/folder/x.jpg"), image, 80));
 }
 
-TEST(JpegReader, TruncatedDataStillGivesTheWholePicture) {
+TEST(JpegReader, TruncatedDataStillGivesTheWholePicture)
+{
     TempDir dir;
     const int w = 64, h = 64;
     std::vector<std::uint8_t> samples(w * h * 3);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::uint8_t(i * 31);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::uint8_t(i * 31);
     ASSERT_TRUE(fixtures::write_jpeg(dir.file("full.jpg"), w, h, 3, samples));
     const std::string bytes = test_support::read_file(dir.file("full.jpg"));
     write_file(dir.file("cut.jpg"), bytes.substr(0, bytes.size() * 2 / 3));
@@ -278,7 +295,8 @@ TEST(JpegReader, TruncatedDataStillGivesTheWholePicture) {
     EXPECT_EQ(image->GetHeight(), h);
 }
 
-TEST(WebpReader, LosslessPixelsAreExact) {
+TEST(WebpReader, LosslessPixelsAreExact)
+{
     TempDir dir;
     const std::vector<std::uint32_t> px = {0x80FF0000, 0x00000000, 0xFF123456, 0x01FFFFFF, 0x7F00FF00, 0xC00000FF};
     write_file(dir.file("p.webp"), fixtures::webp_lossless(3, 2, px));
@@ -299,7 +317,8 @@ TEST(WebpReader, LosslessPixelsAreExact) {
     EXPECT_FALSE(ReadWebpImage(dir.file("absent.webp")));
 }
 
-TEST(J2kReader, FailsWhenTheLibraryIsAbsentOrTheFileIsNotJpeg2000) {
+TEST(J2kReader, FailsWhenTheLibraryIsAbsentOrTheFileIsNotJpeg2000)
+{
     TempDir dir;
     write_file(dir.file("x.j2k"), "definitely not a code stream");
     CloseJPEG2000();

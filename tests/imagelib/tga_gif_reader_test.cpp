@@ -13,30 +13,36 @@ using test_support::write_file;
 
 namespace {
 
-std::vector<std::uint32_t> pixels_of(const Image& image) {
+std::vector<std::uint32_t> pixels_of(const Image& image)
+{
     return std::vector<std::uint32_t>(image.GetBits(), image.GetBits() + image.GetWidth() * image.GetHeight());
 }
 
-std::unique_ptr<Image> read_tga(const TempDir& dir, const std::string& bytes) {
+std::unique_ptr<Image> read_tga(const TempDir& dir, const std::string& bytes)
+{
     write_file(dir.file("t.tga"), bytes);
     return std::unique_ptr<Image>(ReadTgaImage(dir.file("t.tga")));
 }
 
-std::unique_ptr<Image> read_gif(const TempDir& dir, const std::string& bytes) {
+std::unique_ptr<Image> read_gif(const TempDir& dir, const std::string& bytes)
+{
     write_file(dir.file("g.gif"), bytes);
     return std::unique_ptr<Image>(ReadGifImage(dir.file("g.gif")));
 }
 
 // colours palette entries, entry i being i * step + offset.
-std::vector<std::uint32_t> ramp_palette(int colours, std::uint32_t step, std::uint32_t offset = 0) {
+std::vector<std::uint32_t> ramp_palette(int colours, std::uint32_t step, std::uint32_t offset = 0)
+{
     std::vector<std::uint32_t> palette(static_cast<std::size_t>(colours));
-    for (int i = 0; i < colours; ++i) palette[std::size_t(i)] = std::uint32_t(i) * step + offset;
+    for (int i = 0; i < colours; ++i)
+        palette[std::size_t(i)] = std::uint32_t(i) * step + offset;
     return palette;
 }
 
 // count pixel indices, index i being pick(i, r) with r a fresh pseudo-random word.
 template <class Pick>
-std::vector<std::uint8_t> indices(std::size_t count, std::uint32_t seed, Pick pick) {
+std::vector<std::uint8_t> indices(std::size_t count, std::uint32_t seed, Pick pick)
+{
     std::vector<std::uint8_t> idx(count);
     for (std::size_t i = 0; i < count; ++i) {
         seed = seed * 1103515245 + 12345;
@@ -47,7 +53,8 @@ std::vector<std::uint8_t> indices(std::size_t count, std::uint32_t seed, Pick pi
 
 }  // namespace
 
-TEST(TgaReader, BottomUpRowsGiveExactPixels) {
+TEST(TgaReader, BottomUpRowsGiveExactPixels)
+{
     TempDir dir;
     // Top row, then bottom row; bottom-left is stored first as bytes 1, 2, 3, 4.
     const std::vector<std::uint32_t> px = {0x11223344, 0x55667788, 0x04030201, 0xFF00FF00};
@@ -59,7 +66,8 @@ TEST(TgaReader, BottomUpRowsGiveExactPixels) {
     EXPECT_EQ(image->GetBits()[2], 0x04030201u);  // alpha 4, red 3, green 2, blue 1
 }
 
-TEST(TgaReader, ImageIdIsSkippedAndTopDownOriginHonoured) {
+TEST(TgaReader, ImageIdIsSkippedAndTopDownOriginHonoured)
+{
     TempDir dir;
     const std::vector<std::uint32_t> px = {1, 2, 3, 4, 5, 6};
     auto image = read_tga(dir, fixtures::tga(3, 2, px, 32, 2, "an image id"));
@@ -70,7 +78,8 @@ TEST(TgaReader, ImageIdIsSkippedAndTopDownOriginHonoured) {
     EXPECT_EQ(pixels_of(*image), px);
 }
 
-TEST(TgaReader, EveryOriginGivesTheSamePicture) {
+TEST(TgaReader, EveryOriginGivesTheSamePicture)
+{
     TempDir dir;
     // 3 x 2 with every pixel different, so a mirrored row or a flipped image shows.
     const std::vector<std::uint32_t> px = {0xFF000001, 0xFF000002, 0xFF000003, 0x80000004, 0x80000005, 0x80000006};
@@ -86,7 +95,8 @@ TEST(TgaReader, EveryOriginGivesTheSamePicture) {
     EXPECT_EQ(std::uint8_t(bytes[18]), 0x06);
 }
 
-TEST(TgaReader, RefusesWhatItCannotRead) {
+TEST(TgaReader, RefusesWhatItCannotRead)
+{
     TempDir dir;
     const std::vector<std::uint32_t> px(4, 0xFFFFFFFF);
     struct Case {
@@ -106,11 +116,13 @@ TEST(TgaReader, RefusesWhatItCannotRead) {
         {"header cut", full.substr(0, 10)},
         {"zero width", fixtures::tga(0, 2, {})},
     };
-    for (const Case& c : cases) EXPECT_FALSE(read_tga(dir, c.bytes)) << c.what;
+    for (const Case& c : cases)
+        EXPECT_FALSE(read_tga(dir, c.bytes)) << c.what;
     EXPECT_FALSE(ReadTgaImage(dir.file("missing.tga")));
 }
 
-TEST(TgaReader, SizeBeyondTheFileIsRefused) {
+TEST(TgaReader, SizeBeyondTheFileIsRefused)
+{
     TempDir dir;
     std::string bytes = fixtures::tga(2, 2, std::vector<std::uint32_t>(4, 7));
     bytes[12] = char(0xFF);  // width 255, pixels for 2
@@ -118,35 +130,40 @@ TEST(TgaReader, SizeBeyondTheFileIsRefused) {
     EXPECT_FALSE(read_tga(dir, bytes));
 }
 
-TEST(GifReader, PlainImageGivesPaletteColours) {
+TEST(GifReader, PlainImageGivesPaletteColours)
+{
     TempDir dir;
     const std::vector<std::uint32_t> palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
     std::vector<std::uint8_t> idx(7 * 5);
-    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = std::uint8_t((i * 7 / 3) % 4);
+    for (std::size_t i = 0; i < idx.size(); ++i)
+        idx[i] = std::uint8_t((i * 7 / 3) % 4);
     const auto image = read_gif(dir, fixtures::gif(7, 5, palette, idx));
     ASSERT_TRUE(image);
     ASSERT_EQ(image->GetWidth(), 7);
     ASSERT_EQ(image->GetHeight(), 5);
-    for (std::size_t i = 0; i < idx.size(); ++i) ASSERT_EQ(image->GetBits()[i], 0xFF000000u | palette[idx[i]]) << i;
+    for (std::size_t i = 0; i < idx.size(); ++i)
+        ASSERT_EQ(image->GetBits()[i], 0xFF000000u | palette[idx[i]]) << i;
 }
 
-TEST(GifReader, LongRepetitiveDataUsesStringsAndClears) {
+TEST(GifReader, LongRepetitiveDataUsesStringsAndClears)
+{
     // Enough pixels to fill the code table several times, with runs that make long strings.
     TempDir dir;
     const std::vector<std::uint32_t> palette = ramp_palette(256, 0x010203);
     const int w = 300, h = 200;
-    const std::vector<std::uint8_t> idx = indices(std::size_t(w * h), 1, [](std::size_t i, std::uint32_t r) {
-        return (i / 37) % 3 == 0 ? r >> 24 : i % 11;
-    });
+    const std::vector<std::uint8_t> idx = indices(
+        std::size_t(w * h), 1, [](std::size_t i, std::uint32_t r) { return (i / 37) % 3 == 0 ? r >> 24 : i % 11; });
     fixtures::GifOptions o;
     o.minCodeSize = 8;
     o.localTable = true;
     const auto image = read_gif(dir, fixtures::gif(w, h, palette, idx, o));
     ASSERT_TRUE(image);
-    for (std::size_t i = 0; i < idx.size(); ++i) ASSERT_EQ(image->GetBits()[i], 0xFF000000u | palette[idx[i]]) << i;
+    for (std::size_t i = 0; i < idx.size(); ++i)
+        ASSERT_EQ(image->GetBits()[i], 0xFF000000u | palette[idx[i]]) << i;
 }
 
-TEST(GifReader, TransparentIndexAndIndicesOutsideTheTableAreClear) {
+TEST(GifReader, TransparentIndexAndIndicesOutsideTheTableAreClear)
+{
     TempDir dir;
     // Six colours, so the table holds 8 entries; indices 9 and 200 lie outside it.
     const std::vector<std::uint32_t> palette = {0x101010, 0x202020, 0x303030, 0x404040, 0x505050, 0x606060};
@@ -160,26 +177,31 @@ TEST(GifReader, TransparentIndexAndIndicesOutsideTheTableAreClear) {
     EXPECT_EQ(pixels_of(*image), expected);
 }
 
-TEST(GifReader, InterlacedRowsLandInPlace) {
+TEST(GifReader, InterlacedRowsLandInPlace)
+{
     TempDir dir;
     std::vector<std::uint32_t> palette(16);
-    for (int i = 0; i < 16; ++i) palette[std::size_t(i)] = std::uint32_t(i * 0x111111);
+    for (int i = 0; i < 16; ++i)
+        palette[std::size_t(i)] = std::uint32_t(i * 0x111111);
     std::vector<std::uint8_t> idx(3 * 16);
     for (int r = 0; r < 16; ++r)
-        for (int x = 0; x < 3; ++x) idx[std::size_t(r * 3 + x)] = std::uint8_t(r);
+        for (int x = 0; x < 3; ++x)
+            idx[std::size_t(r * 3 + x)] = std::uint8_t(r);
     fixtures::GifOptions o;
     o.interlaced = true;
     o.minCodeSize = 4;
     const auto image = read_gif(dir, fixtures::gif(3, 16, palette, idx, o));
     ASSERT_TRUE(image);
-    for (int r = 0; r < 16; ++r) EXPECT_EQ(image->GetBits()[r * 3 + 1], 0xFF000000u | palette[std::size_t(r)]) << r;
+    for (int r = 0; r < 16; ++r)
+        EXPECT_EQ(image->GetBits()[r * 3 + 1], 0xFF000000u | palette[std::size_t(r)]) << r;
 
     // Cut after 4 stored rows: rows 0, 8, 4 and 12 are decoded, nothing else.
     o.literalOnly = true;
     std::string bytes = fixtures::gif(3, 16, palette, idx, o);
     std::vector<std::uint8_t> stored;
     const int order[] = {0, 8, 4, 12};
-    for (int r : order) stored.insert(stored.end(), idx.begin() + r * 3, idx.begin() + r * 3 + 3);
+    for (int r : order)
+        stored.insert(stored.end(), idx.begin() + r * 3, idx.begin() + r * 3 + 3);
     const std::string codes = fixtures::lzw(stored, 4, true, true);
     std::string head = bytes.substr(0, bytes.find("\x2C\x00\x00\x00\x00", 0, 5) + 10);
     head.push_back(4);
@@ -194,16 +216,17 @@ TEST(GifReader, InterlacedRowsLandInPlace) {
     }
 }
 
-TEST(GifReader, EveryMinimumCodeSizeFromOneToEight) {
+TEST(GifReader, EveryMinimumCodeSizeFromOneToEight)
+{
     TempDir dir;
     for (int bits = 1; bits <= 8; ++bits) {
         const std::size_t colours = std::size_t(1) << bits;
         const std::vector<std::uint32_t> palette = ramp_palette(int(colours), 0x010305, 7);
         // Runs and noise, enough codes to widen them several times.
         const int w = 61, h = 37;
-        const std::vector<std::uint8_t> idx = indices(std::size_t(w * h), 99u + std::uint32_t(bits), [&](std::size_t i, std::uint32_t r) {
-            return (i / 5) % 4 == 0 ? (r >> 20) % colours : (i / 3) % colours;
-        });
+        const std::vector<std::uint8_t> idx = indices(
+            std::size_t(w * h), 99u + std::uint32_t(bits),
+            [&](std::size_t i, std::uint32_t r) { return (i / 5) % 4 == 0 ? (r >> 20) % colours : (i / 3) % colours; });
         fixtures::GifOptions o;
         o.minCodeSize = bits;
         const auto image = read_gif(dir, fixtures::gif(w, h, palette, idx, o));
@@ -213,7 +236,8 @@ TEST(GifReader, EveryMinimumCodeSizeFromOneToEight) {
     }
 }
 
-TEST(GifReader, MinimumCodeSizeOneWidensAfterTheFirstCode) {
+TEST(GifReader, MinimumCodeSizeOneWidensAfterTheFirstCode)
+{
     // Written out by hand: clear (2 bits), 0 (2 bits); the first free code, 4, needs 3 bits, so
     // 1, 4, 4 and the end code follow in 3 bits each. Pixels 0 1 0 1 0 1.
     TempDir dir;
@@ -227,33 +251,36 @@ TEST(GifReader, MinimumCodeSizeOneWidensAfterTheFirstCode) {
     EXPECT_EQ(pixels_of(*image), (std::vector<std::uint32_t>{b, y, b, y, b, y}));
 }
 
-TEST(GifReader, DecodingGoesOnWithAFullTableWithoutClear) {
+TEST(GifReader, DecodingGoesOnWithAFullTableWithoutClear)
+{
     // The encoder fills all 4096 codes and then keeps using the table as it stands, never
     // sending a clear: every pixel must arrive.
     TempDir dir;
     const std::vector<std::uint32_t> palette = ramp_palette(256, 0x030507);
     const int w = 256, h = 160;
-    const std::vector<std::uint8_t> idx = indices(std::size_t(w * h), 5, [](std::size_t i, std::uint32_t r) {
-        return (r >> 24) % 6 + (i / 997) % 3;
-    });
+    const std::vector<std::uint8_t> idx = indices(
+        std::size_t(w * h), 5, [](std::size_t i, std::uint32_t r) { return (r >> 24) % 6 + (i / 997) % 3; });
     fixtures::GifOptions o;
     o.minCodeSize = 8;
     o.clears = false;
     const std::string bytes = fixtures::gif(w, h, palette, idx, o);
     const auto image = read_gif(dir, bytes);
     ASSERT_TRUE(image);
-    for (std::size_t i = 0; i < idx.size(); ++i) ASSERT_EQ(image->GetBits()[i], 0xFF000000u | palette[idx[i]]) << i;
+    for (std::size_t i = 0; i < idx.size(); ++i)
+        ASSERT_EQ(image->GetBits()[i], 0xFF000000u | palette[idx[i]]) << i;
 
     // Literal codes only, 64 x 64 of one colour: 4090 codes fill the table, the rest follow.
     o = {};
     o.clears = false;
     o.literalOnly = true;
-    const auto flat = read_gif(dir, fixtures::gif(64, 64, {0x000000, 0xFFFFFF, 0x808080, 0x404040}, std::vector<std::uint8_t>(64 * 64, 1), o));
+    const auto flat = read_gif(
+        dir, fixtures::gif(64, 64, {0x000000, 0xFFFFFF, 0x808080, 0x404040}, std::vector<std::uint8_t>(64 * 64, 1), o));
     ASSERT_TRUE(flat);
     EXPECT_EQ(pixels_of(*flat), std::vector<std::uint32_t>(64 * 64, 0xFFFFFFFFu));
 }
 
-TEST(GifReader, RefusesBrokenFiles) {
+TEST(GifReader, RefusesBrokenFiles)
+{
     TempDir dir;
     const std::vector<std::uint32_t> palette = {0, 0xFFFFFF};
     const std::string good = fixtures::gif(2, 2, palette, {0, 1, 1, 0});
@@ -280,18 +307,20 @@ TEST(GifReader, RefusesBrokenFiles) {
         {"trailer before any image", noImage},
         {"ends inside the descriptor", good.substr(0, descriptor + 5)},
     };
-    for (const Case& c : cases) EXPECT_FALSE(read_gif(dir, c.bytes)) << c.what;
+    for (const Case& c : cases)
+        EXPECT_FALSE(read_gif(dir, c.bytes)) << c.what;
 }
 
-TEST(GifReader, TableCodeRightAfterClearEndsTheImage) {
+TEST(GifReader, TableCodeRightAfterClearEndsTheImage)
+{
     TempDir dir;
     const std::vector<std::uint32_t> palette = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF};
     std::string bytes = fixtures::gif(2, 1, palette, {1, 2});
     // Replace the image data by: clear (4), then code 6, a table code nothing defined yet.
     const std::size_t descriptor = bytes.find("\x2C\x00\x00\x00\x00", 0, 5);
     std::string head = bytes.substr(0, descriptor + 10);
-    head += "\x02\x02";                             // minimum code size 2, a 2-byte sub-block
-    head.push_back(char(4 | (6 << 3)));             // 3-bit codes 4 and 6
+    head += "\x02\x02";                  // minimum code size 2, a 2-byte sub-block
+    head.push_back(char(4 | (6 << 3)));  // 3-bit codes 4 and 6
     head.push_back(0);
     head += std::string("\x00\x3B", 2);
     const auto image = read_gif(dir, head);
@@ -300,7 +329,8 @@ TEST(GifReader, TableCodeRightAfterClearEndsTheImage) {
     EXPECT_EQ(image->GetBits()[1], 0u);
 }
 
-TEST(GifReader, HugeDimensionsInATinyFileAreRefused) {
+TEST(GifReader, HugeDimensionsInATinyFileAreRefused)
+{
     TempDir dir;
     std::string bytes = fixtures::gif(2, 2, {0, 0xFFFFFF}, {0, 1, 1, 0});
     const std::size_t descriptor = bytes.find("\x2C\x00\x00\x00\x00", 0, 5);

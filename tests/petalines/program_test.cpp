@@ -200,7 +200,8 @@ TEST(Program, FindsItsDataBesideItselfFromAnyWorkingFolder)
     fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
     fs::create_directories(dir.file("elsewhere"));
     test_support::write_file(dir.file("elsewhere/main.pak"), "not an archive");
-    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=3"}, dir.file("stderr.txt"), {}, dir.file("elsewhere"));
+    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=3"}, dir.file("stderr.txt"), {},
+                                    dir.file("elsewhere"));
     ASSERT_GT(pid, 0);
     ASSERT_EQ(Program::wait_exit(pid), 0);
     const std::string log = program.log();
@@ -251,8 +252,7 @@ TEST(Program, NoDisplayIsReportedWithHowToRunHeadless)
     test_support::TempDir dir;
     Program program(dir);
     const std::vector<std::vector<std::string>> displays = {
-        {"-DISPLAY", "-WAYLAND_DISPLAY"},
-        {"DISPLAY=:4271", "-WAYLAND_DISPLAY"},  // nothing listens there
+        {"-DISPLAY", "-WAYLAND_DISPLAY"}, {"DISPLAY=:4271", "-WAYLAND_DISPLAY"},  // nothing listens there
     };
     for (const auto& display : displays) {
         std::vector<std::string> env = display;
@@ -286,8 +286,9 @@ TEST(Program, WithoutAHomeEveryPerUserFileGoesToOneFolder)
     test_support::TempDir dir;
     Program program(dir);
     fs::create_directories(dir.file("tmp"));
-    const pid_t pid = program.start({"-HOME", "-XDG_DATA_HOME", "TMPDIR=" + dir.file("tmp"), "PETALINES_QUIT_AFTER_FRAMES=3"},
-                                    dir.file("stderr.txt"));
+    const pid_t pid = program.start(
+        {"-HOME", "-XDG_DATA_HOME", "TMPDIR=" + dir.file("tmp"), "PETALINES_QUIT_AFTER_FRAMES=3"},
+        dir.file("stderr.txt"));
     ASSERT_GT(pid, 0);
     ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
     const std::string folder = dir.file("tmp/petalines-data-" + std::to_string(getuid()) + "/Veltomark/Petalines/");

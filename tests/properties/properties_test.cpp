@@ -1,8 +1,8 @@
 // Property sets: lookup with inheritance, value changes and the order of their notifications,
 // bases linked by link properties.
+#include "properties/properties_test_recorders.h"
 #include "properties/property_holder.h"
 #include "properties/property_manager.h"
-#include "properties/properties_test_recorders.h"
 
 #include "velto/log_capture.h"
 

@@ -31,7 +31,10 @@ class JournalListener : public velto::properties::PropertyManagerEvents {
 public:
     explicit JournalListener(Journal& journal) : journal_(journal) {}
     void on_properties_added(velto::properties::Properties* set) override { journal_.push_back("set+ " + set->name()); }
-    void on_properties_removed(velto::properties::Properties* set) override { journal_.push_back("set- " + set->name()); }
+    void on_properties_removed(velto::properties::Properties* set) override
+    {
+        journal_.push_back("set- " + set->name());
+    }
     void on_property_added(velto::properties::Property* p) override { journal_.push_back("added " + p->name()); }
     void on_property_removed(velto::properties::Property* p) override
     {

@@ -1,9 +1,9 @@
 // Property holders: defaults created on first read, typed readers, updaters, parent holders and
 // their forwarding properties, views.
+#include "properties/properties_test_recorders.h"
 #include "properties/property_holder.h"
 #include "properties/property_manager.h"
 #include "properties/property_view.h"
-#include "properties/properties_test_recorders.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ TEST(PropertyHolder, NumbersAreReadTheCLibraryWay)
         PropertyHolder holder(&manager, "s");
         EXPECT_EQ(holder.int_value("n", 99), expected) << text;
     }
-    const std::pair<const char*, float> floats[] = {{"1.5e2", 150.f}, {"abc", 0.f}, {"2.5px", 2.5f}, {" -0.25", -0.25f}};
+    const std::pair<const char*, float> floats[] = {
+        {"1.5e2", 150.f}, {"abc", 0.f}, {"2.5px", 2.5f}, {" -0.25", -0.25f}};
     for (const auto& [text, expected] : floats) {
         PropertyManager manager;
         make_set(manager, "s", {{"f", text}});
@@ -67,8 +68,8 @@ TEST(PropertyHolder, DefaultsAreStoredAsAStreamWritesThem)
     holder.float_value("f3", 1e-7f);
     holder.bool_value("b1", true);
     holder.bool_value("b2", false);
-    const std::pair<const char*, const char*> expected[] = {{"i", "-42"},   {"f1", "0.1"},   {"f2", "1.23457e+08"},
-                                                           {"f3", "1e-07"}, {"b1", "true"}, {"b2", "false"}};
+    const std::pair<const char*, const char*> expected[] = {{"i", "-42"},    {"f1", "0.1"},  {"f2", "1.23457e+08"},
+                                                            {"f3", "1e-07"}, {"b1", "true"}, {"b2", "false"}};
     for (const auto& [name, text] : expected)
         EXPECT_EQ(holder.properties()->own_property(name)->value(), text) << name;
 }

@@ -41,8 +41,7 @@ class FakeResource : public Resource {
 public:
     FakeResource(const std::string& path, const std::string& options, std::uint32_t size, bool empty)
         : Resource(path, options), size_(size), empty_(empty)
-    {
-    }
+    {}
     std::uint32_t get_size() const override { return size_; }
     bool is_empty() const override { return empty_; }
     bool is_in_use() const override { return in_use.load(); }

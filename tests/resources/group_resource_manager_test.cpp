@@ -40,7 +40,7 @@ TEST_F(Cache, RequestsEnterTheCurrentGroupAndNotLoad)
     grm.pop_group_context();
     EXPECT_FALSE(grm.current_group());
     EXPECT_DEBUG_DEATH(grm.pop_group_context(), "pop_group_context");  // ignored in release builds
-    get("c");  // no current group: only "#not_load#" records it
+    get("c");                                                          // no current group: only "#not_load#" records it
     EXPECT_EQ(files_of("#not_load#").size(), 3u);
 }
 

@@ -33,7 +33,8 @@ TEST(ResourceDesc, TheIdJoinsTypeFileAndOptions)
 
 TEST(ResourceDesc, DescriptorsOrderByTheirIdsBytewise)
 {
-    std::set<ResourceDesc, ResourceDescLess> set{{"t", "b", ""}, {"t", "a", "x"}, {"t", "a", ""}, {"t", "\xC3\xA9", ""}};
+    std::set<ResourceDesc, ResourceDescLess> set{
+        {"t", "b", ""}, {"t", "a", "x"}, {"t", "a", ""}, {"t", "\xC3\xA9", ""}};
     std::vector<std::string> ids;
     for (const ResourceDesc& d : set)
         ids.push_back(d.id);

@@ -46,9 +46,9 @@ TEST_F(StateFile, TheLayoutIsExactAndReadsBackToTheSameBytes)
     }
     const std::string id = id_of("a");
     StateBytes expected;
-    expected.i32(1).i32(7);                   // "grm_version" 1, content key
-    expected.i32(1).str(id).u64(30);          // expected load times: the one measured
-    expected.i32(3);                          // groups, by name
+    expected.i32(1).i32(7);           // "grm_version" 1, content key
+    expected.i32(1).str(id).u64(30);  // expected load times: the one measured
+    expected.i32(3);                  // groups, by name
     expected.str("").i32(1).str("").i32(0).i32(0);
     expected.str("#not_load#").i32(1).str("#not_load#").i32(0).i32(1).str(id).u64(0);
     expected.str("menu").i32(1).str("menu").i32(1).desc("t", "a").i32(1).str(id).u64(25);
@@ -140,7 +140,7 @@ TEST_F(StateFile, TheFallbackIsReadWhenTheUserFileNamesNoGroup)
     shipped.i32(1).i32(7).i32(0).i32(1).str("logo").i32(1).str("logo").i32(1).desc("t", "a").i32(0);
     test_support::write_file(fallback, shipped.bytes());
 
-    EXPECT_TRUE(manager(7, fallback)->find_group("logo"));  // no user file yet
+    EXPECT_TRUE(manager(7, fallback)->find_group("logo"));   // no user file yet
     EXPECT_FALSE(manager(8, fallback)->find_group("logo"));  // the fallback's key differs
 
     std::filesystem::create_directories(dir.file("user"));
@@ -177,10 +177,41 @@ TEST_F(StateFile, NewerVersionsAreIgnoredEntirely)
     std::filesystem::create_directories(dir.file("user"));
     const std::vector<std::pair<std::string, std::string>> cases = {
         {StateBytes().i32(2).i32(7).i32(0).i32(1).str("g").i32(1).str("g").i32(0).i32(0).bytes(), "grm_version"},
-        {StateBytes().i32(1).i32(7).i32(1).str(id_of("x")).u64(5).i32(2).str("a").i32(1).str("a").i32(0).i32(0)
-             .str("g").i32(2).str("g").i32(0).i32(0).bytes(), "grm_group"},
-        {StateBytes().i32(1).i32(7).i32(0).i32(1).str("g").i32(1).str("g").i32(1).i32(1).str("t").str("a").str("")
-             .i32(0).bytes(), "grm_group_resource_desc"},
+        {StateBytes()
+             .i32(1)
+             .i32(7)
+             .i32(1)
+             .str(id_of("x"))
+             .u64(5)
+             .i32(2)
+             .str("a")
+             .i32(1)
+             .str("a")
+             .i32(0)
+             .i32(0)
+             .str("g")
+             .i32(2)
+             .str("g")
+             .i32(0)
+             .i32(0)
+             .bytes(),
+         "grm_group"},
+        {StateBytes()
+             .i32(1)
+             .i32(7)
+             .i32(0)
+             .i32(1)
+             .str("g")
+             .i32(1)
+             .str("g")
+             .i32(1)
+             .i32(1)
+             .str("t")
+             .str("a")
+             .str("")
+             .i32(0)
+             .bytes(),
+         "grm_group_resource_desc"},
     };
     for (const auto& [bytes, block] : cases) {
         test_support::write_file(path, bytes);

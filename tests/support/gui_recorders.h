@@ -89,10 +89,7 @@ private:
 // "dialog press dialog button", "dialog click dialog button".
 class RecordingButtonListener : public Kit::ButtonListener, public Kit::DialogListener {
 public:
-    explicit RecordingButtonListener(EventLog& log, const std::string& name = "listener")
-        : log_(log), name_(name)
-    {
-    }
+    explicit RecordingButtonListener(EventLog& log, const std::string& name = "listener") : log_(log), name_(name) {}
 
     void ButtonPressed(int id, int clickCount) override;
     void ButtonPressed(int id) override;

@@ -1,6 +1,6 @@
 // Test entry: every test program runs headless.
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

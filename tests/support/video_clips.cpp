@@ -55,17 +55,19 @@ std::vector<unsigned char> ivf_header(int width, int height, std::uint32_t rate,
 void copy_plane(unsigned char* dst, int dst_stride, const std::vector<unsigned char>& src, int w, int h)
 {
     for (int row = 0; row < h; ++row)
-        std::memcpy(dst + static_cast<std::ptrdiff_t>(row) * dst_stride, src.data() + static_cast<std::size_t>(row) * w, w);
+        std::memcpy(dst + static_cast<std::ptrdiff_t>(row) * dst_stride, src.data() + static_cast<std::size_t>(row) * w,
+                    w);
 }
 
 }  // namespace
 
 Picture::Picture(int w, int h, unsigned char luma, unsigned char cb, unsigned char cr)
-    : width(w), height(h), y(static_cast<std::size_t>(w) * h, luma),
+    : width(w),
+      height(h),
+      y(static_cast<std::size_t>(w) * h, luma),
       u(static_cast<std::size_t>(chroma_width()) * chroma_height(), cb),
       v(static_cast<std::size_t>(chroma_width()) * chroma_height(), cr)
-{
-}
+{}
 
 void write_file(const std::string& path, const std::vector<unsigned char>& bytes)
 {

@@ -78,7 +78,7 @@ TEST(TheoraRobustness, BrokenHeadersAreRefusedWithTheirMessages)
     // An identification header claiming a picture of 8000 x 16 (in 4096 x 16 macroblocks).
     std::vector<unsigned char> huge = good;
     unsigned char* body = huge.data() + 28;
-    body[10] = 0x10, body[11] = 0x00;               // 4096 macroblocks across
+    body[10] = 0x10, body[11] = 0x00;                   // 4096 macroblocks across
     body[14] = 0x00, body[15] = 0x1F, body[16] = 0x40;  // 8000 pixels across
     ogg_page page{huge.data(), 28, body, good[27]};
     ogg_page_checksum_set(&page);

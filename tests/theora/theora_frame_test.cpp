@@ -59,10 +59,8 @@ TEST(TheoraConversion, EachModeWritesItsLayoutAndKeepsTheRest)
     // Y 81, Cb 90, Cr 240 converts to red 254, green 0, blue 0 (checked above); K = kept 255.
     const int R = 254, G = 0, B = 0, Y = 81, U = 90, V = 240, K = 255;
     const std::vector<std::vector<int>> layouts = {
-        {},
-        {R, G, B},    {R, G, B, K}, {K, R, G, B}, {B, G, R},    {B, G, R, K},    {K, B, G, R},
-        {Y},          {Y, Y, Y},    {Y, Y, Y, K}, {K, Y, Y, Y}, {Y, U, V},       {Y, U, V, K},
-        {K, Y, U, V},
+        {},  {R, G, B}, {R, G, B, K}, {K, R, G, B}, {B, G, R}, {B, G, R, K}, {K, B, G, R},
+        {Y}, {Y, Y, Y}, {Y, Y, Y, K}, {K, Y, Y, Y}, {Y, U, V}, {Y, U, V, K}, {K, Y, U, V},
     };
     for (int mode = 1; mode <= 13; ++mode) {
         const std::vector<unsigned char> out = convert_block(mode, Y, U, V);

@@ -14,8 +14,7 @@ class MemorySource : public TheoraDataSource {
 public:
     MemorySource(std::vector<unsigned char> bytes, std::string name = "clip.ogv")
         : bytes_(std::move(bytes)), name_(std::move(name))
-    {
-    }
+    {}
     int read(void* buffer, int count) override
     {
         const int n = std::max(0, std::min(count, static_cast<int>(bytes_.size()) - position_));
@@ -37,7 +36,11 @@ private:
 // Collects the player's log lines while it lives.
 class TheoraLogCapture {
 public:
-    TheoraLogCapture() { theora_log_function = &TheoraLogCapture::record; lines().clear(); }
+    TheoraLogCapture()
+    {
+        theora_log_function = &TheoraLogCapture::record;
+        lines().clear();
+    }
     ~TheoraLogCapture() { theora_log_function = &theora_default_log; }
     static std::vector<std::string> taken()
     {

@@ -124,8 +124,10 @@ TEST(TheoraManager, DestroyWaitsForTheWorkerTurn)
     const auto at = [&](const std::string& text) {
         return std::find(lines.begin(), lines.end(), text) - lines.begin();
     };
-    EXPECT_LT(at("Destroying video clip: clip.ogv"), at("Waiting for WorkerThread to finish decoding in order to destroy"));
-    EXPECT_LT(at("Waiting for WorkerThread to finish decoding in order to destroy"), at("WorkerThread done, destroying.."));
+    EXPECT_LT(at("Destroying video clip: clip.ogv"),
+              at("Waiting for WorkerThread to finish decoding in order to destroy"));
+    EXPECT_LT(at("Waiting for WorkerThread to finish decoding in order to destroy"),
+              at("WorkerThread done, destroying.."));
     EXPECT_LT(at("WorkerThread done, destroying.."), at("Destroyed video."));
     EXPECT_LT(at("Destroyed video."), static_cast<long>(lines.size()));
 }

@@ -9,10 +9,7 @@
 
 namespace {
 
-std::uint64_t unreadable_counter()
-{
-    throw std::runtime_error("no cycle counter");
-}
+std::uint64_t unreadable_counter() { throw std::runtime_error("no cycle counter"); }
 
 // A simulated machine: every read takes time, and the counter runs at three times the reference
 // clock's 1 GHz. Every fifth read of the counter is delayed by 5 ms first, as a busy machine

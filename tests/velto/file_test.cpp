@@ -11,10 +11,10 @@
 
 namespace {
 
+using test_support::write_file;
 using velto::AbstractFile;
 using velto::File;
 using velto_test::slurp;
-using test_support::write_file;
 
 constexpr int in = AbstractFile::in, out = AbstractFile::out, ate = AbstractFile::ate, app = AbstractFile::app,
               trunc = AbstractFile::trunc, binary = AbstractFile::binary;
@@ -105,8 +105,8 @@ TEST_F(Files, MissingFileForReadingIsAWarningWithTheSystemText)
     File f;
     EXPECT_FALSE(f.open(path.c_str(), in));
     EXPECT_EQ(f.last_error().code(), ENOENT);
-    EXPECT_NE(default_log().find("[velto.io] warning: '" + path + "' open failed: " +
-                                 platform::system_error_text(ENOENT) + "\n"),
+    EXPECT_NE(default_log().find("[velto.io] warning: '" + path +
+                                 "' open failed: " + platform::system_error_text(ENOENT) + "\n"),
               std::string::npos)
         << default_log();
 
@@ -131,11 +131,15 @@ TEST_F(Files, TextModeReading)
         std::string text;
     };
     const Case cases[] = {
-        {std::string("a\r\nb\x1a" "c"), 64, "a\nb"},
+        {std::string("a\r\nb\x1a"
+                     "c"),
+         64, "a\nb"},
         {"a\r\nb", 2, "a\nb"},  // the CR ends the first read, the LF starts the next
         {"a\r", 64, "a\r"},     // a CR at the very end stays
         {"a\rb\r\r\n", 64, "a\rb\r\n"},
-        {"\x1a" "abc", 64, ""},
+        {"\x1a"
+         "abc",
+         64, ""},
         {"line1\r\nline2\r\n", 3, "line1\nline2\n"},
     };
     for (const Case& c : cases) {
@@ -155,7 +159,8 @@ TEST_F(Files, TextModeReading)
 TEST_F(Files, CtrlZStopsEveryLaterRead)
 {
     std::string path = dir.file("z.txt");
-    write_file(path, std::string("a\r\nb\x1a" "c"));
+    write_file(path, std::string("a\r\nb\x1a"
+                                 "c"));
     File f;
     ASSERT_TRUE(f.open(path.c_str(), in));
     char buffer[16];
@@ -193,8 +198,12 @@ TEST_F(Files, Seeking)
         std::int64_t result;
     };
     const Case cases[] = {
-        {4, AbstractFile::begin, 4}, {-1, AbstractFile::begin, -1}, {2, AbstractFile::current, 6},
-        {-10, AbstractFile::end, 0}, {-11, AbstractFile::end, -1},  {-3, AbstractFile::end, 7},
+        {4, AbstractFile::begin, 4},
+        {-1, AbstractFile::begin, -1},
+        {2, AbstractFile::current, 6},
+        {-10, AbstractFile::end, 0},
+        {-11, AbstractFile::end, -1},
+        {-3, AbstractFile::end, 7},
         {0, 3, -1},
     };
     for (const Case& c : cases)

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "velto/log.h"
 #include "velto/io/stream_log.h"
+#include "velto/log.h"
 
 class LogCapture {
 public:

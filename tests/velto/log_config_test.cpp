@@ -125,9 +125,8 @@ TEST_F(LogConfig, LexerTokens)
         const char* text;
     };
     const Expected expected[] = {
-        {L::section, "ab"}, {L::comment, " c1"}, {L::comment, " c2"}, {L::directive, "x y "},
-        {L::value, "+7"},   {L::value, "-*"},    {L::value, "+*"},    {L::warning_keyword, ""},
-        {L::none, ""},      {L::end, ""},
+        {L::section, "ab"}, {L::comment, " c1"}, {L::comment, " c2"},      {L::directive, "x y "}, {L::value, "+7"},
+        {L::value, "-*"},   {L::value, "+*"},    {L::warning_keyword, ""}, {L::none, ""},          {L::end, ""},
     };
     for (const Expected& e : expected) {
         lexer.next_token(in, t);

@@ -17,8 +17,8 @@
 
 namespace {
 
-using velto::LogChannel;
 using velto::log_line;
+using velto::LogChannel;
 using velto_test::slurp;
 
 // A log of its own in a temporary folder.

@@ -15,14 +15,14 @@
 
 namespace {
 
+using test_support::write_file;
 using velto::AbstractFile;
 using velto::File;
 using velto_test::slurp;
-using test_support::write_file;
 
 bool is_dir(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -62,10 +62,8 @@ TEST(CreateDirectories, CreatesTheFolderPartOnly)
         std::vector<std::string> absent;
     };
     const Case cases[] = {
-        {root + "/a/b/c.txt", {"a", "a/b"}, {"a/b/c.txt"}},
-        {root + "/d/e/", {"d", "d/e"}, {}},
-        {root + "\\f\\g\\h", {"f", "f/g"}, {"f/g/h"}},
-        {root + "/i//./j/k.dat", {"i", "i/j"}, {"i/j/k.dat"}},
+        {root + "/a/b/c.txt", {"a", "a/b"}, {"a/b/c.txt"}}, {root + "/d/e/", {"d", "d/e"}, {}},
+        {root + "\\f\\g\\h", {"f", "f/g"}, {"f/g/h"}},      {root + "/i//./j/k.dat", {"i", "i/j"}, {"i/j/k.dat"}},
         {root + "/l/../m/n.txt", {"l", "m"}, {}},
     };
     for (const Case& c : cases) {

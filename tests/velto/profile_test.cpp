@@ -15,10 +15,7 @@
 namespace {
 
 std::uint64_t g_now = 1000;
-std::uint64_t test_clock()
-{
-    return g_now;
-}
+std::uint64_t test_clock() { return g_now; }
 
 class Profiler : public ::testing::Test {
 protected:

@@ -26,8 +26,8 @@ int main(int argc, char** argv)
     std::vector<Frame> frames;
     for (int i = 4; i < argc; ++i) {
         Frame f{};
-        if (std::sscanf(argv[i], "%d,%d,%d,%d,%d,%d", &f.left, &f.top, &f.right, &f.bottom, &f.offset_x,
-                        &f.offset_y) != 6 ||
+        if (std::sscanf(argv[i], "%d,%d,%d,%d,%d,%d", &f.left, &f.top, &f.right, &f.bottom, &f.offset_x, &f.offset_y) !=
+                6 ||
             f.right < f.left || f.bottom < f.top) {
             std::fprintf(stderr, "make_anim_table: bad rectangle %s\n", argv[i]);
             return 1;

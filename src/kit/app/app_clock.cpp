@@ -4,19 +4,10 @@
 
 namespace Kit {
 
-DWORD SystemAppClock::TimeGetTime()
-{
-    return timeGetTime();
-}
+DWORD SystemAppClock::TimeGetTime() { return timeGetTime(); }
 
-DWORD SystemAppClock::GetTickCount()
-{
-    return ::GetTickCount();
-}
+DWORD SystemAppClock::GetTickCount() { return ::GetTickCount(); }
 
-void SystemAppClock::Sleep(DWORD ms)
-{
-    ::Sleep(ms);
-}
+void SystemAppClock::Sleep(DWORD ms) { ::Sleep(ms); }
 
 }  // namespace Kit

@@ -131,7 +131,8 @@ std::string KitAppBase::GetProductVersion(const std::string& path)
     std::vector<char> block(size);
     if (!GetFileVersionInfoA(path.c_str(), handle, size, block.data()))
         return std::string();
-    for (const char* entry : {"\\StringFileInfo\\040904B0\\ProductVersion", "\\StringFileInfo\\040904E4\\ProductVersion"}) {
+    for (const char* entry :
+         {"\\StringFileInfo\\040904B0\\ProductVersion", "\\StringFileInfo\\040904E4\\ProductVersion"}) {
         void* text = nullptr;
         UINT length = 0;
         if (VerQueryValueA(block.data(), entry, &text, &length) && text)

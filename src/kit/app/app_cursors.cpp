@@ -2,8 +2,8 @@
 // renderer draws at the position the cursor thread keeps up to date.
 #include "kit/app/kit_app_base.h"
 
-#include "kit/renderer/cursor_image_drawer.h"
 #include "kit/app/cursors.h"
+#include "kit/renderer/cursor_image_drawer.h"
 #include "kit/renderer/d3d_interface.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/clock.h"
@@ -21,8 +21,8 @@ void KitAppBase::ApplyCursor()
         SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     } else {
         const int kind = mCursorKind;
-        const CursorImageDrawerPtr drawer =
-            kind >= 0 && kind < CURSOR_KIND_COUNT ? mCursorDrawers[kind] : CursorImageDrawerPtr();
+        const CursorImageDrawerPtr drawer = kind >= 0 && kind < CURSOR_KIND_COUNT ? mCursorDrawers[kind]
+                                                                                  : CursorImageDrawerPtr();
         if (drawer && (IsDemoPlaying() || mCustomCursorsEnabled || kind == CURSOR_CUSTOM)) {
             if (mD3DInterface->SetCursorDrawer(drawer))
                 mForceDraw = true;

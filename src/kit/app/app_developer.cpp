@@ -3,14 +3,14 @@
 #include "kit/app/kit_app_base.h"
 
 #include "imagelib/image_lib.h"
-#include "kit/renderer/d3d_interface.h"
 #include "kit/app/developer_overlay.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
-#include "kit/util/path_util.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/sound/sound_manager.h"
-#include "kit/util/string_util.h"
 #include "kit/text/sys_font.h"
+#include "kit/util/path_util.h"
+#include "kit/util/string_util.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
 #include "platform/process_memory.h"
@@ -45,11 +45,16 @@ std::string format(const char* pattern, auto... values)
 const char* texture_format_name(int format)
 {
     switch (format) {
-    case 1: return "A8R8G8B8";
-    case 2: return "A4R4G4B4";
-    case 4: return "R5G6B5";
-    case 8: return "Palette8";
-    default: return "";
+    case 1:
+        return "A8R8G8B8";
+    case 2:
+        return "A4R4G4B4";
+    case 4:
+        return "R5G6B5";
+    case 8:
+        return "Palette8";
+    default:
+        return "";
     }
 }
 
@@ -65,8 +70,7 @@ bool save_png(const std::string& name, const std::uint32_t* bits, int width, int
 // What one image of the texture-image set holds, in bytes.
 struct ImageAllocation {
     MemoryImage* image;
-    std::int64_t bits = 0, palettized = 0, native_alpha = 0, rl_alpha = 0, rl_additive = 0, texture = 0,
-                 packed = 0;
+    std::int64_t bits = 0, palettized = 0, native_alpha = 0, rl_alpha = 0, rl_additive = 0, texture = 0, packed = 0;
     int texture_format = 0;
     std::int64_t total() const { return bits + palettized + native_alpha + rl_alpha + rl_additive + texture + packed; }
 };
@@ -124,10 +128,7 @@ DeveloperOverlay& GetDeveloperOverlay()
     return overlay;
 }
 
-void SetTextureStatsReader(TextureStatsReader reader)
-{
-    g_texture_stats = reader;
-}
+void SetTextureStatsReader(TextureStatsReader reader) { g_texture_stats = reader; }
 
 bool GetTextureStats(MemoryImage* image, int* format, std::int64_t* bytes)
 {
@@ -246,8 +247,8 @@ std::string KitAppBase::GetProgramInfo()
     return "Product: " + mProductName + "\r\n" + "Version: " + mProductVersion + "\r\n" + "Time Loaded: " +
            format("%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>((s / 60) % 60),
                   static_cast<int>(s % 60)) +
-           "\r\nFullscreen: " + (mIsWindowed ? "No" : "Yes") + "\r\nPrimary ThreadId: " +
-           format("%X", static_cast<unsigned>(mPrimaryThreadId)) + "\r\n";
+           "\r\nFullscreen: " + (mIsWindowed ? "No" : "Yes") +
+           "\r\nPrimary ThreadId: " + format("%X", static_cast<unsigned>(mPrimaryThreadId)) + "\r\n";
 }
 
 std::string KitAppBase::GetVideoStatsText()
@@ -291,10 +292,7 @@ std::string KitAppBase::GetVideoStatsText()
     return text;
 }
 
-void KitAppBase::ShowVideoStats()
-{
-    ShowMessageBox(GetVideoStatsText(), "Video Stats", MB_OK);
-}
+void KitAppBase::ShowVideoStats() { ShowMessageBox(GetVideoStatsText(), "Video Stats", MB_OK); }
 
 std::string KitAppBase::SaveScreenshot()
 {
@@ -356,16 +354,17 @@ void KitAppBase::WriteImageDump()
         const ImageAllocation& a = images[n];
         MemoryImage* image = a.image;
         html << "<TR>\n";
-        html << "<TD><A HREF=" << format("img%04d.png", static_cast<int>(n)) << "><IMG SRC="
-             << format("thumb%04d.jpg", static_cast<int>(n)) << " WIDTH=" << 64 << " HEIGHT=" << 64
+        html << "<TD><A HREF=" << format("img%04d.png", static_cast<int>(n))
+             << "><IMG SRC=" << format("thumb%04d.jpg", static_cast<int>(n)) << " WIDTH=" << 64 << " HEIGHT=" << 64
              << "></A></TD>\n";
-        html << "<TD ALIGN=RIGHT>" << format("%d x %d<BR>", image->GetWidth(), image->GetHeight())
-             << grouped(a.total()) << " bytes</TD>\n";
+        html << "<TD ALIGN=RIGHT>" << format("%d x %d<BR>", image->GetWidth(), image->GetHeight()) << grouped(a.total())
+             << " bytes</TD>\n";
         number_cell("mBits<BR>", a.bits);
         number_cell("PackedMemory<BR>", a.packed);
         number_cell("Palletized<BR>", a.palettized);
-        cell(a.texture ? std::string("Texture<BR>") + texture_format_name(a.texture_format) + "<BR>" + grouped(a.texture)
-                       : std::string());
+        cell(a.texture
+                 ? std::string("Texture<BR>") + texture_format_name(a.texture_format) + "<BR>" + grouped(a.texture)
+                 : std::string());
         cell(image->mVolatile ? "Volatile" : "");
         cell(image->mFlagsFixed ? "Forced" : "");
         cell(image->mHasTranslucent ? "HasAlpha" : "");
@@ -453,10 +452,7 @@ void KitAppBase::UpdateMouseOverlay(int x, int y)
     image->BitsChanged();
 }
 
-void KitAppBase::UpdateDemoOverlay()
-{
-    EnsureOverlayFont();
-}
+void KitAppBase::UpdateDemoOverlay() { EnsureOverlayFont(); }
 
 Font& KitAppBase::EnsureOverlayFont()
 {

@@ -13,24 +13,12 @@ void KitAppBase::LostFocusHook() {}
 void KitAppBase::CloseRequestHook() {}
 void KitAppBase::UnusedHookNoArgs() {}
 
-std::string KitAppBase::UnusedHookString()
-{
-    return std::string();
-}
+std::string KitAppBase::UnusedHookString() { return std::string(); }
 
-bool KitAppBase::UnusedHookBool()
-{
-    return false;
-}
+bool KitAppBase::UnusedHookBool() { return false; }
 
-bool KitAppBase::KeepWorkingDirectory(const std::string&)
-{
-    return false;
-}
+bool KitAppBase::KeepWorkingDirectory(const std::string&) { return false; }
 
-bool KitAppBase::KeyDownHook(int, bool, bool)
-{
-    return false;
-}
+bool KitAppBase::KeyDownHook(int, bool, bool) { return false; }
 
 }  // namespace Kit

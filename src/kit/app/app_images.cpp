@@ -2,11 +2,11 @@
 // group resource manager through which images are found by path.
 #include "kit/app/kit_app_base.h"
 
-#include "kit/renderer/d3d_interface.h"
-#include "kit/util/kit_critical_section.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/resources/resource_font.h"
 #include "kit/resources/resource_image.h"
+#include "kit/util/kit_critical_section.h"
 #include "resources/resource_manager.h"
 
 #include <boost/make_shared.hpp>

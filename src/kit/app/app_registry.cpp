@@ -12,8 +12,7 @@ namespace Kit {
 
 namespace {
 
-void registry_location(const std::string& reg_key, const std::string& value_name, std::string& path,
-                       std::string& name)
+void registry_location(const std::string& reg_key, const std::string& value_name, std::string& path, std::string& name)
 {
     path = "SOFTWARE\\" + reg_key;
     if (path.back() == '\\' || path.back() == '/')
@@ -70,10 +69,9 @@ bool KitAppBase::WriteRegistryValue(const std::string& value_name, int type, con
     std::string path, name;
     registry_location(mRegKey, value_name, path, name);
     HKEY key = nullptr;
-    const bool opened =
-        RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_WRITE, &key) == ERROR_SUCCESS ||
-        RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, "Key", REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) == ERROR_SUCCESS;
+    const bool opened = RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_WRITE, &key) == ERROR_SUCCESS ||
+                        RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, "Key", REG_OPTION_NON_VOLATILE,
+                                        KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS;
     if (opened) {
         RegSetValueExA(key, name.c_str(), 0, static_cast<DWORD>(type), data, static_cast<DWORD>(length));
         RegCloseKey(key);

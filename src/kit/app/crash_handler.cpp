@@ -2,9 +2,9 @@
 // and the report upload.
 #include "kit/app/crash_handler.h"
 
-#include "kit/util/buffer.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/pak/pak_file.h"
+#include "kit/util/buffer.h"
 #include "kit/util/string_util.h"
 #include "platform/diag/crash_signals.h"
 #include "platform/folders.h"
@@ -32,7 +32,8 @@ std::string CrashHandler::mDemoFilePath;
 std::string CrashHandler::mDumpFilePath;
 std::string CrashHandler::mReportFilePath;
 std::wstring CrashHandler::mHeadText = L"An unexpected error has occured!";
-std::wstring CrashHandler::mDetailsText = L"Please help out by providing as much information as you can about this crash.";
+std::wstring CrashHandler::mDetailsText =
+    L"Please help out by providing as much information as you can about this crash.";
 std::wstring CrashHandler::mRetryText = L"Failed to connect to server.";
 
 namespace {
@@ -40,10 +41,7 @@ namespace {
 constexpr const char* kReportFile = "crash.txt";
 constexpr int kProgressStepMs = 20;
 
-void on_crash(const platform::diag::CrashInfo& info)
-{
-    CrashHandler::UnhandledExceptionFilter(info);
-}
+void on_crash(const platform::diag::CrashInfo& info) { CrashHandler::UnhandledExceptionFilter(info); }
 
 // Installed when the program starts, before its entry function runs.
 struct InstallAtStart {
@@ -75,10 +73,7 @@ std::string write_report_file(const std::string& text)
 }
 
 // The first line of the report: the exception, its code and address.
-std::string first_line(const std::string& report)
-{
-    return report.substr(0, report.find_first_of("\r\n"));
-}
+std::string first_line(const std::string& report) { return report.substr(0, report.find_first_of("\r\n")); }
 
 void append_part(std::string& body, const std::string& name, const std::string& data)
 {
@@ -89,8 +84,7 @@ void append_part(std::string& body, const std::string& name, const std::string& 
     body += "\r\n";
 }
 
-void append_file_part(std::string& body, const std::string& name, const std::string& file_name,
-                      const std::string& path)
+void append_file_part(std::string& body, const std::string& name, const std::string& file_name, const std::string& path)
 {
     Buffer bytes;
     std::string data;
@@ -112,15 +106,9 @@ HTTPTransfer& CrashHandler::Transfer()
     return transfer;
 }
 
-void CrashHandler::Install()
-{
-    platform::diag::install_crash_signals(&on_crash, kReportFile);
-}
+void CrashHandler::Install() { platform::diag::install_crash_signals(&on_crash, kReportFile); }
 
-void CrashHandler::Restore()
-{
-    platform::diag::restore_crash_signals();
-}
+void CrashHandler::Restore() { platform::diag::restore_crash_signals(); }
 
 void CrashHandler::UnhandledExceptionFilter(const platform::diag::CrashInfo& info)
 {
@@ -191,7 +179,8 @@ void CrashHandler::ShowErrorWindow(const std::string& title, const std::string& 
         message += "\n\nYes: Send Report    No: Close Now";
     // Closing is the default, so that a run without a display never sends anything.
     const int pressed = platform::message_box(nullptr, message, "Fatal Error!",
-                                              can_send ? (MB_YESNO | MB_DEFBUTTON2 | MB_ICONERROR) : (MB_OK | MB_ICONERROR));
+                                              can_send ? (MB_YESNO | MB_DEFBUTTON2 | MB_ICONERROR)
+                                                       : (MB_OK | MB_ICONERROR));
     if (can_send && pressed == IDYES)
         ShowSubmitInfoWindow();
 }
@@ -199,7 +188,8 @@ void CrashHandler::ShowErrorWindow(const std::string& title, const std::string& 
 void CrashHandler::ShowSubmitInfoWindow()
 {
     // Message boxes take no typed text: the user text stays empty.
-    const int pressed = platform::message_box(nullptr, WStringToString(mDetailsText) + "\n\nOK: Continue    Cancel: Abort",
+    const int pressed = platform::message_box(nullptr,
+                                              WStringToString(mDetailsText) + "\n\nOK: Continue    Cancel: Abort",
                                               "Error Details", MB_OKCANCEL | MB_DEFBUTTON2);
     if (pressed != IDOK)
         return;
@@ -257,10 +247,7 @@ std::string CrashHandler::BuildUploadRequest()
     return request + body;
 }
 
-void CrashHandler::SubmitReport()
-{
-    Transfer().SendRequest(mReportHost, BuildUploadRequest());
-}
+void CrashHandler::SubmitReport() { Transfer().SendRequest(mReportHost, BuildUploadRequest()); }
 
 bool KitAppBase::LoadFileBytes(const std::string& path, Buffer& buffer)
 {

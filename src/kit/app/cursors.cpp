@@ -7,52 +7,24 @@ namespace {
 // Rows 4 to 25 of the pictures ("." transparent, "#" black, "o" white); the other rows are
 // transparent.
 const char* const kHandRows[22] = {
-    "...........##...................",
-    "..........#oo#..................",
-    "..........#oo#..................",
-    "..........#oo#..................",
-    "..........#oo#..................",
-    "..........#oo###................",
-    "..........#oo#oo###.............",
-    "..........#oo#oo#oo##...........",
-    "..........#oo#oo#oo#o#..........",
-    "......###.#oo#oo#oo#oo#.........",
-    "......#oo##oooooooo#oo#.........",
-    "......#ooo#ooooooooooo#.........",
-    "......##oo#ooooooooooo#.........",
-    "........#o#ooooooooooo#.........",
-    "........#ooooooooooooo#.........",
-    ".........#oooooooooooo#.........",
-    ".........#ooooooooooo#..........",
-    "..........#oooooooooo#..........",
-    "..........#oooooooooo#..........",
-    "...........#oooooooo#...........",
-    "...........#oooooooo#...........",
+    "...........##...................", "..........#oo#..................", "..........#oo#..................",
+    "..........#oo#..................", "..........#oo#..................", "..........#oo###................",
+    "..........#oo#oo###.............", "..........#oo#oo#oo##...........", "..........#oo#oo#oo#o#..........",
+    "......###.#oo#oo#oo#oo#.........", "......#oo##oooooooo#oo#.........", "......#ooo#ooooooooooo#.........",
+    "......##oo#ooooooooooo#.........", "........#o#ooooooooooo#.........", "........#ooooooooooooo#.........",
+    ".........#oooooooooooo#.........", ".........#ooooooooooo#..........", "..........#oooooooooo#..........",
+    "..........#oooooooooo#..........", "...........#oooooooo#...........", "...........#oooooooo#...........",
     "...........##########...........",
 };
 
 const char* const kDraggingRows[22] = {
-    "...............##...............",
-    "..............#oo###............",
-    "............###oo#oo#...........",
-    "...........#oo#oo#oo###.........",
-    "...........#oo#oo#oo#oo#........",
-    "...........#oo#oo#oo#oo#........",
-    "...........#oo#oo#oo#oo#........",
-    "...........#oo#oo#oo#oo#........",
-    ".......##..#oo#oo#oo#oo#........",
-    "......#oo#.#oo#oo#oo#oo#........",
-    "......#ooo##ooooooooooo#........",
-    ".......#ooo#ooooooooooo#........",
-    ".......#ooooooooooooooo#........",
-    "........#oooooooooooooo#........",
-    ".........#ooooooooooooo#........",
-    ".........#oooooooooooo#.........",
-    "..........#ooooooooooo#.........",
-    "...........#oooooooooo#.........",
-    "............#oooooooo#..........",
-    ".............#ooooooo#..........",
-    ".............#ooooooo#..........",
+    "...............##...............", "..............#oo###............", "............###oo#oo#...........",
+    "...........#oo#oo#oo###.........", "...........#oo#oo#oo#oo#........", "...........#oo#oo#oo#oo#........",
+    "...........#oo#oo#oo#oo#........", "...........#oo#oo#oo#oo#........", ".......##..#oo#oo#oo#oo#........",
+    "......#oo#.#oo#oo#oo#oo#........", "......#ooo##ooooooooooo#........", ".......#ooo#ooooooooooo#........",
+    ".......#ooooooooooooooo#........", "........#oooooooooooooo#........", ".........#ooooooooooooo#........",
+    ".........#oooooooooooo#.........", "..........#ooooooooooo#.........", "...........#oooooooooo#.........",
+    "............#oooooooo#..........", ".............#ooooooo#..........", ".............#ooooooo#..........",
     ".............#########..........",
 };
 
@@ -98,19 +70,31 @@ HCURSOR CreateCursorFromMasks(const CursorMasks& masks)
 HCURSOR CursorForKind(int kind, HCURSOR hand, HCURSOR dragging)
 {
     switch (kind) {
-    case CURSOR_HAND: return hand;
-    case CURSOR_DRAGGING: return dragging;
-    case CURSOR_TEXT: return LoadCursorA(nullptr, IDC_IBEAM);
-    case CURSOR_CIRCLE_SLASH: return LoadCursorA(nullptr, IDC_NO);
-    case CURSOR_SIZEALL: return LoadCursorA(nullptr, IDC_SIZEALL);
-    case CURSOR_SIZENESW: return LoadCursorA(nullptr, IDC_SIZENESW);
-    case CURSOR_SIZENS: return LoadCursorA(nullptr, IDC_SIZENS);
-    case CURSOR_SIZENWSE: return LoadCursorA(nullptr, IDC_SIZENWSE);
-    case CURSOR_SIZEWE: return LoadCursorA(nullptr, IDC_SIZEWE);
-    case CURSOR_WAIT: return LoadCursorA(nullptr, IDC_WAIT);
+    case CURSOR_HAND:
+        return hand;
+    case CURSOR_DRAGGING:
+        return dragging;
+    case CURSOR_TEXT:
+        return LoadCursorA(nullptr, IDC_IBEAM);
+    case CURSOR_CIRCLE_SLASH:
+        return LoadCursorA(nullptr, IDC_NO);
+    case CURSOR_SIZEALL:
+        return LoadCursorA(nullptr, IDC_SIZEALL);
+    case CURSOR_SIZENESW:
+        return LoadCursorA(nullptr, IDC_SIZENESW);
+    case CURSOR_SIZENS:
+        return LoadCursorA(nullptr, IDC_SIZENS);
+    case CURSOR_SIZENWSE:
+        return LoadCursorA(nullptr, IDC_SIZENWSE);
+    case CURSOR_SIZEWE:
+        return LoadCursorA(nullptr, IDC_SIZEWE);
+    case CURSOR_WAIT:
+        return LoadCursorA(nullptr, IDC_WAIT);
     case CURSOR_NONE:
-    case CURSOR_CUSTOM: return nullptr;
-    default: return LoadCursorA(nullptr, IDC_ARROW);
+    case CURSOR_CUSTOM:
+        return nullptr;
+    default:
+        return LoadCursorA(nullptr, IDC_ARROW);
     }
 }
 

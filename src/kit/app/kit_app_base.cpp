@@ -2,18 +2,18 @@
 // and destruction, and the small operations of the game area.
 #include "kit/app/kit_app_base.h"
 
+#include "imagelib/image_lib.h"
 #include "kit/app/app_folders.h"
-#include "kit/sound/bass_music_interface.h"
 #include "kit/app/cursors.h"
-#include "kit/renderer/d3d_interface.h"
-#include "kit/sound/dsound_manager.h"
-#include "kit/resources/image_link_cache.h"
 #include "kit/pak/pak_interface.h"
-#include "kit/util/random.h"
+#include "kit/renderer/d3d_interface.h"
+#include "kit/resources/image_link_cache.h"
 #include "kit/resources/resource_manager.h"
+#include "kit/sound/bass_music_interface.h"
+#include "kit/sound/dsound_manager.h"
+#include "kit/util/random.h"
 #include "kit/util/string_util.h"
 #include "kit/widgets/widget_manager.h"
-#include "imagelib/image_lib.h"
 #include "platform/folders.h"
 #include "platform/threads.h"
 #include "platform/win32/clipboard.h"
@@ -32,10 +32,7 @@ KitAppBase* kit_app_for_crash_handler = nullptr;
 
 namespace {
 
-std::wstring widen(const std::string& s)
-{
-    return std::wstring(s.begin(), s.end());
-}
+std::wstring widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
 bool is_absolute(const std::string& path)
 {
@@ -323,15 +320,9 @@ std::string KitAppBase::GetClipboardText()
     return SyncDemoText(text);
 }
 
-int KitAppBase::GetGameWidth() const
-{
-    return mGameWidth > 0 ? mGameWidth : mWidth;
-}
+int KitAppBase::GetGameWidth() const { return mGameWidth > 0 ? mGameWidth : mWidth; }
 
-int KitAppBase::GetGameHeight() const
-{
-    return mGameHeight > 0 ? mGameHeight : mHeight;
-}
+int KitAppBase::GetGameHeight() const { return mGameHeight > 0 ? mGameHeight : mHeight; }
 
 bool KitAppBase::IsWideAspect() const
 {

@@ -4,9 +4,9 @@
 // variable-step update and draw loop and defers window input until between updates.
 // Exactly one exists per process (kit_app_instance).
 #include "kit/app/app_clock.h"
-#include "kit/util/buffer.h"
 #include "kit/app/button_listener.h"
 #include "kit/graphics/image.h"
+#include "kit/util/buffer.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
@@ -100,8 +100,8 @@ public:
     virtual void ShutdownHook();
     virtual void WriteToRegistry();
     virtual void ReadFromRegistry();
-    virtual Dialog* CreateDialogWidget(int id, bool is_modal, const std::wstring& header,
-                                       const std::wstring& lines, const std::wstring& footer, int button_mode);
+    virtual Dialog* CreateDialogWidget(int id, bool is_modal, const std::wstring& header, const std::wstring& lines,
+                                       const std::wstring& footer, int button_mode);
     virtual void PreMakeWindowHook();
     virtual void BeginPopup();
     virtual void EndPopup();
@@ -340,7 +340,7 @@ public:
     bool mTabletPC = false;
     D3DInterface* mD3DInterface = nullptr;
     MusicInterface* mMusicInterface = nullptr;
-    bool mNoSound = false;  // no sound devices: a silent sound manager and music interface
+    bool mNoSound = false;    // no sound devices: a silent sound manager and music interface
     bool mFModMusic = false;  // music through the FMOD back end instead of BASS
     bool mReadFromRegistry = false;
     std::string mProductVersion;
@@ -422,7 +422,7 @@ public:
     bool mDemoSingleStep = false;
     int mDemoTick = 0;
     std::atomic<int> mDemoMouseX{0}, mDemoMouseY{0};  // the replayed mouse position (cursor thread)
-    std::string mDemoNumberPrefix;         // of numbered demo files ("-recnum", "-playnum")
+    std::string mDemoNumberPrefix;                    // of numbered demo files ("-recnum", "-playnum")
     Buffer mDemoBuffer;
     bool mDemoNeedsHeader = true;  // replay: the next record's header is still unread
     bool mDemoShortCommand = false;

@@ -1,10 +1,10 @@
 // The main loop: message draining, the fixed-step and variable-step schedulers, updates, drawing
 // and presenting, and the deferred deletion of widgets.
-#include "kit/renderer/d3d_interface.h"
 #include "kit/app/kit_app_base.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/sound/music_interface.h"
-#include "kit/util/random.h"
 #include "kit/sound/sound_manager.h"
+#include "kit/util/random.h"
 #include "kit/video/video_decode_time.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"

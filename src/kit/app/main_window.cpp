@@ -1,6 +1,6 @@
 // The main window: creation and placement, binding the renderer, screen-mode switches, focus.
-#include "kit/renderer/d3d_interface.h"
 #include "kit/app/kit_app_base.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/sound/sound_manager.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
@@ -85,8 +85,8 @@ void KitAppBase::MakeWindow()
         }
         mIsPhysWindowed = true;
     } else {
-        mHWnd = CreateWindowExW(WS_EX_TOPMOST, L"MainWindow", mTitle.c_str(), WS_POPUP | WS_VISIBLE, 0, 0,
-                                mScreenWidth, mScreenHeight, nullptr, nullptr, nullptr, nullptr);
+        mHWnd = CreateWindowExW(WS_EX_TOPMOST, L"MainWindow", mTitle.c_str(), WS_POPUP | WS_VISIBLE, 0, 0, mScreenWidth,
+                                mScreenHeight, nullptr, nullptr, nullptr, nullptr);
         mIsPhysWindowed = false;
     }
 
@@ -190,15 +190,9 @@ void KitAppBase::SwitchScreenMode(bool windowed, bool is_3d, bool force)
         mSoundManager->SetCooperativeWindow(mHWnd, mIsWindowed);
 }
 
-void KitAppBase::SetWindowedMode(bool windowed)
-{
-    SwitchScreenMode(windowed, true, false);
-}
+void KitAppBase::SetWindowedMode(bool windowed) { SwitchScreenMode(windowed, true, false); }
 
-void KitAppBase::ReapplyScreenMode()
-{
-    SwitchScreenMode(mIsWindowed, true, true);
-}
+void KitAppBase::ReapplyScreenMode() { SwitchScreenMode(mIsWindowed, true, true); }
 
 void KitAppBase::UpdateFocusState()
 {
@@ -254,9 +248,6 @@ bool KitAppBase::IsAltKeyUsed(WPARAM c)
     return lower == '\r' || lower == 'r';
 }
 
-bool KitAppBase::IsAppWindowEnabled()
-{
-    return !mIsDisabled;
-}
+bool KitAppBase::IsAppWindowEnabled() { return !mIsDisabled; }
 
 }  // namespace Kit

@@ -11,10 +11,7 @@ namespace Kit {
 
 namespace {
 
-bool is_activation(UINT msg)
-{
-    return msg == WM_ACTIVATE || msg == WM_ACTIVATEAPP || msg == WM_NCACTIVATE;
-}
+bool is_activation(UINT msg) { return msg == WM_ACTIVATE || msg == WM_ACTIVATEAPP || msg == WM_NCACTIVATE; }
 
 }  // namespace
 

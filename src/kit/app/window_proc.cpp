@@ -1,8 +1,8 @@
 // The window procedure of both windows and the deferred handling of window input between updates.
-#include "kit/renderer/d3d_interface.h"
 #include "kit/app/kit_app_base.h"
-#include "kit/demo/demo_dialogs.h"
 #include "kit/app/screen_saver.h"
+#include "kit/demo/demo_dialogs.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
@@ -43,10 +43,7 @@ bool is_deferred(UINT msg)
 
 }  // namespace
 
-DWORD GetLastMonitorPowerOffTick()
-{
-    return g_last_monitor_power_off;
-}
+DWORD GetLastMonitorPowerOffTick() { return g_last_monitor_power_off; }
 
 LRESULT KitAppBase::StaticWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
@@ -107,9 +104,9 @@ LRESULT KitAppBase::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
         if (w > 0 && h > 0 && w0 > 0 && h0 > 0) {
             const RECT& p = mD3DInterface->mPresentationRect;
             const RECT scaled{p.left * w / w0, p.top * h / h0, p.right * w / w0, p.bottom * h / h0};
-            mWidgetManager->SetScreenRects(Rect(0, 0, mD3DInterface->mWidth, mD3DInterface->mHeight),
-                                           Rect(scaled.left, scaled.top, scaled.right - scaled.left,
-                                                scaled.bottom - scaled.top));
+            mWidgetManager->SetScreenRects(
+                Rect(0, 0, mD3DInterface->mWidth, mD3DInterface->mHeight),
+                Rect(scaled.left, scaled.top, scaled.right - scaled.left, scaled.bottom - scaled.top));
         }
         break;  // deferred below
     }

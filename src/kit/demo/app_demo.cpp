@@ -7,8 +7,8 @@
 // at the pending record, read its payload and mark it consumed.
 #include "kit/app/kit_app_base.h"
 
-#include "kit/util/random.h"
 #include "kit/sound/sound_manager.h"
+#include "kit/util/random.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/virtual_keys.h"
@@ -107,10 +107,7 @@ bool KitAppBase::PeekDemoCommand()
     return mUpdateCount == mDemoTick;
 }
 
-bool KitAppBase::IsDemoAtEnd() const
-{
-    return mDemoBuffer.mDataBitSize - mDemoBuffer.mReadBitPos < min_record_bits;
-}
+bool KitAppBase::IsDemoAtEnd() const { return mDemoBuffer.mDataBitSize - mDemoBuffer.mReadBitPos < min_record_bits; }
 
 void KitAppBase::PlayDemoCommands()
 {
@@ -331,9 +328,9 @@ void KitAppBase::RecordDeferredMessage(const DeferredMessage& m)
         int button;
     };
     static constexpr Button buttons[] = {
-        {WM_LBUTTONDOWN, true, 1},   {WM_LBUTTONUP, false, 1}, {WM_LBUTTONDBLCLK, true, 2},
-        {WM_RBUTTONDOWN, true, -1},  {WM_RBUTTONUP, false, -1}, {WM_RBUTTONDBLCLK, true, -2},
-        {WM_MBUTTONDOWN, true, 3},   {WM_MBUTTONUP, false, 3},
+        {WM_LBUTTONDOWN, true, 1},  {WM_LBUTTONUP, false, 1},  {WM_LBUTTONDBLCLK, true, 2},
+        {WM_RBUTTONDOWN, true, -1}, {WM_RBUTTONUP, false, -1}, {WM_RBUTTONDBLCLK, true, -2},
+        {WM_MBUTTONDOWN, true, 3},  {WM_MBUTTONUP, false, 3},
     };
     for (const Button& button : buttons) {
         if (button.message == msg) {
@@ -460,31 +457,42 @@ void KitAppBase::DemoKeyChar(wchar_t c)
     case L'0':
         mDemoJumpTarget = mDemoEndTick;
         break;
-    case L'4': case L'5': case L'6': case L'7': case L'8': case L'9': {
+    case L'4':
+    case L'5':
+    case L'6':
+    case L'7':
+    case L'8':
+    case L'9': {
         static constexpr int back_ms[] = {120000, 90000, 60000, 30000, 10000, 5000};
         const long long target = static_cast<long long>(mDemoEndTick) - back_ms[c - L'4'] / frame;
         mDemoJumpTarget = static_cast<int>(std::max<long long>(target, std::numeric_limits<int>::min()));
         break;
     }
-    case L'J': case L'j':
+    case L'J':
+    case L'j':
         ShowJumpToTimeDialog();
         break;
-    case L'L': case L'l':
+    case L'L':
+    case L'l':
         ShowMarkerListDialog();
         break;
-    case L'M': case L'm':
+    case L'M':
+    case L'm':
         mDemoRunToEnd = true;
         break;
-    case L'N': case L'n':
+    case L'N':
+    case L'n':
         mDemoJumpTarget = mUpdateCount + 1;
         mDemoSingleStep = true;
         break;
-    case L'P': case L'p':
+    case L'P':
+    case L'p':
         mPaused = !mPaused;
         mUpdateFTimeAcc = 0.0;
         mLastTimeCheck = mClock->TimeGetTime();
         break;
-    case L'S': case L's':
+    case L'S':
+    case L's':
         ToggleDemoSound();
         break;
     default:

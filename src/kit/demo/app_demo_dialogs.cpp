@@ -2,9 +2,9 @@
 // show and do, and their modal run.
 #include "kit/app/kit_app_base.h"
 
-#include "kit/renderer/d3d_interface.h"
 #include "kit/demo/demo_dialogs.h"
 #include "kit/graphics/graphics.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
 #include "platform/registry/registry.h"
@@ -57,10 +57,7 @@ int KitAppBase::DemoJumpTargetForTime(const std::string& text) const
 
 namespace {
 
-std::string jump_time_key(const std::string& reg_key)
-{
-    return "SOFTWARE\\" + reg_key;
-}
+std::string jump_time_key(const std::string& reg_key) { return "SOFTWARE\\" + reg_key; }
 
 }  // namespace
 
@@ -69,8 +66,8 @@ std::string jump_time_key(const std::string& reg_key)
 std::string KitAppBase::ReadDemoJumpTime()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, jump_time_key(mRegKey).c_str(), 0, KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE,
-                      &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, jump_time_key(mRegKey).c_str(), 0,
+                      KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, &key) != ERROR_SUCCESS)
         return std::string();
     char text[1001] = {};
     DWORD type = 0, size = 1000;

@@ -16,10 +16,7 @@ constexpr std::uint32_t demo_version = 3;
 // A count written as this value is followed by the real count.
 constexpr std::uint32_t long_count_mark = 0xFFFFFFFE;
 
-void write_u32(velto::io::OStream& out, std::uint32_t v)
-{
-    velto::io::write_pod32(out, v);
-}
+void write_u32(velto::io::OStream& out, std::uint32_t v) { velto::io::write_pod32(out, v); }
 
 std::uint32_t read_u32(velto::io::IStream& in)
 {

@@ -1,9 +1,9 @@
 #include "kit/demo/demo_dialogs.h"
 
-#include "kit/graphics/color.h"
-#include "kit/text/font.h"
-#include "kit/graphics/graphics.h"
 #include "kit/app/kit_app_base.h"
+#include "kit/graphics/color.h"
+#include "kit/graphics/graphics.h"
+#include "kit/text/font.h"
 #include "kit/util/string_util.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"

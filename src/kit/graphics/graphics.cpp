@@ -1,8 +1,8 @@
 #include "kit/graphics/graphics.h"
 
-#include "kit/renderer/d3d_image.h"
 #include "kit/graphics/matrix3.h"
 #include "kit/graphics/transform2d.h"
+#include "kit/renderer/d3d_image.h"
 
 #include <cmath>
 
@@ -58,10 +58,7 @@ Graphics::Graphics(Image* destImage)
     BeginDraw();
 }
 
-Graphics::Graphics(const Graphics& other) : GraphicsState(other)
-{
-    mDestImage->SetCurrentGraphics(this);
-}
+Graphics::Graphics(const Graphics& other) : GraphicsState(other) { mDestImage->SetCurrentGraphics(this); }
 
 Graphics::~Graphics()
 {
@@ -135,8 +132,8 @@ void Graphics::FillRect(int x, int y, int width, int height)
 {
     if (mColor.mAlpha == 0)
         return;
-    const Rect r = Rect(static_cast<int>(mTransX + x), static_cast<int>(mTransY + y), width, height)
-                       .Intersection(mClipRect);
+    const Rect r =
+        Rect(static_cast<int>(mTransX + x), static_cast<int>(mTransY + y), width, height).Intersection(mClipRect);
     Record();
     mDestImage->FillRect(r, mColor, mDrawMode);
 }
@@ -193,8 +190,8 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect)
         const float offsetX = (static_cast<float>(px) - mScaleOrigX) * mScaleX;
         const float offsetY = (static_cast<float>(py) - mScaleOrigY) * mScaleY;
         const Rect dest(static_cast<int>(std::floor(offsetX) + mScaleOrigX),
-                        static_cast<int>(std::floor(offsetY) + mScaleOrigY),
-                        static_cast<int>(std::ceil(scaledWidth)), static_cast<int>(std::ceil(scaledHeight)));
+                        static_cast<int>(std::floor(offsetY) + mScaleOrigY), static_cast<int>(std::ceil(scaledWidth)),
+                        static_cast<int>(std::ceil(scaledHeight)));
         Record();
         mDestImage->StretchBlt(from, dest, src, mClipRect, ImageColor(), mDrawMode, mFastStretch);
         return;
@@ -218,8 +215,8 @@ void Graphics::DrawImage(Image* image, const Rect& destRect, const Rect& srcRect
 {
     if (!image)
         return;
-    const Rect dest(static_cast<int>(mTransX + destRect.mX), static_cast<int>(mTransY + destRect.mY),
-                    destRect.mWidth, destRect.mHeight);
+    const Rect dest(static_cast<int>(mTransX + destRect.mX), static_cast<int>(mTransY + destRect.mY), destRect.mWidth,
+                    destRect.mHeight);
     Rect src = srcRect;
     Image* from = FromParent(image, src);
     Record();
@@ -259,8 +256,7 @@ void Graphics::DrawImageMirror(Image* image, int x, int y, const Rect& srcRect, 
         return;
     const Rect d = Rect(px, py, src.mWidth, src.mHeight).Intersection(mClipRect);
     // The columns cut on the left of the destination are the source's right-hand ones.
-    const Rect clippedSrc(src.mX + src.mWidth - (d.mX - px) - d.mWidth, src.mY + (d.mY - py), d.mWidth,
-                          d.mHeight);
+    const Rect clippedSrc(src.mX + src.mWidth - (d.mX - px) - d.mWidth, src.mY + (d.mY - py), d.mWidth, d.mHeight);
     if (d.mWidth > 0 && d.mHeight > 0) {
         Record();
         mDestImage->BltMirror(from, d.mX, d.mY, clippedSrc, ImageColor(), mDrawMode);
@@ -281,8 +277,8 @@ void Graphics::DrawImageMirror(Image* image, const Rect& destRect, const Rect& s
         DrawImageMirror(from, destRect.mX, destRect.mY, src, true);
         return;
     }
-    const Rect dest(static_cast<int>(mTransX + destRect.mX), static_cast<int>(mTransY + destRect.mY),
-                    destRect.mWidth, destRect.mHeight);
+    const Rect dest(static_cast<int>(mTransX + destRect.mX), static_cast<int>(mTransY + destRect.mY), destRect.mWidth,
+                    destRect.mHeight);
     Record();
     mDestImage->StretchBltMirror(from, dest, src, mClipRect, ImageColor(), mDrawMode, mFastStretch);
 }
@@ -295,12 +291,11 @@ void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, f
     Rect src = srcRect ? *srcRect : WholeImage(image);
     Image* from = FromParent(image, src);
     Record();
-    mDestImage->BltRotated(from, mTransX + x, mTransY + y, src, mClipRect, ImageColor(), mDrawMode, angle,
-                           centerX, centerY);
+    mDestImage->BltRotated(from, mTransX + x, mTransY + y, src, mClipRect, ImageColor(), mDrawMode, angle, centerX,
+                           centerY);
 }
 
-void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, int centerX, int centerY,
-                                const Rect* srcRect)
+void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, int centerX, int centerY, const Rect* srcRect)
 {
     DrawImageRotatedF(image, static_cast<float>(x), static_cast<float>(y), angle, static_cast<float>(centerX),
                       static_cast<float>(centerY), srcRect);
@@ -335,10 +330,9 @@ void Graphics::DrawImageTransform(Image* image, const Transform2D& transform, co
         if (useFloat) {
             DrawImageRotatedF(image, px, py, t.mRot, cx, cy, &src);
         } else {
-            DrawImageRotatedF(image, static_cast<float>(static_cast<int>(px)),
-                              static_cast<float>(static_cast<int>(py)), t.mRot,
-                              static_cast<float>(static_cast<int>(cx)), static_cast<float>(static_cast<int>(cy)),
-                              &src);
+            DrawImageRotatedF(image, static_cast<float>(static_cast<int>(px)), static_cast<float>(static_cast<int>(py)),
+                              t.mRot, static_cast<float>(static_cast<int>(cx)),
+                              static_cast<float>(static_cast<int>(cy)), &src);
         }
     } else if (t.mHaveScale) {
         if (t.mScaleX == -1.0f && t.mScaleY == 1.0f) {
@@ -385,15 +379,15 @@ void Graphics::DrawImageTransformF(Image* image, const Transform2D& transform, c
 void Graphics::DrawTrianglesTex(Image* image, const TriangleVertex* vertices, int triangleCount)
 {
     Record();
-    mDestImage->BltTrianglesTex(image, vertices, triangleCount, mClipRect, ImageColor(), mDrawMode, mTransX,
-                                mTransY, mLinearBlend);
+    mDestImage->BltTrianglesTex(image, vertices, triangleCount, mClipRect, ImageColor(), mDrawMode, mTransX, mTransY,
+                                mLinearBlend);
 }
 
 void Graphics::DrawTrianglesTex3D(Image* image, const TriangleVertex* vertices, int triangleCount)
 {
     Record();
-    mDestImage->BltTrianglesTex3D(image, vertices, triangleCount, mClipRect, ImageColor(), mDrawMode, mTransX,
-                                  mTransY, mLinearBlend);
+    mDestImage->BltTrianglesTex3D(image, vertices, triangleCount, mClipRect, ImageColor(), mDrawMode, mTransX, mTransY,
+                                  mLinearBlend);
 }
 
 void Graphics::DrawImageBox(const Rect& src, const Rect& dest, Image* image)

@@ -4,9 +4,9 @@
 // arguments and hands the result to one drawing operation of the target image, which does the
 // pixel work in software or on the device.
 #include "kit/graphics/color.h"
-#include "kit/text/font.h"
 #include "kit/graphics/image.h"
 #include "kit/graphics/rect.h"
+#include "kit/text/font.h"
 #include "velto/math/matrix4.h"
 
 #include <list>
@@ -29,14 +29,14 @@ public:
     Image* mDestImage = nullptr;
     Image* mSecondTexture = nullptr;  // texture stage 1 of 3D draws; null: none
     float mTransX = 0, mTransY = 0;
-    float mScaleX = 1.0f, mScaleY = 1.0f;          // scale of integer-position image draws
-    float mScaleOrigX = 0, mScaleOrigY = 0;        // the point that scale keeps fixed
+    float mScaleX = 1.0f, mScaleY = 1.0f;    // scale of integer-position image draws
+    float mScaleOrigX = 0, mScaleOrigY = 0;  // the point that scale keeps fixed
     float mFogDensity = 0;
-    Rect mClipRect;                                // target pixels, translation applied
+    Rect mClipRect;  // target pixels, translation applied
     Color mColor;
     Color mFogColor;
     FontPtr mFont;
-    int mDrawMode = 0;  // DrawMode: 0 normal, 1 additive, 2 multiply
+    int mDrawMode = 0;             // DrawMode: 0 normal, 1 additive, 2 multiply
     bool mColorizeImages = false;  // image draws take the colour instead of opaque white
     bool mFastStretch = false;
     bool mWriteColoredString = true;  // text interprets "^" colour escapes
@@ -181,8 +181,8 @@ public:
     // Writes (or, with draw off, only measures) text[offset, offset + length) justified in the
     // width (0 centred, 1 right, else left), reading "^RRGGBB^" / "^oldclr^" / "^^" colour
     // escapes when they are on; returns the written width. oldColor -1: the current colour.
-    int WriteString(const std::wstring& text, int x, int y, int width = -1, int justification = -1,
-                    bool draw = true, int offset = 0, int length = -1, int oldColor = -1);
+    int WriteString(const std::wstring& text, int x, int y, int width = -1, int justification = -1, bool draw = true,
+                    int offset = 0, int length = -1, int oldColor = -1);
     // Breaks the text into lines that fit the rectangle's width; returns the height used. A
     // last-line width given is the indent of the first line, and receives the last line's width.
     int WriteWordWrapped(const Rect& rect, const std::wstring& text, int lineSpacing = -1, int justification = -1,

@@ -36,8 +36,8 @@ void Graphics::DrawString(const std::wstring& text, int x, int y)
         mFont->DrawString(this, x, y, text, mColor, mClipRect);
 }
 
-int Graphics::WriteString(const std::wstring& text, int x, int y, int width, int justification, bool draw,
-                          int offset, int length, int oldColor)
+int Graphics::WriteString(const std::wstring& text, int x, int y, int width, int justification, bool draw, int offset,
+                          int length, int oldColor)
 {
     if (!mFont)
         return 0;

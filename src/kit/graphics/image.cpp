@@ -11,8 +11,13 @@ namespace Kit {
 Image::Image() {}
 
 Image::Image(const Image& other)
-    : mFilePath(other.mFilePath), mWidth(other.mWidth), mHeight(other.mHeight), mNumRows(other.mNumRows),
-      mNumCols(other.mNumCols), mGraphics(other.mGraphics), mRenderTarget(other.mRenderTarget)
+    : mFilePath(other.mFilePath),
+      mWidth(other.mWidth),
+      mHeight(other.mHeight),
+      mNumRows(other.mNumRows),
+      mNumCols(other.mNumCols),
+      mGraphics(other.mGraphics),
+      mRenderTarget(other.mRenderTarget)
 {
     if (other.mAnimInfo)
         mAnimInfo = new ImageAnimInfo(*other.mAnimInfo);
@@ -118,9 +123,7 @@ void Image::BltRotated(Image*, float, float, const Rect&, const Rect&, const Col
 void Image::StretchBlt(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
 void Image::BltMatrix(Image*, float, float, const Matrix3&, const Rect&, const Color&, int, const Rect&, bool) {}
 void Image::BltTrianglesTex(Image*, const TriangleVertex*, int, const Rect&, const Color&, int, float, float, bool) {}
-void Image::BltTrianglesTex3D(Image*, const TriangleVertex*, int, const Rect&, const Color&, int, float, float, bool)
-{
-}
+void Image::BltTrianglesTex3D(Image*, const TriangleVertex*, int, const Rect&, const Color&, int, float, float, bool) {}
 void Image::BltMirror(Image*, int, int, const Rect&, const Color&, int) {}
 void Image::StretchBltMirror(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
 void Image::Create(int, int) {}

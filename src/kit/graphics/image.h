@@ -58,8 +58,8 @@ public:
 
     virtual std::int64_t GetMemorySize();
     // Polygon fill; only the Direct3D images do it.
-    virtual bool PolyFill(const Point* points, int count, const Rect* clip, const Color& color, int drawMode,
-                          int tx, int ty);
+    virtual bool PolyFill(const Point* points, int count, const Rect* clip, const Color& color, int drawMode, int tx,
+                          int ty);
     virtual void LockRegion(Lock* lock, const Rect& rect, int mode);
     virtual void UnlockRegion(Lock* lock);
     virtual Color do_get_pixel(int x, int y);
@@ -80,15 +80,14 @@ public:
                       int drawMode);
     // Rotation by angle (radians) about (centerX, centerY), relative to the source rectangle's
     // top-left corner.
-    virtual void BltRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clipRect,
-                            const Color& color, int drawMode, double angle, float centerX, float centerY);
+    virtual void BltRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
+                            int drawMode, double angle, float centerX, float centerY);
     virtual void StretchBlt(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
                             const Color& color, int drawMode, bool fastStretch);
     virtual void BltMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clipRect,
                            const Color& color, int drawMode, const Rect& srcRect, bool blend);
-    virtual void BltTrianglesTex(Image* texture, const TriangleVertex* vertices, int numTriangles,
-                                 const Rect& clipRect, const Color& color, int drawMode, float tx, float ty,
-                                 bool blend);
+    virtual void BltTrianglesTex(Image* texture, const TriangleVertex* vertices, int numTriangles, const Rect& clipRect,
+                                 const Color& color, int drawMode, float tx, float ty, bool blend);
     virtual void BltTrianglesTex3D(Image* texture, const TriangleVertex* vertices, int numTriangles,
                                    const Rect& clipRect, const Color& color, int drawMode, float tx, float ty,
                                    bool blend);
@@ -117,8 +116,8 @@ public:
     // The image that finally holds the pixels: the top-most parent, or this image.
     Image* GetRootImage();
 
-    ImagePtr mParent;       // empty for an ordinary image
-    Rect mRegion;           // the sub-image's rectangle inside the parent
+    ImagePtr mParent;           // empty for an ordinary image
+    Rect mRegion;               // the sub-image's rectangle inside the parent
     bool mIsImageLink = false;  // made from an image-link file: its parent's link is released with it
     bool mDrawn = false;        // set each time a blit reads the image
     std::string mFilePath;

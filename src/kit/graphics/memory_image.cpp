@@ -4,9 +4,9 @@
 #include "kit/renderer/texture_data.h"
 
 #include "imagelib/block_compressor.h"
-#include "kit/graphics/image_anim_info.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/detail/pixel_buffer.h"
+#include "kit/graphics/image_anim_info.h"
 #include "velto/profile.h"
 
 #include <algorithm>
@@ -40,10 +40,17 @@ MemoryImage::MemoryImage(KitAppBase* app) : mApp(app)
 }
 
 MemoryImage::MemoryImage(const MemoryImage& other)
-    : Image(other), mBitsVersion(other.mBitsVersion), mTextureFlags(other.mTextureFlags),
-      mFlagsFixed(other.mFlagsFixed), mHasTransparent(other.mHasTransparent),
-      mHasTranslucent(other.mHasTranslucent), mVolatile(other.mVolatile), mPurgeBits(other.mPurgeBits),
-      mPalletized(other.mPalletized), mBitsChanged(other.mBitsChanged), mApp(other.mApp)
+    : Image(other),
+      mBitsVersion(other.mBitsVersion),
+      mTextureFlags(other.mTextureFlags),
+      mFlagsFixed(other.mFlagsFixed),
+      mHasTransparent(other.mHasTransparent),
+      mHasTranslucent(other.mHasTranslucent),
+      mVolatile(other.mVolatile),
+      mPurgeBits(other.mPurgeBits),
+      mPalletized(other.mPalletized),
+      mBitsChanged(other.mBitsChanged),
+      mApp(other.mApp)
 {
     auto& source = const_cast<MemoryImage&>(other);
     const std::size_t n = pixel_count(*this);
@@ -65,7 +72,8 @@ MemoryImage::MemoryImage(const MemoryImage& other)
             if (lock.mBits)
                 for (int row = 0; row < inside.mHeight; ++row) {
                     const auto* from = reinterpret_cast<const std::uint32_t*>(
-                        reinterpret_cast<const unsigned char*>(lock.mBits) + static_cast<std::ptrdiff_t>(row) * lock.mPitch);
+                        reinterpret_cast<const unsigned char*>(lock.mBits) +
+                        static_cast<std::ptrdiff_t>(row) * lock.mPitch);
                     std::copy(from, from + inside.mWidth,
                               mBits + static_cast<std::size_t>(inside.mY - region.mY + row) * mWidth +
                                   (inside.mX - region.mX));
@@ -171,8 +179,8 @@ std::uint32_t* MemoryImage::GetBits()
             velto::ProfileScope scope("MemoryImage::GetBits::qlz_decompressed");
             std::uint32_t* bits = new_bits_buffer(mWidth, mHeight);
             auto state = std::make_unique<ImageLib::QlzDecompressState>();
-            const std::size_t restored =
-                ImageLib::qlz_decompress(mCompressedBits, mCompressedSize, bits, n * 4, state.get());
+            const std::size_t restored = ImageLib::qlz_decompress(mCompressedBits, mCompressedSize, bits, n * 4,
+                                                                  state.get());
             if (restored != n * 4) {
                 // A copy that does not restore the whole image is useless: start from zeroes.
                 std::fill(bits, bits + n, 0u);

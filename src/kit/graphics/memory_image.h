@@ -105,8 +105,8 @@ public:
     std::size_t mCompressedSize = 0;
     TextureData* mTextureData = nullptr;  // the renderer's, owned by the renderer
     int mTextureFlags = 0;
-    std::uint32_t* mColorTable = nullptr;      // 256 entries
-    unsigned char* mColorIndices = nullptr;    // width x height
+    std::uint32_t* mColorTable = nullptr;    // 256 entries
+    unsigned char* mColorIndices = nullptr;  // width x height
     bool mFlagsFixed = false;
     bool mHasTransparent = false;
     bool mHasTranslucent = false;

@@ -1,9 +1,9 @@
 // MemoryImage's software drawing: rectangle fills, lines and plain and mirrored blits into the
 // 0xAARRGGBB bits. Every routine clips to the image (and a blit to its source as well), so no call
 // reads or writes outside an image.
-#include "kit/graphics/memory_image.h"
-#include "kit/graphics/detail/memory_image_pixels.h"
 #include "g/pixel_loop.h"
+#include "kit/graphics/detail/memory_image_pixels.h"
+#include "kit/graphics/memory_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -302,9 +302,8 @@ void blit_additive(MemoryImage& dst, MemoryImage& src, const BlitArea& a, const 
             return add(d, (fr * red(s) * sa) >> 16, (sa * green(s) * fg) >> 16, (sa * ((fb * blue(s)) >> 8)) >> 8);
         });
     else
-        blit_rows(mirror, bits, dw, sw, a, pixels, [&](u32 d, u32 s) {
-            return add(d, (fr * red(s)) >> 8, (green(s) * fg) >> 8, (fb * blue(s)) >> 8);
-        });
+        blit_rows(mirror, bits, dw, sw, a, pixels,
+                  [&](u32 d, u32 s) { return add(d, (fr * red(s)) >> 8, (green(s) * fg) >> 8, (fb * blue(s)) >> 8); });
 }
 
 }  // namespace
@@ -349,8 +348,8 @@ void MemoryImage::FillScanLinesWithCoverage(const Span* spans, int count, const 
             continue;
         // Only pixels inside both the image and the coverage mask are drawn.
         const long long first = std::max<long long>({spans[n].mX, 0, coverX});
-        const long long end = std::min<long long>(
-            {static_cast<long long>(spans[n].mX) + spans[n].mWidth, mWidth, static_cast<long long>(coverX) + coverWidth});
+        const long long end = std::min<long long>({static_cast<long long>(spans[n].mX) + spans[n].mWidth, mWidth,
+                                                   static_cast<long long>(coverX) + coverWidth});
         u32* row = bits + static_cast<std::size_t>(y) * mWidth;
         const unsigned char* mask = coverage + static_cast<std::size_t>(cy) * coverWidth;
         for (long long x = first; x < end; ++x) {
@@ -460,7 +459,8 @@ void MemoryImage::LineNormal(double x1, double y1, double x2, double y2, const C
     u32 add[3];
     const u32 channels[3] = {u32(c.mRed), u32(c.mGreen), u32(c.mBlue)};
     if (a == 255) {
-        value = pack(255, (255 * channels[0] + 127) >> 8, (255 * channels[1] + 127) >> 8, (255 * channels[2] + 127) >> 8);
+        value = pack(255, (255 * channels[0] + 127) >> 8, (255 * channels[1] + 127) >> 8,
+                     (255 * channels[2] + 127) >> 8);
     } else {
         for (int i = 0; i < 3; ++i)
             add[i] = (255 * ((channels[i] * a + 128) >> 8) + 127) >> 8;

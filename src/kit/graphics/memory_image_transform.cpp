@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "kit/graphics/memory_image.h"
 #include "kit/graphics/detail/memory_image_pixels.h"
+#include "kit/graphics/memory_image.h"
 #include "kit/raster/triangle_rasterizer.h"
 
 namespace Kit {
@@ -162,7 +162,8 @@ bool StretchClip(const Rect& src, const Rect& dest, const Rect& clip, Rect* clip
         return false;
     const double rx = double(src.mWidth) / dest.mWidth, ry = double(src.mHeight) / dest.mHeight;
     *window = RectD(src.mX + rx * (clipped->mX - dest.mX), src.mY + ry * (clipped->mY - dest.mY),
-                    src.mWidth + rx * (clipped->mWidth - dest.mWidth), src.mHeight + ry * (clipped->mHeight - dest.mHeight));
+                    src.mWidth + rx * (clipped->mWidth - dest.mWidth),
+                    src.mHeight + ry * (clipped->mHeight - dest.mHeight));
     return window->mWidth > 0 && window->mHeight > 0 && std::isfinite(window->mX) && std::isfinite(window->mY);
 }
 

@@ -3,10 +3,18 @@
 namespace Kit {
 
 Transform2D::Transform2D()
-    : mNeedCalc(true), mComplex(false), mHaveRot(false), mHaveScale(false), mTransX1(0), mTransY1(0),
-      mTransX2(0), mTransY2(0), mScaleX(1.0f), mScaleY(1.0f), mRot(0)
-{
-}
+    : mNeedCalc(true),
+      mComplex(false),
+      mHaveRot(false),
+      mHaveScale(false),
+      mTransX1(0),
+      mTransY1(0),
+      mTransX2(0),
+      mTransY2(0),
+      mScaleX(1.0f),
+      mScaleY(1.0f),
+      mRot(0)
+{}
 
 void Transform2D::Translate(float tx, float ty)
 {

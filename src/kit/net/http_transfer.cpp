@@ -6,8 +6,8 @@
 // it stops waiting for keeps its Job alive through its own shared pointer.
 #include "kit/net/http_transfer.h"
 
-#include "kit/util/buffer.h"
 #include "kit/app/kit_app_base.h"
+#include "kit/util/buffer.h"
 #include "kit/util/string_util.h"
 #include "velto/log.h"
 
@@ -74,10 +74,7 @@ bool is_reserved_invalid_name(const std::string& host)
 
 }  // namespace
 
-int TakeHTTPTransferId()
-{
-    return transfer_counter.fetch_add(1);
-}
+int TakeHTTPTransferId() { return transfer_counter.fetch_add(1); }
 
 struct HTTPTransfer::Job {
     // Inputs, fixed before the worker starts.
@@ -366,13 +363,15 @@ void HTTPTransfer::Job::Run()
             Fail(RESULT_CONNECT_FAIL);
             return;
         }
-        const auto connect_deadline = std::min(total_deadline, Clock::now() + std::chrono::milliseconds(mConnectTimeout));
+        const auto connect_deadline = std::min(total_deadline,
+                                               Clock::now() + std::chrono::milliseconds(mConnectTimeout));
         const Wait connected = wait_for_socket(*this, fd, false, connect_deadline);
         if (connected == Wait::stop)
             return;
         int error = 0;
         socklen_t error_length = sizeof error;
-        if (connected != Wait::ready || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &error_length) != 0 || error != 0) {
+        if (connected != Wait::ready || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &error_length) != 0 ||
+            error != 0) {
             if (connected == Wait::timed_out)
                 velto::log_line(velto::message_log, "http transfer ") << mId << ": connect time-out" << std::endl;
             Fail(RESULT_CONNECT_FAIL);
@@ -380,7 +379,7 @@ void HTTPTransfer::Job::Run()
         }
 
         velto::log_line(velto::message_log, "http transfer ") << mId << " to " << mHost << ":" << mPort << "\n"
-                                                             << log_prefix(mRequest) << std::endl;
+                                                              << log_prefix(mRequest) << std::endl;
         std::size_t sent = 0;
         while (sent < mRequest.size() && !mAbort) {
             const Wait w = wait_for_socket(*this, fd, false, total_deadline);
@@ -424,7 +423,8 @@ void HTTPTransfer::Job::Run()
             if (!logged_reply) {
                 logged_reply = true;
                 velto::log_line(velto::message_log, "http transfer ")
-                    << mId << " reply\n" << log_prefix(std::string(buffer, static_cast<std::size_t>(n))) << std::endl;
+                    << mId << " reply\n"
+                    << log_prefix(std::string(buffer, static_cast<std::size_t>(n))) << std::endl;
             }
             const ResponseParser::State s = parser.Parse(buffer, static_cast<std::size_t>(n));
             if (s != ResponseParser::State::more)
@@ -465,10 +465,7 @@ void stop_job(HTTPTransfer::Job& job)
 
 }  // namespace
 
-HTTPTransfer::~HTTPTransfer()
-{
-    stop_job(*mJob);
-}
+HTTPTransfer::~HTTPTransfer() { stop_job(*mJob); }
 
 void HTTPTransfer::Reset()
 {
@@ -616,10 +613,7 @@ void HTTPTransfer::UpdateStatus()
     }
 }
 
-int HTTPTransfer::GetResultCode() const
-{
-    return mJob->Result();
-}
+int HTTPTransfer::GetResultCode() const { return mJob->Result(); }
 
 std::string HTTPTransfer::GetContent() const
 {
@@ -633,9 +627,6 @@ int HTTPTransfer::GetContentLength() const
     return mJob->mContentLength;
 }
 
-bool HTTPTransfer::IsPending() const
-{
-    return mJob->mPending;
-}
+bool HTTPTransfer::IsPending() const { return mJob->mPending; }
 
 }  // namespace Kit

@@ -16,18 +16,18 @@ namespace Kit {
 class HTTPTransfer {
 public:
     enum ResultCode {
-        RESULT_DONE = 0,             // the response ended (body complete, closed, or last chunk)
-        RESULT_NOT_STARTED = 1,      // idle since construction or Reset
-        RESULT_NOT_COMPLETED = 2,    // in progress
-        RESULT_NOT_FOUND = 3,        // status 404
-        RESULT_HTTP_ERROR = 4,       // any status but 200 and 404
-        RESULT_ABORTED = 5,          // Reset or the destructor stopped it
-        RESULT_SOCKET_ERROR = 6,     // no socket, a failed wait, or the total time ran out
-        RESULT_INVALID_ADDR = 7,     // the host name could not be resolved
-        RESULT_CONNECT_FAIL = 8,     // no connection (refused, unreachable, or connect time-out)
-        RESULT_SEND_FAIL = 9,        // sending failed
-        RESULT_INCOMPLETE = 10,      // the connection closed before the announced body, or the
-                                     // body's framing could not be read
+        RESULT_DONE = 0,           // the response ended (body complete, closed, or last chunk)
+        RESULT_NOT_STARTED = 1,    // idle since construction or Reset
+        RESULT_NOT_COMPLETED = 2,  // in progress
+        RESULT_NOT_FOUND = 3,      // status 404
+        RESULT_HTTP_ERROR = 4,     // any status but 200 and 404
+        RESULT_ABORTED = 5,        // Reset or the destructor stopped it
+        RESULT_SOCKET_ERROR = 6,   // no socket, a failed wait, or the total time ran out
+        RESULT_INVALID_ADDR = 7,   // the host name could not be resolved
+        RESULT_CONNECT_FAIL = 8,   // no connection (refused, unreachable, or connect time-out)
+        RESULT_SEND_FAIL = 9,      // sending failed
+        RESULT_INCOMPLETE = 10,    // the connection closed before the announced body, or the
+                                   // body's framing could not be read
     };
 
     // Time limits of the transfers started from now on, in milliseconds.

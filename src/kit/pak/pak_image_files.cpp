@@ -25,9 +25,6 @@ const ImageLib::ImageFileFunctions kPakFunctions = {Open, Close, Read, Seek, Tel
 
 }  // namespace
 
-void UsePakFilesForImages()
-{
-    ImageLib::SetImageFileFunctions(&kPakFunctions);
-}
+void UsePakFilesForImages() { ImageLib::SetImageFileFunctions(&kPakFunctions); }
 
 }  // namespace Kit

@@ -138,8 +138,7 @@ std::string NormalizePakName(const std::string& name)
             continue;
         }
         bool afterSep = i > 0 && IsSep(in[i - 1]);
-        bool dotdot = c == '.' && i + 1 < in.size() && in[i + 1] == '.' &&
-                      (i + 2 == in.size() || IsSep(in[i + 2]));
+        bool dotdot = c == '.' && i + 1 < in.size() && in[i + 1] == '.' && (i + 2 == in.size() || IsSep(in[i + 2]));
         if (afterSep && dotdot) {
             // Take back the last component and its separator; a lone root separator stays.
             if (out.size() > 1 && out.back() == '\\') {
@@ -218,8 +217,8 @@ bool PakInterface::AddPakFile(const std::string& path)
         TableRecord r;
         std::uint8_t nameLen = 0;
         std::uint32_t size = 0, timeLow = 0, timeHigh = 0;
-        if (!reader.Byte(nameLen) || !reader.Text(nameLen, r.mName) || !reader.U32(size) ||
-            !reader.U32(timeLow) || !reader.U32(timeHigh)) {
+        if (!reader.Byte(nameLen) || !reader.Text(nameLen, r.mName) || !reader.U32(size) || !reader.U32(timeLow) ||
+            !reader.U32(timeHigh)) {
             LogRefused(path, "an entry record is cut short");
             mPakArchives.pop_back();
             return false;
@@ -246,8 +245,7 @@ bool PakInterface::AddPakFile(const std::string& path)
     setOwnEntry(static_cast<std::int32_t>(tableEnd), static_cast<std::int32_t>(fileSize - tableEnd));
     for (TableRecord& r : records) {
         PakEntry& e = mEntries[UpperKey(r.mName)];
-        e = PakEntry{archive, std::move(r.mName), r.mTime, static_cast<std::int32_t>(tableEnd + r.mOffset),
-                     r.mSize};
+        e = PakEntry{archive, std::move(r.mName), r.mTime, static_cast<std::int32_t>(tableEnd + r.mOffset), r.mSize};
     }
     return true;
 }
@@ -281,10 +279,17 @@ int PakInterface::Seek(PakFile* file, int offset, int origin)
     std::int64_t pos = file->mPos;
     const std::int64_t size = file->mEntry->mSize;
     switch (origin) {
-    case SEEK_SET: pos = offset; break;
-    case SEEK_CUR: pos += offset; break;
-    case SEEK_END: pos = size - offset; break;  // the offset counts back from the end
-    default: break;
+    case SEEK_SET:
+        pos = offset;
+        break;
+    case SEEK_CUR:
+        pos += offset;
+        break;
+    case SEEK_END:
+        pos = size - offset;
+        break;  // the offset counts back from the end
+    default:
+        break;
     }
     file->mPos = static_cast<std::int32_t>(std::clamp<std::int64_t>(pos, 0, size));
     return 0;

@@ -25,8 +25,8 @@ bool PakWriter::AddFile(const std::string& name, std::string data, FILETIME time
 {
     if (name.empty() || name.size() > kMaxName)
         return false;
-    const std::int64_t total =
-        mTotal + static_cast<std::int64_t>(kRecordFixed + name.size()) + static_cast<std::int64_t>(data.size());
+    const std::int64_t total = mTotal + static_cast<std::int64_t>(kRecordFixed + name.size()) +
+                               static_cast<std::int64_t>(data.size());
     if (total > std::numeric_limits<std::int32_t>::max())
         return false;
     mTotal = total;

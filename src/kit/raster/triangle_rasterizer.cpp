@@ -27,7 +27,7 @@ constexpr TriangleRasterizer RoutineFor()
         else
             return &RasterizeTriangle<Dest, E>;
     } else if constexpr (E & TRI_VERTEX_COLOR) {
-        return &RasterizeTriangle<Dest, E & (TRI_VERTEX_COLOR | TRI_COLOR)>;
+        return &RasterizeTriangle<Dest, E&(TRI_VERTEX_COLOR | TRI_COLOR)>;
     } else {
         return &RasterizeTriangle<Dest, 0>;
     }
@@ -86,7 +86,10 @@ int ClipTriangle(const ClipVertex* a, const ClipVertex* b, const ClipVertex* c, 
     int n = 3, used = 0;
     for (int stage = 0; stage < 4; ++stage) {
         const bool vertical = stage < 2;
-        const float line = stage == 0 ? bounds.left : stage == 1 ? bounds.right : stage == 2 ? bounds.top : bounds.bottom;
+        const float line = stage == 0   ? bounds.left
+                           : stage == 1 ? bounds.right
+                           : stage == 2 ? bounds.top
+                                        : bounds.bottom;
         auto outside = [&](const ClipVertex* v) {
             const float coord = vertical ? v->x : v->y;
             return (stage & 1) == 0 ? coord < line : coord > line;
@@ -154,9 +157,9 @@ unsigned TriangleDestBlock(int formatCode)
     }
 }
 
-void DrawTriangleList(const ClipVertex* vertices, int count, const TriangleTexture* texture,
-                      const RasterColor& colour, int drawMode, const TriangleClip& clip, void* destBits,
-                      int destPitch, int formatCode, bool linearBlend, bool vertexColors)
+void DrawTriangleList(const ClipVertex* vertices, int count, const TriangleTexture* texture, const RasterColor& colour,
+                      int drawMode, const TriangleClip& clip, void* destBits, int destPitch, int formatCode,
+                      bool linearBlend, bool vertexColors)
 {
     if (drawMode != 0)
         return;
@@ -192,7 +195,7 @@ void DrawTriangleList(const ClipVertex* vertices, int count, const TriangleTextu
         rasterTexture.width = width;
         rasterTexture.height = height;
         rasterTexture.texelCount = texture->bits ? int32_t(std::min<int64_t>(int64_t(width) * height,
-                                                                          std::numeric_limits<int32_t>::max()))
+                                                                             std::numeric_limits<int32_t>::max()))
                                                  : 0;
     }
     const double texelWidth = texture ? double(float(texture->width)) : 0;

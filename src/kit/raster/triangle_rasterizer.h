@@ -14,10 +14,10 @@ class MemoryImage;
 #pragma pack(push, 1)
 // One input vertex as callers lay it out; the clipper makes new ones of the same shape.
 struct ClipVertex {
-    float x = 0;  // destination column, pixels
-    float y = 0;  // destination row, pixels
-    float u = 0;  // 0..1 across the texture
-    float v = 0;  // 0..1 down the texture
+    float x = 0;          // destination column, pixels
+    float y = 0;          // destination row, pixels
+    float u = 0;          // 0..1 across the texture
+    float v = 0;          // 0..1 down the texture
     uint32_t colour = 0;  // 0xAARRGGBB, read only with TRI_VERTEX_COLOR
 };
 #pragma pack(pop)
@@ -34,9 +34,9 @@ struct RasterVertex {
 // The texture as the span routines read it (only bits, width and texelCount are used).
 struct RasterTexture {
     const uint32_t* bits = nullptr;  // 0xAARRGGBB texels, rows of `width`
-    int32_t shift = 16;  // 16 - floor(log2(width)); 16 for widths 0 and 1
-    int32_t maxU = 0;  // (width - 1) << 16
-    int32_t maxV = 0;  // (height - 1) << 16
+    int32_t shift = 16;              // 16 - floor(log2(width)); 16 for widths 0 and 1
+    int32_t maxU = 0;                // (width - 1) << 16
+    int32_t maxV = 0;                // (height - 1) << 16
     int32_t width = 0;
     int32_t texelCount = 0;  // width * height; a fetch at or past it reads 0
     int32_t height = 0;
@@ -53,9 +53,9 @@ typedef void (*TriangleRasterizer)(const RasterVertex* vertices, uint8_t* destBi
 
 // Feature bits of a table index.
 constexpr unsigned TRI_LINEAR_BLEND = 0x01;  // bilinear texel fetch
-constexpr unsigned TRI_COLOR = 0x02;  // constant colour other than opaque white
+constexpr unsigned TRI_COLOR = 0x02;         // constant colour other than opaque white
 constexpr unsigned TRI_VERTEX_COLOR = 0x04;  // per-vertex colours
-constexpr unsigned TRI_ALPHA = 0x08;  // texture alpha (or linear blend) decides coverage
+constexpr unsigned TRI_ALPHA = 0x08;         // texture alpha (or linear blend) decides coverage
 constexpr unsigned TRI_TEXTURED = 0x10;
 
 // Destination blocks of a table index.
@@ -92,16 +92,15 @@ struct TriangleClip {
 // swapped, so all share one winding), each triangle clipped to `clip` and drawn as a fan.
 // Draws nothing for a draw mode other than 0 or fewer than three vertices. `colour` modulates
 // when it is not opaque white; `texture` may be null.
-void DrawTriangleList(const ClipVertex* vertices, int count, const TriangleTexture* texture,
-                      const RasterColor& colour, int drawMode, const TriangleClip& clip,
-                      void* destBits, int destPitch, int formatCode, bool linearBlend,
-                      bool vertexColors);
+void DrawTriangleList(const ClipVertex* vertices, int count, const TriangleTexture* texture, const RasterColor& colour,
+                      int drawMode, const TriangleClip& clip, void* destBits, int destPitch, int formatCode,
+                      bool linearBlend, bool vertexColors);
 
 // The same for memory images: the texture (may be null) is brought up to date with
 // MemoryImage::CommitBits, its transparency flags decide TRI_ALPHA, and the colour's components
 // are taken within 0..255. The clip rectangle must lie inside the destination.
-void DrawTriangleList(const ClipVertex* vertices, int count, MemoryImage* texture, const Color* colour,
-                      int drawMode, const Rect* clipRect, void* destBits, int destPitch, int formatCode,
-                      bool linearBlend, bool vertexColors);
+void DrawTriangleList(const ClipVertex* vertices, int count, MemoryImage* texture, const Color* colour, int drawMode,
+                      const Rect* clipRect, void* destBits, int destPitch, int formatCode, bool linearBlend,
+                      bool vertexColors);
 
 }  // namespace Kit

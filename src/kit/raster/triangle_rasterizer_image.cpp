@@ -5,9 +5,9 @@
 
 namespace Kit {
 
-void DrawTriangleList(const ClipVertex* vertices, int count, MemoryImage* texture, const Color* colour,
-                      int drawMode, const Rect* clipRect, void* destBits, int destPitch, int formatCode,
-                      bool linearBlend, bool vertexColors)
+void DrawTriangleList(const ClipVertex* vertices, int count, MemoryImage* texture, const Color* colour, int drawMode,
+                      const Rect* clipRect, void* destBits, int destPitch, int formatCode, bool linearBlend,
+                      bool vertexColors)
 {
     if (drawMode != 0 || !colour || !clipRect)
         return;

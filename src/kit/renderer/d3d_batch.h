@@ -120,12 +120,18 @@ template <typename Vertex>
 float VertexCoordinate(const Vertex& v, int c)
 {
     switch (c) {
-    case 0: return v.x;
-    case 1: return v.y;
-    case 2: return v.z;
-    case 3: return v.tu;
-    case 4: return v.tv;
-    default: return 0.0f;
+    case 0:
+        return v.x;
+    case 1:
+        return v.y;
+    case 2:
+        return v.z;
+    case 3:
+        return v.tu;
+    case 4:
+        return v.tv;
+    default:
+        return 0.0f;
     }
 }
 

@@ -2,9 +2,9 @@
 // as user-pointer strips; only quads that leave the clip rectangle are clipped into fans.
 #include "kit/renderer/d3d_interface.h"
 
-#include "kit/renderer/detail/d3d_states.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/detail/d3d_states.h"
 #include "kit/renderer/texture_data.h"
 
 #include <algorithm>
@@ -142,8 +142,7 @@ void D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode, 
     draw_up(d, D3DPT_TRIANGLESTRIP, 2, quad);
 }
 
-void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode,
-                            Graphics* g)
+void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode, Graphics* g)
 {
     if (!PrepareBatch(g))
         return;
@@ -157,8 +156,8 @@ void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Co
     draw_up(d, D3DPT_LINESTRIP, 1, line);
 }
 
-void D3DInterface::FillPoly(const Point* points, int count, const Rect* clip, const Color& color, int drawMode,
-                            int tx, int ty, Graphics* g)
+void D3DInterface::FillPoly(const Point* points, int count, const Rect* clip, const Color& color, int drawMode, int tx,
+                            int ty, Graphics* g)
 {
     if (count < 3 || !PrepareBatch(g))
         return;
@@ -177,8 +176,8 @@ void D3DInterface::FillPoly(const Point* points, int count, const Rect* clip, co
     draw_up(d, D3DPT_TRIANGLEFAN, static_cast<UINT>(count - 2), polygon.data());
 }
 
-void D3DInterface::Blt(Image* image, float x, float y, const Rect& src, const Color& color, int drawMode,
-                       Graphics* g, bool linear)
+void D3DInterface::Blt(Image* image, float x, float y, const Rect& src, const Color& color, int drawMode, Graphics* g,
+                       bool linear)
 {
     MemoryImage* source = PrepareImageDraw(image, drawMode, g, linear);
     if (source)

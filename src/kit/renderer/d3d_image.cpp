@@ -2,9 +2,9 @@
 
 #include "d3d/device.h"
 #include "d3d/surface.h"
-#include "kit/renderer/d3d_interface.h"
-#include "kit/graphics/graphics.h"
 #include "kit/app/kit_app_base.h"
+#include "kit/graphics/graphics.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/renderer/texture_data.h"
 
 #include <algorithm>
@@ -18,7 +18,10 @@ namespace {
 
 D3DInterface* app_renderer() { return kit_app_instance ? kit_app_instance->mD3DInterface : nullptr; }
 
-bool has_device(D3DInterface* iface) { return iface && iface->GetDevice() && iface->GetDevice()->get_direct3d_device(); }
+bool has_device(D3DInterface* iface)
+{
+    return iface && iface->GetDevice() && iface->GetDevice()->get_direct3d_device();
+}
 
 template <typename T>
 void release(T*& object)
@@ -179,8 +182,8 @@ void D3DDrawTarget<Base>::StretchBlt(Image* src, const Rect& destRect, const Rec
 }
 
 template <typename Base>
-void D3DDrawTarget<Base>::StretchBltMirror(Image* src, const Rect& destRect, const Rect& srcRect,
-                                           const Rect& clipRect, const Color& color, int drawMode, bool fastStretch)
+void D3DDrawTarget<Base>::StretchBltMirror(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                                           const Color& color, int drawMode, bool fastStretch)
 {
     if (!mD3DInterface || !src)
         return;
@@ -200,8 +203,8 @@ void D3DDrawTarget<Base>::BltMatrix(Image* src, float x, float y, const Matrix3&
     Rect r = srcRect;
     src = resolve(src, r);
     src->mDrawn = true;
-    mD3DInterface->BltTransformed(src, &clipRect, color, drawMode, r, matrix, blend, this->GetCurrentGraphics(), x,
-                                  y, true);
+    mD3DInterface->BltTransformed(src, &clipRect, color, drawMode, r, matrix, blend, this->GetCurrentGraphics(), x, y,
+                                  true);
 }
 
 template <typename Base>
@@ -223,9 +226,8 @@ void D3DDrawTarget<Base>::BltTriangles(Image* texture, const TriangleVertex* ver
 }
 
 template <typename Base>
-void D3DDrawTarget<Base>::BltTrianglesTex(Image* texture, const TriangleVertex* vertices, int numTriangles,
-                                          const Rect&, const Color& color, int drawMode, float tx, float ty,
-                                          bool blend)
+void D3DDrawTarget<Base>::BltTrianglesTex(Image* texture, const TriangleVertex* vertices, int numTriangles, const Rect&,
+                                          const Color& color, int drawMode, float tx, float ty, bool blend)
 {
     BltTriangles(texture, vertices, numTriangles, color, drawMode, tx, ty, blend, false);
 }
@@ -323,8 +325,12 @@ void RTImage::SetViewport(int x, int y, int width, int height, float minZ, float
 {
     if (!has_device(mD3DInterface) || !mRenderTexture)
         return;
-    mViewport = D3DVIEWPORT9{static_cast<DWORD>(x), static_cast<DWORD>(y), static_cast<DWORD>(width),
-                             static_cast<DWORD>(height), minZ, maxZ};
+    mViewport = D3DVIEWPORT9{static_cast<DWORD>(x),
+                             static_cast<DWORD>(y),
+                             static_cast<DWORD>(width),
+                             static_cast<DWORD>(height),
+                             minZ,
+                             maxZ};
     mD3DInterface->GetDevice()->set_viewport(mViewport);
 }
 
@@ -425,7 +431,8 @@ std::uint32_t* RTImage::GetBits()
     if (bits && lock.mBits)
         for (int y = 0; y < mHeight; ++y)
             std::memcpy(bits + static_cast<std::size_t>(y) * mWidth,
-                        reinterpret_cast<const std::uint8_t*>(lock.mBits) + static_cast<std::ptrdiff_t>(y) * lock.mPitch,
+                        reinterpret_cast<const std::uint8_t*>(lock.mBits) +
+                            static_cast<std::ptrdiff_t>(y) * lock.mPitch,
                         static_cast<std::size_t>(mWidth) * 4);
     return bits;
 }

@@ -6,11 +6,11 @@
 #include "d3d/device.h"
 #include "d3d/device_mode.h"
 #include "d3d/excd3d.h"
-#include "kit/renderer/d3d_image.h"
 #include "kit/app/developer_overlay.h"
-#include "kit/graphics/graphics.h"
 #include "kit/app/kit_app_base.h"
+#include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/d3d_image.h"
 #include "kit/renderer/texture_data.h"
 #include "platform/win32/window.h"
 #include "velto/exception.h"
@@ -204,8 +204,8 @@ void D3DInterface::SetViewportToWindow()
     POINT topLeft{client.left, client.top}, bottomRight{client.right, client.bottom};
     ClientToScreen(mHWnd, &topLeft);
     ClientToScreen(mHWnd, &bottomRight);
-    mViewport = D3DVIEWPORT9{0, 0, static_cast<DWORD>(bottomRight.x - topLeft.x),
-                             static_cast<DWORD>(bottomRight.y - topLeft.y), 0.0f, 1.0f};
+    mViewport = D3DVIEWPORT9{
+        0, 0, static_cast<DWORD>(bottomRight.x - topLeft.x), static_cast<DWORD>(bottomRight.y - topLeft.y), 0.0f, 1.0f};
     mDevice->set_viewport(mViewport);
 }
 

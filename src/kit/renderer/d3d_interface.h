@@ -5,13 +5,13 @@
 // draws rectangles, lines, polygons, blits and textured triangles, and presents the frame with
 // the letterbox bars and the software cursor.
 #include "kit/graphics/color.h"
+#include "kit/graphics/image.h"
+#include "kit/graphics/matrix3.h"
+#include "kit/graphics/rect.h"
 #include "kit/renderer/cursor_image_drawer.h"
 #include "kit/renderer/cursor_position.h"
 #include "kit/renderer/d3d_batch.h"
-#include "kit/graphics/image.h"
 #include "kit/util/kit_critical_section.h"
-#include "kit/graphics/matrix3.h"
-#include "kit/graphics/rect.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/windows_types.h"
 
@@ -87,14 +87,14 @@ public:
               Graphics* g);
     void BltRotated(Image* image, float x, float y, const Rect* clip, const Color& color, int drawMode, double angle,
                     float centerX, float centerY, const Rect& src, Graphics* g);
-    void StretchBlt(Image* image, const Rect& dest, const Rect& src, const Rect* clip, const Color& color,
-                    int drawMode, bool fastStretch, Graphics* g, bool mirror);
+    void StretchBlt(Image* image, const Rect& dest, const Rect& src, const Rect* clip, const Color& color, int drawMode,
+                    bool fastStretch, Graphics* g, bool mirror);
     void BltMirror(Image* image, float x, float y, const Rect& src, const Color& color, int drawMode, Graphics* g,
                    bool linear);
     void BltTransformed(Image* image, const Rect* clip, const Color& color, int drawMode, const Rect& src,
                         const Matrix3& m, bool linear, Graphics* g, float x, float y, bool centered);
-    void BltTrianglesTex(const TriangleVertex* vertices, int triangles, const Color& color, int drawMode,
-                         Image* image, Graphics* g, float tx, float ty, bool linear, const TextureWindow& window,
+    void BltTrianglesTex(const TriangleVertex* vertices, int triangles, const Color& color, int drawMode, Image* image,
+                         Graphics* g, float tx, float ty, bool linear, const TextureWindow& window,
                          const TextureWindow& window2);
     void BltTrianglesTex3D(const TriangleVertex* vertices, int triangles, const Color& color, int drawMode,
                            Image* image, Graphics* g, float tx, float ty, bool linear, const TextureWindow& window,
@@ -125,8 +125,8 @@ public:
     RECT mPresentationRect{0, 0, 0, 0};  // where the logical screen shows in the window
     bool mSceneBegun = false;
     bool mIsWindowed = true;
-    std::set<MemoryImage*> mImageSet;   // images that own texture data
-    std::set<RTImage*> mRTImageSet;     // render-target images whose texture exists
+    std::set<MemoryImage*> mImageSet;  // images that own texture data
+    std::set<RTImage*> mRTImageSet;    // render-target images whose texture exists
     int mMillisecondsPerFrame = 16;
     CursorPosition mCursorPos;  // written by the cursor thread
     // Guards the texture-image set and the cursor drawer; Present takes it.
@@ -138,8 +138,8 @@ public:
 
 private:
     template <typename Vertex>
-    void DrawTriangles(const TriangleVertex* vertices, int triangles, std::uint32_t color, MemoryImage* image,
-                       float tx, float ty, const TextureWindow& w, const TextureWindow& w2);
+    void DrawTriangles(const TriangleVertex* vertices, int triangles, std::uint32_t color, MemoryImage* image, float tx,
+                       float ty, const TextureWindow& w, const TextureWindow& w2);
     // The common start of image draws: scene and state, the image's textures, blend and filter;
     // null when nothing may be drawn.
     MemoryImage* PrepareImageDraw(Image* image, int drawMode, Graphics* g, bool linear);

@@ -4,8 +4,8 @@
 #include "d3d/device.h"
 #include "d3d/surface.h"
 #include "g/pel_fmt.h"
-#include "kit/renderer/d3d_interface.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/d3d_interface.h"
 
 #include <algorithm>
 #include <array>
@@ -84,8 +84,7 @@ void convert_rows(MemoryImage* image, int x, int y, int width, int height, std::
         Texel* out = reinterpret_cast<Texel*>(dest + static_cast<std::ptrdiff_t>(row) * pitch);
         const std::size_t at = (static_cast<std::size_t>(y) + row) * stride + static_cast<std::size_t>(x);
         for (int col = 0; col < width; ++col) {
-            const std::uint32_t argb =
-                indexed ? image->mColorTable[image->mColorIndices[at + col]] : bits[at + col];
+            const std::uint32_t argb = indexed ? image->mColorTable[image->mColorIndices[at + col]] : bits[at + col];
             out[col] = Encoder::encode(argb);
         }
         if (repeatColumn)
@@ -112,7 +111,8 @@ void FillTextureLimits(const D3DCAPS9& caps)
         limits.mMinTextureWidth = limits.mMinTextureHeight = 2;
         limits.mMaxTextureWidth = static_cast<int>(std::min<DWORD>(caps.MaxTextureWidth, 2048));
         limits.mMaxTextureHeight = static_cast<int>(std::min<DWORD>(caps.MaxTextureHeight, 2048));
-        limits.mMaxTextureAspectRatio = caps.MaxTextureAspectRatio ? static_cast<int>(caps.MaxTextureAspectRatio) : 65536;
+        limits.mMaxTextureAspectRatio = caps.MaxTextureAspectRatio ? static_cast<int>(caps.MaxTextureAspectRatio)
+                                                                   : 65536;
     }
     limits.mPow2 = (caps.TextureCaps & (D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL)) != 0;
     limits.mLinearFilter = false;
@@ -169,10 +169,14 @@ int ChooseTexturePixelFormat(bool hasTransparent, bool hasTranslucent, int textu
 D3DFORMAT D3DFormatOf(int pixelFormat)
 {
     switch (pixelFormat) {
-    case PixelFormat_A8R8G8B8: return D3DFMT_A8R8G8B8;
-    case PixelFormat_A4R4G4B4: return D3DFMT_A4R4G4B4;
-    case PixelFormat_R5G6B5: return D3DFMT_R5G6B5;
-    default: return D3DFMT_UNKNOWN;
+    case PixelFormat_A8R8G8B8:
+        return D3DFMT_A8R8G8B8;
+    case PixelFormat_A4R4G4B4:
+        return D3DFMT_A4R4G4B4;
+    case PixelFormat_R5G6B5:
+        return D3DFMT_R5G6B5;
+    default:
+        return D3DFMT_UNKNOWN;
     }
 }
 
@@ -288,7 +292,8 @@ bool TextureData::UploadPiece(IDirect3DTexture9* texture, MemoryImage* image, in
         case PixelFormat_R5G6B5:
             convert_rows<ToR5G6B5>(image, x, y, copyWidth, copyHeight, dest, locked.Pitch, repeatColumn);
             break;
-        default: break;
+        default:
+            break;
         }
         if (copyHeight < height)
             std::memcpy(dest + static_cast<std::ptrdiff_t>(copyHeight) * locked.Pitch,

@@ -80,8 +80,7 @@ public:
     void ReleaseTextures();
     // The piece holding pixel (x, y): clips width and height to it and gives the texture
     // coordinates of the rectangle inside it.
-    IDirect3DTexture9* GetPieceUV(int x, int y, int& width, int& height, float& u1, float& v1, float& u2,
-                                  float& v2);
+    IDirect3DTexture9* GetPieceUV(int x, int y, int& width, int& height, float& u1, float& v1, float& u2, float& v2);
     // The pixel (x, y) as it is on the device, as 0xAARRGGBB; false when it cannot be read.
     bool ReadPixel(int x, int y, std::uint32_t& argb);
     TexturePiece& Piece(int column, int row) { return mPieces[static_cast<std::size_t>(row) * mColumns + column]; }

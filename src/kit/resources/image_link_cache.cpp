@@ -31,9 +31,9 @@ struct TextureUse {
 // One lock over the three tables. It is never held while an image decodes or an image is freed.
 struct Cache {
     std::mutex mutex;
-    std::map<std::string, ImageLink> links;                             // by link file path
-    std::map<std::string, boost::shared_ptr<MemoryImage>> textures;     // by texture path
-    std::map<const Image*, TextureUse> users;                           // by texture
+    std::map<std::string, ImageLink> links;                          // by link file path
+    std::map<std::string, boost::shared_ptr<MemoryImage>> textures;  // by texture path
+    std::map<const Image*, TextureUse> users;                        // by texture
 };
 
 Cache& cache()

@@ -1,9 +1,9 @@
 #include "kit/resources/resource_font.h"
 
-#include "kit/text/image_font.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/pak/pak_file.h"
 #include "kit/resources/detail/resource_helpers.h"
+#include "kit/text/image_font.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>

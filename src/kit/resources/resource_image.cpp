@@ -52,7 +52,10 @@ ResourceImage::ResourceImage(const std::string& path, const std::string& options
     mAlphaWatch.set_callback(boost::bind(&ResourceImage::reload, this));
 }
 
-std::uint32_t ResourceImage::get_size() const { return mImage ? detail::clamp_resource_size(mImage->GetMemorySize()) : 0; }
+std::uint32_t ResourceImage::get_size() const
+{
+    return mImage ? detail::clamp_resource_size(mImage->GetMemorySize()) : 0;
+}
 
 void ResourceImage::check_file_changed()
 {
@@ -83,6 +86,9 @@ ImagePtr get_image_resource(velto::resources::ResourceManager* manager, const st
     return detail::resource_content(manager, "kit::image", path, &ResourceImage::mImage);
 }
 
-ImagePtr get_image_resource(const std::string& path) { return get_image_resource(detail::application_resources(), path); }
+ImagePtr get_image_resource(const std::string& path)
+{
+    return get_image_resource(detail::application_resources(), path);
+}
 
 }  // namespace Kit

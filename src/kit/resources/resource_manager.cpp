@@ -1,14 +1,14 @@
 #include "kit/resources/resource_manager.h"
 
 #include "imagelib/image_lib.h"
-#include "kit/text/font_data.h"
-#include "kit/text/image_font.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/resources/resource_font.h"
 #include "kit/sound/sound_manager.h"
-#include "kit/util/string_util.h"
+#include "kit/text/font_data.h"
+#include "kit/text/image_font.h"
 #include "kit/text/sys_font.h"
+#include "kit/util/string_util.h"
 
 #include <boost/make_shared.hpp>
 
@@ -247,7 +247,8 @@ void copy_alpha(std::uint32_t* bits, int pitch, int x0, int y0, const ImageLib::
     for (int y = 0; y < alpha.GetHeight(); ++y) {
         std::uint32_t* row = bits + static_cast<std::size_t>(y0 + y) * pitch + x0;
         for (int x = 0; x < alpha.GetWidth(); ++x)
-            row[x] = (row[x] & 0x00FFFFFF) | ((source[static_cast<std::size_t>(y) * alpha.GetWidth() + x] & 0xFF) << 24);
+            row[x] = (row[x] & 0x00FFFFFF) |
+                     ((source[static_cast<std::size_t>(y) * alpha.GetWidth() + x] & 0xFF) << 24);
     }
 }
 

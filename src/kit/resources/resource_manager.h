@@ -13,9 +13,9 @@
 //   </ResourceManifest>
 //
 // Only the first error since the last group start is kept (GetErrorText).
-#include "kit/text/font.h"
 #include "kit/graphics/image.h"
 #include "kit/graphics/image_anim_info.h"
+#include "kit/text/font.h"
 
 #include <exception>
 #include <list>

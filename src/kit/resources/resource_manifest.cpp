@@ -2,8 +2,8 @@
 #include "kit/resources/resource_manager.h"
 
 #include "kit/app/kit_app_base.h"
-#include "kit/util/string_util.h"
 #include "kit/resources/xml_parser.h"
+#include "kit/util/string_util.h"
 
 #include <cstdio>
 #include <memory>

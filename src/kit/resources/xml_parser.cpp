@@ -307,14 +307,20 @@ bool XMLParser::GetCharSlow(wchar_t* c, bool* error)
     } else {
         bool ok = false;
         switch (mReader) {
-        case Reader::Bytes: ok = ReadByteChar(c); break;
+        case Reader::Bytes:
+            ok = ReadByteChar(c);
+            break;
         case Reader::Windows1251:
             ok = ReadByteChar(c);
             if (ok)
                 *c = velto::windows1251_to_char(static_cast<unsigned char>(*c));
             break;
-        case Reader::Utf16: ok = ReadUtf16Char(c); break;
-        case Reader::Utf8: ok = ReadUtf8Char(c, error); break;
+        case Reader::Utf16:
+            ok = ReadUtf16Char(c);
+            break;
+        case Reader::Utf8:
+            ok = ReadUtf8Char(c, error);
+            break;
         }
         if (!ok)
             return false;
@@ -329,8 +335,8 @@ std::wstring XMLDecodeString(const std::wstring& text)
     static constexpr struct {
         std::wstring_view name;
         wchar_t c;
-    } entities[] = {{L"lt", L'<'}, {L"amp", L'&'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''},
-                    {L"nbsp", L' '}, {L"cr", L'\n'}};
+    } entities[] = {{L"lt", L'<'},    {L"amp", L'&'},  {L"gt", L'>'}, {L"quot", L'"'},
+                    {L"apos", L'\''}, {L"nbsp", L' '}, {L"cr", L'\n'}};
     std::wstring out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -456,9 +462,8 @@ bool XMLParser::NextElement(XMLElement* element)
                 continue;
             }
             if (kind == E::TYPE_INSTRUCTION) {
-                std::wstring& text = element->mInstruction.empty() && !IsBlank(c)
-                                         ? element->mValue
-                                         : element->mInstruction;
+                std::wstring& text = element->mInstruction.empty() && !IsBlank(c) ? element->mValue
+                                                                                  : element->mInstruction;
                 text += c;
                 if (c == L'>' && text.size() >= 2 && text[text.size() - 2] == L'?') {
                     text.resize(text.size() - 2);

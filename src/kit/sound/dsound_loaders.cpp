@@ -2,8 +2,8 @@
 // read from a file are checked against the bytes it holds before anything is made or read.
 #include "kit/sound/dsound_manager.h"
 
-#include "kit/util/kit_critical_section.h"
 #include "kit/pak/pak_file.h"
+#include "kit/util/kit_critical_section.h"
 #include "platform/files.h"
 
 #include <vorbis/vorbisfile.h>

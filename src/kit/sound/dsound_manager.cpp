@@ -64,8 +64,8 @@ DSoundManager::DSoundManager(HWND window, bool fmod) : mFMod(fmod), mCacheFolder
     for (DSoundInstance*& channel : mPlayingSounds)
         channel = nullptr;
 
-    const HRESULT created =
-        window ? DirectSoundCreate(nullptr, &mDirectSound, nullptr) : platform::dsound::create_silent(&mDirectSound);
+    const HRESULT created = window ? DirectSoundCreate(nullptr, &mDirectSound, nullptr)
+                                   : platform::dsound::create_silent(&mDirectSound);
     if (FAILED(created)) {
         LogFailure("DirectSoundCreate", created);
         mDirectSound = nullptr;

@@ -26,13 +26,20 @@ public:
     virtual int GetHeight() { return mHeight; }
     virtual int GetLineSpacingOffset() { return mLineSpacingOffset; }
     virtual int GetLineSpacing() { return mHeight + mLineSpacingOffset; }
-    virtual int StringWidth(const std::wstring& text) { (void)text; return 0; }
+    virtual int StringWidth(const std::wstring& text)
+    {
+        (void)text;
+        return 0;
+    }
     virtual int CharWidth(wchar_t c) { return StringWidth(std::wstring(1, c)); }
     // The advance of c after prev (0 at the start of a line); the base ignores prev.
-    virtual int CharWidthKern(wchar_t c, wchar_t prev) { (void)prev; return CharWidth(c); }
+    virtual int CharWidthKern(wchar_t c, wchar_t prev)
+    {
+        (void)prev;
+        return CharWidth(c);
+    }
     // Draws the string with its baseline at y; clipping is the drawing context's.
-    virtual void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
-                            const Rect& clip)
+    virtual void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color, const Rect& clip)
     {
         (void)g, (void)x, (void)y, (void)text, (void)color, (void)clip;
     }

@@ -12,11 +12,22 @@ namespace Kit {
 FontLayer::FontLayer(FontData* owner) : mFontData(owner) {}
 
 FontLayer::FontLayer(const FontLayer& other)
-    : mFontData(other.mFontData), mRequiredTags(other.mRequiredTags), mExcludedTags(other.mExcludedTags),
-      mImage(other.mImage), mDrawMode(other.mDrawMode), mOffsetX(other.mOffsetX), mOffsetY(other.mOffsetY),
-      mSpacing(other.mSpacing), mMinPointSize(other.mMinPointSize), mMaxPointSize(other.mMaxPointSize),
-      mPointSize(other.mPointSize), mAscent(other.mAscent), mAscentPadding(other.mAscentPadding),
-      mHeight(other.mHeight), mDefaultHeight(other.mDefaultHeight), mLineSpacingOffset(other.mLineSpacingOffset),
+    : mFontData(other.mFontData),
+      mRequiredTags(other.mRequiredTags),
+      mExcludedTags(other.mExcludedTags),
+      mImage(other.mImage),
+      mDrawMode(other.mDrawMode),
+      mOffsetX(other.mOffsetX),
+      mOffsetY(other.mOffsetY),
+      mSpacing(other.mSpacing),
+      mMinPointSize(other.mMinPointSize),
+      mMaxPointSize(other.mMaxPointSize),
+      mPointSize(other.mPointSize),
+      mAscent(other.mAscent),
+      mAscentPadding(other.mAscentPadding),
+      mHeight(other.mHeight),
+      mDefaultHeight(other.mDefaultHeight),
+      mLineSpacingOffset(other.mLineSpacingOffset),
       mBaseOrder(other.mBaseOrder)
 {
     std::copy(other.mColorMult, other.mColorMult + 4, mColorMult);
@@ -135,7 +146,8 @@ public:
     bool Int(size_t i, int* value)
     {
         *value = 0;
-        if (mParams[i]->mIsList || !WideStringToInt(static_cast<const SingleDataElementW*>(mParams[i])->mString, value)) {
+        if (mParams[i]->mIsList ||
+            !WideStringToInt(static_cast<const SingleDataElementW*>(mParams[i])->mString, value)) {
             Invalid();
             return false;
         }
@@ -222,7 +234,8 @@ bool EntryInts(const DataElement* entry, size_t n, int* out)
     if (elements.size() != n)
         return false;
     for (size_t i = 0; i < n; ++i)
-        if (elements[i]->mIsList || !WideStringToInt(static_cast<const SingleDataElementW*>(elements[i])->mString, &out[i]))
+        if (elements[i]->mIsList ||
+            !WideStringToInt(static_cast<const SingleDataElementW*>(elements[i])->mString, &out[i]))
             return false;
     return true;
 }
@@ -547,8 +560,8 @@ bool FontData::HandleCommand(const ListDataElement& params)
                      cmd.mInvalid = cmd.mMismatch = false;
                      return true;
                  }
-                 block[first & 0xFF].mKerningOffsets[static_cast<std::uint16_t>(p[1])] =
-                     static_cast<signed char>(offsets[i] & 0xFF);
+                 block[first & 0xFF].mKerningOffsets[static_cast<std::uint16_t>(p[1])] = static_cast<signed char>(
+                     offsets[i] & 0xFF);
              }
              return true;
          }},

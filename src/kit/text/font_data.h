@@ -6,8 +6,8 @@
 //
 //   CreateLayer Main; LayerSetImage Main 'main.png';
 //   LayerSetImageMap Main ('a' 'b') ((0 0 5 9) (5 0 6 9)); LayerSetCharWidths Main ('a' 'b') (6 7);
-#include "kit/resources/desc_parser.h"
 #include "kit/graphics/image.h"
+#include "kit/resources/desc_parser.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +23,10 @@ class FontData;
 class KitAppBase;
 
 // Truncation toward zero, held within the int range (sizes from a description can be anything).
-inline int TruncToInt(double v) { return v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? -2147483647 - 1 : static_cast<int>(v); }
+inline int TruncToInt(double v)
+{
+    return v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? -2147483647 - 1 : static_cast<int>(v);
+}
 
 class CharData {
 public:
@@ -35,8 +38,8 @@ public:
     Rect mImageRect;  // the glyph's pixels in the layer image
     int mOffsetX = 0, mOffsetY = 0;
     std::map<std::uint16_t, signed char> mKerningOffsets;  // by the character that follows
-    int mWidth = 0;  // pen advance
-    int mOrder = 0;  // draw order among the glyphs of a string
+    int mWidth = 0;                                        // pen advance
+    int mOrder = 0;                                        // draw order among the glyphs of a string
 };
 
 // Character data of one layer: a code c lives in block c / 256 at index c % 256. Blocks are made
@@ -96,8 +99,8 @@ public:
     int mRefCount = 0;          // image fonts sharing this data
     KitAppBase* mApp = nullptr;
     int mDefaultPointSize = 0;
-    std::map<std::string, ImagePtr> mImageMap;  // images loaded by this data, by resolved path
-    std::list<FontLayer> mFontLayerList;        // in creation order
+    std::map<std::string, ImagePtr> mImageMap;         // images loaded by this data, by resolved path
+    std::list<FontLayer> mFontLayerList;               // in creation order
     std::map<std::wstring, FontLayer*> mFontLayerMap;  // by upper-case name
     std::string mSourceFile;
     std::string mFontErrorHeader;

@@ -52,8 +52,13 @@ ImageFont::ImageFont(Image* fontImage)
 }
 
 ImageFont::ImageFont(const ImageFont& other)
-    : Font(other), mFontData(other.mFontData), mPointSize(other.mPointSize), mTagVector(other.mTagVector),
-      mPrepared(other.mPrepared), mScale(other.mScale), mForceScaledImagesWhite(other.mForceScaledImagesWhite)
+    : Font(other),
+      mFontData(other.mFontData),
+      mPointSize(other.mPointSize),
+      mTagVector(other.mTagVector),
+      mPrepared(other.mPrepared),
+      mScale(other.mScale),
+      mForceScaledImagesWhite(other.mForceScaledImagesWhite)
 {
     if (mFontData)
         ++mFontData->mRefCount;

@@ -49,23 +49,21 @@ public:
     int StringWidth(const std::wstring& text) override;
     int CharWidth(wchar_t c) override;
     int CharWidthKern(wchar_t c, wchar_t prev) override;
-    void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
-                    const Rect& clip) override;
+    void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color, const Rect& clip) override;
     Font* Duplicate() override;
 
     // Chooses the active layers and computes the metrics.
     virtual void Prepare();
     // Draws the string; fills the rectangle of every drawn glyph and the advance when asked.
-    virtual void DrawStringEx(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
-                              const Rect& clip, std::list<Rect>* drawnRects, int* width);
+    virtual void DrawStringEx(Graphics* g, int x, int y, const std::wstring& text, const Color& color, const Rect& clip,
+                              std::list<Rect>* drawnRects, int* width);
     // Narrow text: each byte is the code 0..255.
-    virtual void DrawStringExA(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                               const Rect& clip, std::list<Rect>* drawnRects, int* width);
+    virtual void DrawStringExA(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip,
+                               std::list<Rect>* drawnRects, int* width);
     virtual int CharWidthA(char c);
     virtual int CharWidthKernA(char c, char prev);
     virtual int StringWidthA(const std::string& text);
-    virtual void DrawStringA(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                             const Rect& clip);
+    virtual void DrawStringA(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip);
     virtual void SetPointSize(int pointSize);
     virtual int GetPointSize();
     virtual void SetScale(double scale);

@@ -92,8 +92,8 @@ int Channel(int mult, int value, int add)
 }  // namespace
 
 template <class String>
-void ImageFont::DrawText(Graphics* g, int x, int y, const String& text, const Color& color,
-                         std::list<Rect>* drawnRects, int* width)
+void ImageFont::DrawText(Graphics* g, int x, int y, const String& text, const Color& color, std::list<Rect>* drawnRects,
+                         int* width)
 {
     typedef std::make_unsigned_t<typename String::value_type> Unit;
     AutoCrit guard(GlyphLock());
@@ -147,10 +147,11 @@ void ImageFont::DrawText(Graphics* g, int x, int y, const String& text, const Co
             }
             const int* mult = layer.mColorMult;
             const int* add = layer.mColorAdd;
-            const Color glyphColor =
-                plain ? Color(255, 255, 255, Channel(mult[3], color.mAlpha, add[3]))
-                      : Color(Channel(mult[0], color.mRed, add[0]), Channel(mult[1], color.mGreen, add[1]),
-                              Channel(mult[2], color.mBlue, add[2]), Channel(mult[3], color.mAlpha, add[3]));
+            const Color glyphColor = plain ? Color(255, 255, 255, Channel(mult[3], color.mAlpha, add[3]))
+                                           : Color(Channel(mult[0], color.mRed, add[0]),
+                                                   Channel(mult[1], color.mGreen, add[1]),
+                                                   Channel(mult[2], color.mBlue, add[2]),
+                                                   Channel(mult[3], color.mAlpha, add[3]));
             if (used == kGlyphPoolSize)
                 break;  // the pool is full: the rest of the string is neither drawn nor advanced
             GlyphRecord* record = &pool.mRecords[used++];
@@ -201,14 +202,12 @@ void ImageFont::DrawStringExA(Graphics* g, int x, int y, const std::string& text
     DrawText(g, x, y, text, color, drawnRects, width);
 }
 
-void ImageFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
-                           const Rect& clip)
+void ImageFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color, const Rect& clip)
 {
     DrawStringEx(g, x, y, text, color, clip, nullptr, nullptr);
 }
 
-void ImageFont::DrawStringA(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                            const Rect& clip)
+void ImageFont::DrawStringA(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip)
 {
     DrawStringExA(g, x, y, text, color, clip, nullptr, nullptr);
 }

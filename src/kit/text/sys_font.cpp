@@ -1,8 +1,8 @@
 #include "kit/text/sys_font.h"
 
-#include "kit/text/image_font.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/text/image_font.h"
 
 namespace Kit {
 

@@ -20,14 +20,12 @@ public:
     SysFont(KitAppBase* app, const std::string& faceName, int pointSize, int charSet, bool bold, bool italic,
             bool underline);
     // The global application, the Cyrillic character set and 96 dots per inch.
-    SysFont(const std::string& faceName, int pointSize, bool bold = false, bool italic = false,
-            bool underline = false);
+    SysFont(const std::string& faceName, int pointSize, bool bold = false, bool italic = false, bool underline = false);
     SysFont& operator=(const SysFont&) = delete;
     ~SysFont() override;
 
     int StringWidth(const std::wstring& text) override;
-    void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
-                    const Rect& clip) override;
+    void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color, const Rect& clip) override;
     Font* Duplicate() override;
 
     HFONT mHFont = nullptr;

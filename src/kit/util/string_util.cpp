@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdint>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>

@@ -22,35 +22,17 @@ PakTheoraFileDataSource::PakTheoraFileDataSource(const std::string& path) : mNam
     pak_fseek(mFile, 0, 0);
 }
 
-PakTheoraFileDataSource::~PakTheoraFileDataSource()
-{
-    pak_fclose(mFile);
-}
+PakTheoraFileDataSource::~PakTheoraFileDataSource() { pak_fclose(mFile); }
 
-int PakTheoraFileDataSource::read(void* buffer, int count)
-{
-    return pak_fread(buffer, 1, count, mFile);
-}
+int PakTheoraFileDataSource::read(void* buffer, int count) { return pak_fread(buffer, 1, count, mFile); }
 
-void PakTheoraFileDataSource::seek(int position)
-{
-    pak_fseek(mFile, position, 0);
-}
+void PakTheoraFileDataSource::seek(int position) { pak_fseek(mFile, position, 0); }
 
-int PakTheoraFileDataSource::tell()
-{
-    return pak_ftell(mFile);
-}
+int PakTheoraFileDataSource::tell() { return pak_ftell(mFile); }
 
-TheoraVideoImage::~TheoraVideoImage()
-{
-    Close();
-}
+TheoraVideoImage::~TheoraVideoImage() { Close(); }
 
-float TheoraVideoImage::GetDuration()
-{
-    return mClip ? mClip->get_duration() : 0.0f;
-}
+float TheoraVideoImage::GetDuration() { return mClip ? mClip->get_duration() : 0.0f; }
 
 void TheoraVideoImage::Open(const std::string& path)
 {

@@ -29,10 +29,7 @@ std::uint32_t ReadU32(const unsigned char* p)
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-std::uint16_t ReadU16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t ReadU16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // A frame duration that is not a positive finite number would stall or race the update loop.
 float SaneFrameDuration(float duration)
@@ -50,8 +47,7 @@ VP8ColorTables BuildTables()
         t.mGreenFromV[i] = 5858944 - 45773 * i;
     }
     for (int j = -227; j <= 481; ++j)
-        t.mClampTable[j + 227] =
-            static_cast<unsigned char>(std::clamp((76283 * (j - 16) + 32768) >> 16, 0, 255));
+        t.mClampTable[j + 227] = static_cast<unsigned char>(std::clamp((76283 * (j - 16) + 32768) >> 16, 0, 255));
     return t;
 }
 
@@ -124,10 +120,7 @@ float IVFFrameDuration(std::uint32_t rate, std::uint32_t scale)
 
 VideoStream::~VideoStream() = default;
 
-VP8Stream::VP8Stream(const std::string& path)
-{
-    Open(path);
-}
+VP8Stream::VP8Stream(const std::string& path) { Open(path); }
 
 VP8Stream::~VP8Stream()
 {

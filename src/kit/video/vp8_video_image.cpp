@@ -11,10 +11,7 @@
 
 namespace Kit {
 
-VP8VideoImage::VP8VideoImage()
-{
-    mShownFrame = -1;
-}
+VP8VideoImage::VP8VideoImage() { mShownFrame = -1; }
 
 VP8VideoImage::~VP8VideoImage()
 {
@@ -50,8 +47,8 @@ void VP8VideoImage::Open(const std::string& path)
             if (alpha->GetWidth() != colour->GetWidth() || alpha->GetHeight() != colour->GetHeight()) {
                 velto::log_line(velto::message_log, "VP8 video ")
                     << companion << ": alpha video of " << alpha->GetWidth() << "x" << alpha->GetHeight()
-                    << " does not match " << colour->GetWidth() << "x" << colour->GetHeight()
-                    << " and is ignored" << std::endl;
+                    << " does not match " << colour->GetWidth() << "x" << colour->GetHeight() << " and is ignored"
+                    << std::endl;
                 alpha.reset();
             }
         }

@@ -1,8 +1,8 @@
 #include "kit/widgets/widget.h"
 
+#include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/image.h"
-#include "kit/app/kit_app_base.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/win32/virtual_keys.h"
 

@@ -78,8 +78,8 @@ public:
     virtual Rect WriteCenteredLine(Graphics* g, int y, const std::wstring& text);
     // Graphics::WriteString and WriteWordWrapped with "^" colour escapes as mWriteColoredString
     // says.
-    virtual int WriteString(Graphics* g, const std::wstring& text, int x, int y, int width = -1,
-                            int justification = -1, bool draw = true, int offset = 0, int length = -1);
+    virtual int WriteString(Graphics* g, const std::wstring& text, int x, int y, int width = -1, int justification = -1,
+                            bool draw = true, int offset = 0, int length = -1);
     virtual int WriteWordWrapped(Graphics* g, const Rect& rect, const std::wstring& text, int lineSpacing = -1,
                                  int justification = -1);
     virtual int GetWordWrappedHeight(Graphics* g, int width, const std::wstring& text, int lineSpacing = -1);
@@ -109,7 +109,7 @@ public:
     bool mHasTransparencies = false;
     std::vector<Color> mColors;
     Insets mMouseInsets;
-    bool mDoFinger = false;  // the hand cursor while the pointer is over it
+    bool mDoFinger = false;    // the hand cursor while the pointer is over it
     bool mWantsFocus = false;  // a press gives it the keyboard focus
     Widget* mTabPrev = nullptr;
     Widget* mTabNext = nullptr;

@@ -77,8 +77,8 @@ bool WidgetContainer::Intersects(WidgetContainer* other)
     const Rect a = GetRect(), b = other->GetRect();
     const long long left = std::max(a.mX, b.mX), top = std::max(a.mY, b.mY);
     const long long right = std::min(static_cast<long long>(a.mX) + a.mWidth, static_cast<long long>(b.mX) + b.mWidth);
-    const long long bottom =
-        std::min(static_cast<long long>(a.mY) + a.mHeight, static_cast<long long>(b.mY) + b.mHeight);
+    const long long bottom = std::min(static_cast<long long>(a.mY) + a.mHeight,
+                                      static_cast<long long>(b.mY) + b.mHeight);
     return right > left && bottom > top;
 }
 
@@ -455,7 +455,8 @@ Widget* WidgetContainer::FindWidgetAt(int x, int y, int flags, bool* found, int*
             childFlags = mWidgetManager->mBelowModalFlagsMod.Apply(childFlags);
         if ((childFlags & WIDGETFLAGS_ALLOW_MOUSE) && child->mVisible) {
             bool childFound = false;
-            Widget* inner = child->FindWidgetAt(x - child->mX, y - child->mY, childFlags, &childFound, widgetX, widgetY);
+            Widget* inner = child->FindWidgetAt(x - child->mX, y - child->mY, childFlags, &childFound, widgetX,
+                                                widgetY);
             if (inner || childFound) {
                 *found = true;
                 return inner;

@@ -15,10 +15,10 @@ class WidgetManager;
 
 // What the walks may do with a widget: the bits of the widget flags.
 enum WidgetFlags : int {
-    WIDGETFLAGS_UPDATE = 1,       // Update and UpdateF run
-    WIDGETFLAGS_MARK_DIRTY = 2,   // UpdateAll marks the widget dirty on every pass
-    WIDGETFLAGS_DRAW = 4,         // the widget's own Draw runs
-    WIDGETFLAGS_CLIP = 8,         // drawing is clipped to the widget (when its clip flag is set)
+    WIDGETFLAGS_UPDATE = 1,        // Update and UpdateF run
+    WIDGETFLAGS_MARK_DIRTY = 2,    // UpdateAll marks the widget dirty on every pass
+    WIDGETFLAGS_DRAW = 4,          // the widget's own Draw runs
+    WIDGETFLAGS_CLIP = 8,          // drawing is clipped to the widget (when its clip flag is set)
     WIDGETFLAGS_ALLOW_MOUSE = 16,  // the widget can be found under the pointer
     WIDGETFLAGS_ALLOW_FOCUS = 32,  // the widget keeps the keyboard focus below a modal widget
 };

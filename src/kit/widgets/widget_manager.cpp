@@ -1,7 +1,7 @@
 #include "kit/widgets/widget_manager.h"
 
-#include "kit/graphics/graphics.h"
 #include "kit/app/kit_app_base.h"
+#include "kit/graphics/graphics.h"
 #include "kit/widgets/widget.h"
 #include "platform/win32/virtual_keys.h"
 

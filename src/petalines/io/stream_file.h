@@ -5,8 +5,8 @@
 // when they cannot be read, so that a damaged file is never simply deleted.
 #include "velto/file.h"
 #include "velto/io/file_stream.h"
-#include "velto/kit/io/save_file.h"
 #include "velto/io/stream.h"
+#include "velto/kit/io/save_file.h"
 
 #include <exception>
 #include <sstream>

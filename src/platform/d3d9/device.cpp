@@ -557,8 +557,8 @@ HRESULT Device::make_back_buffers()
         const FormatInfo* depth = format_info(params_.AutoDepthStencilFormat);
         if (!depth || !depth->depth)
             return D3DERR_INVALIDCALL;
-        auto_depth_ = new Surface(this, Surface::Kind::DepthStencil, params_.BackBufferWidth,
-                                  params_.BackBufferHeight, params_.AutoDepthStencilFormat, D3DPOOL_DEFAULT, false, true);
+        auto_depth_ = new Surface(this, Surface::Kind::DepthStencil, params_.BackBufferWidth, params_.BackBufferHeight,
+                                  params_.AutoDepthStencilFormat, D3DPOOL_DEFAULT, false, true);
     }
     return D3D_OK;
 }
@@ -672,7 +672,8 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND, const RGNDAT
     gl_.color_mask(true, true, true, true);
     gl_.clear_color({0.0f, 0.0f, 0.0f, 1.0f});
     glClear(GL_COLOR_BUFFER_BIT);
-    const bool same_size = (dst.right - dst.left) == (src.right - src.left) && (dst.bottom - dst.top) == (src.bottom - src.top);
+    const bool same_size = (dst.right - dst.left) == (src.right - src.left) &&
+                           (dst.bottom - dst.top) == (src.bottom - src.top);
     // Rows are stored top first; the window's row 0 is its bottom row.
     glBlitFramebuffer(src.left, src.top, src.right, src.bottom, dst.left, window_h - dst.top, dst.right,
                       window_h - dst.bottom, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
@@ -863,8 +864,8 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
     return D3D_OK;
 }
 
-HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                                  IDirect3DIndexBuffer9** out, HANDLE*)
+HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** out,
+                                  HANDLE*)
 {
     if (!out || length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32))
         return D3DERR_INVALIDCALL;
@@ -967,7 +968,8 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* source_rect, 
         return D3DERR_INVALIDCALL;
     const RECT s = source_rect ? *source_rect
                                : RECT{0, 0, static_cast<LONG>(src->width()), static_cast<LONG>(src->height())};
-    const RECT d = dest_rect ? *dest_rect : RECT{0, 0, static_cast<LONG>(dst->width()), static_cast<LONG>(dst->height())};
+    const RECT d = dest_rect ? *dest_rect
+                             : RECT{0, 0, static_cast<LONG>(dst->width()), static_cast<LONG>(dst->height())};
     GLuint read_fbo = 0;
     glGenFramebuffers(1, &read_fbo);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo);

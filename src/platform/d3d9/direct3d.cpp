@@ -18,7 +18,7 @@ namespace {
 // scaled over the desktop, so any of these up to the desktop size works.
 constexpr struct {
     UINT width, height;
-} kStandardSizes[] = {{640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 720}, {1280, 800},
+} kStandardSizes[] = {{640, 480},   {800, 600},  {1024, 768}, {1152, 864}, {1280, 720},  {1280, 800},
                       {1280, 1024}, {1366, 768}, {1440, 900}, {1600, 900}, {1680, 1050}, {1920, 1080}};
 
 constexpr UINT kDefaultRefresh = 60;
@@ -35,16 +35,16 @@ D3DCAPS9 make_caps(UINT adapter, D3DDEVTYPE type)
     c.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT;
     c.PrimitiveMiscCaps = 0x2 /*MASKZ*/ | 0x10 /*CULLNONE*/ | 0x20 /*CULLCW*/ | 0x40 /*CULLCCW*/ |
                           0x80 /*COLORWRITEENABLE*/ | 0x800 /*BLENDOP*/ | 0x20000 /*SEPARATEALPHABLEND*/;
-    c.RasterCaps = 0x1 /*DITHER*/ | 0x10 /*ZTEST*/ | 0x80 /*FOGVERTEX*/ | 0x100 /*FOGTABLE*/ |
-                   0x10000 /*FOGRANGE*/ | 0x1000000 /*SCISSORTEST*/;
+    c.RasterCaps = 0x1 /*DITHER*/ | 0x10 /*ZTEST*/ | 0x80 /*FOGVERTEX*/ | 0x100 /*FOGTABLE*/ | 0x10000 /*FOGRANGE*/ |
+                   0x1000000 /*SCISSORTEST*/;
     c.ZCmpCaps = c.AlphaCmpCaps = 0xFF;
     c.SrcBlendCaps = c.DestBlendCaps = 0x3FFF;
     c.ShadeCaps = 0x8 /*COLORGOURAUDRGB*/ | 0x200 /*SPECULARGOURAUDRGB*/ | 0x4000 /*ALPHAGOURAUDBLEND*/ |
                   0x80000 /*FOGGOURAUD*/;
     c.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_ALPHAPALETTE |
                     D3DPTEXTURECAPS_PROJECTED | D3DPTEXTURECAPS_MIPMAP;
-    c.TextureFilterCaps = 0x100 /*MINFPOINT*/ | 0x200 /*MINFLINEAR*/ | 0x10000 /*MIPFPOINT*/ |
-                          0x20000 /*MIPFLINEAR*/ | 0x1000000 /*MAGFPOINT*/ | 0x2000000 /*MAGFLINEAR*/;
+    c.TextureFilterCaps = 0x100 /*MINFPOINT*/ | 0x200 /*MINFLINEAR*/ | 0x10000 /*MIPFPOINT*/ | 0x20000 /*MIPFLINEAR*/ |
+                          0x1000000 /*MAGFPOINT*/ | 0x2000000 /*MAGFLINEAR*/;
     c.TextureAddressCaps = 0x1 /*WRAP*/ | 0x2 /*MIRROR*/ | 0x4 /*CLAMP*/ | 0x8 /*BORDER*/ | 0x20 /*INDEPENDENTUV*/;
     c.LineCaps = 0x2 /*TEXTURE*/ | 0x4 /*ZTEST*/ | 0x8 /*BLEND*/ | 0x10 /*ALPHACMP*/ | 0x20 /*FOG*/;
     c.MaxTextureWidth = c.MaxTextureHeight = 4096;
@@ -192,8 +192,8 @@ HRESULT Direct3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode)
     return D3D_OK;
 }
 
-HRESULT Direct3D::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapter_format,
-                                  D3DFORMAT back_buffer_format, BOOL windowed)
+HRESULT Direct3D::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapter_format, D3DFORMAT back_buffer_format,
+                                  BOOL windowed)
 {
     if (!valid_adapter(adapter))
         return D3DERR_INVALIDCALL;
@@ -254,8 +254,7 @@ HRESULT Direct3D::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DF
     if (!valid_adapter(adapter))
         return D3DERR_INVALIDCALL;
     const FormatInfo* info = format_info(format);
-    if (type != D3DDEVTYPE_HAL || !info || !(info->render_target || info->depth) ||
-        multisample != D3DMULTISAMPLE_NONE)
+    if (type != D3DDEVTYPE_HAL || !info || !(info->render_target || info->depth) || multisample != D3DMULTISAMPLE_NONE)
         return D3DERR_NOTAVAILABLE;
     if (quality_levels)
         *quality_levels = 1;

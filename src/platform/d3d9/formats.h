@@ -12,14 +12,14 @@ namespace platform::d3d9 {
 
 struct FormatInfo {
     D3DFORMAT format;
-    UINT bytes;            // bytes per pixel in system memory
-    GLenum internal;       // GL internal format (0 for P8: expanded through the palette)
-    GLenum transfer;       // GL pixel transfer format
-    GLenum type;           // GL pixel transfer type
-    bool texture;          // usable as a texture
-    bool render_target;    // usable as a colour render target
-    bool depth;            // a depth-stencil format
-    bool has_alpha;        // the format stores alpha (others read alpha as 1)
+    UINT bytes;          // bytes per pixel in system memory
+    GLenum internal;     // GL internal format (0 for P8: expanded through the palette)
+    GLenum transfer;     // GL pixel transfer format
+    GLenum type;         // GL pixel transfer type
+    bool texture;        // usable as a texture
+    bool render_target;  // usable as a colour render target
+    bool depth;          // a depth-stencil format
+    bool has_alpha;      // the format stores alpha (others read alpha as 1)
 };
 
 // The entry of a format, or nullptr when this layer does not support it.

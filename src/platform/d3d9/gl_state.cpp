@@ -8,16 +8,26 @@ namespace {
 int cap_slot(GLenum cap)
 {
     switch (cap) {
-    case GL_SCISSOR_TEST: return 0;
-    case GL_CULL_FACE: return 1;
-    case GL_DEPTH_TEST: return 2;
-    case GL_STENCIL_TEST: return 3;
-    case GL_ALPHA_TEST: return 4;
-    case GL_BLEND: return 5;
-    case GL_FOG: return 6;
-    case GL_COLOR_SUM: return 7;
-    case GL_LIGHTING: return 8;
-    default: return -1;
+    case GL_SCISSOR_TEST:
+        return 0;
+    case GL_CULL_FACE:
+        return 1;
+    case GL_DEPTH_TEST:
+        return 2;
+    case GL_STENCIL_TEST:
+        return 3;
+    case GL_ALPHA_TEST:
+        return 4;
+    case GL_BLEND:
+        return 5;
+    case GL_FOG:
+        return 6;
+    case GL_COLOR_SUM:
+        return 7;
+    case GL_LIGHTING:
+        return 8;
+    default:
+        return -1;
     }
 }
 
@@ -25,32 +35,52 @@ int cap_slot(GLenum cap)
 int env_slot(GLenum pname)
 {
     switch (pname) {
-    case GL_TEXTURE_ENV_MODE: return 0;
-    case GL_COMBINE_RGB: return 1;
-    case GL_COMBINE_ALPHA: return 2;
-    case GL_SRC0_RGB: return 3;
-    case GL_SRC1_RGB: return 4;
-    case GL_SRC2_RGB: return 5;
-    case GL_SRC0_ALPHA: return 6;
-    case GL_SRC1_ALPHA: return 7;
-    case GL_SRC2_ALPHA: return 8;
-    case GL_OPERAND0_RGB: return 9;
-    case GL_OPERAND1_RGB: return 10;
-    case GL_OPERAND2_RGB: return 11;
-    case GL_OPERAND0_ALPHA: return 12;
-    case GL_OPERAND1_ALPHA: return 13;
-    case GL_OPERAND2_ALPHA: return 14;
-    default: return -1;
+    case GL_TEXTURE_ENV_MODE:
+        return 0;
+    case GL_COMBINE_RGB:
+        return 1;
+    case GL_COMBINE_ALPHA:
+        return 2;
+    case GL_SRC0_RGB:
+        return 3;
+    case GL_SRC1_RGB:
+        return 4;
+    case GL_SRC2_RGB:
+        return 5;
+    case GL_SRC0_ALPHA:
+        return 6;
+    case GL_SRC1_ALPHA:
+        return 7;
+    case GL_SRC2_ALPHA:
+        return 8;
+    case GL_OPERAND0_RGB:
+        return 9;
+    case GL_OPERAND1_RGB:
+        return 10;
+    case GL_OPERAND2_RGB:
+        return 11;
+    case GL_OPERAND0_ALPHA:
+        return 12;
+    case GL_OPERAND1_ALPHA:
+        return 13;
+    case GL_OPERAND2_ALPHA:
+        return 14;
+    default:
+        return -1;
     }
 }
 
 int array_slot(GLenum array)
 {
     switch (array) {
-    case GL_VERTEX_ARRAY: return 0;
-    case GL_COLOR_ARRAY: return 1;
-    case GL_SECONDARY_COLOR_ARRAY: return 2;
-    default: return 3;  // GL_FOG_COORD_ARRAY
+    case GL_VERTEX_ARRAY:
+        return 0;
+    case GL_COLOR_ARRAY:
+        return 1;
+    case GL_SECONDARY_COLOR_ARRAY:
+        return 2;
+    default:
+        return 3;  // GL_FOG_COORD_ARRAY
     }
 }
 
@@ -74,20 +104,14 @@ void GlState::viewport(GLint x, GLint y, GLsizei width, GLsizei height)
     send(viewport_, glViewport, x, y, width, height);
 }
 
-void GlState::depth_range(GLdouble n, GLdouble f)
-{
-    send(depth_range_, glDepthRange, n, f);
-}
+void GlState::depth_range(GLdouble n, GLdouble f) { send(depth_range_, glDepthRange, n, f); }
 
 void GlState::scissor(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     send(scissor_, glScissor, x, y, width, height);
 }
 
-void GlState::cull_face(GLenum face)
-{
-    send(cull_face_, glCullFace, face);
-}
+void GlState::cull_face(GLenum face) { send(cull_face_, glCullFace, face); }
 
 void GlState::polygon_mode(GLenum mode)
 {
@@ -95,15 +119,9 @@ void GlState::polygon_mode(GLenum mode)
         glPolygonMode(GL_FRONT_AND_BACK, mode);
 }
 
-void GlState::shade_model(GLenum mode)
-{
-    send(shade_model_, glShadeModel, mode);
-}
+void GlState::shade_model(GLenum mode) { send(shade_model_, glShadeModel, mode); }
 
-void GlState::depth_func(GLenum func)
-{
-    send(depth_func_, glDepthFunc, func);
-}
+void GlState::depth_func(GLenum func) { send(depth_func_, glDepthFunc, func); }
 
 void GlState::depth_mask(bool on)
 {
@@ -111,30 +129,15 @@ void GlState::depth_mask(bool on)
         glDepthMask(on ? GL_TRUE : GL_FALSE);
 }
 
-void GlState::stencil_func(GLenum func, GLint ref, GLuint mask)
-{
-    send(stencil_func_, glStencilFunc, func, ref, mask);
-}
+void GlState::stencil_func(GLenum func, GLint ref, GLuint mask) { send(stencil_func_, glStencilFunc, func, ref, mask); }
 
-void GlState::stencil_op(GLenum fail, GLenum zfail, GLenum pass)
-{
-    send(stencil_op_, glStencilOp, fail, zfail, pass);
-}
+void GlState::stencil_op(GLenum fail, GLenum zfail, GLenum pass) { send(stencil_op_, glStencilOp, fail, zfail, pass); }
 
-void GlState::stencil_mask(GLuint mask)
-{
-    send(stencil_mask_, glStencilMask, mask);
-}
+void GlState::stencil_mask(GLuint mask) { send(stencil_mask_, glStencilMask, mask); }
 
-void GlState::alpha_func(GLenum func, GLfloat ref)
-{
-    send(alpha_func_, glAlphaFunc, func, ref);
-}
+void GlState::alpha_func(GLenum func, GLfloat ref) { send(alpha_func_, glAlphaFunc, func, ref); }
 
-void GlState::blend_equation(GLenum rgb, GLenum alpha)
-{
-    send(blend_equation_, glBlendEquationSeparate, rgb, alpha);
-}
+void GlState::blend_equation(GLenum rgb, GLenum alpha) { send(blend_equation_, glBlendEquationSeparate, rgb, alpha); }
 
 void GlState::blend_func(GLenum src, GLenum dst, GLenum src_alpha, GLenum dst_alpha)
 {
@@ -159,15 +162,9 @@ void GlState::clear_color(const Rgba& rgba)
         glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 
-void GlState::clear_depth(GLdouble depth)
-{
-    send(clear_depth_, glClearDepth, depth);
-}
+void GlState::clear_depth(GLdouble depth) { send(clear_depth_, glClearDepth, depth); }
 
-void GlState::clear_stencil(GLint stencil)
-{
-    send(clear_stencil_, glClearStencil, stencil);
-}
+void GlState::clear_stencil(GLint stencil) { send(clear_stencil_, glClearStencil, stencil); }
 
 void GlState::fog(GLenum mode, GLfloat start, GLfloat end, GLfloat density, const Rgba& color)
 {
@@ -181,10 +178,7 @@ void GlState::fog(GLenum mode, GLfloat start, GLfloat end, GLfloat density, cons
     glFogfv(GL_FOG_COLOR, color.data());
 }
 
-void GlState::point_size(GLfloat size)
-{
-    send(point_size_, glPointSize, size);
-}
+void GlState::point_size(GLfloat size) { send(point_size_, glPointSize, size); }
 
 void GlState::draw_framebuffer(GLuint framebuffer)
 {

@@ -29,7 +29,10 @@ public:
         value_ = next;
         return true;
     }
-    bool holds(std::uint64_t epoch, T... values) const { return epoch_ == epoch && value_ == std::tuple<T...>{values...}; }
+    bool holds(std::uint64_t epoch, T... values) const
+    {
+        return epoch_ == epoch && value_ == std::tuple<T...>{values...};
+    }
     void forget() { epoch_ = 0; }
 
 private:

@@ -12,8 +12,8 @@ namespace {
 
 bool valid_rect(const RECT& r, UINT width, UINT height)
 {
-    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
-           static_cast<UINT>(r.right) <= width && static_cast<UINT>(r.bottom) <= height;
+    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && static_cast<UINT>(r.right) <= width &&
+           static_cast<UINT>(r.bottom) <= height;
 }
 
 RECT whole(UINT width, UINT height) { return RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)}; }
@@ -40,8 +40,7 @@ Level make_level(UINT width, UINT height, D3DFORMAT format)
     return level;
 }
 
-GLuint make_gl_texture(GlState& gl, GLenum internal, UINT width, UINT height, UINT levels, GLenum transfer,
-                       GLenum type)
+GLuint make_gl_texture(GlState& gl, GLenum internal, UINT width, UINT height, UINT levels, GLenum transfer, GLenum type)
 {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -51,8 +50,8 @@ GLuint make_gl_texture(GlState& gl, GLenum internal, UINT width, UINT height, UI
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     for (UINT i = 0; i < levels; ++i) {
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), static_cast<GLint>(internal),
-                     static_cast<GLsizei>(std::max(1u, width >> i)), static_cast<GLsizei>(std::max(1u, height >> i)),
-                     0, transfer, type, nullptr);
+                     static_cast<GLsizei>(std::max(1u, width >> i)), static_cast<GLsizei>(std::max(1u, height >> i)), 0,
+                     transfer, type, nullptr);
     }
     return name;
 }
@@ -148,7 +147,8 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
         return D3DERR_INVALIDCALL;
     const UINT bytes = format_info(format_)->bytes;
     locked->Pitch = static_cast<INT>(l.pitch);
-    locked->pBits = l.bytes.data() + static_cast<std::size_t>(r.top) * l.pitch + static_cast<std::size_t>(r.left) * bytes;
+    locked->pBits = l.bytes.data() + static_cast<std::size_t>(r.top) * l.pitch +
+                    static_cast<std::size_t>(r.left) * bytes;
     locked_[level] = true;
     return D3D_OK;
 }
@@ -241,7 +241,11 @@ Surface::Surface(Texture* texture, UINT level)
 
 Surface::Surface(Device* device, Kind kind, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool, bool lockable,
                  bool implicit)
-    : ResourceLink(device, pool, implicit), kind_(kind), width_(width), height_(height), format_(format),
+    : ResourceLink(device, pool, implicit),
+      kind_(kind),
+      width_(width),
+      height_(height),
+      format_(format),
       lockable_(lockable)
 {
     const FormatInfo* info = format_info(format);

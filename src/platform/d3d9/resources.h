@@ -158,8 +158,7 @@ class Buffer final : public RefCounted<Interface>, public ResourceLink {
 public:
     Buffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, DWORD fvf, D3DPOOL pool)
         : ResourceLink(device, pool), bytes_(length), usage_(usage), format_(format), fvf_(fvf)
-    {
-    }
+    {}
     HRESULT GetDevice(IDirect3DDevice9** out) override { return device_get(out); }
     D3DRESOURCETYPE GetType() override;
     HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;

@@ -31,10 +31,7 @@ void ReportText::append(const char* text, std::size_t count)
     buf_[len_] = '\0';
 }
 
-void ReportText::append(const char* text)
-{
-    append(text, std::strlen(text));
-}
+void ReportText::append(const char* text) { append(text, std::strlen(text)); }
 
 namespace {
 
@@ -61,10 +58,7 @@ void ReportText::append_hex(std::uint64_t value, int width)
     append_digits(*this, value, 16, width, "0123456789ABCDEF");
 }
 
-void ReportText::append_lower_hex(std::uint64_t value)
-{
-    append_digits(*this, value, 16, 1, "0123456789abcdef");
-}
+void ReportText::append_lower_hex(std::uint64_t value) { append_digits(*this, value, 16, 1, "0123456789abcdef"); }
 
 void ReportText::append_dec(long long value)
 {
@@ -306,12 +300,14 @@ std::string symbol_name(std::uintptr_t address, std::uintptr_t* displacement, bo
 {
     *displacement = 0;
     *known = false;
-    std::string name = boost::stacktrace::frame(reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(address)).name();
+    std::string name =
+        boost::stacktrace::frame(reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(address)).name();
     Dl_info dl;
     if (!name.empty() && dladdr(reinterpret_cast<void*>(address), &dl) != 0 && dl.dli_sname && dl.dli_saddr) {
         // The exported symbol gives the distance when it is the function the name belongs to.
-        const std::string exported =
-            boost::stacktrace::frame(reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(dl.dli_saddr)).name();
+        const std::string exported = boost::stacktrace::frame(
+                                         reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(dl.dli_saddr))
+                                         .name();
         if (exported == name) {
             *displacement = address - reinterpret_cast<std::uintptr_t>(dl.dli_saddr);
             *known = true;
@@ -413,9 +409,10 @@ void write_report(const CrashInfo& info, bool symbols, ReportText& text)
     const struct {
         const char* label;
         std::uint64_t value;
-    } line1[] = {{"RAX:", r.rax}, {" RBX:", r.rbx}, {" RCX:", r.rcx}, {" RDX:", r.rdx}, {" RSI:", r.rsi}, {" RDI:", r.rdi}},
-      line2[] = {{"R8:", r.r8}, {" R9:", r.r9}, {" R10:", r.r10}, {" R11:", r.r11}, {" R12:", r.r12}, {" R13:", r.r13},
-                 {" R14:", r.r14}, {" R15:", r.r15}},
+    } line1[] = {{"RAX:", r.rax},  {" RBX:", r.rbx}, {" RCX:", r.rcx},
+                 {" RDX:", r.rdx}, {" RSI:", r.rsi}, {" RDI:", r.rdi}},
+      line2[] = {{"R8:", r.r8},    {" R9:", r.r9},   {" R10:", r.r10}, {" R11:", r.r11},
+                 {" R12:", r.r12}, {" R13:", r.r13}, {" R14:", r.r14}, {" R15:", r.r15}},
       line3[] = {{"RIP:", r.rip}, {" RSP:", r.rsp}, {"  RBP:", r.rbp}};
     for (const auto& item : line1) {
         text.append(item.label);

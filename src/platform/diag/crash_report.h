@@ -28,8 +28,8 @@ constexpr int kMaxFrames = 128;
 struct CrashInfo {
     int signal = 0;
     int si_code = 0;
-    std::uint32_t code = 0;        // the Windows exception code the signal stands for
-    std::uintptr_t address = 0;    // the faulting instruction
+    std::uint32_t code = 0;           // the Windows exception code the signal stands for
+    std::uintptr_t address = 0;       // the faulting instruction
     std::uintptr_t data_address = 0;  // the address the signal reports (si_addr)
     std::uint32_t thread_id = 0;
     Registers registers;

@@ -59,7 +59,8 @@ void install_crash_signals(CrashCallback callback, const char* report_file)
 
     static void* alt_stack = nullptr;
     if (!alt_stack) {
-        void* p = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* p = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1,
+                       0);
         alt_stack = p == MAP_FAILED ? nullptr : p;
     }
     if (alt_stack) {
@@ -68,7 +69,7 @@ void install_crash_signals(CrashCallback callback, const char* report_file)
         ss.ss_size = kAltStackSize;
         sigaltstack(&ss, nullptr);
     }
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = &on_fatal_signal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -89,14 +90,8 @@ void restore_crash_signals()
     crash_callback = nullptr;
 }
 
-bool crash_signals_installed()
-{
-    return installed;
-}
+bool crash_signals_installed() { return installed; }
 
-const char* first_report_text()
-{
-    return report_text;
-}
+const char* first_report_text() { return report_text; }
 
 }  // namespace platform::diag

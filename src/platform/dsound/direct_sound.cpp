@@ -348,19 +348,32 @@ HRESULT create_silent(IDirectSound** sound)
 std::string result_name(HRESULT result)
 {
     switch (result) {
-    case DS_OK: return "DS_OK";
-    case DSERR_ALLOCATED: return "DSERR_ALLOCATED";
-    case DSERR_CONTROLUNAVAIL: return "DSERR_CONTROLUNAVAIL";
-    case DSERR_INVALIDPARAM: return "DSERR_INVALIDPARAM";
-    case DSERR_INVALIDCALL: return "DSERR_INVALIDCALL";
-    case DSERR_GENERIC: return "DSERR_GENERIC";
-    case DSERR_PRIOLEVELNEEDED: return "DSERR_PRIOLEVELNEEDED";
-    case DSERR_OUTOFMEMORY: return "DSERR_OUTOFMEMORY";
-    case DSERR_BADFORMAT: return "DSERR_BADFORMAT";
-    case DSERR_UNSUPPORTED: return "DSERR_UNSUPPORTED";
-    case DSERR_NODRIVER: return "DSERR_NODRIVER";
-    case DSERR_UNINITIALIZED: return "DSERR_UNINITIALIZED";
-    case DSERR_BUFFERLOST: return "DSERR_BUFFERLOST";
+    case DS_OK:
+        return "DS_OK";
+    case DSERR_ALLOCATED:
+        return "DSERR_ALLOCATED";
+    case DSERR_CONTROLUNAVAIL:
+        return "DSERR_CONTROLUNAVAIL";
+    case DSERR_INVALIDPARAM:
+        return "DSERR_INVALIDPARAM";
+    case DSERR_INVALIDCALL:
+        return "DSERR_INVALIDCALL";
+    case DSERR_GENERIC:
+        return "DSERR_GENERIC";
+    case DSERR_PRIOLEVELNEEDED:
+        return "DSERR_PRIOLEVELNEEDED";
+    case DSERR_OUTOFMEMORY:
+        return "DSERR_OUTOFMEMORY";
+    case DSERR_BADFORMAT:
+        return "DSERR_BADFORMAT";
+    case DSERR_UNSUPPORTED:
+        return "DSERR_UNSUPPORTED";
+    case DSERR_NODRIVER:
+        return "DSERR_NODRIVER";
+    case DSERR_UNINITIALIZED:
+        return "DSERR_UNINITIALIZED";
+    case DSERR_BUFFERLOST:
+        return "DSERR_BUFFERLOST";
     }
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));

@@ -56,7 +56,8 @@ void mix_voice(Voice& voice, float* accumulator, int frames, int output_rate)
     const std::uint8_t* bytes = voice.samples->data();
     const int channels = voice.channels;
     const int bits = voice.bits;
-    const std::uint64_t step = (static_cast<std::uint64_t>(voice.frequency) << 32) / static_cast<std::uint64_t>(output_rate);
+    const std::uint64_t step = (static_cast<std::uint64_t>(voice.frequency) << 32) /
+                               static_cast<std::uint64_t>(output_rate);
     const std::uint64_t end = static_cast<std::uint64_t>(count) << 32;
     const float left = voice.left, right = voice.right;
     std::uint64_t position = voice.position;

@@ -10,8 +10,8 @@
 
 namespace {
 
-using platform::registry::StoreData;
 using platform::registry::lower_ascii;
+using platform::registry::StoreData;
 
 // An open key: the path of the key it names ("HKEY_CURRENT_USER\SOFTWARE\...").
 struct OpenKey {
@@ -38,11 +38,16 @@ Store& store()
 const char* root_name(HKEY key)
 {
     switch (reinterpret_cast<std::uintptr_t>(key)) {
-    case 0x80000000u: return "HKEY_CLASSES_ROOT";
-    case 0x80000001u: return "HKEY_CURRENT_USER";
-    case 0x80000002u: return "HKEY_LOCAL_MACHINE";
-    case 0x80000003u: return "HKEY_USERS";
-    default: return nullptr;
+    case 0x80000000u:
+        return "HKEY_CLASSES_ROOT";
+    case 0x80000001u:
+        return "HKEY_CURRENT_USER";
+    case 0x80000002u:
+        return "HKEY_LOCAL_MACHINE";
+    case 0x80000003u:
+        return "HKEY_USERS";
+    default:
+        return nullptr;
     }
 }
 
@@ -67,10 +72,7 @@ StoreData& data_of(Store& s)
 }
 
 // Writes the store to its file, unless that file is one it could not read.
-bool save(Store& s)
-{
-    return s.keep_file || platform::registry::save_store_file(s.file, s.data);
-}
+bool save(Store& s) { return s.keep_file || platform::registry::save_store_file(s.file, s.data); }
 
 // The path of a root or open key; false for a handle that is neither.
 bool base_path(Store& s, HKEY key, std::string& path)

@@ -66,8 +66,8 @@ typedef DWORD* LPDWORD;
 LSTATUS RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options, REGSAM access, PHKEY result);
 // Opens the key, creating it and every missing key above it first. `disposition` (may be null)
 // receives REG_CREATED_NEW_KEY or REG_OPENED_EXISTING_KEY.
-LSTATUS RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPCSTR key_class, DWORD options,
-                        REGSAM access, void* security, PHKEY result, LPDWORD disposition);
+LSTATUS RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPCSTR key_class, DWORD options, REGSAM access,
+                        void* security, PHKEY result, LPDWORD disposition);
 // Reads a value: `type` (may be null) gets its type; with `data` null, `size` gets the byte count;
 // with a buffer smaller than the value, ERROR_MORE_DATA and `size` gets the byte count needed.
 // An empty or null name is the key's default value.

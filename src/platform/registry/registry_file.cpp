@@ -201,8 +201,7 @@ StoreData load_store_file(const std::string& path, bool* unreadable)
         return data;
     }
     if (!decode_store(bytes, data)) {
-        std::fprintf(stderr, "registry: %s is damaged; kept as %s.bad, starting empty\n", path.c_str(),
-                     path.c_str());
+        std::fprintf(stderr, "registry: %s is damaged; kept as %s.bad, starting empty\n", path.c_str(), path.c_str());
         std::error_code ec;
         std::filesystem::rename(path, path + ".bad", ec);
     }

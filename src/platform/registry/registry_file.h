@@ -17,7 +17,7 @@ struct StoredValue {
 };
 
 struct StoredKey {
-    std::string path;                          // as first created
+    std::string path;                           // as first created
     std::map<std::string, StoredValue> values;  // by lower-case name
 };
 

@@ -91,9 +91,6 @@ void reset_command_line()
     c.set = false;
 }
 
-void set_command_line(int argc, char** argv)
-{
-    set_command_line(std::vector<std::string>(argv, argv + argc));
-}
+void set_command_line(int argc, char** argv) { set_command_line(std::vector<std::string>(argv, argv + argc)); }
 
 }  // namespace platform

@@ -38,17 +38,28 @@ Cursor* lookup(Cursors& c, HCURSOR handle)
 SDL_SystemCursor sdl_shape(int id)
 {
     switch (id) {
-    case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
-    case 32514: return SDL_SYSTEM_CURSOR_WAIT;
-    case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;
-    case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;
-    case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;
-    case 32645: return SDL_SYSTEM_CURSOR_SIZENS;
-    case 32646: return SDL_SYSTEM_CURSOR_SIZEALL;
-    case 32648: return SDL_SYSTEM_CURSOR_NO;
-    case 32649: return SDL_SYSTEM_CURSOR_HAND;
-    default: return SDL_SYSTEM_CURSOR_ARROW;
+    case 32513:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case 32514:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    case 32515:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 32642:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case 32643:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case 32644:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case 32645:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case 32646:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case 32648:
+        return SDL_SYSTEM_CURSOR_NO;
+    case 32649:
+        return SDL_SYSTEM_CURSOR_HAND;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
     }
 }
 
@@ -102,8 +113,7 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR id)
     const auto number = reinterpret_cast<std::uintptr_t>(id);
     if (instance || number == 0 || number > 0xFFFF)
         return nullptr;
-    static const std::set<int> known = {32512, 32513, 32514, 32515, 32642, 32643,
-                                        32644, 32645, 32646, 32648, 32649};
+    static const std::set<int> known = {32512, 32513, 32514, 32515, 32642, 32643, 32644, 32645, 32646, 32648, 32649};
     if (!known.count(static_cast<int>(number)))
         return nullptr;
     Cursors& c = cursors();
@@ -118,8 +128,7 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR id)
     return reinterpret_cast<HCURSOR>(cursor);
 }
 
-HCURSOR CreateCursor(HINSTANCE, int hot_x, int hot_y, int width, int height, const void* and_mask,
-                     const void* xor_mask)
+HCURSOR CreateCursor(HINSTANCE, int hot_x, int hot_y, int width, int height, const void* and_mask, const void* xor_mask)
 {
     if (width <= 0 || height <= 0 || width > 256 || height > 256 || !and_mask || !xor_mask)
         return nullptr;
@@ -131,8 +140,10 @@ HCURSOR CreateCursor(HINSTANCE, int hot_x, int hot_y, int width, int height, con
     info.hot_y = hot_y;
     info.width = width;
     info.height = height;
-    info.and_mask.assign(static_cast<const std::uint8_t*>(and_mask), static_cast<const std::uint8_t*>(and_mask) + bytes);
-    info.xor_mask.assign(static_cast<const std::uint8_t*>(xor_mask), static_cast<const std::uint8_t*>(xor_mask) + bytes);
+    info.and_mask.assign(static_cast<const std::uint8_t*>(and_mask),
+                         static_cast<const std::uint8_t*>(and_mask) + bytes);
+    info.xor_mask.assign(static_cast<const std::uint8_t*>(xor_mask),
+                         static_cast<const std::uint8_t*>(xor_mask) + bytes);
     Cursors& c = cursors();
     std::lock_guard<std::recursive_mutex> lock(c.mutex);
     c.all.insert(cursor);

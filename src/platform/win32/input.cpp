@@ -68,7 +68,4 @@ short GetAsyncKeyState(int virtual_key)
     return s.keys[static_cast<std::size_t>(virtual_key)] ? static_cast<short>(0x8000) : 0;
 }
 
-short GetKeyState(int virtual_key)
-{
-    return GetAsyncKeyState(virtual_key);
-}
+short GetKeyState(int virtual_key) { return GetAsyncKeyState(virtual_key); }

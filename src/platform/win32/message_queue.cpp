@@ -26,10 +26,7 @@ Registered& registered()
     return r;
 }
 
-bool in_range(UINT msg, UINT min, UINT max)
-{
-    return (min == 0 && max == 0) || (msg >= min && msg <= max);
-}
+bool in_range(UINT msg, UINT min, UINT max) { return (min == 0 && max == 0) || (msg >= min && msg <= max); }
 
 void pump_sdl()
 {
@@ -185,15 +182,9 @@ std::wstring registered_name(UINT msg)
 
 using namespace platform::win32;
 
-BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove)
-{
-    return peek(msg, hwnd, min, max, remove);
-}
+BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove) { return peek(msg, hwnd, min, max, remove); }
 
-BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove)
-{
-    return peek(msg, hwnd, min, max, remove);
-}
+BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove) { return peek(msg, hwnd, min, max, remove); }
 
 BOOL TranslateMessage(const MSG* msg)
 {
@@ -210,25 +201,13 @@ BOOL TranslateMessage(const MSG* msg)
     }
 }
 
-LRESULT DispatchMessageA(const MSG* msg)
-{
-    return dispatch(msg);
-}
+LRESULT DispatchMessageA(const MSG* msg) { return dispatch(msg); }
 
-LRESULT DispatchMessageW(const MSG* msg)
-{
-    return dispatch(msg);
-}
+LRESULT DispatchMessageW(const MSG* msg) { return dispatch(msg); }
 
-BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
-{
-    return post_message(hwnd, msg, wparam, lparam);
-}
+BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) { return post_message(hwnd, msg, wparam, lparam); }
 
-BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
-{
-    return post_message(hwnd, msg, wparam, lparam);
-}
+BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) { return post_message(hwnd, msg, wparam, lparam); }
 
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
@@ -240,15 +219,9 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     return send_message(hwnd, msg, wparam, lparam);
 }
 
-UINT RegisterWindowMessageA(LPCSTR name)
-{
-    return name ? register_message(from_utf8(name)) : 0;
-}
+UINT RegisterWindowMessageA(LPCSTR name) { return name ? register_message(from_utf8(name)) : 0; }
 
-UINT RegisterWindowMessageW(LPCWSTR name)
-{
-    return name ? register_message(name) : 0;
-}
+UINT RegisterWindowMessageW(LPCWSTR name) { return name ? register_message(name) : 0; }
 
 std::uintptr_t SetTimer(HWND hwnd, std::uintptr_t id, UINT period_ms, TIMERPROC)
 {
@@ -270,10 +243,7 @@ BOOL KillTimer(HWND hwnd, std::uintptr_t id)
 
 namespace platform {
 
-void set_window_clock(WindowClock clock)
-{
-    win32::g_clock.store(clock);
-}
+void set_window_clock(WindowClock clock) { win32::g_clock.store(clock); }
 
 void clear_message_queue()
 {

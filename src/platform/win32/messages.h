@@ -91,8 +91,9 @@ struct MSG {
 
 #define LOWORD(v) (static_cast<WORD>(static_cast<std::uintptr_t>(v) & 0xffff))
 #define HIWORD(v) (static_cast<WORD>((static_cast<std::uintptr_t>(v) >> 16) & 0xffff))
-#define MAKELONG(lo, hi) \
-    (static_cast<LONG>(static_cast<DWORD>((static_cast<DWORD>(lo) & 0xffff) | ((static_cast<DWORD>(hi) & 0xffff) << 16))))
+#define MAKELONG(lo, hi)                                                                                               \
+    (static_cast<LONG>(                                                                                                \
+        static_cast<DWORD>((static_cast<DWORD>(lo) & 0xffff) | ((static_cast<DWORD>(hi) & 0xffff) << 16))))
 #define MAKELPARAM(lo, hi) (static_cast<LPARAM>(MAKELONG(lo, hi)))
 #define MAKEWPARAM(lo, hi) (static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))))
 // Signed coordinates of mouse messages.

@@ -70,13 +70,26 @@ void set_key(State& s, SDL_Scancode sc, UINT vk, bool down)
     s.keys[vk] = down;
     UINT side = 0;
     switch (sc) {
-    case SDL_SCANCODE_LSHIFT: side = VK_LSHIFT; break;
-    case SDL_SCANCODE_RSHIFT: side = VK_RSHIFT; break;
-    case SDL_SCANCODE_LCTRL: side = VK_LCONTROL; break;
-    case SDL_SCANCODE_RCTRL: side = VK_RCONTROL; break;
-    case SDL_SCANCODE_LALT: side = VK_LMENU; break;
-    case SDL_SCANCODE_RALT: side = VK_RMENU; break;
-    default: break;
+    case SDL_SCANCODE_LSHIFT:
+        side = VK_LSHIFT;
+        break;
+    case SDL_SCANCODE_RSHIFT:
+        side = VK_RSHIFT;
+        break;
+    case SDL_SCANCODE_LCTRL:
+        side = VK_LCONTROL;
+        break;
+    case SDL_SCANCODE_RCTRL:
+        side = VK_RCONTROL;
+        break;
+    case SDL_SCANCODE_LALT:
+        side = VK_LMENU;
+        break;
+    case SDL_SCANCODE_RALT:
+        side = VK_RMENU;
+        break;
+    default:
+        break;
     }
     if (!side)
         return;
@@ -92,11 +105,16 @@ int control_char(const SDL_Keysym& key, bool ctrl, bool alt)
 {
     switch (key.scancode) {
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return '\r';
-    case SDL_SCANCODE_BACKSPACE: return '\b';
-    case SDL_SCANCODE_TAB: return '\t';
-    case SDL_SCANCODE_ESCAPE: return 0x1B;
-    default: break;
+    case SDL_SCANCODE_KP_ENTER:
+        return '\r';
+    case SDL_SCANCODE_BACKSPACE:
+        return '\b';
+    case SDL_SCANCODE_TAB:
+        return '\t';
+    case SDL_SCANCODE_ESCAPE:
+        return 0x1B;
+    default:
+        break;
     }
     if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
         int letter = key.sym - SDLK_a;
@@ -310,10 +328,17 @@ void translate_sdl_event(const SDL_Event& event, std::vector<MSG>& out)
         bool dbl = down && (w->class_style & CS_DBLCLKS) && b.clicks >= 2 && b.clicks % 2 == 0;
         UINT base;
         switch (b.button) {
-        case SDL_BUTTON_LEFT: base = WM_LBUTTONDOWN; break;
-        case SDL_BUTTON_RIGHT: base = WM_RBUTTONDOWN; break;
-        case SDL_BUTTON_MIDDLE: base = WM_MBUTTONDOWN; break;
-        default: return;
+        case SDL_BUTTON_LEFT:
+            base = WM_LBUTTONDOWN;
+            break;
+        case SDL_BUTTON_RIGHT:
+            base = WM_RBUTTONDOWN;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            base = WM_MBUTTONDOWN;
+            break;
+        default:
+            return;
         }
         UINT message = down ? (dbl ? base + 2 : base) : base + 1;
         if (down)

@@ -117,15 +117,9 @@ std::uint64_t decode(const unsigned char* in)
 
 }  // namespace
 
-DWORD GetLastError()
-{
-    return g_last_error;
-}
+DWORD GetLastError() { return g_last_error; }
 
-void SetLastError(DWORD error)
-{
-    g_last_error = error;
-}
+void SetLastError(DWORD error) { g_last_error = error; }
 
 HANDLE CreateMutexW(SECURITY_ATTRIBUTES*, BOOL, LPCWSTR name)
 {
@@ -261,8 +255,8 @@ void poll_wake_ups()
                 }
                 close(client);
                 if (got == kRecordSize)
-                    received.push_back({l.message,
-                                        {static_cast<WPARAM>(decode(record)), static_cast<LPARAM>(decode(record + 8))}});
+                    received.push_back(
+                        {l.message, {static_cast<WPARAM>(decode(record)), static_cast<LPARAM>(decode(record + 8))}});
             }
         }
     }

@@ -1,6 +1,6 @@
+#include "platform/win32/window.h"
 #include "platform/win32/input.h"
 #include "platform/win32/message_queue.h"
-#include "platform/win32/window.h"
 #include "platform/win32/window_handle.h"
 #include "platform/win32/window_state.h"
 
@@ -29,20 +29,11 @@ std::wstring lower(std::wstring s)
 }
 
 // Names and texts of the narrow and wide calls as the wide string the layer keeps; null is empty.
-std::wstring widen(LPCSTR text)
-{
-    return text ? from_utf8(text) : std::wstring();
-}
+std::wstring widen(LPCSTR text) { return text ? from_utf8(text) : std::wstring(); }
 
-std::wstring widen(LPCWSTR text)
-{
-    return text ? std::wstring(text) : std::wstring();
-}
+std::wstring widen(LPCWSTR text) { return text ? std::wstring(text) : std::wstring(); }
 
-bool has_caption(DWORD style)
-{
-    return (style & WS_CAPTION) == WS_CAPTION;
-}
+bool has_caption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
 }  // namespace
 
@@ -219,8 +210,8 @@ ATOM register_class(const std::wstring& name, UINT style, WNDPROC proc)
     return static_cast<ATOM>(0xC000 + s.classes.size());
 }
 
-HWND create_window(DWORD ex_style, const std::wstring& class_name, const std::wstring& title, DWORD style, int x,
-                   int y, int width, int height)
+HWND create_window(DWORD ex_style, const std::wstring& class_name, const std::wstring& title, DWORD style, int x, int y,
+                   int width, int height)
 {
     WindowClass cls;
     {
@@ -383,15 +374,9 @@ ATOM register_class(const WNDCLASST<Char>* wc)
 
 using namespace platform::win32;
 
-ATOM RegisterClassA(const WNDCLASSA* wc)
-{
-    return register_class(wc);
-}
+ATOM RegisterClassA(const WNDCLASSA* wc) { return register_class(wc); }
 
-ATOM RegisterClassW(const WNDCLASSW* wc)
-{
-    return register_class(wc);
-}
+ATOM RegisterClassW(const WNDCLASSW* wc) { return register_class(wc); }
 
 BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE)
 {
@@ -485,15 +470,9 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index)
     return 0;
 }
 
-LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
-{
-    return SetWindowLongPtrW(hwnd, index, value);
-}
+LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) { return SetWindowLongPtrW(hwnd, index, value); }
 
-LONG_PTR GetWindowLongPtrA(HWND hwnd, int index)
-{
-    return GetWindowLongPtrW(hwnd, index);
-}
+LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) { return GetWindowLongPtrW(hwnd, index); }
 
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
@@ -547,15 +526,9 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, POINT* point)
-{
-    return move_by_client_origin(hwnd, point, 1);
-}
+BOOL ClientToScreen(HWND hwnd, POINT* point) { return move_by_client_origin(hwnd, point, 1); }
 
-BOOL ScreenToClient(HWND hwnd, POINT* point)
-{
-    return move_by_client_origin(hwnd, point, -1);
-}
+BOOL ScreenToClient(HWND hwnd, POINT* point) { return move_by_client_origin(hwnd, point, -1); }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL)
 {
@@ -708,10 +681,7 @@ BOOL SetForegroundWindow(HWND hwnd)
     return TRUE;
 }
 
-HWND GetForegroundWindow()
-{
-    return GetActiveWindow();
-}
+HWND GetForegroundWindow() { return GetActiveWindow(); }
 
 HWND GetActiveWindow()
 {
@@ -785,10 +755,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     return w->sdl;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT*)
-{
-    return TRUE;
-}
+BOOL EndPaint(HWND, const PAINTSTRUCT*) { return TRUE; }
 
 int GetSystemMetrics(int index)
 {

@@ -73,10 +73,7 @@ HWND hwnd_of(SDL_Window* window)
     return it == t.by_window.end() ? nullptr : it->second.get();
 }
 
-void set_window_closing_listener(WindowClosingListener listener)
-{
-    g_closing_listener = listener;
-}
+void set_window_closing_listener(WindowClosingListener listener) { g_closing_listener = listener; }
 
 void window_closing(SDL_Window* window)
 {

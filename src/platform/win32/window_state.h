@@ -27,8 +27,8 @@ struct Window {
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD ex_style = 0;
-    RECT frame{};          // screen coordinates
-    RECT normal_frame{};   // frame while neither minimised nor maximised
+    RECT frame{};         // screen coordinates
+    RECT normal_frame{};  // frame while neither minimised nor maximised
     bool visible = false;
     bool minimised = false;
     bool maximised = false;

@@ -15,15 +15,9 @@ CloneContext*& current()
 
 }  // namespace
 
-CloneContext::CloneContext() : previous_(current())
-{
-    current() = this;
-}
+CloneContext::CloneContext() : previous_(current()) { current() = this; }
 
-CloneContext::~CloneContext()
-{
-    current() = previous_;
-}
+CloneContext::~CloneContext() { current() = previous_; }
 
 void* CloneContext::find_copy(const void* source) const
 {
@@ -37,10 +31,7 @@ boost::shared_ptr<void> CloneContext::find_owner(const void* copy) const
     return it == owners_.end() ? boost::shared_ptr<void>() : it->second;
 }
 
-CloneContext* current_clone_context()
-{
-    return current();
-}
+CloneContext* current_clone_context() { return current(); }
 
 void* clone_object(const void* source, std::string_view type_name, CloneContext& context)
 {

@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-
 namespace velto {
 
 namespace {
@@ -59,10 +58,7 @@ AbstractFactory::~AbstractFactory()
         tables().by_name.erase(it);
 }
 
-void AbstractFactory::release_storage(void* storage)
-{
-    ::operator delete(storage);
-}
+void AbstractFactory::release_storage(void* storage) { ::operator delete(storage); }
 
 void AbstractFactory::register_type(const std::type_info& type)
 {
@@ -75,11 +71,8 @@ void AbstractFactory::register_type(const std::type_info& type)
 bool normalize_factory_name(std::string& name)
 {
     static constexpr std::string_view forms[][2] = {
-        {"windows::", "win::"},
-        {"graphics::", "g::"},
-        {"mathematics::", "math::"},
-        {"scene_graph::", "sg::"},
-        {"direct3d::", "d3d::"},
+        {"windows::", "win::"},    {"graphics::", "g::"},   {"mathematics::", "math::"},
+        {"scene_graph::", "sg::"}, {"direct3d::", "d3d::"},
     };
     bool changed = false;
     for (const auto& [long_form, short_form] : forms) {

@@ -19,7 +19,9 @@
 
 namespace velto {
 
-namespace io { class Object; }
+namespace io {
+class Object;
+}
 
 // Objects travel through the untyped factory interface as one agreed address: classes derived from
 // io::Object as their io::Object base, every other class as itself.

@@ -55,10 +55,7 @@ BasicFileBuf* BasicFileBuf::close()
     return written && closed ? this : nullptr;
 }
 
-const ErrorInfo* BasicFileBuf::last_error()
-{
-    return file_ ? &file_->last_error() : nullptr;
-}
+const ErrorInfo* BasicFileBuf::last_error() { return file_ ? &file_->last_error() : nullptr; }
 
 bool BasicFileBuf::ensure_buffer()
 {
@@ -320,20 +317,11 @@ void FStreamMixin::close_file(Stream& stream)
         stream.setstate(Stream::state_fail);
 }
 
-IFStream::IFStream()
-{
-    attach(&file_buf_);
-}
+IFStream::IFStream() { attach(&file_buf_); }
 
-IFStream::IFStream(const char* name, int mode, std::uint32_t mask) : IFStream()
-{
-    open(name, mode, mask);
-}
+IFStream::IFStream(const char* name, int mode, std::uint32_t mask) : IFStream() { open(name, mode, mask); }
 
-IFStream::~IFStream()
-{
-    file_buf_.close();
-}
+IFStream::~IFStream() { file_buf_.close(); }
 
 void IFStream::open(const char* name, int mode, std::uint32_t mask)
 {
@@ -341,25 +329,13 @@ void IFStream::open(const char* name, int mode, std::uint32_t mask)
         read_header();
 }
 
-void IFStream::close()
-{
-    close_file(*this);
-}
+void IFStream::close() { close_file(*this); }
 
-OFStream::OFStream()
-{
-    attach(&file_buf_);
-}
+OFStream::OFStream() { attach(&file_buf_); }
 
-OFStream::OFStream(const char* name, int mode, std::uint32_t mask) : OFStream()
-{
-    open(name, mode, mask);
-}
+OFStream::OFStream(const char* name, int mode, std::uint32_t mask) : OFStream() { open(name, mode, mask); }
 
-OFStream::~OFStream()
-{
-    file_buf_.close();
-}
+OFStream::~OFStream() { file_buf_.close(); }
 
 void OFStream::open(const char* name, int mode, std::uint32_t mask)
 {
@@ -367,9 +343,6 @@ void OFStream::open(const char* name, int mode, std::uint32_t mask)
         write_header();
 }
 
-void OFStream::close()
-{
-    close_file(*this);
-}
+void OFStream::close() { close_file(*this); }
 
 }  // namespace velto::io

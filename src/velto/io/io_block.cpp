@@ -4,10 +4,7 @@
 
 namespace velto::io {
 
-void write_io_block_version(OStream& out, std::int32_t version)
-{
-    write_pod32(out, version);
-}
+void write_io_block_version(OStream& out, std::int32_t version) { write_pod32(out, version); }
 
 std::int32_t read_io_block_version(IStream& in, std::string_view block_name, std::int32_t max_version)
 {

@@ -6,10 +6,7 @@ namespace velto::io {
 
 namespace {
 
-bool owned(IStream& in, const Object* object)
-{
-    return static_cast<bool>(in.boost_registry().find_ptr(object));
-}
+bool owned(IStream& in, const Object* object) { return static_cast<bool>(in.boost_registry().find_ptr(object)); }
 
 void keep_owner(IStream& in, const Object* object, const stream::CountedOwner& owner)
 {

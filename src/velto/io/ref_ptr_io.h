@@ -10,8 +10,8 @@
 
 #include "velto/io/boost_registry.h"
 #include "velto/io/factory.h"
-#include "velto/ref_ptr.h"
 #include "velto/io/stream.h"
+#include "velto/ref_ptr.h"
 
 namespace velto::io {
 
@@ -55,8 +55,7 @@ class SharedRefs : public PtrRefs {
 public:
     explicit SharedRefs(const boost::shared_ptr<T>& shared)
         : PtrRefs(factory_address(shared.get()), 0, 0, &release_shared, &destroy_block), shared_(shared)
-    {
-    }
+    {}
 
 private:
     static void release_shared(PtrRefs* block) { static_cast<SharedRefs*>(block)->shared_.reset(); }
@@ -110,7 +109,8 @@ void read_shared_object(IStream& in, boost::shared_ptr<T>& shared)
     stream::BoostRegistry& owners = in.boost_registry();
     if (!owners.find_ptr(object)) {
         boost::shared_ptr<Object> owner(object);
-        stream::BoostRegistry::register_shared(owners, owner, RefPtr<Object>(object, new detail::SharedRefs<Object>(owner)));
+        stream::BoostRegistry::register_shared(owners, owner,
+                                               RefPtr<Object>(object, new detail::SharedRefs<Object>(owner)));
     }
     T* typed = dynamic_cast<T*>(object);
     if (!typed) {

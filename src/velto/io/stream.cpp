@@ -216,10 +216,7 @@ Stream::pos_type Stream::seek(pos_type position, std::ios_base::openmode side)
 
 IStream::IStream() = default;
 
-IStream::IStream(std::streambuf* buffer, Registry* registry)
-{
-    attach(buffer, registry);
-}
+IStream::IStream(std::streambuf* buffer, Registry* registry) { attach(buffer, registry); }
 
 IStream::~IStream()
 {
@@ -253,8 +250,8 @@ IStream& IStream::read_bytes(void* data, std::size_t count)
         return *this;
     if (Areas::take(*rdbuf(), data, count))
         return *this;
-    const std::streamsize got =
-        guarded([&] { return rdbuf()->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(count)); });
+    const std::streamsize got = guarded(
+        [&] { return rdbuf()->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(count)); });
     if (got < static_cast<std::streamsize>(count))
         setstate(state_eof | state_fail);
     return *this;
@@ -266,8 +263,8 @@ std::size_t IStream::read_some(void* data, std::size_t count)
         setstate(state_fail);
         return 0;
     }
-    const std::streamsize got =
-        guarded([&] { return rdbuf()->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(count)); });
+    const std::streamsize got = guarded(
+        [&] { return rdbuf()->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(count)); });
     if (got < static_cast<std::streamsize>(count))
         setstate(got <= 0 ? state_eof | state_fail : state_eof);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
@@ -480,15 +477,9 @@ bool IStream::skip_data(std::uint32_t length)
     return false;
 }
 
-Stream::pos_type IStream::tellg()
-{
-    return tell(in_side);
-}
+Stream::pos_type IStream::tellg() { return tell(in_side); }
 
-Stream::pos_type IStream::seekg(pos_type position)
-{
-    return seek(position, in_side);
-}
+Stream::pos_type IStream::seekg(pos_type position) { return seek(position, in_side); }
 
 Stream::pos_type IStream::seekg_relative(std::int64_t offset)
 {
@@ -551,10 +542,7 @@ void IStream::read_header()
 
 OStream::OStream() = default;
 
-OStream::OStream(std::streambuf* buffer, Registry* registry)
-{
-    attach(buffer, registry);
-}
+OStream::OStream(std::streambuf* buffer, Registry* registry) { attach(buffer, registry); }
 
 OStream::~OStream() = default;
 
@@ -573,8 +561,8 @@ OStream& OStream::write_bytes(const void* data, std::size_t count)
         return *this;
     if (Areas::put(*rdbuf(), data, count))
         return *this;
-    const std::streamsize put =
-        guarded([&] { return rdbuf()->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(count)); });
+    const std::streamsize put = guarded(
+        [&] { return rdbuf()->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(count)); });
     if (put < static_cast<std::streamsize>(count))
         setstate(state_eof | state_fail);
     return *this;
@@ -663,15 +651,9 @@ void OStream::write_raw_object(const void* data, std::size_t count, std::string_
         write_bytes(data, count);
 }
 
-Stream::pos_type OStream::tellp()
-{
-    return tell(out_side);
-}
+Stream::pos_type OStream::tellp() { return tell(out_side); }
 
-Stream::pos_type OStream::seekp(pos_type position)
-{
-    return seek(position, out_side);
-}
+Stream::pos_type OStream::seekp(pos_type position) { return seek(position, out_side); }
 
 void OStream::write_header()
 {

@@ -39,7 +39,9 @@ class IStream;
 class OStream;
 class Registry;
 class Registry1;
-namespace stream { class BoostRegistry; }
+namespace stream {
+class BoostRegistry;
+}
 
 // A stream failure that meets the stream's exception mask.
 class Failure : public Exception {

@@ -29,25 +29,13 @@ void write(LogChannel& channel, std::string_view text)
 
 }  // namespace
 
-void error(std::string_view text)
-{
-    write(io_error_channel(), text);
-}
+void error(std::string_view text) { write(io_error_channel(), text); }
 
-void warning(std::string_view text)
-{
-    write(io_warning_channel(), text);
-}
+void warning(std::string_view text) { write(io_warning_channel(), text); }
 
-void default_error(std::string_view text)
-{
-    write(error_log, text);
-}
+void default_error(std::string_view text) { write(error_log, text); }
 
-void trace(std::string_view text)
-{
-    log_line(object_trace_channel(), std::string(text)) << std::endl;
-}
+void trace(std::string_view text) { log_line(object_trace_channel(), std::string(text)) << std::endl; }
 
 bool tracing()
 {
@@ -55,9 +43,6 @@ bool tracing()
     return channel.file_name() != nullptr && channel.is_enabled(channel.kind(), channel.level());
 }
 
-void set_observer(std::function<void(std::string_view entry)> watch)
-{
-    observer() = std::move(watch);
-}
+void set_observer(std::function<void(std::string_view entry)> watch) { observer() = std::move(watch); }
 
 }  // namespace velto::io::stream_log

@@ -29,9 +29,9 @@ class OStream;
 enum class RefKind : std::uint8_t { object, raw };
 
 struct ObjectFactoryPair {
-    void* object = nullptr;            // out: the object read before, for a back-reference
+    void* object = nullptr;              // out: the object read before, for a back-reference
     AbstractFactory* factory = nullptr;  // in: the caller's hint; out: the factory of a new object
-    RefKind kind = RefKind::object;    // what the caller reads; a back-reference must match it
+    RefKind kind = RefKind::object;      // what the caller reads; a back-reference must match it
     // Raw blocks: the class of the caller's factory hint (none for plain bytes). A block made for
     // one reader is only handed to the same kind of reader: a counted pointer's count block is
     // never plain bytes, and plain bytes are never a count block.

@@ -5,10 +5,7 @@
 
 namespace velto::math {
 
-void matrix4_multiply(Matrix4& a, const Matrix4& b)
-{
-    a.multiply(a, b);
-}
+void matrix4_multiply(Matrix4& a, const Matrix4& b) { a.multiply(a, b); }
 
 void matrix4_lu_decompose(Matrix4& a, int index[4], float& parity)
 {
@@ -106,10 +103,7 @@ Matrix3 matrix3_from_rotation_vector(const Vector3<float>& v)
     return r;
 }
 
-void matrix4_scale_columns(Matrix4& a, float s0, float s1, float s2, float s3)
-{
-    a.scale(s0, s1, s2, s3);
-}
+void matrix4_scale_columns(Matrix4& a, float s0, float s1, float s2, float s3) { a.scale(s0, s1, s2, s3); }
 
 Matrix4& matrix4_rotate_upper(Matrix4& out, const Matrix3& r, const Matrix4& m)
 {

@@ -19,7 +19,10 @@ struct Vector3 {
     constexpr bool operator==(const Vector3&) const = default;
 
     constexpr T dot(const Vector3& o) const { return x * o.x + y * o.y + z * o.z; }
-    constexpr Vector3 cross(const Vector3& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
+    constexpr Vector3 cross(const Vector3& o) const
+    {
+        return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
+    }
     T length() const { return std::sqrt(dot(*this)); }
 };
 

@@ -93,8 +93,8 @@ ScreenSystem::Screens ScreenSystem::ScreenSystem_Impl_::uncovered() const
 
 void ScreenSystem::ScreenSystem_Impl_::remove_from_stack(const Screen* screen)
 {
-    const auto it =
-        std::find_if(stack.begin(), stack.end(), [screen](const ScreenPtr& s) { return s.get() == screen; });
+    const auto it = std::find_if(stack.begin(), stack.end(),
+                                 [screen](const ScreenPtr& s) { return s.get() == screen; });
     if (it != stack.end())
         stack.erase(it);
 }
@@ -230,10 +230,7 @@ void ScreenSystem::pop_to(Screen* screen) { impl_->commands.push_back({POP_TO, s
 
 void ScreenSystem::clear() { impl_->commands.push_back({CLEAR, nullptr, ScreenPtr()}); }
 
-ScreenSystem::ScreenPtr ScreenSystem::top() const
-{
-    return impl_->stack.empty() ? ScreenPtr() : impl_->stack.back();
-}
+ScreenSystem::ScreenPtr ScreenSystem::top() const { return impl_->stack.empty() ? ScreenPtr() : impl_->stack.back(); }
 
 bool ScreenSystem::is_empty() const { return impl_->stack.empty(); }
 

@@ -20,9 +20,12 @@ TEST(AppClipboard, TextGoesToTheClipboardAndComesBack)
     use_temporary_user_data();
     TestApp app;
     app.Init();
-    app.CopyToClipboard("Gr\xC3\xBC\xC3\x9F" "e, 1 234");
-    EXPECT_EQ(sdl_text(), "Gr\xC3\xBC\xC3\x9F" "e, 1 234");
-    EXPECT_EQ(app.GetClipboardText(), "Gr\xC3\xBC\xC3\x9F" "e, 1 234");
+    app.CopyToClipboard("Gr\xC3\xBC\xC3\x9F"
+                        "e, 1 234");
+    EXPECT_EQ(sdl_text(), "Gr\xC3\xBC\xC3\x9F"
+                          "e, 1 234");
+    EXPECT_EQ(app.GetClipboardText(), "Gr\xC3\xBC\xC3\x9F"
+                                      "e, 1 234");
 
     ASSERT_EQ(SDL_SetClipboardText("from another program"), 0);
     EXPECT_EQ(app.GetClipboardText(), "from another program");

@@ -1,8 +1,8 @@
 #include "app_test_fixture.h"
 
-#include "kit/renderer/cursor_image_drawer.h"
 #include "kit/app/cursors.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/cursor_image_drawer.h"
 #include "platform/clock.h"
 #include "platform/win32/input.h"
 
@@ -42,7 +42,7 @@ TEST_F(Cursors, KindsWithoutImagesShowTheirSystemCursor)
         int kind;
         HCURSOR cursor;
     } cases[] = {
-        {0, LoadCursorA(nullptr, IDC_ARROW)}, {1, hand}, {2, dragging}, {3, LoadCursorA(nullptr, IDC_IBEAM)},
+        {0, LoadCursorA(nullptr, IDC_ARROW)}, {1, hand},     {2, dragging}, {3, LoadCursorA(nullptr, IDC_IBEAM)},
         {10, LoadCursorA(nullptr, IDC_WAIT)}, {11, nullptr}, {12, nullptr}, {40, LoadCursorA(nullptr, IDC_ARROW)},
     };
     for (const auto& c : cases) {

@@ -16,8 +16,7 @@ class ProbeDialog : public Kit::Dialog {
 public:
     ProbeDialog(int id, bool modal, int* deleted)
         : Dialog(nullptr, nullptr, id, modal, L"Header", L"Lines", L"", 1), deleted_(deleted)
-    {
-    }
+    {}
     ~ProbeDialog() override { ++*deleted_; }
     int GetPreferredHeight(int width) override
     {
@@ -32,8 +31,8 @@ private:
 
 class DialogApp : public app_test::TestApp {
 public:
-    Kit::Dialog* CreateDialogWidget(int id, bool modal, const std::wstring&, const std::wstring&,
-                                    const std::wstring&, int) override
+    Kit::Dialog* CreateDialogWidget(int id, bool modal, const std::wstring&, const std::wstring&, const std::wstring&,
+                                    int) override
     {
         return new ProbeDialog(id, modal, counter);
     }
@@ -135,8 +134,7 @@ TEST_F(Dialogs, ButtonsOfDialogsBecomeTheApplicationsButtons)
     app.DialogButtonClicked(12, 1001);
     app.DialogButtonPressed(7, 1002);  // other buttons are ignored
     app.DialogButtonClicked(7, 999);
-    EXPECT_EQ(app.buttons,
-              (std::vector<std::string>{"press 2007", "press 3007", "depress 2012", "depress 3012"}));
+    EXPECT_EQ(app.buttons, (std::vector<std::string>{"press 2007", "press 3007", "depress 2012", "depress 3012"}));
 }
 
 TEST_F(Dialogs, TheDestructorDeletesEveryRegisteredDialog)

@@ -18,8 +18,7 @@ class TrackedImage : public Kit::MemoryImage {
 public:
     TrackedImage(Kit::KitAppBase* app, std::vector<std::string>* log, std::string name)
         : MemoryImage(app), log_(log), name_(std::move(name))
-    {
-    }
+    {}
     void ReInit() override { log_->push_back("reinit " + name_); }
     void DeleteNativeData() override { log_->push_back("native " + name_); }
     void DeleteExtraBuffers() override { log_->push_back("buffers " + name_); }

@@ -3,10 +3,10 @@
 // the texture images re-made once per screen-mode switch.
 #include "app_test_fixture.h"
 
+#include "imagelib/image_lib.h"
+#include "kit/graphics/memory_image.h"
 #include "kit/sound/bass_music_interface.h"
 #include "kit/sound/dsound_manager.h"
-#include "kit/graphics/memory_image.h"
-#include "imagelib/image_lib.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/command_line.h"
 
@@ -98,8 +98,7 @@ class CountingImage : public Kit::MemoryImage {
 public:
     CountingImage(Kit::KitAppBase* app, std::vector<std::string>* log, std::string name)
         : MemoryImage(app), log_(log), name_(std::move(name))
-    {
-    }
+    {}
     void ReInit() override { log_->push_back("reinit " + name_); }
     void DeleteNativeData() override { log_->push_back("native " + name_); }
 

@@ -23,10 +23,11 @@ TEST(AppProfile, LoopScopesNestAndCountUpdates)
     velto::write_profile_report(out, 0.0f);
     const std::string report = out.str();
     // Each scope's line begins with its indentation and name; UpdateFrames runs once per update.
-    for (const char* line : {"\n  KitAppBase::UpdateAppStep: ", "\n    KitAppBase::UpdateAppStep.UPDATESTATE_MESSAGES: ",
-                             "\n    KitAppBase::UpdateAppStep.Process: ", "\n      KitAppBase::Process: ",
-                             "\n        KitAppBase::Process.UPDATESTATE_PROCESS_1: ",
-                             "\n          UpdateFrames(): ", "\n        KitAppBase::Process.Sleep: "})
+    for (const char* line :
+         {"\n  KitAppBase::UpdateAppStep: ", "\n    KitAppBase::UpdateAppStep.UPDATESTATE_MESSAGES: ",
+          "\n    KitAppBase::UpdateAppStep.Process: ", "\n      KitAppBase::Process: ",
+          "\n        KitAppBase::Process.UPDATESTATE_PROCESS_1: ", "\n          UpdateFrames(): ",
+          "\n        KitAppBase::Process.Sleep: "})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
     const std::size_t updates = report.find("\n          UpdateFrames(): ");
     ASSERT_NE(updates, std::string::npos);

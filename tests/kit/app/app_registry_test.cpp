@@ -105,7 +105,8 @@ TEST_F(RegistrySettings, TheScreenSaverLeavesInProgressAlone)
 TEST_F(RegistrySettings, WrittenValuesInOrder)
 {
     std::vector<std::string> order;
-    platform::registry::set_change_observer([&](const std::string&, const std::string& name) { order.push_back(name); });
+    platform::registry::set_change_observer(
+        [&](const std::string&, const std::string& name) { order.push_back(name); });
     {
         app_test::TestApp app;
         app.mRegKey = "Maker\\Game";

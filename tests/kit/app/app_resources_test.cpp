@@ -2,9 +2,9 @@
 #include "kit/pak/pak_test_folder.h"
 #include "kit/sound/sound_files.h"
 
-#include "kit/sound/dsound_manager.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/resources/resource_manager.h"
+#include "kit/sound/dsound_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // test moves it), a widget manager that counts and records what it is asked, a renderer whose
 // set-up can fail, and an application that counts its hooks.
 #include "kit/app/app_clock.h"
-#include "kit/renderer/d3d_interface.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/resources/resource_image.h"
 #include "kit/widgets/widget_manager.h"
-#include "platform/win32/command_line.h"
 #include "platform/registry/registry.h"
+#include "platform/win32/command_line.h"
 #include "platform/win32/message_queue.h"
 #include "resources/group_resource_manager.h"
 #include "support/temp_dir.h"

@@ -86,8 +86,8 @@ TEST(IsAbsoluteFileName, DrivesRootsAndRelativeNames)
         const char* name;
         bool absolute;
     } cases[] = {
-        {"C:\\demos\\x.dmo", true}, {"c:x.dmo", true}, {"..\\x.dmo", true}, {"/home/a/x.dmo", true},
-        {"x.dmo", false},           {"demos/x.dmo", false}, {"", false}, {"x", false},
+        {"C:\\demos\\x.dmo", true}, {"c:x.dmo", true},      {"..\\x.dmo", true}, {"/home/a/x.dmo", true},
+        {"x.dmo", false},           {"demos/x.dmo", false}, {"", false},         {"x", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Kit::IsAbsoluteFileName(c.name), c.absolute) << c.name;

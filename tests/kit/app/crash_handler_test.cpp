@@ -183,11 +183,13 @@ TEST(CrashHandlerReport, SendReportUploadsTheReportFromTheCrashedProcess)
     // The demo being recorded was saved at the crash and went with the report.
     const std::string demo = test_support::read_file(dir.file("run.dmo"));
     ASSERT_FALSE(demo.empty());
-    EXPECT_NE(request.find("name=\"demofile\"; filename=\"error.dmo\"\r\nContent-Type: application/octet-stream\r\n\r\n" +
-                           demo + "\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        request.find("name=\"demofile\"; filename=\"error.dmo\"\r\nContent-Type: application/octet-stream\r\n\r\n" +
+                     demo + "\r\n"),
+        std::string::npos);
     // The error text is the report (the file adds its line feed).
-    EXPECT_NE(request.find("name=\"errortext\"\r\n\r\n" + report.substr(0, report.size() - 1) + "\r\n"), std::string::npos);
+    EXPECT_NE(request.find("name=\"errortext\"\r\n\r\n" + report.substr(0, report.size() - 1) + "\r\n"),
+              std::string::npos);
 }
 
 TEST(CrashHandlerReport, AFailedUploadOffersRetryUntilCancelled)
@@ -240,24 +242,34 @@ TEST(CrashHandlerUpload, TheRequestBytesAreExact)
     EXPECT_EQ(CrashHandler::Transfer().GetResultCode(), HTTPTransfer::RESULT_DONE);
 
     const std::string b = "--" + kBoundary + "\r\n";
-    const std::string body = b + "Content-Disposition: form-data; name=\"build\"\r\n\r\nb1\r\n" +
-                             b + "Content-Disposition: form-data; name=\"zone\"\r\n\r\nz\r\n" +
-                             b + "Content-Disposition: form-data; name=\"prod\"\r\n\r\nPetalinesTest\r\n" +
-                             b + "Content-Disposition: form-data; name=\"version\"\r\n\r\n1.2.3\r\n" +
-                             b + "Content-Disposition: form-data; name=\"usertext\"\r\n\r\nit broke\r\n" +
-                             b + "Content-Disposition: form-data; name=\"errortitle\"\r\n\r\nException at 0002:00001A2B\r\n" +
-                             b + "Content-Disposition: form-data; name=\"errortext\"\r\n\r\nException: Access Violation\r\n\r\n" +
-                             b + "Content-Disposition: form-data; name=\"demofile\"; filename=\"error.dmo\"\r\n"
-                                 "Content-Type: application/octet-stream\r\n\r\n" + std::string("DMO\0\x01\xFF", 6) + "\r\n" +
-                             b + "Content-Disposition: form-data; name=\"dumpfile\"; filename=\"" + dir.file("missing.dmp") + "\"\r\n"
-                                 "Content-Type: application/octet-stream\r\n\r\n\r\n" +
-                             "--" + kBoundary + "--\r\n";
+    const std::string body =
+        b + "Content-Disposition: form-data; name=\"build\"\r\n\r\nb1\r\n" + b +
+        "Content-Disposition: form-data; name=\"zone\"\r\n\r\nz\r\n" + b +
+        "Content-Disposition: form-data; name=\"prod\"\r\n\r\nPetalinesTest\r\n" + b +
+        "Content-Disposition: form-data; name=\"version\"\r\n\r\n1.2.3\r\n" + b +
+        "Content-Disposition: form-data; name=\"usertext\"\r\n\r\nit broke\r\n" + b +
+        "Content-Disposition: form-data; name=\"errortitle\"\r\n\r\nException at 0002:00001A2B\r\n" + b +
+        "Content-Disposition: form-data; name=\"errortext\"\r\n\r\nException: Access Violation\r\n\r\n" + b +
+        "Content-Disposition: form-data; name=\"demofile\"; filename=\"error.dmo\"\r\n"
+        "Content-Type: application/octet-stream\r\n\r\n" +
+        std::string("DMO\0\x01\xFF", 6) + "\r\n" + b +
+        "Content-Disposition: form-data; name=\"dumpfile\"; filename=\"" + dir.file("missing.dmp") +
+        "\"\r\n"
+        "Content-Type: application/octet-stream\r\n\r\n\r\n" +
+        "--" + kBoundary + "--\r\n";
     const std::string expected = "POST /dumps/dump.php HTTP/1.1\r\n"
-                                 "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n"
+                                 "Content-Type: multipart/form-data; boundary=" +
+                                 kBoundary +
+                                 "\r\n"
                                  "User-Agent: Mozilla/4.0 (compatible; kit)\r\n"
-                                 "Host: " + server.url() + "\r\n"
-                                 "Content-Length: " + std::to_string(body.size()) + "\r\n"
-                                 "Connection: close\r\n\r\n" + body;
+                                 "Host: " +
+                                 server.url() +
+                                 "\r\n"
+                                 "Content-Length: " +
+                                 std::to_string(body.size()) +
+                                 "\r\n"
+                                 "Connection: close\r\n\r\n" +
+                                 body;
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0], expected);
 

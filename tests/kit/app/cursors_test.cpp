@@ -25,14 +25,22 @@ TEST(CursorKinds, EachKindMapsToItsCursor)
         int kind;
         HCURSOR expected;
     } cases[] = {
-        {0, LoadCursorA(nullptr, IDC_ARROW)},     {1, hand},
-        {2, dragging},                            {3, LoadCursorA(nullptr, IDC_IBEAM)},
-        {4, LoadCursorA(nullptr, IDC_NO)},        {5, LoadCursorA(nullptr, IDC_SIZEALL)},
-        {6, LoadCursorA(nullptr, IDC_SIZENESW)},  {7, LoadCursorA(nullptr, IDC_SIZENS)},
-        {8, LoadCursorA(nullptr, IDC_SIZENWSE)},  {9, LoadCursorA(nullptr, IDC_SIZEWE)},
-        {10, LoadCursorA(nullptr, IDC_WAIT)},     {11, nullptr},
-        {12, nullptr},                            {13, LoadCursorA(nullptr, IDC_ARROW)},
-        {-1, LoadCursorA(nullptr, IDC_ARROW)},    {1000, LoadCursorA(nullptr, IDC_ARROW)},
+        {0, LoadCursorA(nullptr, IDC_ARROW)},
+        {1, hand},
+        {2, dragging},
+        {3, LoadCursorA(nullptr, IDC_IBEAM)},
+        {4, LoadCursorA(nullptr, IDC_NO)},
+        {5, LoadCursorA(nullptr, IDC_SIZEALL)},
+        {6, LoadCursorA(nullptr, IDC_SIZENESW)},
+        {7, LoadCursorA(nullptr, IDC_SIZENS)},
+        {8, LoadCursorA(nullptr, IDC_SIZENWSE)},
+        {9, LoadCursorA(nullptr, IDC_SIZEWE)},
+        {10, LoadCursorA(nullptr, IDC_WAIT)},
+        {11, nullptr},
+        {12, nullptr},
+        {13, LoadCursorA(nullptr, IDC_ARROW)},
+        {-1, LoadCursorA(nullptr, IDC_ARROW)},
+        {1000, LoadCursorA(nullptr, IDC_ARROW)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Kit::CursorForKind(c.kind, hand, dragging), c.expected) << c.kind;
@@ -111,7 +119,7 @@ TEST(CursorPlatform, CurrentCursorAndDisplayCount)
     SetCursor(arrow);
     EXPECT_EQ(SetCursor(own), arrow);
     EXPECT_EQ(GetCursor(), own);
-    EXPECT_FALSE(DestroyCursor(own));  // still current
+    EXPECT_FALSE(DestroyCursor(own));    // still current
     EXPECT_FALSE(DestroyCursor(arrow));  // system cursors are never freed
     EXPECT_EQ(SetCursor(nullptr), own);
     EXPECT_TRUE(DestroyCursor(own));

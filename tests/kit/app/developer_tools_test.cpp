@@ -3,9 +3,9 @@
 
 #include "imagelib/image_lib.h"
 #include "kit/app/developer_overlay.h"
-#include "kit/text/font.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/sound/fake_sound_manager.h"
+#include "kit/text/font.h"
 #include "kit/util/string_util.h"
 #include "platform/win32/virtual_keys.h"
 
@@ -130,7 +130,7 @@ TEST_F(DeveloperTools, StatisticsPage)
     ASSERT_EQ(lines.size(), 9u);
     const std::vector<std::string> first(lines.begin(), lines.begin() + 7);
     EXPECT_EQ(first, (std::vector<std::string>{"FPS: 60", "Triangles: 1200", "RenderStates: 14", "VP8 time: 3",
-                                                "n_dp: 88", "c(a, p, f): 1, 3, 2", "snds: 17/ 512"}));
+                                               "n_dp: 88", "c(a, p, f): 1, 3, 2", "snds: 17/ 512"}));
     EXPECT_EQ(lines[7].rfind("memory (MB): ", 0), 0u);
     EXPECT_EQ(lines[7].find("memory (MB): 0 /"), std::string::npos);  // this process has memory
     EXPECT_EQ(lines[8].rfind("mem free (MB): ", 0), 0u);

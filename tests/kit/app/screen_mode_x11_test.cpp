@@ -3,13 +3,13 @@
 // renderer. Under X, destroying a window unbinds its OpenGL context, so a renderer that outlives
 // its window frees its device without a current context and the process aborts; the headless
 // driver hides that. Skipped, with the reason, where Xvfb cannot be started.
-#include "platform/d3d9/gl_test_support.h"
 #include "app_test_fixture.h"
 #include "d3d/device.h"
-#include "kit/renderer/d3d_image.h"
-#include "kit/renderer/d3d_interface.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/d3d_image.h"
+#include "kit/renderer/d3d_interface.h"
+#include "platform/d3d9/gl_test_support.h"
 #include "platform/message_box.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/virtual_keys.h"
@@ -51,8 +51,8 @@ std::string draw_frame(app_test::TestApp& app, Kit::MemoryImage& image, const Ki
     if (!check)
         return renderer->Present(nullptr) ? std::string() : "the frame was not presented";
     UINT width = 0;
-    const std::vector<std::uint32_t> pixels =
-        d3d9_test::read_render_target(renderer->GetDevice()->get_direct3d_device(), width);
+    const std::vector<std::uint32_t> pixels = d3d9_test::read_render_target(
+        renderer->GetDevice()->get_direct3d_device(), width);
     const RECT shown = renderer->mPresentationRect;
     const auto at = [&](LONG x, LONG y) { return pixels.at(static_cast<std::size_t>(y) * width + x) & 0xFFFFFFu; };
     char text[160];

@@ -56,11 +56,11 @@ TEST_F(ScreenSaver, KeysClicksAndDeactivationEndIt)
         bool closes;
     };
     const Case cases[] = {
-        {WM_KEYDOWN, 'A', true},     {WM_SYSKEYDOWN, VK_MENU, true}, {WM_LBUTTONDOWN, 0, true},
-        {WM_RBUTTONDOWN, 0, true},   {WM_MBUTTONDOWN, 0, true},      {WM_CLOSE, 0, true},
-        {WM_ACTIVATEAPP, 0, true},   {WM_ACTIVATE, 0, true},         {WM_NCACTIVATE, 0, true},
-        {WM_ACTIVATEAPP, 1, false},  {WM_KEYUP, 'A', false},         {WM_LBUTTONUP, 0, false},
-        {WM_CHAR, 'a', false},       {WM_PAINT, 0, false},
+        {WM_KEYDOWN, 'A', true},    {WM_SYSKEYDOWN, VK_MENU, true}, {WM_LBUTTONDOWN, 0, true},
+        {WM_RBUTTONDOWN, 0, true},  {WM_MBUTTONDOWN, 0, true},      {WM_CLOSE, 0, true},
+        {WM_ACTIVATEAPP, 0, true},  {WM_ACTIVATE, 0, true},         {WM_NCACTIVATE, 0, true},
+        {WM_ACTIVATEAPP, 1, false}, {WM_KEYUP, 'A', false},         {WM_LBUTTONUP, 0, false},
+        {WM_CHAR, 'a', false},      {WM_PAINT, 0, false},
     };
     for (const Case& c : cases) {
         ScreenSaverFilterState fresh;
@@ -122,7 +122,8 @@ TEST(ScreenSaverLog, TwoPopupsGiveTwoLinesAndARunStartsTheFileAfresh)
     const std::string text = test_support::read_file("ScrError.txt");
     ASSERT_EQ(chdir(previous), 0);
     free(previous);
-    EXPECT_TRUE(std::regex_match(text, std::regex("Disk full \\d\\d:\\d\\d:\\d\\d 4242\nNo sound \\d\\d:\\d\\d:\\d\\d 4242\n")))
+    EXPECT_TRUE(
+        std::regex_match(text, std::regex("Disk full \\d\\d:\\d\\d:\\d\\d 4242\nNo sound \\d\\d:\\d\\d:\\d\\d 4242\n")))
         << text;
 }
 

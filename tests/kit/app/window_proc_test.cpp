@@ -35,10 +35,7 @@ protected:
         platform::clear_message_queue();
     }
 
-    LRESULT send(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0)
-    {
-        return SendMessageW(hwnd, msg, wparam, lparam);
-    }
+    LRESULT send(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0) { return SendMessageW(hwnd, msg, wparam, lparam); }
 
     std::vector<UINT> queued() const
     {
@@ -115,9 +112,9 @@ TEST_F(WindowProcTest, MouseButtonsReachTheWidgetsWithTheirClickCodes)
         UINT message;
         const char* input;
     } cases[] = {
-        {WM_LBUTTONDOWN, "down 1"},  {WM_LBUTTONDBLCLK, "down 2"}, {WM_RBUTTONDOWN, "down -1"},
-        {WM_RBUTTONDBLCLK, "down -2"}, {WM_MBUTTONDOWN, "down 3"}, {WM_LBUTTONUP, "up 1"},
-        {WM_RBUTTONUP, "up -1"},     {WM_MBUTTONUP, "up 3"},
+        {WM_LBUTTONDOWN, "down 1"},    {WM_LBUTTONDBLCLK, "down 2"}, {WM_RBUTTONDOWN, "down -1"},
+        {WM_RBUTTONDBLCLK, "down -2"}, {WM_MBUTTONDOWN, "down 3"},   {WM_LBUTTONUP, "up 1"},
+        {WM_RBUTTONUP, "up -1"},       {WM_MBUTTONUP, "up 3"},
     };
     for (const auto& c : cases) {
         app->widgets->input.clear();

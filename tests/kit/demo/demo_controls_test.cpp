@@ -190,15 +190,16 @@ TEST_F(DemoControls, MarkerListAndJumpTimes)
     app.mUpdateCount = 1000;
     app.mDemoMarkers = {{"start", 500}, {"boss", 40000}, {"end", 399000}, {"same", 1000}};
     const std::vector<std::pair<std::string, int>> items = app.DemoMarkerListItems();
-    EXPECT_EQ(items, (std::vector<std::pair<std::string, int>>{{"boss (01:00:00)", 40000}, {"end (00:00:10)", 399000}}));
+    EXPECT_EQ(items,
+              (std::vector<std::pair<std::string, int>>{{"boss (01:00:00)", 40000}, {"end (00:00:10)", 399000}}));
 
     struct Case {
         const char* text;
         int target;
     };
     const Case cases[] = {
-        {"90", 400000 - 91 * 100},      {"1:30", 400000 - 91 * 100}, {"1::30", 400000 - 91 * 100},
-        {"1:00:00", 400000 - 3601 * 100}, {"", 400000 - 100},        {"x", 400000 - 100},
+        {"90", 400000 - 91 * 100},        {"1:30", 400000 - 91 * 100}, {"1::30", 400000 - 91 * 100},
+        {"1:00:00", 400000 - 3601 * 100}, {"", 400000 - 100},          {"x", 400000 - 100},
     };
     for (const Case& c : cases)
         EXPECT_EQ(app.DemoJumpTargetForTime(c.text), c.target) << c.text;

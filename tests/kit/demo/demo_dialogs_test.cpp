@@ -48,7 +48,7 @@ TEST_F(DemoDialogs, MarkerListJumpsToTheChosenMarker)
     post(WM_KEYDOWN, VK_DOWN);
     post(WM_KEYDOWN, VK_DOWN);  // stays on the last line
     post(WM_KEYDOWN, VK_UP);
-    post(WM_CHAR, 'a');         // the dialog's, not the widgets'
+    post(WM_CHAR, 'a');  // the dialog's, not the widgets'
     post(WM_KEYDOWN, VK_RETURN);
     EXPECT_EQ(app.ShowMarkerListDialog(), IDOK);
     EXPECT_EQ(app.mDemoJumpTarget, 40000);

@@ -49,29 +49,113 @@ TEST_F(DemoRecords, InputMessagesAsBits)
     };
     const Case cases[] = {
         // dx 5 and dy -3 in 6 signed bits each.
-        {"small move", WM_MOUSEMOVE, 0, 5, -3, "0000" "1" "0" "101000" "101111"},
+        {"small move", WM_MOUSEMOVE, 0, 5, -3,
+         "0000"
+         "1"
+         "0"
+         "101000"
+         "101111"},
         {"no move", WM_MOUSEMOVE, 0, 0, 0, ""},
-        {"move of 31", WM_MOUSEMOVE, 0, 31, 0, "0000" "1" "0" "111110" "000000"},
+        {"move of 31", WM_MOUSEMOVE, 0, 31, 0,
+         "0000"
+         "1"
+         "0"
+         "111110"
+         "000000"},
         // 32 pixels are beyond the relative range: x 32, y 0 in 12 bits each.
-        {"move of 32", WM_MOUSEMOVE, 0, 32, 0, "0000" "0" "00000" "000001000000" "000000000000"},
-        {"left down", WM_LBUTTONDOWN, 0, 0, 0, "0000" "1" "1" "1" "100"},
-        {"left up", WM_LBUTTONUP, 0, 0, 0, "0000" "1" "1" "0" "100"},
-        {"left double", WM_LBUTTONDBLCLK, 0, 0, 0, "0000" "1" "1" "1" "010"},
-        {"right down", WM_RBUTTONDOWN, 0, 0, 0, "0000" "1" "1" "1" "111"},
-        {"right double", WM_RBUTTONDBLCLK, 0, 0, 0, "0000" "1" "1" "1" "011"},
-        {"middle up", WM_MBUTTONUP, 0, 0, 0, "0000" "1" "1" "0" "110"},
-        {"key down A", WM_KEYDOWN, 'A', 0, 0, "0000" "0" "11000" "10000010"},
-        {"sys key down F10", WM_SYSKEYDOWN, 0x79, 0, 0, "0000" "0" "11000" "10011110"},
-        {"key up A", WM_KEYUP, 'A', 0, 0, "0000" "0" "00100" "10000010"},
-        {"char U+263A", WM_CHAR, 0x263A, 0, 0, "0000" "0" "10100" "1" "0101110001100100"},
+        {"move of 32", WM_MOUSEMOVE, 0, 32, 0,
+         "0000"
+         "0"
+         "00000"
+         "000001000000"
+         "000000000000"},
+        {"left down", WM_LBUTTONDOWN, 0, 0, 0,
+         "0000"
+         "1"
+         "1"
+         "1"
+         "100"},
+        {"left up", WM_LBUTTONUP, 0, 0, 0,
+         "0000"
+         "1"
+         "1"
+         "0"
+         "100"},
+        {"left double", WM_LBUTTONDBLCLK, 0, 0, 0,
+         "0000"
+         "1"
+         "1"
+         "1"
+         "010"},
+        {"right down", WM_RBUTTONDOWN, 0, 0, 0,
+         "0000"
+         "1"
+         "1"
+         "1"
+         "111"},
+        {"right double", WM_RBUTTONDBLCLK, 0, 0, 0,
+         "0000"
+         "1"
+         "1"
+         "1"
+         "011"},
+        {"middle up", WM_MBUTTONUP, 0, 0, 0,
+         "0000"
+         "1"
+         "1"
+         "0"
+         "110"},
+        {"key down A", WM_KEYDOWN, 'A', 0, 0,
+         "0000"
+         "0"
+         "11000"
+         "10000010"},
+        {"sys key down F10", WM_SYSKEYDOWN, 0x79, 0, 0,
+         "0000"
+         "0"
+         "11000"
+         "10011110"},
+        {"key up A", WM_KEYUP, 'A', 0, 0,
+         "0000"
+         "0"
+         "00100"
+         "10000010"},
+        {"char U+263A", WM_CHAR, 0x263A, 0, 0,
+         "0000"
+         "0"
+         "10100"
+         "1"
+         "0101110001100100"},
         // Two notches down: -2 in 8 signed bits.
         {"wheel", WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<std::uint16_t>(-240)) << 16, 0, 0,
-         "0000" "0" "01001" "01111111"},
-        {"close", WM_CLOSE, 0, 0, 0, "0000" "0" "01100"},
-        {"activate", WM_ACTIVATEAPP, 1, 0, 0, "0000" "0" "10000" "1"},
-        {"minimised", WM_SIZE, SIZE_MINIMIZED, 0, 0, "0000" "0" "01000" "10000000"},
-        {"hover", WM_MOUSEHOVER, 0, 3, 1, "0000" "0" "10101" "110000000000" "100000000000"},
-        {"left window", WM_MOUSELEAVE, 0, 0, 0, "0000" "0" "01101"},
+         "0000"
+         "0"
+         "01001"
+         "01111111"},
+        {"close", WM_CLOSE, 0, 0, 0,
+         "0000"
+         "0"
+         "01100"},
+        {"activate", WM_ACTIVATEAPP, 1, 0, 0,
+         "0000"
+         "0"
+         "10000"
+         "1"},
+        {"minimised", WM_SIZE, SIZE_MINIMIZED, 0, 0,
+         "0000"
+         "0"
+         "01000"
+         "10000000"},
+        {"hover", WM_MOUSEHOVER, 0, 3, 1,
+         "0000"
+         "0"
+         "10101"
+         "110000000000"
+         "100000000000"},
+        {"left window", WM_MOUSELEAVE, 0, 0, 0,
+         "0000"
+         "0"
+         "01101"},
     };
     for (const Case& c : cases) {
         app.mDemoBuffer.Clear();
@@ -86,8 +170,16 @@ TEST_F(DemoRecords, AFarClickIsAnAbsoluteMoveThenAButtonAndTheMousePositionFollo
     app.mDemoMouseX = 10;
     app.mDemoMouseY = 10;
     record(WM_LBUTTONDOWN, 0, 50, 10);
-    EXPECT_EQ(bits_of(app.mDemoBuffer), "0000" "0" "00000" "010011000000" "010100000000"
-                                        "0000" "1" "1" "1" "100");
+    EXPECT_EQ(bits_of(app.mDemoBuffer), "0000"
+                                        "0"
+                                        "00000"
+                                        "010011000000"
+                                        "010100000000"
+                                        "0000"
+                                        "1"
+                                        "1"
+                                        "1"
+                                        "100");
     EXPECT_EQ(app.mDemoMouseX, 50);
     // Nothing is written in loading mode or after shut-down began.
     app.mDemoBuffer.Clear();
@@ -104,21 +196,39 @@ TEST_F(DemoRecords, UpdatesTicksAndFillers)
     // Three updates in a row: three 10-bit update records with the deltas 0, 1, 1.
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(app.DoUpdateFrames());
-    EXPECT_EQ(bits_of(app.mDemoBuffer), "0000" "0" "10010" "1000" "0" "10010" "1000" "0" "10010");
+    EXPECT_EQ(bits_of(app.mDemoBuffer), "0000"
+                                        "0"
+                                        "10010"
+                                        "1000"
+                                        "0"
+                                        "10010"
+                                        "1000"
+                                        "0"
+                                        "10010");
 
     // 40 updates after the last record: two fillers of 15, then the record with delta 10.
     app.mDemoBuffer.Clear();
     app.mDemoTick = 0;
     app.mUpdateCount = 40;
     app.RecordDemoCommand(false, 9);
-    EXPECT_EQ(bits_of(app.mDemoBuffer), "1111" "0" "11111" "1111" "0" "11111" "0101" "0" "10010");
+    EXPECT_EQ(bits_of(app.mDemoBuffer), "1111"
+                                        "0"
+                                        "11111"
+                                        "1111"
+                                        "0"
+                                        "11111"
+                                        "0101"
+                                        "0"
+                                        "10010");
     EXPECT_EQ(app.mDemoTick, 40);
 
     // Exactly 15 later needs no filler.
     app.mDemoBuffer.Clear();
     app.mUpdateCount = 55;
     app.RecordDemoCommand(false, 9);
-    EXPECT_EQ(bits_of(app.mDemoBuffer), "1111" "0" "10010");
+    EXPECT_EQ(bits_of(app.mDemoBuffer), "1111"
+                                        "0"
+                                        "10010");
 }
 
 TEST_F(DemoRecords, StepTimeAndDisplayModeRecords)
@@ -130,8 +240,16 @@ TEST_F(DemoRecords, StepTimeAndDisplayModeRecords)
     app.mUpdateFTimeAcc = 0.0;
     app.ProcessUnfixed(false);
     // Step time 12 as a long, then the update.
-    EXPECT_EQ(bits_of(app.mDemoBuffer), "0000" "0" "11101" "00110000" "00000000" "00000000" "00000000"
-                                        "0000" "0" "10010");
+    EXPECT_EQ(bits_of(app.mDemoBuffer), "0000"
+                                        "0"
+                                        "11101"
+                                        "00110000"
+                                        "00000000"
+                                        "00000000"
+                                        "00000000"
+                                        "0000"
+                                        "0"
+                                        "10010");
 
     app.mDemoBuffer.Clear();
     app.mDemoTick = app.mUpdateCount;
@@ -145,10 +263,12 @@ TEST_F(DemoRecords, StepTimeAndDisplayModeRecords)
     app.mGameOffsetY = 84;
     app.mCentered = true;
     app.RecordDemoDisplayMode();
-    const std::vector<std::uint8_t> payload = {1, 60, 0x20, 3, 0, 0, 0x58, 2, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0,
-                                               112, 0, 0, 0, 84, 0, 0, 0, 1};
+    const std::vector<std::uint8_t> payload = {1, 60, 0x20, 3, 0,   0, 0x58, 2, 0,  0, 0, 4, 0, 0,
+                                               0, 3,  0,    0, 112, 0, 0,    0, 84, 0, 0, 0, 1};
     // Header: delta 0, long, code 20; then the payload from bit 10 on.
-    EXPECT_EQ(bits_of(app.mDemoBuffer).substr(0, 10), "0000" "0" "00101");
+    EXPECT_EQ(bits_of(app.mDemoBuffer).substr(0, 10), "0000"
+                                                      "0"
+                                                      "00101");
     Kit::Buffer& b = app.mDemoBuffer;
     b.mReadBitPos = 10;
     std::vector<std::uint8_t> read(payload.size());
@@ -176,16 +296,17 @@ TEST_F(DemoRecords, DemoFileBytes)
 
     std::string expected = "velto::io::Stream";
     const unsigned char rest[] = {
-        2, 0, 0, 0,                               // stream flags
-        0x78, 0xEF, 0xBE, 0x42,                   // magic
-        3, 0, 0, 0,                               // version
-        1, 0, 0, 0,                               // seed
-        3, 0, 0, 0, '1', '.', '2',                // product version
-        1, 0, 0, 0, 1, 0, 0, 0, 'a', 5, 0, 0, 0,  // markers
-        1, 0, 0, 0, 1, 0, 0, 0, 'k', 2, 0, 0, 0, 1, 2,  // byte blocks
-        2, 0, 0, 0, 1, 0, 0, 0, 'x', 1, 0, 0, 0, '1', 1, 0, 0, 0, 'y', 1, 0, 0, 0, '2',  // values, by key
-        3, 0, 0, 0,                               // end tick
-        4, 0, 0, 0, 0x20, 0x89, 0x11, 0x04,       // the records
+        2,    0,    0,    0,                                                      // stream flags
+        0x78, 0xEF, 0xBE, 0x42,                                                   // magic
+        3,    0,    0,    0,                                                      // version
+        1,    0,    0,    0,                                                      // seed
+        3,    0,    0,    0,    '1',  '.',  '2',                                  // product version
+        1,    0,    0,    0,    1,    0,    0,    0,    'a', 5, 0, 0, 0,          // markers
+        1,    0,    0,    0,    1,    0,    0,    0,    'k', 2, 0, 0, 0, 1,   2,  // byte blocks
+        2,    0,    0,    0,    1,    0,    0,    0,    'x', 1, 0, 0, 0, '1', 1,
+        0,    0,    0,    'y',  1,    0,    0,    0,    '2',  // values, by key
+        3,    0,    0,    0,                                  // end tick
+        4,    0,    0,    0,    0x20, 0x89, 0x11, 0x04,       // the records
     };
     expected.append(reinterpret_cast<const char*>(rest), sizeof rest);
     EXPECT_EQ(test_support::read_file(app.mDemoFileName), expected);

@@ -11,22 +11,16 @@ namespace {
 
 using app_test::TestApp;
 
-std::string u32(std::uint32_t v)
-{
-    return std::string(reinterpret_cast<const char*>(&v), 4);
-}
+std::string u32(std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
-std::string counted(const std::string& s)
-{
-    return u32(static_cast<std::uint32_t>(s.size())) + s;
-}
+std::string counted(const std::string& s) { return u32(static_cast<std::uint32_t>(s.size())) + s; }
 
 // A file with one marker, one block, one value and three bytes of records.
 std::string good_file()
 {
-    return "velto::io::Stream" + u32(2) + u32(0x42BEEF78) + u32(3) + u32(1) + counted("1.0") + u32(1) +
-           counted("m") + u32(9) + u32(1) + counted("b") + u32(2) + "xy" + u32(1) + counted("k") + counted("v") +
-           u32(7) + u32(3) + std::string("\x09\x90\x04", 3);
+    return "velto::io::Stream" + u32(2) + u32(0x42BEEF78) + u32(3) + u32(1) + counted("1.0") + u32(1) + counted("m") +
+           u32(9) + u32(1) + counted("b") + u32(2) + "xy" + u32(1) + counted("k") + counted("v") + u32(7) + u32(3) +
+           std::string("\x09\x90\x04", 3);
 }
 
 class DemoRobustness : public ::testing::Test {
@@ -67,13 +61,13 @@ TEST_F(DemoRobustness, CountsAndLengthsBeyondTheFileAreRefused)
     const std::string head = "velto::io::Stream" + u32(2) + u32(0x42BEEF78) + u32(3) + u32(1) + counted("1.0");
     const std::string rest = u32(0) + u32(0) + u32(0) + u32(0);
     const std::string cases[] = {
-        head + u32(0x7FFFFFFF) + rest,                                     // markers
-        head + u32(0xFFFFFFFE) + u32(0x7FFFFFFF) + rest,                   // markers, long form
-        head + u32(0) + u32(1) + counted("b") + u32(0xFFFFFFF0) + rest,    // block bytes
+        head + u32(0x7FFFFFFF) + rest,                                   // markers
+        head + u32(0xFFFFFFFE) + u32(0x7FFFFFFF) + rest,                 // markers, long form
+        head + u32(0) + u32(1) + counted("b") + u32(0xFFFFFFF0) + rest,  // block bytes
         head + u32(0) + u32(1) + counted("b") + u32(0xFFFFFFFE) + u32(1u << 30) + rest,
-        head + u32(0) + u32(0) + u32(0x10000000) + u32(0) + u32(0),        // values
-        head + u32(0) + u32(0) + u32(0) + u32(5) + u32(0xFFFFFF00),        // record bytes
-        head + u32(0) + u32(0) + u32(0) + u32(5) + u32(4) + "ab",          // record bytes
+        head + u32(0) + u32(0) + u32(0x10000000) + u32(0) + u32(0),  // values
+        head + u32(0) + u32(0) + u32(0) + u32(5) + u32(0xFFFFFF00),  // record bytes
+        head + u32(0) + u32(0) + u32(0) + u32(5) + u32(4) + "ab",    // record bytes
     };
     for (const std::string& file : cases) {
         std::string message;
@@ -114,8 +108,7 @@ TEST_F(DemoRobustness, ExtremeTicksNeitherOverflowNorWrap)
 
     app.mDemoEndTick = std::numeric_limits<int>::max();
     app.mDemoMarkers = {{"first", 1}};
-    EXPECT_EQ(app.DemoMarkerListItems(),
-              (std::vector<std::pair<std::string, int>>{{"first (5965:13:56)", 1}}));
+    EXPECT_EQ(app.DemoMarkerListItems(), (std::vector<std::pair<std::string, int>>{{"first (5965:13:56)", 1}}));
     app.DemoKeyChar(L'9');
     EXPECT_EQ(app.mDemoJumpTarget, std::numeric_limits<int>::max() - 500);
 }

@@ -336,8 +336,8 @@ TEST_F(GraphicsDraw, NinePatchDrawsCornersOnceAndTilesEdgesAndCentre)
         EXPECT_LE(c.y + c.srcRect.mHeight, 40);
     }
     EXPECT_EQ(corners, 4);
-    EXPECT_EQ(cutColumns, 2 + 9);   // top, bottom and the centre's last column
-    EXPECT_EQ(cutRows, 2 + 24);     // left, right and the centre's last row
+    EXPECT_EQ(cutColumns, 2 + 9);  // top, bottom and the centre's last column
+    EXPECT_EQ(cutRows, 2 + 24);    // left, right and the centre's last row
 }
 
 TEST_F(GraphicsDraw, NinePatchWithEmptySourceOrNarrowDestination)

@@ -43,10 +43,10 @@ TEST(GraphicsPixels, FillsTruncateTheTranslatedPositionWhileImagesAddTheTruncate
     Graphics g(&canvas);
     g.TranslateF(-0.6f, 0.0f);
     g.SetColor(Color(255, 0, 0));
-    g.FillRect(1, 0, 1, 1);     // trunc(0.4) = 0
-    g.DrawImage(&dot, 1, 1);    // 1 + trunc(-0.6) = 1
-    const std::vector<std::uint32_t> expected = {0xFFFF0000, kBlack, kBlack, kBlack,
-                                                 kBlack, 0xFF00FF00, kBlack, kBlack};
+    g.FillRect(1, 0, 1, 1);   // trunc(0.4) = 0
+    g.DrawImage(&dot, 1, 1);  // 1 + trunc(-0.6) = 1
+    const std::vector<std::uint32_t> expected = {0xFFFF0000, kBlack,     kBlack, kBlack,
+                                                 kBlack,     0xFF00FF00, kBlack, kBlack};
     EXPECT_EQ(Pixels(canvas), expected);
 }
 
@@ -107,8 +107,9 @@ TEST(GraphicsPixels, NinePatchCornersStayAndEdgesAndCentreRepeat)
     for (int y = 0; y < canvas.GetHeight(); ++y)
         for (int x = 0; x < canvas.GetWidth(); ++x) {
             const bool inside = x >= left && x < left + W && y >= top && y < top + H;
-            const std::uint32_t expected =
-                inside ? 0xFF000000u | NinePatchSource(x - left, W) << 8 | NinePatchSource(y - top, H) : kBlack;
+            const std::uint32_t expected = inside ? 0xFF000000u | NinePatchSource(x - left, W) << 8 |
+                                                        NinePatchSource(y - top, H)
+                                                  : kBlack;
             ASSERT_EQ(result[y * canvas.GetWidth() + x], expected) << x << "," << y;
         }
 }

@@ -213,10 +213,10 @@ TEST(GraphicsState, ClipRectTruncatesTheTranslatedCornerAndOnlyShrinks)
         Rect clip;
         Rect expected;
     } cases[] = {
-        {0.7f, -0.7f, Rect(10, 10, 5, 5), Rect(10, 9, 5, 5)},   // toward zero on both sides
+        {0.7f, -0.7f, Rect(10, 10, 5, 5), Rect(10, 9, 5, 5)},  // toward zero on both sides
         {-0.6f, 0.0f, Rect(1, 0, 3, 3), Rect(0, 0, 3, 3)},
         {2.0f, 3.0f, Rect(-10, -10, 100, 100), Rect(0, 0, 40, 30)},  // wider than the clip
-        {0.0f, 0.0f, Rect(50, 50, 5, 5), Rect(0, 0, 0, 0)},     // disjoint
+        {0.0f, 0.0f, Rect(50, 50, 5, 5), Rect(0, 0, 0, 0)},          // disjoint
     };
     for (const Case& c : cases) {
         RecordingImage target(40, 30);

@@ -91,7 +91,7 @@ TEST_F(GraphicsTextTest, ColourEscapesChangeTheColourForTheRest)
     } cases[] = {
         {L"a^^b", true, 30, L"a^b", kGrey},
         {L"a^^b", false, 40, L"a^^b", kGrey},
-        {L"x^FF00", true, 10, L"x", kGrey},                            // a cut-off escape ends the output
+        {L"x^FF00", true, 10, L"x", kGrey},                               // a cut-off escape ends the output
         {L"a^00ff7f?b", true, 20, L"a|b", Kit::Color(0, 255, 127, 200)},  // lower case, any eighth character
         {L"a^zz0g00!b", true, 20, L"a|b", Kit::Color(0, 0, 0, 200)},      // other characters count as 0
         {L"a^other!!b", true, 20, L"a|b", Kit::Color(0, 0, 0, 200)},
@@ -179,9 +179,8 @@ TEST_F(GraphicsTextTest, WordWrapIndentsTheFirstLineAndRestoresTheColour)
     g.SetColor(kGrey);
     int last = 20;  // the text continues a line that already holds 20 pixels
     EXPECT_EQ(g.WriteWordWrapped(Kit::Rect(5, 100, 60, 0), L"ab^FF0000^cd ef", 10, -1, nullptr, -1, &last), 20);
-    EXPECT_EQ(font->draws, (std::vector<RecordingFont::Draw>{{25, 106, L"ab", kGrey},
-                                                             {45, 106, L"cd", kRed},
-                                                             {5, 116, L"ef", kRed}}));
+    EXPECT_EQ(font->draws, (std::vector<RecordingFont::Draw>{
+                               {25, 106, L"ab", kGrey}, {45, 106, L"cd", kRed}, {5, 116, L"ef", kRed}}));
     EXPECT_EQ(last, 20);
     EXPECT_EQ(g.GetColor(), kGrey);
 }

@@ -124,8 +124,7 @@ TEST(CompositeArithmetic, BlitsEqualTheDividingRulesForEveryAlphaPair)
          }},
         {Kit::Color(255, 128, 3, 77),
          [](u32 d, u32 s) {
-             return dividing_colourise(d, s, 77,
-                                       [](u32 d, u32 s, u32 w) { return colour_tint(255, 128, 3, d, s, w); });
+             return dividing_colourise(d, s, 77, [](u32 d, u32 s, u32 w) { return colour_tint(255, 128, 3, d, s, w); });
          }},
     };
     for (const Case& c : cases)

@@ -19,11 +19,9 @@ TEST(SoftwareFill, TranslucentFillsOverTransparentAndOpaquePixels)
         Kit::Color color;
         std::uint32_t after;
     } cases[] = {
-        {0x00000000u, {255, 0, 0, 128}, 0x80FE0000u},
-        {0xFF0000FFu, {255, 0, 0, 128}, 0xFF7F007Fu},
+        {0x00000000u, {255, 0, 0, 128}, 0x80FE0000u}, {0xFF0000FFu, {255, 0, 0, 128}, 0xFF7F007Fu},
         {0x00123456u, {9, 9, 9, 0}, 0x00000000u},  // alpha 0 on alpha 0 leaves nothing
-        {0xFF123456u, {9, 9, 9, 0}, 0xFF123456u},
-        {0x80FE0000u, {255, 0, 0, 128}, 0xBFFE0000u},
+        {0xFF123456u, {9, 9, 9, 0}, 0xFF123456u},     {0x80FE0000u, {255, 0, 0, 128}, 0xBFFE0000u},
         {0x11223344u, {1, 2, 3, 255}, 0xFF010203u},
     };
     for (const Case& c : cases) {
@@ -67,7 +65,8 @@ TEST(SoftwareFill, CoverageSpansWeighTheColourByTheMask)
     const Kit::Span spans[] = {{0, 0, 3}};
     image->FillScanLinesWithCoverage(spans, 1, Kit::Color(0, 0, 0, 255), Kit::DRAWMODE_NORMAL, mask, 0, 0, 3, 2);
     // Mask 128 gives weight (255 x 129) >> 8 = 128: (255 x 128) >> 8 = 127.
-    EXPECT_EQ(pixels_of(*image), (Pixels{0xFFFFFFFFu, 0xFF000000u, 0xFF7F7F7Fu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}));
+    EXPECT_EQ(pixels_of(*image),
+              (Pixels{0xFFFFFFFFu, 0xFF000000u, 0xFF7F7F7Fu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}));
 }
 
 TEST(SoftwareFill, CoverageSpansDrawOnlyWhereTheMaskAndTheImageReach)

@@ -242,7 +242,8 @@ TEST(MemoryImageLocks, WritingLocksAnnounceTheChangeAndReadLocksDoNot)
 TEST(MemoryImageLocks, RectanglesOutsideTheImageGetNoPixels)
 {
     auto image = make_filled(4, 4, 1u);
-    for (const Kit::Rect& r : {Kit::Rect(-1, 0, 2, 2), Kit::Rect(3, 3, 2, 1), Kit::Rect(0, 0, 5, 4), Kit::Rect(0, 4, 1, 1)}) {
+    for (const Kit::Rect& r :
+         {Kit::Rect(-1, 0, 2, 2), Kit::Rect(3, 3, 2, 1), Kit::Rect(0, 0, 5, 4), Kit::Rect(0, 4, 1, 1)}) {
         Kit::Image::Lock lock(image.get(), r, Kit::Image::Lock::Mode_Write);
         EXPECT_EQ(lock.mBits, nullptr);
     }

@@ -21,7 +21,7 @@ inline void ExpectRect(const Kit::Rect& r, int x, int y, int w, int h)
 struct DrawCall {
     std::string op;
     Kit::Image* src = nullptr;
-    Kit::Rect rect;     // fill or outline rectangle, or the destination of stretches
+    Kit::Rect rect;  // fill or outline rectangle, or the destination of stretches
     Kit::Rect srcRect;
     Kit::Rect clip;
     Kit::Color color;
@@ -58,8 +58,7 @@ public:
     {
         AddPoint("Blt", src, x, y, srcRect, color, mode);
     }
-    void BltMirror(Kit::Image* src, int x, int y, const Kit::Rect& srcRect, const Kit::Color& color,
-                   int mode) override
+    void BltMirror(Kit::Image* src, int x, int y, const Kit::Rect& srcRect, const Kit::Color& color, int mode) override
     {
         AddPoint("BltMirror", src, x, y, srcRect, color, mode);
     }

@@ -1,7 +1,7 @@
 // HTTP transfer: the URL split, and every outcome against a server on 127.0.0.1.
 #include "kit/net/http_transfer.h"
-#include "velto/log_capture.h"
 #include "local_http_server.h"
+#include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -80,13 +80,15 @@ TEST(HTTPTransferReplies, EachReplyEndsWithItsResultAndBody)
         {"one chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
          HTTPTransfer::RESULT_DONE, "hello"},
         {"chunks with extensions",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;name=value\r\nhello\r\n6 ; x\r\n world\r\n0;last\r\n\r\n",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;name=value\r\nhello\r\n6 ; x\r\n "
+         "world\r\n0;last\r\n\r\n",
          HTTPTransfer::RESULT_DONE, "hello world"},
         {"lower-case headers", "HTTP/1.1 200 OK\r\ntransfer-encoding: chunked\r\n\r\nA\r\n0123456789\r\n0\r\n\r\n",
          HTTPTransfer::RESULT_DONE, "0123456789"},
         {"identity encoding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\nContent-Length: 2\r\n\r\nokIGNORED",
          HTTPTransfer::RESULT_DONE, "ok"},
-        {"body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabcd", HTTPTransfer::RESULT_INCOMPLETE, "abcd"},
+        {"body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabcd", HTTPTransfer::RESULT_INCOMPLETE,
+         "abcd"},
         {"chunks cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel",
          HTTPTransfer::RESULT_INCOMPLETE, "hel"},
         {"bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n",
@@ -179,8 +181,8 @@ TEST(HTTPTransferLog, RequestsAndRepliesReachTheLogOnlyAsABoundedPrefix)
     for (const LogCase& c : cases) {
         const std::string request = upload(c.request_size);
         ASSERT_EQ(request.size(), c.request_size);
-        const std::string reply_head =
-            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(c.reply_body_size) + "\r\n\r\n";
+        const std::string reply_head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(c.reply_body_size) +
+                                       "\r\n\r\n";
         const std::string reply = message(reply_head, reply_head.size() + c.reply_body_size, "REPLY-TAIL");
         LocalHttpServer server(reply);
         HTTPTransfer t;
@@ -201,7 +203,8 @@ TEST(HTTPTransferLog, RequestsAndRepliesReachTheLogOnlyAsABoundedPrefix)
         else
             EXPECT_NE(text.find(request.substr(0, 256) + "... (" + std::to_string(request.size()) + " bytes)\n"),
                       std::string::npos)
-                << label << "\n" << text;
+                << label << "\n"
+                << text;
         // The reply is logged once, at its first read, and bounded the same way.
         EXPECT_EQ(occurrences(text, " reply\n"), 1u) << label << "\n" << text;
         const std::string reply_prefix = reply.size() <= 256 ? reply + "\n" : reply.substr(0, 256) + "... (";

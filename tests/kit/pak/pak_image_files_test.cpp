@@ -1,7 +1,7 @@
 #include "kit/pak/pak_image_files.h"
 
-#include "imagelib/image_fixtures.h"
 #include "imagelib/image_file_io.h"
+#include "imagelib/image_fixtures.h"
 #include "imagelib/image_lib.h"
 #include "kit/pak/pak_file.h"
 #include "pak_test_folder.h"
@@ -43,16 +43,16 @@ TEST_F(PakImageFiles, PicturesAndAlphaImagesLoadFromAnArchive)
     const std::string png = test_support::read_file(mDir.file("disk.png"));
     std::filesystem::remove(mDir.path() / "disk.png");
 
-    test_support::write_file("main.pak", pak_test::archive({{"img\\tree.tga", colour},
-                                                            {"img\\_tree.tga", alpha},
-                                                            {"img\\leaf.png", png}}));
+    test_support::write_file(
+        "main.pak", pak_test::archive({{"img\\tree.tga", colour}, {"img\\_tree.tga", alpha}, {"img\\leaf.png", png}}));
     ASSERT_TRUE(mPak.AddPakFile("main.pak"));
 
     std::unique_ptr<ImageLib::Image> tree(ImageLib::LoadImageFile("img/tree"));
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->GetBits()[0], 0x80102030u);
     EXPECT_EQ(tree->GetBits()[1], 0x11405060u);
-    EXPECT_EQ(ImageLib::FindImageFiles("img/tree"), std::make_pair(std::string("img/tree.tga"), std::string("img/_tree.tga")));
+    EXPECT_EQ(ImageLib::FindImageFiles("img/tree"),
+              std::make_pair(std::string("img/tree.tga"), std::string("img/_tree.tga")));
 
     std::unique_ptr<ImageLib::Image> leaf(ImageLib::LoadImageFile("img/leaf.png"));
     ASSERT_TRUE(leaf);

@@ -81,7 +81,8 @@ TEST_F(PakTest, ReadsEntriesThroughTheFileFunctionsAsFromDisk)
         EXPECT_EQ(pak_fgetc(f), static_cast<unsigned char>(content[100]));
         EXPECT_EQ(pak_fseek(f, -11, 1), 0);
         EXPECT_EQ(pak_ftell(f), 90);
-        EXPECT_EQ(pak_fgetwc(f), static_cast<unsigned char>(content[90]) | (static_cast<unsigned char>(content[91]) << 8));
+        EXPECT_EQ(pak_fgetwc(f),
+                  static_cast<unsigned char>(content[90]) | (static_cast<unsigned char>(content[91]) << 8));
         EXPECT_EQ(pak_fseek(f, 0, 2), 0);
         EXPECT_EQ(pak_ftell(f), 300);
         EXPECT_EQ(pak_fgetc(f), -1);
@@ -141,8 +142,8 @@ TEST_F(PakTest, ShortReadsClampedSeeksAndEnd)
     struct Seek {
         int start, offset, origin, expected;
     } seeks[] = {
-        {0, 4, 2, 6}, {0, -4, 2, 10}, {0, 3, 0, 3}, {0, -3, 0, 0}, {0, 99, 0, 10},
-        {5, 2, 1, 7}, {5, -9, 1, 0},  {5, 1, 7, 5},
+        {0, 4, 2, 6},   {0, -4, 2, 10}, {0, 3, 0, 3},  {0, -3, 0, 0},
+        {0, 99, 0, 10}, {5, 2, 1, 7},   {5, -9, 1, 0}, {5, 1, 7, 5},
     };
     for (const Seek& s : seeks) {
         pak_fseek(f, s.start, 0);
@@ -188,7 +189,7 @@ TEST_F(PakTest, CarriageReturnsAreDroppedByCharacterAndLineReads)
     f = pak_fopen("w.bin", "rb");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(pak_fgetwc(f), 'A');
-    EXPECT_EQ(pak_fgetwc(f), 'B');  // the unit 13 is dropped
+    EXPECT_EQ(pak_fgetwc(f), 'B');     // the unit 13 is dropped
     EXPECT_EQ(pak_fgetwc(f), 0xFFFF);  // one byte left is no unit
     EXPECT_EQ(pak_feof(f), 1);
     pak_fclose(f);
@@ -233,8 +234,18 @@ TEST_F(PakTest, DamagedArchivesAreRefusedWhole)
         {"data cut", good.substr(0, good.size() - 1)},
         {"table cut inside a record", good.substr(0, 8 + 5)},
         {"table without end", good.substr(0, 8 + 2 + 5 + 12)},
-        {"size beyond file", [&] { std::string s = good; s[8 + 2 + 5] = '\x50'; return s; }()},
-        {"negative size", [&] { std::string s = good; s[8 + 2 + 5 + 3] = '\x80'; return s; }()},
+        {"size beyond file",
+         [&] {
+             std::string s = good;
+             s[8 + 2 + 5] = '\x50';
+             return s;
+         }()},
+        {"negative size",
+         [&] {
+             std::string s = good;
+             s[8 + 2 + 5 + 3] = '\x80';
+             return s;
+         }()},
     };
     for (const Case& c : cases) {
         paklib::PakInterface pak;
@@ -306,13 +317,22 @@ std::vector<std::pair<std::string, bool>> Search(const char* pattern)
 
 TEST_F(PakTest, FolderSearchListsArchiveLevelThenDisk)
 {
-    ASSERT_TRUE(Mount("t.pak", {{"A.TXT", "a", 0x0123456789ULL}, {"data\\b.png", "bb"}, {"data\\c.png", "c"},
-                                {"data\\deep\\d.png", "d"}, {"slash/e.txt", "e"}}));
+    ASSERT_TRUE(Mount("t.pak", {{"A.TXT", "a", 0x0123456789ULL},
+                                {"data\\b.png", "bb"},
+                                {"data\\c.png", "c"},
+                                {"data\\deep\\d.png", "d"},
+                                {"slash/e.txt", "e"}}));
     write_file("disk.txt", "x");
     using V = std::vector<std::pair<std::string, bool>>;
 
-    EXPECT_EQ(Search("*"), (V{{"A.TXT", false}, {"DATA", true}, {"SLASH/E.TXT", false}, {"T.PAK", false},
-                              {".", true}, {"..", true}, {"disk.txt", false}, {"t.pak", false}}));
+    EXPECT_EQ(Search("*"), (V{{"A.TXT", false},
+                              {"DATA", true},
+                              {"SLASH/E.TXT", false},
+                              {"T.PAK", false},
+                              {".", true},
+                              {"..", true},
+                              {"disk.txt", false},
+                              {"t.pak", false}}));
     EXPECT_EQ(Search("data/*.png"), (V{{"B.PNG", false}, {"C.PNG", false}}));
     EXPECT_EQ(Search("Data\\*"), (V{{"B.PNG", false}, {"C.PNG", false}, {"DEEP", true}}));
     // Without "*" only the disk is searched.

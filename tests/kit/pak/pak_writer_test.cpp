@@ -1,6 +1,6 @@
-#include "kit/pak/pak_writer.h"
 #include "kit/pak/pak_file.h"
 #include "kit/pak/pak_interface.h"
+#include "kit/pak/pak_writer.h"
 
 #include "pak_test_folder.h"
 

@@ -46,12 +46,12 @@ protected:
     }
     void TearDown() override { InitTriangleRasterizers(); }
 
-    void Draw(const std::vector<ClipVertex>& v, const TriangleTexture* texture = nullptr,
-              RasterColor colour = {}, bool linearBlend = false, bool vertexColors = false,
-              int formatCode = 0x8888, TriangleClip clip = {0, 0, 200, 200}, int drawMode = 0)
+    void Draw(const std::vector<ClipVertex>& v, const TriangleTexture* texture = nullptr, RasterColor colour = {},
+              bool linearBlend = false, bool vertexColors = false, int formatCode = 0x8888,
+              TriangleClip clip = {0, 0, 200, 200}, int drawMode = 0)
     {
-        DrawTriangleList(v.data(), int(v.size()), texture, colour, drawMode, clip, dest, 800, formatCode,
-                         linearBlend, vertexColors);
+        DrawTriangleList(v.data(), int(v.size()), texture, colour, drawMode, clip, dest, 800, formatCode, linearBlend,
+                         vertexColors);
     }
 
     uint32_t dest[1] = {};
@@ -99,8 +99,8 @@ TEST_F(TriangleEntryTest, RecordsCarryFixedPointPositionsTexelsAndChannels)
 {
     std::vector<uint32_t> texels(64 * 32, 0xFF000000);
     const TriangleTexture texture{texels.data(), 64, 32, false};
-    Draw({Vtx(10, 10.5f, 0.5f, 0.25f, 0x80FF4020), Vtx(20.25f, 10, 1, 0), Vtx(10, 20)}, &texture,
-         {200, 10, 20, 30}, false, true);
+    Draw({Vtx(10, 10.5f, 0.5f, 0.25f, 0x80FF4020), Vtx(20.25f, 10, 1, 0), Vtx(10, 20)}, &texture, {200, 10, 20, 30},
+         false, true);
     ASSERT_EQ(gCalls.size(), 1u);
     const Call& c = gCalls[0];
     EXPECT_EQ(c.v[0].x, 10 << 16);
@@ -185,8 +185,8 @@ TEST_F(TriangleEntryTest, ClippedPolygonIsAFanAroundItsFirstVertex)
 TEST_F(TriangleEntryTest, ClipPointsAreInterpolatedFromTheOutsideVertex)
 {
     // Edge from (-10, 0) green to (10, 0) red, cut at x = 0 halfway: channels halve.
-    Draw({Vtx(-10, 0, 0, 0, 0xFF00FF00), Vtx(10, 0, 1, 0, 0xFFFF0000), Vtx(10, 10, 1, 1, 0xFFFF0000)},
-         nullptr, {}, false, true, 0x8888, {0, 0, 100, 100});
+    Draw({Vtx(-10, 0, 0, 0, 0xFF00FF00), Vtx(10, 0, 1, 0, 0xFFFF0000), Vtx(10, 10, 1, 1, 0xFFFF0000)}, nullptr, {},
+         false, true, 0x8888, {0, 0, 100, 100});
     ASSERT_EQ(gCalls.size(), 2u);
     bool found = false;
     for (const Call& c : gCalls)
@@ -222,8 +222,7 @@ class TriangleCoverageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { InitTriangleRasterizers(); }
 
-    static void Fill(Canvas<uint32_t>& canvas, const std::vector<ClipVertex>& v, uint32_t colour,
-                     TriangleClip clip)
+    static void Fill(Canvas<uint32_t>& canvas, const std::vector<ClipVertex>& v, uint32_t colour, TriangleClip clip)
     {
         std::vector<ClipVertex> coloured = v;
         for (ClipVertex& c : coloured)
@@ -317,8 +316,8 @@ TEST_F(TriangleCoverageTest, ClippedTrianglesAndSliversStayInsideTheClip)
     std::uniform_real_distribution<float> far(-200, 250);
     std::vector<std::vector<ClipVertex>> triangles;
     for (int i = 0; i < 300; ++i)
-        triangles.push_back({Vtx(far(random), far(random)), Vtx(far(random), far(random)),
-                             Vtx(far(random), far(random))});
+        triangles.push_back(
+            {Vtx(far(random), far(random)), Vtx(far(random), far(random)), Vtx(far(random), far(random))});
     // Far thinner than a pixel and crossing a row boundary: slopes beyond 16.16 range.
     triangles.push_back({Vtx(-1000, 19.99999f), Vtx(1000, 20.00001f), Vtx(0, 20)});
     triangles.push_back({Vtx(-1000, 20.00001f), Vtx(1000, 19.99999f), Vtx(3, 20)});
@@ -333,8 +332,7 @@ TEST_F(TriangleCoverageTest, ClippedTrianglesAndSliversStayInsideTheClip)
         Fill(canvas, t, 0xFFFFFFFF, clip);
     int inside = 0;
     for (auto [x, y] : Painted(canvas)) {
-        ASSERT_TRUE(x >= clip.x && x < clip.x + clip.width && y >= clip.y && y < clip.y + clip.height)
-            << x << "," << y;
+        ASSERT_TRUE(x >= clip.x && x < clip.x + clip.width && y >= clip.y && y < clip.y + clip.height) << x << "," << y;
         ++inside;
     }
     EXPECT_GT(inside, 600);

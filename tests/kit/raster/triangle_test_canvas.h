@@ -13,7 +13,10 @@ struct Canvas {
     static constexpr int kGuard = 4;
 
     Canvas(int width, int height, Pixel fill, Pixel guard = Pixel(0x5A5A5A5A))
-        : width(width), height(height), stride(width + 2 * kGuard), guard(guard),
+        : width(width),
+          height(height),
+          stride(width + 2 * kGuard),
+          guard(guard),
           pixels(size_t(stride) * (height + 2 * kGuard), guard)
     {
         for (int y = 0; y < height; ++y)

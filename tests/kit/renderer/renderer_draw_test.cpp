@@ -98,8 +98,8 @@ std::vector<std::uint32_t> sixteen_colours()
 {
     std::vector<std::uint32_t> bits;
     for (int i = 0; i < 16; ++i)
-        bits.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 16) << 16 | static_cast<std::uint32_t>(255 - i * 16) << 8 |
-                       0x40u);
+        bits.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 16) << 16 |
+                       static_cast<std::uint32_t>(255 - i * 16) << 8 | 0x40u);
     return bits;
 }
 
@@ -115,7 +115,8 @@ TEST_F(RendererTest, FastStretchRepeatsEachSourcePixel)
     read();
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 12; ++x)
-            ASSERT_EQ(at(20 + x, 30 + y), bits[static_cast<std::size_t>(y / 2) * 4 + x / 3] & 0xFFFFFFu) << x << "," << y;
+            ASSERT_EQ(at(20 + x, 30 + y), bits[static_cast<std::size_t>(y / 2) * 4 + x / 3] & 0xFFFFFFu)
+                << x << "," << y;
     EXPECT_EQ(at(32, 30), kBackground);
     EXPECT_EQ(at(20, 38), kBackground);
 }
@@ -279,8 +280,7 @@ TEST_F(RendererTest, TexturedTrianglesMapTheImageAcrossPieces)
         read();
         for (int y = 0; y < 70; ++y)
             for (int x = 0; x < 100; ++x)
-                ASSERT_EQ(at(20 + x, 30 + y), bits[static_cast<std::size_t>(y) * 100 + x] & 0xFFFFFFu)
-                    << x << "," << y;
+                ASSERT_EQ(at(20 + x, 30 + y), bits[static_cast<std::size_t>(y) * 100 + x] & 0xFFFFFFu) << x << "," << y;
     }
 }
 
@@ -321,8 +321,7 @@ TEST_F(RendererTest, TrianglesIn3DAreTransformedByTheContextsMatricesAcrossPiece
         read();
         for (int y = 0; y < 70; ++y)
             for (int x = 0; x < 100; ++x)
-                ASSERT_EQ(at(20 + x, 30 + y), bits[static_cast<std::size_t>(y) * 100 + x] & 0xFFFFFFu)
-                    << x << "," << y;
+                ASSERT_EQ(at(20 + x, 30 + y), bits[static_cast<std::size_t>(y) * 100 + x] & 0xFFFFFFu) << x << "," << y;
         EXPECT_EQ(at(19, 50), kBackground);
         EXPECT_EQ(at(120, 50), kBackground);
     }
@@ -337,8 +336,8 @@ TEST_F(RendererTest, CoverageSpansReachTheScreenThroughASoftwareImage)
     const Kit::Span spans[3] = {{10, 20, 10}, {11, 20, 10}, {12, 20, 10}};
     {
         Kit::Graphics g(screen);
-        screen->FillScanLinesWithCoverage(spans, 3, Kit::Color(255, 128, 0), Kit::DRAWMODE_NORMAL, mask.data(), 20,
-                                          10, 10, 3);
+        screen->FillScanLinesWithCoverage(spans, 3, Kit::Color(255, 128, 0), Kit::DRAWMODE_NORMAL, mask.data(), 20, 10,
+                                          10, 3);
     }
     read();
     // The software blend weighs out of 256: full coverage gives 254 of 255.

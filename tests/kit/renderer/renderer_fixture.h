@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/d3d9/gl_test_support.h"
-#include "kit/app/app_test_fixture.h"
 #include "d3d/device.h"
-#include "kit/renderer/d3d_image.h"
-#include "kit/renderer/d3d_interface.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/d3d_image.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/renderer/texture_data.h"
+#include "platform/d3d9/gl_test_support.h"
 #include "platform/d3d9/test_hooks.h"
 #include "platform/win32/window.h"
 

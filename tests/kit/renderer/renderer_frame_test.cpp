@@ -2,8 +2,8 @@
 // render-target images, the drawn cursor, a lost device, and error reports.
 #include "renderer_fixture.h"
 
-#include "kit/renderer/cursor_image_drawer.h"
 #include "kit/app/developer_overlay.h"
+#include "kit/renderer/cursor_image_drawer.h"
 
 #include <boost/make_shared.hpp>
 
@@ -154,7 +154,8 @@ TEST_F(RendererTest, PiecesLargerThanTheImageRepeatItsLastColumnAndRow)
     };
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(texel(x, y), bits[static_cast<std::size_t>(std::min(y, 2)) * 3 + std::min(x, 2)]) << x << "," << y;
+            EXPECT_EQ(texel(x, y), bits[static_cast<std::size_t>(std::min(y, 2)) * 3 + std::min(x, 2)])
+                << x << "," << y;
     piece.mTexture->UnlockRect(0);
 }
 
@@ -305,7 +306,8 @@ TEST_F(RendererTest, PresentDrawsTheCursorImageCentredOnTheCursor)
     ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     auto px = [&](int x, int y) {
         return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(locked.pBits) +
-                                                      y * locked.Pitch)[x] & 0xFFFFFFu;
+                                                      y * locked.Pitch)[x] &
+               0xFFFFFFu;
     };
     EXPECT_EQ(px(84, 44), 0xFFFF00u);   // the image's corner: (x - 16, y - 16)
     EXPECT_EQ(px(115, 75), 0xFFFF00u);  // its last pixel

@@ -40,12 +40,12 @@ TEST_F(Limits, BestDimensionsOnAPowerOfTwoDevice)
         int flags;
         int ew, eh;
     } cases[] = {
-        {600, 800, false, 0, 64, 256},                          // from the table
-        {600, 800, true, 0, 1024, 1024},                        // edges round up
+        {600, 800, false, 0, 64, 256},    // from the table
+        {600, 800, true, 0, 1024, 1024},  // edges round up
         {600, 800, false, Kit::TextureFlagPow2Pieces, 1024, 1024},
         {600, 800, false, Kit::TextureFlag64Pieces, 64, 64},
-        {3000, 10, false, 0, 2048, 16},                         // maximum, and the next power of two
-        {1, 1, true, 0, 2, 2},                                  // minimum
+        {3000, 10, false, 0, 2048, 16},  // maximum, and the next power of two
+        {1, 1, true, 0, 2, 2},           // minimum
     };
     for (const Case& c : cases) {
         int w = c.w, h = c.h;
@@ -125,7 +125,7 @@ TEST_F(Limits, FromTheDeviceCaps)
         bool pow2;
     } cases[] = {
         {4096, 1024, 8, D3DPTEXTURECAPS_POW2, 2, 2048, 1024, 8, true},
-        {2048, 2048, 0, 0, 2, 2048, 2048, 65536, false},          // no aspect limit reported
+        {2048, 2048, 0, 0, 2, 2048, 2048, 65536, false},                     // no aspect limit reported
         {0, 0, 0, D3DPTEXTURECAPS_NONPOW2CONDITIONAL, 64, 64, 64, 1, true},  // no size reported
     };
     for (const Case& c : cases) {

@@ -24,15 +24,14 @@ public:
 
 void LoadToEnd(const std::string& path)
 {
-    static const std::set<std::wstring> messages = {
-        L"",
-        L"Unexpected List End",
-        L"Unexpected List Start",
-        L"Unterminated Single Quotes",
-        L"Unterminated Double Quotes",
-        L"Unterminated List",
-        L"Missing Command",
-        L"List Nested Too Deeply"};
+    static const std::set<std::wstring> messages = {L"",
+                                                    L"Unexpected List End",
+                                                    L"Unexpected List Start",
+                                                    L"Unterminated Single Quotes",
+                                                    L"Unterminated Double Quotes",
+                                                    L"Unterminated List",
+                                                    L"Missing Command",
+                                                    L"List Nested Too Deeply"};
     CountingParser p;
     bool ok = p.LoadDescriptor(path);
     EXPECT_TRUE(messages.count(p.mError)) << std::string(p.mError.begin(), p.mError.end());
@@ -72,12 +71,13 @@ TEST(DescParserRobustness, DeepNestingEndsWithAnErrorOnItsLine)
     test_support::TempDir dir;
     const std::string path = dir.file("deep.txt");
     for (const std::string& opener : {std::string("("), std::string("'a' (")}) {
-        test_support::write_file(path, "First 1;\nSecond " + [&] {
-            std::string deep;
-            for (int i = 0; i < 30000; ++i)
-                deep += opener;
-            return deep;
-        }() + ";\nThird;\n");
+        test_support::write_file(
+            path, "First 1;\nSecond " + [&] {
+                std::string deep;
+                for (int i = 0; i < 30000; ++i)
+                    deep += opener;
+                return deep;
+            }() + ";\nThird;\n");
         CountingParser p;
         EXPECT_FALSE(p.LoadDescriptor(path));
         EXPECT_EQ(p.mError, L"List Nested Too Deeply");

@@ -43,8 +43,8 @@ TEST(DescParser, TokensNestedListsAndQuotes)
     ASSERT_TRUE(p.ExecuteCommandLine(L"Define X (1, 2 (3 4)) 'a b'"));
     ASSERT_TRUE(p.ExecuteCommandLine(L"Say \"x, (y)\" 'it''s' A\\,B ()"));
     ASSERT_TRUE(p.ExecuteCommandLine(L"   "));
-    EXPECT_EQ(p.mCommands, (std::vector<std::wstring>{L"Define|X|(1 2 (3 4))|'a b'",
-                                                        L"Say|\"x, (y)\"|'it''s'|A,B|()"}));
+    EXPECT_EQ(p.mCommands,
+              (std::vector<std::wstring>{L"Define|X|(1 2 (3 4))|'a b'", L"Say|\"x, (y)\"|'it''s'|A,B|()"}));
 }
 
 TEST(DescParser, SyntaxErrors)
@@ -53,12 +53,9 @@ TEST(DescParser, SyntaxErrors)
         const wchar_t* line;
         const wchar_t* error;
     } cases[] = {
-        {L"A 1)", L"Unexpected List End"},
-        {L"A (1 2", L"Unterminated List"},
-        {L"A(1)", L"Unexpected List Start"},
-        {L"(1 2)", L"Missing Command"},
-        {L"A 'open", L"Unterminated Single Quotes"},
-        {L"A \"open", L"Unterminated Double Quotes"},
+        {L"A 1)", L"Unexpected List End"},           {L"A (1 2", L"Unterminated List"},
+        {L"A(1)", L"Unexpected List Start"},         {L"(1 2)", L"Missing Command"},
+        {L"A 'open", L"Unterminated Single Quotes"}, {L"A \"open", L"Unterminated Double Quotes"},
         {L"A ((1) 2", L"Unterminated List"},
     };
     for (const Case& c : cases) {
@@ -100,8 +97,8 @@ TEST_F(DescFileTest, CommandsEndAtSemicolonsAndSpanLines)
                      " 2);\n"
                      "\n"
                      "\tF 'semi;colon' \"it\\\"s\" 'back\\\\slash' '\\q'\n"));
-    std::vector<std::wstring> expected = {L"A", L"B", L"C", L"D|x#y", L"E|(1 2)",
-                                          L"F|'semi;colon'|\"it\"s\"|'back\\slash'|'q'"};
+    std::vector<std::wstring> expected = {L"A",     L"B",       L"C",
+                                          L"D|x#y", L"E|(1 2)", L"F|'semi;colon'|\"it\"s\"|'back\\slash'|'q'"};
     EXPECT_EQ(mParser.mCommands, expected);
     // The line on which each command's text began.
     EXPECT_EQ(mParser.mLines, (std::vector<int>{1, 1, 3, 4, 5, 9}));
@@ -177,8 +174,8 @@ TEST(DescParser, Unquote)
         const wchar_t* in;
         const wchar_t* out;
     } cases[] = {
-        {L"plain", L"plain"}, {L"'ab'", L"ab"},       {L"'it''s'", L"it's"}, {L"''", L"'"},
-        {L"''''", L"'''"},      {L"\"a\"b\"", L"ab"}, {L"\"x'y\"", L"x'y"},  {L"", L""},
+        {L"plain", L"plain"}, {L"'ab'", L"ab"},     {L"'it''s'", L"it's"}, {L"''", L"'"},
+        {L"''''", L"'''"},    {L"\"a\"b\"", L"ab"}, {L"\"x'y\"", L"x'y"},  {L"", L""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Kit::DescParserW::Unquote(c.in), c.out) << c.in;

@@ -77,12 +77,12 @@ TEST_F(ImageLinkCacheTest, LinkLines)
         int x, y, width, height;
     } cases[] = {
         {"rect=1,2,3,4\r\ntexture=atlas.png\r\n", 1, 2, 3, 4},
-        {"texture=atlas.png\r\nrect= 5, 6, 7, 8", 5, 6, 7, 8},               // blanks, no final line end
-        {"rect=1,2,3\r\ntexture=atlas.png\r\n", 0, 0, 0, 0},                  // three numbers: the empty rectangle
-        {"rect=1,2,3,4\r\nrect=1,2\r\ntexture=atlas.png\r\n", 1, 2, 3, 4},    // a bad line changes nothing
+        {"texture=atlas.png\r\nrect= 5, 6, 7, 8", 5, 6, 7, 8},                  // blanks, no final line end
+        {"rect=1,2,3\r\ntexture=atlas.png\r\n", 0, 0, 0, 0},                    // three numbers: the empty rectangle
+        {"rect=1,2,3,4\r\nrect=1,2\r\ntexture=atlas.png\r\n", 1, 2, 3, 4},      // a bad line changes nothing
         {"rect=1,2,3,4\r\nrect=2;3;4;5\r\ntexture=atlas.png\r\n", 2, 3, 4, 5},  // the later line wins
-        {"rect=1,2,3,4\ntexture=atlas.png\n", 1, 2, 3, 4},                    // lone line feeds
-        {" rect=1,2,3,4\r\ntexture=atlas.png\r\n", 0, 0, 0, 0},               // not at the line start
+        {"rect=1,2,3,4\ntexture=atlas.png\n", 1, 2, 3, 4},                      // lone line feeds
+        {" rect=1,2,3,4\r\ntexture=atlas.png\r\n", 0, 0, 0, 0},                 // not at the line start
         {"rect=+1,2,3,4\r\ntexture=atlas.png\r\n", 1, 2, 3, 4},
     };
     int n = 0;
@@ -101,8 +101,8 @@ TEST_F(ImageLinkCacheTest, WhatGivesNoLinkedImage)
     EXPECT_FALSE(ImageLinkCache::GetLinkedImage(dir.file("data/none.png")));
     EXPECT_FALSE(ImageLinkCache::GetLinkedImage(link("data/t1", "rect=0,0,1,1\r\n")));
     EXPECT_FALSE(ImageLinkCache::GetLinkedImage(link("data/t2", "rect=0,0,1,1\r\ntexture=gone.png\r\n")));
-    for (const char* rect : {"rect=60,0,5,5", "rect=0,0,64,65", "rect=-1,0,2,2", "rect=2,2,-1,1",
-                             "rect=2147483647,0,1,1"}) {
+    for (const char* rect :
+         {"rect=60,0,5,5", "rect=0,0,64,65", "rect=-1,0,2,2", "rect=2,2,-1,1", "rect=2147483647,0,1,1"}) {
         EXPECT_FALSE(ImageLinkCache::GetLinkedImage(link("data/o", std::string(rect) + "\r\ntexture=atlas.png\r\n")))
             << rect;
         ImageLinkCache::Clear();  // the link file is read once: forget it for the next case
@@ -148,7 +148,9 @@ TEST_F(ImageLinkCacheTest, TheApplicationEmptiesTheCacheWhenItGoesAndHeldImagesS
     // Made before the application, so the images do not belong to it.
     auto image = ImageLinkCache::GetLinkedImage(link("data/kept", "rect=1,1,2,2\r\ntexture=atlas.png\r\n"));
     ASSERT_TRUE(image);
-    { app_test::TestApp app; }
+    {
+        app_test::TestApp app;
+    }
     EXPECT_FALSE(ImageLinkCache::HasTexture(dir.file("data/atlas.png")));
     EXPECT_EQ(image->GetPixel(0, 0), Kit::Color(static_cast<int>(pixel_at(1, 1))));
     image.reset();  // releasing after the cache was emptied is harmless

@@ -3,14 +3,14 @@
 #include "kit/app/app_test_fixture.h"
 
 #include "image_files.h"
-#include "kit/sound/dsound_manager.h"
 #include "kit/graphics/graphics.h"
-#include "kit/text/image_font.h"
 #include "kit/graphics/memory_image.h"
-#include "kit/resources/resource_manager.h"
 #include "kit/resources/image_link_cache.h"
 #include "kit/resources/resource_font.h"
 #include "kit/resources/resource_image.h"
+#include "kit/resources/resource_manager.h"
+#include "kit/sound/dsound_manager.h"
+#include "kit/text/image_font.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +77,8 @@ protected:
     void manifest(const std::string& elements)
     {
         test_support::write_file(dir.file("resources.xml"),
-                                 "<ResourceManifest><Resources id=\"G\">\n<SetDefaults path=\"" +
-                                     dir.path().string() + "\"/>\n" + elements + "\n</Resources></ResourceManifest>");
+                                 "<ResourceManifest><Resources id=\"G\">\n<SetDefaults path=\"" + dir.path().string() +
+                                     "\"/>\n" + elements + "\n</Resources></ResourceManifest>");
         ASSERT_TRUE(m.LoadManifest(dir.file("resources.xml"))) << m.GetErrorText();
     }
     std::uint32_t pixel(const Kit::ImagePtr& image, int x, int y)
@@ -236,8 +236,8 @@ TEST_F(ManifestLoading, SoundsLoadThroughTheSoundManagerWithTheirVolumeAndPan)
 
     sounds->free_id = -1;
     Records full(&app);
-    test_support::write_file(dir.file("s.xml"),
-                             "<ResourceManifest><Resources id=\"G\"><Sound path=\"a\"/></Resources></ResourceManifest>");
+    test_support::write_file(
+        dir.file("s.xml"), "<ResourceManifest><Resources id=\"G\"><Sound path=\"a\"/></Resources></ResourceManifest>");
     ASSERT_TRUE(full.LoadManifest(dir.file("s.xml")));
     EXPECT_FALSE(full.LoadResources("G"));
     EXPECT_EQ(full.GetErrorText(), "Out of free sound ids");

@@ -1,8 +1,8 @@
 #include "kit/app/app_test_fixture.h"
 
 #include "image_files.h"
-#include "kit/text/image_font.h"
 #include "kit/resources/resource_font.h"
+#include "kit/text/image_font.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,8 @@ TEST_F(FontResources, ADescriptionLoadsIntoAnImageFontSharedByPath)
     EXPECT_EQ(image_font->StringWidth(L"aa"), 10);
     EXPECT_EQ(Kit::get_font_resource(path), font);
     // The glyph image came through the image resources.
-    EXPECT_EQ(image_font->mFontData->mFontLayerList.front().mImage, Kit::get_image_resource(dir.file("fonts/glyphs.png")));
+    EXPECT_EQ(image_font->mFontData->mFontLayerList.front().mImage,
+              Kit::get_image_resource(dir.file("fonts/glyphs.png")));
 }
 
 TEST_F(FontResources, AMissingDescriptionIsAnEmptyResourceDroppedByTheNextCheck)

@@ -175,9 +175,7 @@ TEST_F(ResourceGroups, NumberOfResources)
     } cases[] = {
         {"", 6},      // every record of the three maps
         {"Game", 3},  // file records only, exact name
-        {"game", 1},
-        {"Menu", 1},
-        {"None", 0},
+        {"game", 1}, {"Menu", 1}, {"None", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(m.GetNumResources(c.group), c.count) << c.group;

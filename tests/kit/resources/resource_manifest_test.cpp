@@ -180,7 +180,8 @@ TEST_F(ManifestTest, OnlyTheFirstErrorIsKeptUntilAGroupStarts)
 {
     EXPECT_FALSE(m.LoadManifest(dir.file("none.xml")));
     // Reading a good manifest afterwards still reports the earlier error, and its records come.
-    EXPECT_FALSE(load("<ResourceManifest><Resources id=\"G\"><Sound id=\"S\" path=\"s\"/></Resources></ResourceManifest>"));
+    EXPECT_FALSE(
+        load("<ResourceManifest><Resources id=\"G\"><Sound id=\"S\" path=\"s\"/></Resources></ResourceManifest>"));
     EXPECT_EQ(m.GetErrorText(), "Resource file not found: " + dir.file("none.xml"));
     ASSERT_TRUE(m.sound("S"));
 

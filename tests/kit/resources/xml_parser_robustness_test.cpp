@@ -14,8 +14,8 @@ namespace {
 
 void ParseToEnd(const std::string& path)
 {
-    static const std::set<std::wstring> messages = {
-        L"Illegal Character", L"Unexpected '<'", L"Unexpected '>'", L"Unexpected End", L"Unexpected End of File"};
+    static const std::set<std::wstring> messages = {L"Illegal Character", L"Unexpected '<'", L"Unexpected '>'",
+                                                    L"Unexpected End", L"Unexpected End of File"};
     Kit::XMLParser p;
     ASSERT_TRUE(p.OpenFile(path));
     Kit::XMLElement e;
@@ -39,7 +39,8 @@ TEST(XmlRobustness, TruncationsAndByteFlipsInEveryEncoding)
         utf16 += c;
         utf16 += '\0';
     }
-    const std::string cp1251 = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a t=\"\xCF\xF0&#1046;\">\xB9&#x44F;</a>";
+    const std::string cp1251 =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a t=\"\xCF\xF0&#1046;\">\xB9&#x44F;</a>";
     const std::string docs[] = {body, "\xEF\xBB\xBF" + body, utf16, cp1251};
     const std::string path = dir.file("d.xml");
     std::mt19937 rng(4242);

@@ -56,16 +56,15 @@ protected:
 
 TEST_F(XmlTest, ElementAndSectionSequenceOfANestedDocument)
 {
-    std::vector<Seen> seen = Parse(
-        "<?xml version=\"1.0\"?>\n"
-        "<root a=\"1\">\n"
-        "  <child name = \"x y\" flag>text</child>\n"
-        "  <empty/>\n"
-        "  <!-- a comment -->\n"
-        "  <b v=\"q\"/>\n"
-        "  <d v=\"r/\"/>\n"
-        "  <c w=z/>\n"
-        "</root>\n");
+    std::vector<Seen> seen = Parse("<?xml version=\"1.0\"?>\n"
+                                   "<root a=\"1\">\n"
+                                   "  <child name = \"x y\" flag>text</child>\n"
+                                   "  <empty/>\n"
+                                   "  <!-- a comment -->\n"
+                                   "  <b v=\"q\"/>\n"
+                                   "  <d v=\"r/\"/>\n"
+                                   "  <c w=z/>\n"
+                                   "</root>\n");
     std::vector<Seen> expected = {
         {XMLElement::TYPE_START, L"", L"root", {{L"a", L"1"}}},
         {XMLElement::TYPE_START, L"root", L"child", {{L"flag", L""}, {L"name", L"x y"}}},
@@ -139,7 +138,9 @@ TEST_F(XmlTest, QuotedValueEndingInSlashIsDataAndKeepsTheElementOpen)
     };
     const Case cases[] = {
         {"<p path=\"/org/app/\">t</p>",
-         {{E::TYPE_START, L"", L"p", {{L"path", L"/org/app/"}}}, {E::TYPE_ELEMENT, L"p", L"t"}, {E::TYPE_END, L"p", L"p"}}},
+         {{E::TYPE_START, L"", L"p", {{L"path", L"/org/app/"}}},
+          {E::TYPE_ELEMENT, L"p", L"t"},
+          {E::TYPE_END, L"p", L"p"}}},
         {"<p a=\"1\" b=\"/\"></p>",
          {{E::TYPE_START, L"", L"p", Attributes{{L"a", L"1"}, {L"b", L"/"}}}, {E::TYPE_END, L"p", L"p"}}},
         {"<p path=\"/org/app/\"/>", {{E::TYPE_START, L"", L"p", {{L"path", L"/org/app/"}}}, {E::TYPE_END, L"p", L"p"}}},
@@ -158,8 +159,8 @@ TEST_F(XmlTest, CommentsNeedNoBlankAfterTheirOpening)
     using E = XMLElement;
     const std::vector<Seen> seen = Parse("<r><!--x--><!----><!--<a b=\"c\">--><a/><!--\n-->\n<!--y -->t</r>");
     const std::vector<Seen> expected = {
-        {E::TYPE_START, L"", L"r"},       {E::TYPE_START, L"r", L"a"}, {E::TYPE_END, L"r/a", L"a"},
-        {E::TYPE_ELEMENT, L"r", L"t"},    {E::TYPE_END, L"r", L"r"},
+        {E::TYPE_START, L"", L"r"},    {E::TYPE_START, L"r", L"a"}, {E::TYPE_END, L"r/a", L"a"},
+        {E::TYPE_ELEMENT, L"r", L"t"}, {E::TYPE_END, L"r", L"r"},
     };
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(mParser->HasFailed()) << Error();
@@ -200,9 +201,9 @@ TEST_F(XmlTest, NumericCharacterReferences)
         {L"a&#65;b", L"aAb"},
         {L"&#x44F;&#X44f;", L"\u044F\u044F"},
         {L"&#x1F338;", L"\U0001F338"},
-        {L"&#0;", L"&"},         // no character
-        {L"&#xD800;", L"&"},     // a surrogate
-        {L"&#x110000;", L"&"},   // past Unicode
+        {L"&#0;", L"&"},        // no character
+        {L"&#xD800;", L"&"},    // a surrogate
+        {L"&#x110000;", L"&"},  // past Unicode
         {L"&#;&#x;", L"&&"},
         {L"&#12a;", L"&"},
         {L"&#99999999999999999999;", L"&"},
@@ -214,7 +215,8 @@ TEST_F(XmlTest, NumericCharacterReferences)
 TEST_F(XmlTest, DeclaredWindows1251IsReadThroughItsTable)
 {
     // "\xCF\xF0\xE8\xE2\xE5\xF2" is "Привет"; 0xB9 is the numero sign.
-    const std::string doc = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<a t=\"\xCF\xF0\xE8\xE2\xE5\xF2\">\xB9 1</a>";
+    const std::string doc =
+        "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<a t=\"\xCF\xF0\xE8\xE2\xE5\xF2\">\xB9 1</a>";
     std::vector<Seen> seen = Parse(doc);
     EXPECT_EQ(mParser->GetReader(), Kit::XMLParser::Reader::Windows1251);
     ASSERT_EQ(seen.size(), 4u);
@@ -357,7 +359,8 @@ std::wstring Transcript(const std::string& path)
         out += std::to_wstring(e.mType) + L"|" + e.mSection + L"|" + e.mValue + L"|" + e.mInstruction + L"|";
         for (auto& [k, v] : e.mAttributeList)
             out += k + L"=" + v + L";";
-        out += L"|" + std::to_wstring(e.mAttributes.size()) + L"@" + std::to_wstring(parser.GetCurrentLineNum()) + L"\n";
+        out += L"|" + std::to_wstring(e.mAttributes.size()) + L"@" + std::to_wstring(parser.GetCurrentLineNum()) +
+               L"\n";
     }
     out += L"failed " + std::to_wstring(parser.HasFailed()) + L": " + parser.GetErrorText() + L" line " +
            std::to_wstring(parser.GetCurrentLineNum());
@@ -427,8 +430,8 @@ TEST(XmlDecode, ReferencesAmidPlainText)
 {
     const std::pair<std::wstring, std::wstring> cases[] = {
         {L"plain text", L"plain text"},
-        {L"a&b", L"a&b"},                // no ";" after it: a lone "&"
-        {L"a&b&c;d", L"a&d"},            // the name runs to the first ";"
+        {L"a&b", L"a&b"},      // no ";" after it: a lone "&"
+        {L"a&b&c;d", L"a&d"},  // the name runs to the first ";"
         {L"&amp", L"&amp"},
         {L"x&lt;y&z", L"x<y&z"},
         {L"&#65;&#x42;&bogus;&;", L"AB&&"},

@@ -79,8 +79,8 @@ TEST_F(DamagedSounds, LyingSunAudioIsRefused)
     std::string short_offset = au(1, "abcd");
     short_offset[7] = 4;
     const std::string cases[] = {
-        ".snd", ".sn", offset_past_end, size_past_end, short_offset, au(1, ""), au(1, "abcd", 8000, 3),
-        au(2, "abcd", 0),
+        ".snd",       ".sn",     offset_past_end,        size_past_end,
+        short_offset, au(1, ""), au(1, "abcd", 8000, 3), au(2, "abcd", 0),
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         sounds.write("bad.au", cases[i]);

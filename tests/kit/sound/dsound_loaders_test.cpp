@@ -88,7 +88,8 @@ std::vector<float> tone(int frames, int rate)
 {
     std::vector<float> samples(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i)
-        samples[static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * i / rate));
+        samples[static_cast<std::size_t>(i)] = 0.5f *
+                                               static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * i / rate));
     return samples;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // A sound manager over an in-memory output inside a fresh current folder: tests write sound files
 // there, load them by relative name and pull the mixed frames.
+#include "kit/pak/pak_test_folder.h"
 #include "kit/sound/dsound_instance.h"
 #include "kit/sound/dsound_manager.h"
-#include "kit/pak/pak_test_folder.h"
 #include "platform/dsound/test_hooks.h"
 #include "sound_files.h"
 #include "support/temp_dir.h"

@@ -3,8 +3,8 @@
 // them measure and draw inside their target at several sizes.
 #include "font_test_app.h"
 
-#include "kit/text/font_data.h"
 #include "kit/graphics/graphics.h"
+#include "kit/text/font_data.h"
 #include "kit/text/image_font.h"
 #include "support/temp_dir.h"
 
@@ -16,34 +16,33 @@
 
 namespace {
 
-const char* const kDescription =
-    "SetDefaultPointSize 12;\n"
-    "Define Letters ('a' 'b' 'c' 'd');\n"
-    "Define NoColorCharList ('c' ',' 'd');\n"
-    "CreateHorzSpanRectList Rects (0 0 99 7) (3 4 2 5);\n"
-    "CreateLayer Main;\n"
-    "LayerSetImage Main 'sheet.png';\n"
-    "LayerSetPointSize Main 16;\n"
-    "LayerPointRange Main 0 -1;\n"
-    "LayerSetAscent Main 6;\n"
-    "LayerSetAscentPadding Main 1;\n"
-    "LayerSetLineSpacingOffset Main 2;\n"
-    "LayerSetDefaultHeight Main 8;\n"
-    "LayerSetImageMap Main Letters Rects;\n"
-    "LayerSetCharWidths Main Letters (4 5 3 6);\n"
-    "LayerSetCharOffsets Main Letters ((0 1) (1 0) (0 0) (-1 2));\n"
-    "LayerSetCharOrders Main ('a') (3);\n"
-    "LayerSetKerningPairs Main ('ab' 'ba') (-1 300);\n"
-    "LayerSetSpacing Main 1;\n"
-    "LayerSetOffset Main (0 0);\n"
-    "LayerSetDrawMode Main 0;\n"
-    "LayerSetColorMult Main (1 1 1 1);\n"
-    "LayerSetColorAdd Main (0 0 0 0);\n"
-    "CreateLayerFrom Shadow Main;\n"
-    "LayerSetBaseOrder Shadow -1;\n"
-    "LayerSetOffset Shadow (1 1);\n"
-    "LayerRequireTags Shadow ('shadow');\n"
-    "LayerExcludeTags Shadow ('flat');\n";
+const char* const kDescription = "SetDefaultPointSize 12;\n"
+                                 "Define Letters ('a' 'b' 'c' 'd');\n"
+                                 "Define NoColorCharList ('c' ',' 'd');\n"
+                                 "CreateHorzSpanRectList Rects (0 0 99 7) (3 4 2 5);\n"
+                                 "CreateLayer Main;\n"
+                                 "LayerSetImage Main 'sheet.png';\n"
+                                 "LayerSetPointSize Main 16;\n"
+                                 "LayerPointRange Main 0 -1;\n"
+                                 "LayerSetAscent Main 6;\n"
+                                 "LayerSetAscentPadding Main 1;\n"
+                                 "LayerSetLineSpacingOffset Main 2;\n"
+                                 "LayerSetDefaultHeight Main 8;\n"
+                                 "LayerSetImageMap Main Letters Rects;\n"
+                                 "LayerSetCharWidths Main Letters (4 5 3 6);\n"
+                                 "LayerSetCharOffsets Main Letters ((0 1) (1 0) (0 0) (-1 2));\n"
+                                 "LayerSetCharOrders Main ('a') (3);\n"
+                                 "LayerSetKerningPairs Main ('ab' 'ba') (-1 300);\n"
+                                 "LayerSetSpacing Main 1;\n"
+                                 "LayerSetOffset Main (0 0);\n"
+                                 "LayerSetDrawMode Main 0;\n"
+                                 "LayerSetColorMult Main (1 1 1 1);\n"
+                                 "LayerSetColorAdd Main (0 0 0 0);\n"
+                                 "CreateLayerFrom Shadow Main;\n"
+                                 "LayerSetBaseOrder Shadow -1;\n"
+                                 "LayerSetOffset Shadow (1 1);\n"
+                                 "LayerRequireTags Shadow ('shadow');\n"
+                                 "LayerExcludeTags Shadow ('flat');\n";
 
 class FontRobustness : public ::testing::Test {
 protected:
@@ -51,12 +50,23 @@ protected:
 
     void Exercise(const std::string& bytes)
     {
-        static const std::set<std::string> messages = {
-            "Missing Command", "Unexpected List Start", "Unexpected List End", "Unterminated Single Quotes",
-            "Unterminated Double Quotes", "Unterminated List", "Unable to Dereference", "Invalid Number of Parameters",
-            "Invalid Paramater Type", "List Size Mismatch", "Unknown Command", "Undefined Layer",
-            "Layer Already Exists", "Failed to Load Image", "Layer image not set", "Image rectangle out of bounds",
-            "List Nested Too Deeply"};
+        static const std::set<std::string> messages = {"Missing Command",
+                                                       "Unexpected List Start",
+                                                       "Unexpected List End",
+                                                       "Unterminated Single Quotes",
+                                                       "Unterminated Double Quotes",
+                                                       "Unterminated List",
+                                                       "Unable to Dereference",
+                                                       "Invalid Number of Parameters",
+                                                       "Invalid Paramater Type",
+                                                       "List Size Mismatch",
+                                                       "Unknown Command",
+                                                       "Undefined Layer",
+                                                       "Layer Already Exists",
+                                                       "Failed to Load Image",
+                                                       "Layer image not set",
+                                                       "Image rectangle out of bounds",
+                                                       "List Nested Too Deeply"};
         test_support::write_file(dir.file("font.txt"), bytes);
         app.popups.clear();
         Kit::ImageFont font(&app, dir.file("font.txt"));

@@ -46,14 +46,14 @@ protected:
 TEST_F(FontDataTest, DefinesResolveNamesAndKeepSingleTokensAsWritten)
 {
     ASSERT_TRUE(Loads("Define A (1 2);\n"
-                     "Define x 5;\n"
-                     "Define b (A 'b' \"it''s\" 3 (x 'y'));\n"
-                     "Define C a;\n"
-                     "Define Quoted 'q';\n"
-                     "Define Strip 0;\n"
-                     "CreateHorzSpanRectList Strip (0 10 999 20) (5 6 7);\n"
-                     "Define NoColorCharList ('a' ',' 'b');\n"
-                     "Define A 9;\n"));
+                      "Define x 5;\n"
+                      "Define b (A 'b' \"it''s\" 3 (x 'y'));\n"
+                      "Define C a;\n"
+                      "Define Quoted 'q';\n"
+                      "Define Strip 0;\n"
+                      "CreateHorzSpanRectList Strip (0 10 999 20) (5 6 7);\n"
+                      "Define NoColorCharList ('a' ',' 'b');\n"
+                      "Define A 9;\n"));
     EXPECT_EQ(Define(L"b"), L"((1, 2), b, it''s, 3, (5, y))");
     EXPECT_EQ(Define(L"C"), L"(1, 2)");  // a copy, untouched by the later redefinition of A
     EXPECT_EQ(Define(L"a"), L"9");
@@ -72,30 +72,30 @@ TEST_F(FontDataTest, LayerCommandsFillTheLayers)
 {
     app.AddImage(dir.file("glyphs.png"), 40, 20);
     ASSERT_TRUE(Loads("SetDefaultPointSize 16;\n"
-                     "CreateLayer Main;\n"
-                     "LayerSetImage main 'glyphs.png';\n"
-                     "LayerSetDefaultHeight Main 99;\n"
-                     "LayerSetCharOffsets Main ('a') ((1 -2));\n"
-                     "LayerSetImageMap Main ('a' 'b' \"c\") ((0 0 5 12) (5 0 6 10) (11 0 4 20));\n"
-                     "LayerSetCharWidths Main ('a' 'b') (6 7);\n"
-                     "LayerSetCharOrders Main ('b') (-3);\n"
-                     "LayerSetKerningPairs Main ('ab' 'ba' 'aa') (300 200 -2);\n"
-                     "LayerSetColorMult Main (1 0.5 0.25 1);\n"
-                     "LayerSetColorAdd Main (0.1 0 0 0);\n"
-                     "LayerSetDrawMode Main 1;\n"
-                     "Define Off (3 4);\n"
-                     "LayerSetOffset Main Off;\n"
-                     "LayerSetSpacing Main -1;\n"
-                     "LayerPointRange Main 10 -1;\n"
-                     "LayerSetPointSize Main 16;\n"
-                     "LayerSetAscent Main 9;\n"
-                     "LayerSetAscentPadding Main 2;\n"
-                     "LayerSetLineSpacingOffset Main 1;\n"
-                     "LayerSetBaseOrder Main -1;\n"
-                     "LayerRequireTags Main ('bold' 'Big');\n"
-                     "LayerExcludeTags Main ('small');\n"
-                     "CreateLayerFrom Shadow Main;\n"
-                     "CreateLayer MAIN;\n"));
+                      "CreateLayer Main;\n"
+                      "LayerSetImage main 'glyphs.png';\n"
+                      "LayerSetDefaultHeight Main 99;\n"
+                      "LayerSetCharOffsets Main ('a') ((1 -2));\n"
+                      "LayerSetImageMap Main ('a' 'b' \"c\") ((0 0 5 12) (5 0 6 10) (11 0 4 20));\n"
+                      "LayerSetCharWidths Main ('a' 'b') (6 7);\n"
+                      "LayerSetCharOrders Main ('b') (-3);\n"
+                      "LayerSetKerningPairs Main ('ab' 'ba' 'aa') (300 200 -2);\n"
+                      "LayerSetColorMult Main (1 0.5 0.25 1);\n"
+                      "LayerSetColorAdd Main (0.1 0 0 0);\n"
+                      "LayerSetDrawMode Main 1;\n"
+                      "Define Off (3 4);\n"
+                      "LayerSetOffset Main Off;\n"
+                      "LayerSetSpacing Main -1;\n"
+                      "LayerPointRange Main 10 -1;\n"
+                      "LayerSetPointSize Main 16;\n"
+                      "LayerSetAscent Main 9;\n"
+                      "LayerSetAscentPadding Main 2;\n"
+                      "LayerSetLineSpacingOffset Main 1;\n"
+                      "LayerSetBaseOrder Main -1;\n"
+                      "LayerRequireTags Main ('bold' 'Big');\n"
+                      "LayerExcludeTags Main ('small');\n"
+                      "CreateLayerFrom Shadow Main;\n"
+                      "CreateLayer MAIN;\n"));
     EXPECT_EQ(data.mDefaultPointSize, 16);
     ASSERT_EQ(data.mFontLayerList.size(), 3u);  // the second "main" stays in the list without a name
     FontLayer* main = Layer(L"MAIN");
@@ -146,10 +146,10 @@ TEST_F(FontDataTest, ImagesAreLoadedOncePerResolvedPath)
     std::filesystem::create_directories(dir.path() / "fonts");
     app.AddImage(dir.file("art/a.png"), 8, 8);
     ASSERT_TRUE(Loads("CreateLayer A; CreateLayer B;\n"
-                     "Define Img '../art/a.png';\n"
-                     "LayerSetImage A Img;\n"
-                     "LayerSetImage B './../art/a.png';\n",
-                     "fonts/f.txt"));
+                      "Define Img '../art/a.png';\n"
+                      "LayerSetImage A Img;\n"
+                      "LayerSetImage B './../art/a.png';\n",
+                      "fonts/f.txt"));
     EXPECT_EQ(app.requested, (std::vector<std::string>{dir.file("art/a.png")}));
     EXPECT_EQ(Layer(L"A")->mImage, Layer(L"B")->mImage);
 }
@@ -157,10 +157,10 @@ TEST_F(FontDataTest, ImagesAreLoadedOncePerResolvedPath)
 TEST_F(FontDataTest, KerningPairsOfACharacterWithoutDataEndTheCommandQuietly)
 {
     ASSERT_TRUE(Loads("CreateLayer L;\n"
-                     "LayerSetCharWidths L ('a') (5);\n"
-                     "LayerSetKerningPairs L ('ab' 'ac') (1 2);\n"
-                     "CreateLayer Empty;\n"
-                     "LayerSetKerningPairs Empty ('abc' 'ab' 'ac') (1 2 3);\n"));
+                      "LayerSetCharWidths L ('a') (5);\n"
+                      "LayerSetKerningPairs L ('ab' 'ac') (1 2);\n"
+                      "CreateLayer Empty;\n"
+                      "LayerSetKerningPairs Empty ('abc' 'ab' 'ac') (1 2 3);\n"));
     EXPECT_EQ(Layer(L"L")->FindCharData(L'a')->mKerningOffsets.size(), 2u);
     EXPECT_EQ(Layer(L"EMPTY")->FindCharData(L'a'), nullptr);
     EXPECT_TRUE(app.popups.empty());
@@ -208,7 +208,7 @@ TEST_F(FontDataTest, ErrorsReportFileLineAndCommand)
         EXPECT_EQ(fd.mFontLayerMap.count(L"AFTER"), 0u) << c.command;
         ASSERT_FALSE(app.popups.empty()) << c.command;
         EXPECT_EQ(app.popups.front(), "FATAL ERROR|Font Descriptor Error in " + file + "\r\n" + c.message +
-                                         " on Line 8:\r\n\r\n" + c.command)
+                                          " on Line 8:\r\n\r\n" + c.command)
             << c.command;
     }
 }
@@ -235,7 +235,7 @@ TEST_F(FontDataTest, Utf16DescriptionsInEitherByteOrder)
         fd.Load(&app, dir.file("u.txt"));
         ASSERT_TRUE(fd.mInitialized) << bigEndian;
         EXPECT_EQ(Kit::DescParserW::DataElementToString(fd.Dereference(L"x")), L"1");
-            const Kit::CharData* zhe = fd.mFontLayerMap.at(L"L")->FindCharData(0x0416);
+        const Kit::CharData* zhe = fd.mFontLayerMap.at(L"L")->FindCharData(0x0416);
         ASSERT_NE(zhe, nullptr);  // block 4 was made; block 0 does not exist
         EXPECT_EQ(zhe->mWidth, 7);
     }

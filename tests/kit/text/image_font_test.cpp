@@ -17,25 +17,24 @@ using kit_test::RecordingImage;
 
 // A glyph sheet of 9 x 6 pixels: 'a' at columns 0-3, 'b' at 4-6, 'c' at 7-8, each glyph opaque
 // white on its own rows (a: rows 0-5, b: rows 2-5, c: rows 4-5) and transparent elsewhere.
-const char* const kFont =
-    "SetDefaultPointSize 16;\n"
-    "Define NoColorCharList ('c');\n"
-    "Define Letters ('a' 'b' 'c');\n"
-    "CreateLayer Main;\n"
-    "LayerSetImage Main 'sheet.png';\n"
-    "LayerSetPointSize Main 16;\n"
-    "LayerSetAscent Main 6;\n"
-    "LayerSetAscentPadding Main 2;\n"
-    "LayerSetLineSpacingOffset Main 1;\n"
-    "LayerSetImageMap Main Letters ((0 0 4 6) (4 0 3 6) (7 0 2 6));\n"
-    "LayerSetCharWidths Main Letters (16 4 3);\n"
-    "LayerSetKerningPairs Main ('ab') (-2);\n"
-    "LayerSetSpacing Main 1;\n"
-    "CreateLayerFrom Shadow Main;\n"
-    "LayerSetOffset Shadow (1 1);\n"
-    "LayerSetBaseOrder Shadow -1;\n"
-    "LayerSetColorMult Shadow (0 0 0 0.5);\n"
-    "LayerRequireTags Shadow ('shadow');\n";
+const char* const kFont = "SetDefaultPointSize 16;\n"
+                          "Define NoColorCharList ('c');\n"
+                          "Define Letters ('a' 'b' 'c');\n"
+                          "CreateLayer Main;\n"
+                          "LayerSetImage Main 'sheet.png';\n"
+                          "LayerSetPointSize Main 16;\n"
+                          "LayerSetAscent Main 6;\n"
+                          "LayerSetAscentPadding Main 2;\n"
+                          "LayerSetLineSpacingOffset Main 1;\n"
+                          "LayerSetImageMap Main Letters ((0 0 4 6) (4 0 3 6) (7 0 2 6));\n"
+                          "LayerSetCharWidths Main Letters (16 4 3);\n"
+                          "LayerSetKerningPairs Main ('ab') (-2);\n"
+                          "LayerSetSpacing Main 1;\n"
+                          "CreateLayerFrom Shadow Main;\n"
+                          "LayerSetOffset Shadow (1 1);\n"
+                          "LayerSetBaseOrder Shadow -1;\n"
+                          "LayerSetColorMult Shadow (0 0 0 0.5);\n"
+                          "LayerRequireTags Shadow ('shadow');\n";
 
 class ImageFontTest : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
 #include "kit/graphics/graphics.h"
-#include "kit/text/image_font.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/text/image_font.h"
 #include "kit/text/sys_font.h"
 
 #include <gtest/gtest.h>

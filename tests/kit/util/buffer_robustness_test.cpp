@@ -20,9 +20,15 @@ TEST(BufferRobustness, RandomReadsOfRandomDataStayInsideTheBytes)
         const int bits = static_cast<int>(bytes.size()) * 8;
         for (int step = 0; step < 12; ++step) {
             switch (random() % 6) {
-            case 0: buffer.ReadByte(); break;
-            case 1: buffer.ReadBits(static_cast<int>(random() % 40), random() % 2 == 0); break;
-            case 2: buffer.ReadInt32(); break;
+            case 0:
+                buffer.ReadByte();
+                break;
+            case 1:
+                buffer.ReadBits(static_cast<int>(random() % 40), random() % 2 == 0);
+                break;
+            case 2:
+                buffer.ReadInt32();
+                break;
             case 3: {
                 // A damaged length reads zero bytes past the data.
                 const std::string text = buffer.ReadString();
@@ -34,7 +40,9 @@ TEST(BufferRobustness, RandomReadsOfRandomDataStayInsideTheBytes)
                 buffer.ReadBytes(out, static_cast<int>(random() % 16));
                 break;
             }
-            default: buffer.ReadBool(); break;
+            default:
+                buffer.ReadBool();
+                break;
             }
             ASSERT_LE(buffer.mReadBitPos, bits) << round;
         }

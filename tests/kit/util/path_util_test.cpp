@@ -39,9 +39,12 @@ TEST(PathUtil, FileNameAndDir)
         bool noExt;
         const char* name;
     } names[] = {
-        {"dir\\name.tar.gz", true, "name.tar"}, {"dir.old/name", true, "name"},
-        {"dir/name.txt", false, "name.txt"},     {"plain", false, "plain"},
-        {"a/b/", false, ""},                     {".hidden", true, ""},
+        {"dir\\name.tar.gz", true, "name.tar"},
+        {"dir.old/name", true, "name"},
+        {"dir/name.txt", false, "name.txt"},
+        {"plain", false, "plain"},
+        {"a/b/", false, ""},
+        {".hidden", true, ""},
     };
     for (const auto& c : names)
         EXPECT_EQ(Kit::GetFileName(c.path, c.noExt), c.name) << c.path;
@@ -95,8 +98,8 @@ TEST(PathUtil, ModuleOfAnAddress)
     ASSERT_TRUE(Kit::FindModuleSectionOffset(&here, name, sizeof name, &section, &offset));
     EXPECT_NE(std::string(name).find("kit_util_tests"), std::string::npos) << name;
     EXPECT_GE(section, 1);
-    ASSERT_TRUE(Kit::FindModuleSectionOffset(reinterpret_cast<const void*>(&::printf), name, sizeof name,
-                                             &section, &offset));
+    ASSERT_TRUE(
+        Kit::FindModuleSectionOffset(reinterpret_cast<const void*>(&::printf), name, sizeof name, &section, &offset));
     EXPECT_NE(std::string(name).find("libc"), std::string::npos) << name;
     EXPECT_FALSE(Kit::FindModuleSectionOffset(reinterpret_cast<const void*>(16), name, sizeof name, &section, &offset));
 }

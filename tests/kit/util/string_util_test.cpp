@@ -14,10 +14,9 @@ TEST(StringUtil, NumberParsing)
         bool ok;
         int value;
     } cases[] = {
-        {"-12", true, -12},   {"0x1f", true, 31},   {"0X1F", true, 31},     {"42", true, 42},
-        {"0", true, 0},       {"1x2", false, 0},    {"", false, 0},         {"-0x1", false, 0},
-        {"12a", false, 0},    {" 1", false, 0},     {"-", false, 0},        {"0x", false, 0},
-        {"4294967295", true, -1},  // 32-bit wrap-around
+        {"-12", true, -12},       {"0x1f", true, 31}, {"0X1F", true, 31},       {"42", true, 42},  {"0", true, 0},
+        {"1x2", false, 0},        {"", false, 0},     {"-0x1", false, 0},       {"12a", false, 0}, {" 1", false, 0},
+        {"-", false, 0},          {"0x", false, 0},   {"4294967295", true, -1},  // 32-bit wrap-around
         {"0xFFFFFFFF", true, -1},
     };
     for (const Case& c : cases) {
@@ -37,8 +36,8 @@ TEST(StringUtil, DoublesAndHexAndLists)
         bool ok;
         double value;
     } cases[] = {
-        {L"-2.25", true, -2.25}, {L"3", true, 3}, {L"0.5", true, 0.5}, {L"1e3", false, 0},
-        {L"", false, 0},        {L"1.2.3", false, 0}, {L"1,5", false, 0}, {L".5", true, 0.5},
+        {L"-2.25", true, -2.25}, {L"3", true, 3},      {L"0.5", true, 0.5}, {L"1e3", false, 0},
+        {L"", false, 0},         {L"1.2.3", false, 0}, {L"1,5", false, 0},  {L".5", true, 0.5},
     };
     for (const Case& c : cases) {
         double v = 99;
@@ -83,8 +82,13 @@ TEST(StringUtil, GroupThousands)
         int value;
         const wchar_t* text;
     } cases[] = {
-        {0, L"0"}, {999, L"999"}, {1000, L"1,000"}, {1234567, L"1,234,567"}, {100000, L"100,000"},
-        {2147483647, L"2,147,483,647"}, {-5, L""},
+        {0, L"0"},
+        {999, L"999"},
+        {1000, L"1,000"},
+        {1234567, L"1,234,567"},
+        {100000, L"100,000"},
+        {2147483647, L"2,147,483,647"},
+        {-5, L""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Kit::GroupThousands(c.value), c.text) << c.value;

@@ -27,13 +27,14 @@ protected:
     {
         const std::string path = dir_.file(name);
         // A corner pixel changes every frame so that no frame is a duplicate of the one before.
-        write_theora_ogg(path, 16, 16, frames,
-                         [=](int f) {
-                             Picture p(16, 16, y, cb, cr);
-                             p.y[15 * 16 + 15] = static_cast<unsigned char>(16 + (f * 16) % 224);
-                             return p;
-                         },
-                         fps_numerator, fps_denominator);
+        write_theora_ogg(
+            path, 16, 16, frames,
+            [=](int f) {
+                Picture p(16, 16, y, cb, cr);
+                p.y[15 * 16 + 15] = static_cast<unsigned char>(16 + (f * 16) % 224);
+                return p;
+            },
+            fps_numerator, fps_denominator);
         return path;
     }
     static void decode(Kit::TheoraVideoImage& image, int frames)

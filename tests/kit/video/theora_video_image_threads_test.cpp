@@ -35,7 +35,8 @@ TEST(TheoraImageThreads, PictureFollowsTheTimeWhileTheWorkerDecodes)
     test_support::TempDir dir;
     const std::string path = dir.file("steps.ogv");
     // Luma steps up by 2 each frame: the picture's brightness tells the frame.
-    write_theora_ogg(path, 32, 32, 90, [](int f) { return Picture(32, 32, static_cast<unsigned char>(40 + 2 * f), 128, 128); });
+    write_theora_ogg(path, 32, 32, 90,
+                     [](int f) { return Picture(32, 32, static_cast<unsigned char>(40 + 2 * f), 128, 128); });
     {
         TheoraVideoManager manager(1);
         Kit::TheoraVideoImage image;

@@ -13,7 +13,8 @@ TEST(VP8Robustness, DamagedFilesStopTheVideoWithoutACrash)
 {
     test_support::TempDir dir;
     const std::string good = dir.file("good.ivf");
-    write_vp8_ivf(good, 16, 16, 6, [](int f) { return Picture(16, 16, static_cast<unsigned char>(40 + f * 20), 128, 128); });
+    write_vp8_ivf(good, 16, 16, 6,
+                  [](int f) { return Picture(16, 16, static_cast<unsigned char>(40 + f * 20), 128, 128); });
     const std::vector<unsigned char> bytes = read_file(good);
 
     std::vector<std::vector<unsigned char>> damaged;

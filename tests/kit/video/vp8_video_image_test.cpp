@@ -20,10 +20,7 @@ using namespace video_clips;
 namespace {
 
 // The conversion as the formulas state it, written out here rather than taken from the tables.
-int clamp_table(int j)
-{
-    return std::clamp((76283 * (j - 16) + 32768) >> 16, 0, 255);
-}
+int clamp_table(int j) { return std::clamp((76283 * (j - 16) + 32768) >> 16, 0, 255); }
 
 struct Bgr {
     int b, g, r;
@@ -59,8 +56,14 @@ std::vector<Decoded> decode_all(const std::string& path)
         vpx_codec_iter_t iter = nullptr;
         const vpx_image_t* img = vpx_codec_get_frame(&codec, &iter);
         EXPECT_TRUE(img);
-        Decoded d{static_cast<int>(img->d_w), static_cast<int>(img->d_h), {}, {}, {},
-                  img->stride[0], img->stride[1], img->stride[2]};
+        Decoded d{static_cast<int>(img->d_w),
+                  static_cast<int>(img->d_h),
+                  {},
+                  {},
+                  {},
+                  img->stride[0],
+                  img->stride[1],
+                  img->stride[2]};
         d.y.assign(img->planes[0], img->planes[0] + static_cast<std::size_t>(img->stride[0]) * img->d_h);
         d.u.assign(img->planes[1], img->planes[1] + static_cast<std::size_t>(img->stride[1]) * ((img->d_h + 1) / 2));
         d.v.assign(img->planes[2], img->planes[2] + static_cast<std::size_t>(img->stride[2]) * ((img->d_h + 1) / 2));
@@ -83,17 +86,15 @@ void expect_picture(Kit::VP8VideoImage& image, const Decoded& d, const Decoded* 
         for (int x = 0; x < d.width; ++x) {
             const Bgr c = convert(d.y[y * d.ys + x], d.u[(y / 2) * d.us + x / 2], d.v[(y / 2) * d.vs + x / 2]);
             const std::uint32_t want_alpha =
-                alpha ? static_cast<std::uint32_t>(convert(alpha->y[y * alpha->ys + x], alpha->u[(y / 2) * alpha->us + x / 2], 128).b)
+                alpha ? static_cast<std::uint32_t>(
+                            convert(alpha->y[y * alpha->ys + x], alpha->u[(y / 2) * alpha->us + x / 2], 128).b)
                       : 255u;
             const std::uint32_t want = (want_alpha << 24) | (c.r << 16) | (c.g << 8) | c.b;
             ASSERT_EQ(pixel(image, x, y), want) << "at " << x << "," << y;
         }
 }
 
-Picture grey(int w, int h, int frame)
-{
-    return Picture(w, h, static_cast<unsigned char>(16 + frame * 24), 128, 128);
-}
+Picture grey(int w, int h, int frame) { return Picture(w, h, static_cast<unsigned char>(16 + frame * 24), 128, 128); }
 
 class VP8Test : public ::testing::Test {
 protected:

@@ -6,8 +6,8 @@
 #include "kit/graphics/graphics.h"
 #include "petalines/combs/comb_shapes.h"
 #include "support/temp_dir.h"
-#include "velto/kit/gui/skin/skin.h"
 #include "velto/io/ref_ptr_io.h"
+#include "velto/kit/gui/skin/skin.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

@@ -59,9 +59,12 @@ TEST_F(Direct3D, OnlyTheHardwareKindAcceptsBackBuffers)
     const struct {
         D3DFORMAT format;
         HRESULT hal;
-    } cases[] = {{D3DFMT_X8R8G8B8, D3D_OK},          {D3DFMT_R5G6B5, D3D_OK},
-                 {D3DFMT_X1R5G5B5, D3D_OK},          {D3DFMT_A8R8G8B8, D3DERR_NOTAVAILABLE},
-                 {D3DFMT_R8G8B8, D3DERR_NOTAVAILABLE}, {D3DFMT_A4R4G4B4, D3DERR_NOTAVAILABLE}};
+    } cases[] = {{D3DFMT_X8R8G8B8, D3D_OK},
+                 {D3DFMT_R5G6B5, D3D_OK},
+                 {D3DFMT_X1R5G5B5, D3D_OK},
+                 {D3DFMT_A8R8G8B8, D3DERR_NOTAVAILABLE},
+                 {D3DFMT_R8G8B8, D3DERR_NOTAVAILABLE},
+                 {D3DFMT_A4R4G4B4, D3DERR_NOTAVAILABLE}};
     for (const auto& c : cases) {
         EXPECT_EQ(d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, c.format, c.format, FALSE), c.hal) << c.format;
         EXPECT_EQ(d3d->CheckDeviceType(0, D3DDEVTYPE_REF, c.format, c.format, FALSE), D3DERR_NOTAVAILABLE);
@@ -106,9 +109,9 @@ TEST_F(Direct3D, FormatChecksFollowTheResourceKindAndUsage)
               D3DERR_NOTAVAILABLE);
     EXPECT_EQ(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, FALSE, D3DMULTISAMPLE_NONE, nullptr),
               D3D_OK);
-    EXPECT_EQ(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, FALSE, D3DMULTISAMPLE_4_SAMPLES,
-                                              nullptr),
-              D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(
+        d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, FALSE, D3DMULTISAMPLE_4_SAMPLES, nullptr),
+        D3DERR_NOTAVAILABLE);
 }
 
 TEST_F(Direct3D, CapsDescribeTheHardwareKind)

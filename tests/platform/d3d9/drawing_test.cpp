@@ -72,7 +72,8 @@ TEST_F(Drawing, PointFilteredTextureIsReproducedTexelForTexel)
         for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(at(pixels, 100 + x, 200 + y), texels[static_cast<std::size_t>(y * 4 + x)]);
             for (int k = 0; k < 9; ++k)
-                EXPECT_EQ(at(pixels, 300 + 3 * x + k % 3, 300 + 3 * y + k / 3), texels[static_cast<std::size_t>(y * 4 + x)]);
+                EXPECT_EQ(at(pixels, 300 + 3 * x + k % 3, 300 + 3 * y + k / 3),
+                          texels[static_cast<std::size_t>(y * 4 + x)]);
         }
     device->SetTexture(0, nullptr);
     texture->Release();
@@ -240,8 +241,8 @@ TEST_F(Drawing, TransformedVerticesFollowWorldViewProjectionAndViewport)
         D3DCOLOR c;
     };
     // Corners at half pixels cover x 20..29, y 40..49 under Direct3D's pixel centres.
-    const V quad[4] = {{19.5f, 39.5f, 0.5f, kRed}, {29.5f, 39.5f, 0.5f, kRed}, {19.5f, 49.5f, 0.5f, kRed},
-                       {29.5f, 49.5f, 0.5f, kRed}};
+    const V quad[4] = {
+        {19.5f, 39.5f, 0.5f, kRed}, {29.5f, 39.5f, 0.5f, kRed}, {19.5f, 49.5f, 0.5f, kRed}, {29.5f, 49.5f, 0.5f, kRed}};
     device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0);
@@ -272,8 +273,10 @@ TEST_F(Drawing, TableFogTakesTheDepthEvenWhenRangeFogIsOn)
         float x, y, z;
         D3DCOLOR c;
     };
-    const V quad[4] = {{-4.0f, 4.0f, 5.0f, 0xFFFFFFFF}, {4.0f, 4.0f, 5.0f, 0xFFFFFFFF},
-                       {-4.0f, -4.0f, 5.0f, 0xFFFFFFFF}, {4.0f, -4.0f, 5.0f, 0xFFFFFFFF}};
+    const V quad[4] = {{-4.0f, 4.0f, 5.0f, 0xFFFFFFFF},
+                       {4.0f, 4.0f, 5.0f, 0xFFFFFFFF},
+                       {-4.0f, -4.0f, 5.0f, 0xFFFFFFFF},
+                       {4.0f, -4.0f, 5.0f, 0xFFFFFFFF}};
     const float start = 0.0f, end = 10.0f;
     DWORD start_bits, end_bits;
     std::memcpy(&start_bits, &start, 4);

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "gl_test_support.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/test_hooks.h"
 #include "platform/win32/window_handle.h"
-#include "gl_test_support.h"
 
 namespace d3d9_test {
 

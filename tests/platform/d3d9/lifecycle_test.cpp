@@ -118,21 +118,20 @@ TEST_F(Lifecycle, SurfacesTooLargeToHoldAreRefusedNotMadeWithAWrappedPitch)
     };
     for (const Case c : {Case{0x40000001u, 1u}, Case{0x40000000u, 2u}}) {
         IDirect3DSurface9* plain = nullptr;
-        EXPECT_TRUE(FAILED(device->CreateOffscreenPlainSurface(c.width, c.height, D3DFMT_A8R8G8B8,
-                                                                D3DPOOL_SYSTEMMEM, &plain, nullptr)))
+        EXPECT_TRUE(FAILED(device->CreateOffscreenPlainSurface(c.width, c.height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                               &plain, nullptr)))
             << c.width << "x" << c.height;
         EXPECT_EQ(plain, nullptr);
     }
     // GL cannot make targets above its limit; a failure must not come back as a usable surface.
     IDirect3DSurface9* target = nullptr;
-    EXPECT_EQ(device->CreateRenderTarget(0x100000u, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &target,
-                                         nullptr),
+    EXPECT_EQ(device->CreateRenderTarget(0x100000u, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &target, nullptr),
               D3DERR_INVALIDCALL);
     EXPECT_EQ(target, nullptr);
     IDirect3DSurface9* depth = nullptr;
-    EXPECT_EQ(device->CreateDepthStencilSurface(4, 0x100000u, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, FALSE, &depth,
-                                                nullptr),
-              D3DERR_INVALIDCALL);
+    EXPECT_EQ(
+        device->CreateDepthStencilSurface(4, 0x100000u, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, FALSE, &depth, nullptr),
+        D3DERR_INVALIDCALL);
     EXPECT_EQ(depth, nullptr);
 
     // A surface that fits is made, and its rows are as long as its width says.
@@ -214,8 +213,8 @@ TEST_F(Lifecycle, SystemMemoryTextureReachesVideoMemoryThroughUpdateTexture)
     ASSERT_EQ(system->LockRect(0, &locked, nullptr, 0), D3D_OK);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch)[x] =
-                0xFF00FF00;
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.pBits) +
+                                             y * locked.Pitch)[x] = 0xFF00FF00;
     system->UnlockRect(0);
     EXPECT_EQ(device->SetTexture(0, system), D3DERR_INVALIDCALL);  // system memory cannot be drawn from
     ASSERT_EQ(device->UpdateTexture(system, video), D3D_OK);
@@ -234,7 +233,8 @@ TEST_F(Lifecycle, SystemMemoryTextureReachesVideoMemoryThroughUpdateTexture)
 TEST_F(Lifecycle, StretchRectCopiesBetweenRenderTargets)
 {
     IDirect3DSurface9* target = nullptr;
-    ASSERT_EQ(device->CreateRenderTarget(4, 4, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &target, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateRenderTarget(4, 4, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &target, nullptr),
+              D3D_OK);
     ASSERT_EQ(device->ColorFill(target, nullptr, 0xFFAA5500), D3D_OK);
     IDirect3DSurface9* back = nullptr;
     device->GetRenderTarget(0, &back);
@@ -277,9 +277,9 @@ TEST(DeviceWindow, ADeviceOutlivingItsWindowKeepsDrawingAndIsFreedCleanly)
     ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device),
               D3D_OK);
     IDirect3DTexture9* target = nullptr;
-    ASSERT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
-                                    nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr),
+        D3D_OK);
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
 
     ASSERT_TRUE(DestroyWindow(hwnd));

@@ -15,8 +15,8 @@ int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) &
 {
     for (int shift : {0, 8, 16})
         if (std::abs(channel(actual, shift) - channel(expected, shift)) > 1)
-            return ::testing::AssertionFailure() << std::hex << "0x" << (actual & 0xFFFFFF) << " vs 0x"
-                                                 << (expected & 0xFFFFFF);
+            return ::testing::AssertionFailure()
+                   << std::hex << "0x" << (actual & 0xFFFFFF) << " vs 0x" << (expected & 0xFFFFFF);
     return ::testing::AssertionSuccess();
 }
 
@@ -119,8 +119,10 @@ TEST_F(Stages, SecondStageMasksAlphaWhileColourPassesThrough)
         D3DCOLOR c;
         float u0, v0, u1, v1;
     };
-    const V quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0, 0}, {1.5f, -0.5f, 0, 1, 0xFFFFFFFF, 1, 0, 1, 0},
-                       {-0.5f, 1.5f, 0, 1, 0xFFFFFFFF, 0, 1, 0, 1}, {1.5f, 1.5f, 0, 1, 0xFFFFFFFF, 1, 1, 1, 1}};
+    const V quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0, 0},
+                       {1.5f, -0.5f, 0, 1, 0xFFFFFFFF, 1, 0, 1, 0},
+                       {-0.5f, 1.5f, 0, 1, 0xFFFFFFFF, 0, 1, 0, 1},
+                       {1.5f, 1.5f, 0, 1, 0xFFFFFFFF, 1, 1, 1, 1}};
     device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0);
     device->BeginScene();

@@ -37,30 +37,174 @@ struct DrawState {
 };
 
 const DrawState kStates[] = {
-    {"modulated texture, blended", 0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, -1, 0,
-     0xFFFFC080, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, false, 0, 15, 0xFFFFFFFF, D3DTADDRESS_WRAP,
-     D3DTEXF_POINT, false, false, D3DCULL_NONE},
-    {"diffuse only, opaque", -1, D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2, -1, 0,
-     0xFF20C040, false, D3DBLEND_ONE, D3DBLEND_ZERO, false, 0, 15, 0xFFFFFFFF, D3DTADDRESS_WRAP, D3DTEXF_POINT,
-     false, false, D3DCULL_NONE},
-    {"two stages, clamped and filtered", 1, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, 0,
-     D3DTOP_ADD, 0xFFFFFFFF, true, D3DBLEND_ONE, D3DBLEND_ONE, false, 0, 15, 0xFFFFFFFF, D3DTADDRESS_CLAMP,
-     D3DTEXF_LINEAR, false, false, D3DCULL_NONE},
-    {"factor, alpha-tested, red and alpha written", 1, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TFACTOR,
-     D3DTOP_SELECTARG1, -1, 0, 0xFFFFFFFF, false, D3DBLEND_ONE, D3DBLEND_ZERO, true, 0x90, 1 | 8, 0xFF8040C0,
-     D3DTADDRESS_MIRROR, D3DTEXF_POINT, false, false, D3DCULL_NONE},
-    {"fogged and scissored", 0, D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2, -1, 0, 0x80402010,
-     true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, false, 0, 15, 0xFFFFFFFF, D3DTADDRESS_WRAP, D3DTEXF_LINEAR,
-     true, true, D3DCULL_NONE},
-    {"second stage modulating a white first stage", -1, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE,
-     D3DTOP_SELECTARG1, 1, D3DTOP_MODULATE, 0xFFFFFFFF, true, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, false, 0, 2 | 4,
-     0xFFFFFFFF, D3DTADDRESS_CLAMP, D3DTEXF_POINT, false, false, D3DCULL_NONE},
-    {"culled away", 0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, -1, 0, 0xFFFFFFFF, false,
-     D3DBLEND_ONE, D3DBLEND_ZERO, false, 0, 15, 0xFFFFFFFF, D3DTADDRESS_WRAP, D3DTEXF_POINT, false, false,
+    {"modulated texture, blended",
+     0,
+     D3DTOP_MODULATE,
+     D3DTA_TEXTURE,
+     D3DTA_DIFFUSE,
+     D3DTOP_MODULATE,
+     -1,
+     0,
+     0xFFFFC080,
+     true,
+     D3DBLEND_SRCALPHA,
+     D3DBLEND_INVSRCALPHA,
+     false,
+     0,
+     15,
+     0xFFFFFFFF,
+     D3DTADDRESS_WRAP,
+     D3DTEXF_POINT,
+     false,
+     false,
+     D3DCULL_NONE},
+    {"diffuse only, opaque",
+     -1,
+     D3DTOP_SELECTARG2,
+     D3DTA_TEXTURE,
+     D3DTA_DIFFUSE,
+     D3DTOP_SELECTARG2,
+     -1,
+     0,
+     0xFF20C040,
+     false,
+     D3DBLEND_ONE,
+     D3DBLEND_ZERO,
+     false,
+     0,
+     15,
+     0xFFFFFFFF,
+     D3DTADDRESS_WRAP,
+     D3DTEXF_POINT,
+     false,
+     false,
+     D3DCULL_NONE},
+    {"two stages, clamped and filtered",
+     1,
+     D3DTOP_SELECTARG1,
+     D3DTA_TEXTURE,
+     D3DTA_DIFFUSE,
+     D3DTOP_SELECTARG1,
+     0,
+     D3DTOP_ADD,
+     0xFFFFFFFF,
+     true,
+     D3DBLEND_ONE,
+     D3DBLEND_ONE,
+     false,
+     0,
+     15,
+     0xFFFFFFFF,
+     D3DTADDRESS_CLAMP,
+     D3DTEXF_LINEAR,
+     false,
+     false,
+     D3DCULL_NONE},
+    {"factor, alpha-tested, red and alpha written",
+     1,
+     D3DTOP_MODULATE,
+     D3DTA_TEXTURE,
+     D3DTA_TFACTOR,
+     D3DTOP_SELECTARG1,
+     -1,
+     0,
+     0xFFFFFFFF,
+     false,
+     D3DBLEND_ONE,
+     D3DBLEND_ZERO,
+     true,
+     0x90,
+     1 | 8,
+     0xFF8040C0,
+     D3DTADDRESS_MIRROR,
+     D3DTEXF_POINT,
+     false,
+     false,
+     D3DCULL_NONE},
+    {"fogged and scissored",
+     0,
+     D3DTOP_ADD,
+     D3DTA_TEXTURE,
+     D3DTA_DIFFUSE,
+     D3DTOP_SELECTARG2,
+     -1,
+     0,
+     0x80402010,
+     true,
+     D3DBLEND_SRCALPHA,
+     D3DBLEND_INVSRCALPHA,
+     false,
+     0,
+     15,
+     0xFFFFFFFF,
+     D3DTADDRESS_WRAP,
+     D3DTEXF_LINEAR,
+     true,
+     true,
+     D3DCULL_NONE},
+    {"second stage modulating a white first stage",
+     -1,
+     D3DTOP_SELECTARG1,
+     D3DTA_TEXTURE,
+     D3DTA_DIFFUSE,
+     D3DTOP_SELECTARG1,
+     1,
+     D3DTOP_MODULATE,
+     0xFFFFFFFF,
+     true,
+     D3DBLEND_DESTCOLOR,
+     D3DBLEND_ZERO,
+     false,
+     0,
+     2 | 4,
+     0xFFFFFFFF,
+     D3DTADDRESS_CLAMP,
+     D3DTEXF_POINT,
+     false,
+     false,
+     D3DCULL_NONE},
+    {"culled away",
+     0,
+     D3DTOP_MODULATE,
+     D3DTA_TEXTURE,
+     D3DTA_DIFFUSE,
+     D3DTOP_MODULATE,
+     -1,
+     0,
+     0xFFFFFFFF,
+     false,
+     D3DBLEND_ONE,
+     D3DBLEND_ZERO,
+     false,
+     0,
+     15,
+     0xFFFFFFFF,
+     D3DTADDRESS_WRAP,
+     D3DTEXF_POINT,
+     false,
+     false,
      D3DCULL_CW},
-    {"kept by the other culling", 0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, -1, 0,
-     0xFFFFFFFF, false, D3DBLEND_ONE, D3DBLEND_ZERO, false, 0, 15, 0xFFFFFFFF, D3DTADDRESS_WRAP, D3DTEXF_POINT,
-     false, false, D3DCULL_CCW},
+    {"kept by the other culling",
+     0,
+     D3DTOP_MODULATE,
+     D3DTA_TEXTURE,
+     D3DTA_DIFFUSE,
+     D3DTOP_MODULATE,
+     -1,
+     0,
+     0xFFFFFFFF,
+     false,
+     D3DBLEND_ONE,
+     D3DBLEND_ZERO,
+     false,
+     0,
+     15,
+     0xFFFFFFFF,
+     D3DTADDRESS_WRAP,
+     D3DTEXF_POINT,
+     false,
+     false,
+     D3DCULL_CCW},
 };
 constexpr int kStateCount = static_cast<int>(sizeof kStates / sizeof kStates[0]);
 
@@ -71,7 +215,7 @@ std::vector<std::uint32_t> texels(int which)
     for (int i = 0; i < 16; ++i) {
         const std::uint32_t x = static_cast<std::uint32_t>(i % 4), y = static_cast<std::uint32_t>(i / 4);
         t[static_cast<std::size_t>(i)] = which == 0 ? (0x40u + 0x30u * y) << 24 | (0x40u + 0x40u * x) << 16 | 0x1020u
-                                         : ((x + y) % 2 ? 0xFF00C020u : 0x802000E0u);
+                                                    : ((x + y) % 2 ? 0xFF00C020u : 0x802000E0u);
     }
     return t;
 }
@@ -244,7 +388,8 @@ TEST_F(StateShadow, EachDrawMatchesItsDrawOnAFreshDeviceWhateverCameBefore)
         draw(kStates[order[cell]], static_cast<int>(cell));
     const auto pixels = read_back();
     for (std::size_t cell = 0; cell < order.size(); ++cell)
-        EXPECT_TRUE(same_cells(cell_pixels(pixels, static_cast<int>(cell)), refs[static_cast<std::size_t>(order[cell])]))
+        EXPECT_TRUE(
+            same_cells(cell_pixels(pixels, static_cast<int>(cell)), refs[static_cast<std::size_t>(order[cell])]))
             << kStates[order[cell]].name << " drawn " << cell << "th";
 }
 
@@ -283,64 +428,63 @@ IDirect3DSurface9* render_target(IDirect3DDevice9* d, UINT size)
 
 INSTANTIATE_TEST_SUITE_P(
     StateShadow, Interludes,
-    ::testing::Values(
-        Interlude{"ClearOfAnotherRectangle",
-                  [](StateShadow&, IDirect3DDevice9* d) {
-                      const D3DRECT far{700, 500, 760, 560};
-                      ASSERT_EQ(d->Clear(1, &far, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
-                  }},
-        Interlude{"ColourFillOfAnotherTarget",
-                  [](StateShadow&, IDirect3DDevice9* d) {
-                      IDirect3DSurface9* s = render_target(d, 16);
-                      const RECT r{2, 2, 10, 10};
-                      ASSERT_EQ(d->ColorFill(s, &r, 0xFF00FF00), D3D_OK);
-                      s->Release();
-                  }},
-        Interlude{"StretchBetweenOtherTargets",
-                  [](StateShadow&, IDirect3DDevice9* d) {
-                      IDirect3DSurface9* a = render_target(d, 16);
-                      IDirect3DSurface9* b = render_target(d, 32);
-                      ASSERT_EQ(d->StretchRect(a, nullptr, b, nullptr, D3DTEXF_LINEAR), D3D_OK);
-                      a->Release();
-                      b->Release();
-                  }},
-        Interlude{"Present",
-                  [](StateShadow&, IDirect3DDevice9* d) {
-                      ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-                  }},
-        Interlude{"ReadBackOfTheTarget", [](StateShadow& t, IDirect3DDevice9*) { t.read_back(); }},
-        Interlude{"DrawingIntoATextureTarget",
-                  [](StateShadow&, IDirect3DDevice9* d) {
-                      IDirect3DSurface9* back = nullptr;
-                      ASSERT_EQ(d->GetRenderTarget(0, &back), D3D_OK);
-                      IDirect3DTexture9* texture = nullptr;
-                      ASSERT_EQ(d->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                                                 &texture, nullptr),
-                                D3D_OK);
-                      IDirect3DSurface9* level = nullptr;
-                      texture->GetSurfaceLevel(0, &level);
-                      ASSERT_EQ(d->SetRenderTarget(0, level), D3D_OK);
-                      ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF00FF, 1.0f, 0), D3D_OK);
-                      ASSERT_EQ(d->SetRenderTarget(0, back), D3D_OK);
-                      level->Release();
-                      texture->Release();
-                      back->Release();
-                  }},
-        Interlude{"SecondStageTextureRewrittenUnchanged",
-                  [](StateShadow& t, IDirect3DDevice9*) {
-                      // Refreshed before the next draw: the upload binds it while unit 0 holds another.
-                      D3DLOCKED_RECT locked;
-                      ASSERT_EQ(t.textures[0]->LockRect(0, &locked, nullptr, 0), D3D_OK);
-                      ASSERT_EQ(t.textures[0]->UnlockRect(0), D3D_OK);
-                  }},
-        Interlude{"ATextureMadeUsedAndFreed",
-                  [](StateShadow& t, IDirect3DDevice9* d) {
-                      const auto blue = std::vector<std::uint32_t>(16, 0xFF0000FF);
-                      IDirect3DTexture9* other = t.make_texture(4, 4, D3DFMT_A8R8G8B8, blue.data(), 4);
-                      t.draw(kStates[0], 2, other);
-                      d->SetTexture(0, nullptr);
-                      other->Release();
-                  }}),
+    ::testing::Values(Interlude{"ClearOfAnotherRectangle",
+                                [](StateShadow&, IDirect3DDevice9* d) {
+                                    const D3DRECT far{700, 500, 760, 560};
+                                    ASSERT_EQ(d->Clear(1, &far, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
+                                }},
+                      Interlude{"ColourFillOfAnotherTarget",
+                                [](StateShadow&, IDirect3DDevice9* d) {
+                                    IDirect3DSurface9* s = render_target(d, 16);
+                                    const RECT r{2, 2, 10, 10};
+                                    ASSERT_EQ(d->ColorFill(s, &r, 0xFF00FF00), D3D_OK);
+                                    s->Release();
+                                }},
+                      Interlude{"StretchBetweenOtherTargets",
+                                [](StateShadow&, IDirect3DDevice9* d) {
+                                    IDirect3DSurface9* a = render_target(d, 16);
+                                    IDirect3DSurface9* b = render_target(d, 32);
+                                    ASSERT_EQ(d->StretchRect(a, nullptr, b, nullptr, D3DTEXF_LINEAR), D3D_OK);
+                                    a->Release();
+                                    b->Release();
+                                }},
+                      Interlude{"Present",
+                                [](StateShadow&, IDirect3DDevice9* d) {
+                                    ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+                                }},
+                      Interlude{"ReadBackOfTheTarget", [](StateShadow& t, IDirect3DDevice9*) { t.read_back(); }},
+                      Interlude{"DrawingIntoATextureTarget",
+                                [](StateShadow&, IDirect3DDevice9* d) {
+                                    IDirect3DSurface9* back = nullptr;
+                                    ASSERT_EQ(d->GetRenderTarget(0, &back), D3D_OK);
+                                    IDirect3DTexture9* texture = nullptr;
+                                    ASSERT_EQ(d->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                                               D3DPOOL_DEFAULT, &texture, nullptr),
+                                              D3D_OK);
+                                    IDirect3DSurface9* level = nullptr;
+                                    texture->GetSurfaceLevel(0, &level);
+                                    ASSERT_EQ(d->SetRenderTarget(0, level), D3D_OK);
+                                    ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF00FF, 1.0f, 0), D3D_OK);
+                                    ASSERT_EQ(d->SetRenderTarget(0, back), D3D_OK);
+                                    level->Release();
+                                    texture->Release();
+                                    back->Release();
+                                }},
+                      Interlude{"SecondStageTextureRewrittenUnchanged",
+                                [](StateShadow& t, IDirect3DDevice9*) {
+                                    // Refreshed before the next draw: the upload binds it while unit 0 holds another.
+                                    D3DLOCKED_RECT locked;
+                                    ASSERT_EQ(t.textures[0]->LockRect(0, &locked, nullptr, 0), D3D_OK);
+                                    ASSERT_EQ(t.textures[0]->UnlockRect(0), D3D_OK);
+                                }},
+                      Interlude{"ATextureMadeUsedAndFreed",
+                                [](StateShadow& t, IDirect3DDevice9* d) {
+                                    const auto blue = std::vector<std::uint32_t>(16, 0xFF0000FF);
+                                    IDirect3DTexture9* other = t.make_texture(4, 4, D3DFMT_A8R8G8B8, blue.data(), 4);
+                                    t.draw(kStates[0], 2, other);
+                                    d->SetTexture(0, nullptr);
+                                    other->Release();
+                                }}),
     [](const ::testing::TestParamInfo<Interlude>& info) { return std::string(info.param.name); });
 
 // A texture freed while GL still had it bound: GL binds nothing in its place and may hand its name
@@ -477,8 +621,8 @@ TEST(StateShadowContexts, DrawsSurviveAnotherDevicesContextAndAMoveToAnotherWind
     RegisterClassW(&wc);
     HWND first_window = CreateWindowExW(0, L"StateShadowTest", L"first", WS_POPUP, 0, 0, 4 * kCell, kCell, nullptr,
                                         nullptr, nullptr, nullptr);
-    HWND second_window = CreateWindowExW(0, L"StateShadowTest", L"second", WS_POPUP, 0, 0, 4 * kCell, kCell,
-                                         nullptr, nullptr, nullptr, nullptr);
+    HWND second_window = CreateWindowExW(0, L"StateShadowTest", L"second", WS_POPUP, 0, 0, 4 * kCell, kCell, nullptr,
+                                         nullptr, nullptr, nullptr);
     ASSERT_NE(first_window, nullptr);
     ASSERT_NE(second_window, nullptr);
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);

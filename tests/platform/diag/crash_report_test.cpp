@@ -72,7 +72,8 @@ TEST(CrashReport, LinesOfASyntheticCrash)
     const std::string report = text.data();
 
     char first[128];
-    std::snprintf(first, sizeof first, "Exception: Integer Divide by Zero (code 0xc0000094) at address %08llX in thread 1A2B\r\n",
+    std::snprintf(first, sizeof first,
+                  "Exception: Integer Divide by Zero (code 0xc0000094) at address %08llX in thread 1A2B\r\n",
                   static_cast<unsigned long long>(info.address));
     EXPECT_EQ(report.substr(0, std::strlen(first)), first);
     // Code lies in the executable's second loadable segment (the first holds its headers).
@@ -92,15 +93,9 @@ TEST(CrashReport, LinesOfASyntheticCrash)
 volatile int zero = 0;
 int* volatile null_pointer = nullptr;
 
-__attribute__((noinline)) void write_through_null()
-{
-    *null_pointer = 1;
-}
+__attribute__((noinline)) void write_through_null() { *null_pointer = 1; }
 
-__attribute__((noinline)) void divide_by_zero()
-{
-    zero = 10 / zero;
-}
+__attribute__((noinline)) void divide_by_zero() { zero = 10 / zero; }
 
 TEST(CrashSignals, AFaultWritesTheFirstReportAndStillEndsTheProcess)
 {
@@ -128,7 +123,8 @@ TEST(CrashSignals, AFaultWritesTheFirstReportAndStillEndsTheProcess)
         EXPECT_EQ(report.rfind(c.first_line, 0), 0u) << c.name << "\n" << report;
         EXPECT_NE(report.find("\r\nRIP:"), std::string::npos) << c.name;
         // The stack starts at the faulting instruction.
-        const std::string address = report.substr(std::strlen(c.first_line), report.find(' ', std::strlen(c.first_line)) - std::strlen(c.first_line));
+        const std::string address = report.substr(
+            std::strlen(c.first_line), report.find(' ', std::strlen(c.first_line)) - std::strlen(c.first_line));
         const std::size_t stack = report.find("\r\n\r\n") + 4;
         EXPECT_EQ(report.substr(report.find(' ', stack) + 1, address.size()), address) << c.name << "\n" << report;
     }

@@ -12,8 +12,8 @@ namespace dsound_test {
 inline WAVEFORMATEX pcm_format(int channels, int bits, DWORD rate)
 {
     const WORD align = static_cast<WORD>(channels * bits / 8);
-    return WAVEFORMATEX{WAVE_FORMAT_PCM, static_cast<WORD>(channels), rate, rate * align, align,
-                        static_cast<WORD>(bits), 0};
+    return WAVEFORMATEX{WAVE_FORMAT_PCM, static_cast<WORD>(channels), rate, rate * align,
+                        align,           static_cast<WORD>(bits),     0};
 }
 
 // A static buffer holding `samples` (interleaved 16-bit), or null when it cannot be made.

@@ -180,7 +180,10 @@ struct RateCase {
     DWORD play_frequency;
 };
 
-void PrintTo(const RateCase& c, std::ostream* out) { *out << c.buffer_rate << " Hz played at " << c.play_frequency << " Hz"; }
+void PrintTo(const RateCase& c, std::ostream* out)
+{
+    *out << c.buffer_rate << " Hz played at " << c.play_frequency << " Hz";
+}
 
 class Resampling : public ::testing::TestWithParam<RateCase> {};
 

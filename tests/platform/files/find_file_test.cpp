@@ -19,11 +19,21 @@ TEST(WildcardMatch, WindowsRules)
         const char* name;
         bool match;
     } cases[] = {
-        {"*", "abc", true},        {"*.*", "abc", true},       {"*.*", "a.b", true},
-        {"*.png", "x.PNG", true},  {"*.png", "x.png.bak", false}, {"a?c", "abc", true},
-        {"a?c", "ac", false},      {"foo.*", "foo", true},     {"foo.*", "foo.txt", true},
-        {"FILE.TXT", "file.txt", true}, {"file.txt", "file.tx", false}, {"*b*", "abc", true},
-        {"*b", "abc", false},      {"", "", true},             {"*x", "", false},
+        {"*", "abc", true},
+        {"*.*", "abc", true},
+        {"*.*", "a.b", true},
+        {"*.png", "x.PNG", true},
+        {"*.png", "x.png.bak", false},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"foo.*", "foo", true},
+        {"foo.*", "foo.txt", true},
+        {"FILE.TXT", "file.txt", true},
+        {"file.txt", "file.tx", false},
+        {"*b*", "abc", true},
+        {"*b", "abc", false},
+        {"", "", true},
+        {"*x", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::wildcard_match(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;

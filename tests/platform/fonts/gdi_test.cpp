@@ -14,12 +14,9 @@ TEST(FaceMap, WindowsFacesFindDejaVuFiles)
         const char* name;
         const char* file;
     } cases[] = {
-        {"Arial", "DejaVuSans.ttf"},
-        {"Arial Unicode MS", "DejaVuSans.ttf"},
-        {"TAHOMA", "DejaVuSans.ttf"},
-        {"Times New Roman", "DejaVuSerif.ttf"},
-        {"Courier New", "DejaVuSansMono.ttf"},
-        {"No Such Face Anywhere", "DejaVuSans.ttf"},
+        {"Arial", "DejaVuSans.ttf"},           {"Arial Unicode MS", "DejaVuSans.ttf"},
+        {"TAHOMA", "DejaVuSans.ttf"},          {"Times New Roman", "DejaVuSerif.ttf"},
+        {"Courier New", "DejaVuSansMono.ttf"}, {"No Such Face Anywhere", "DejaVuSans.ttf"},
     };
     for (const Case& c : cases) {
         platform::fonts::FaceFile file;

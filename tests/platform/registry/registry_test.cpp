@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
-#include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,8 +22,7 @@ protected:
     {
         HKEY key = nullptr;
         DWORD disposition = 0;
-        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, "Key", 0, KEY_ALL_ACCESS, nullptr, &key,
-                                  &disposition),
+        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, "Key", 0, KEY_ALL_ACCESS, nullptr, &key, &disposition),
                   ERROR_SUCCESS);
         return key;
     }
@@ -65,8 +64,8 @@ TEST_F(Registry, OpeningAMissingKeyFailsAndCreatingItMakesEveryLevel)
     EXPECT_EQ(key, nullptr);
 
     DWORD disposition = 0;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Maker\\Game", 0, "Key", 0, KEY_ALL_ACCESS, nullptr,
-                              &key, &disposition),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Maker\\Game", 0, "Key", 0, KEY_ALL_ACCESS, nullptr, &key,
+                              &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
@@ -76,8 +75,8 @@ TEST_F(Registry, OpeningAMissingKeyFailsAndCreatingItMakesEveryLevel)
         EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &opened), ERROR_SUCCESS) << path;
         EXPECT_EQ(RegCloseKey(opened), ERROR_SUCCESS);
     }
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Maker\\Game", 0, "Key", 0, KEY_ALL_ACCESS, nullptr,
-                              &key, &disposition),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Maker\\Game", 0, "Key", 0, KEY_ALL_ACCESS, nullptr, &key,
+                              &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     RegCloseKey(key);
@@ -138,8 +137,7 @@ TEST_F(Registry, SubKeysOfAnOpenKeyAreFoundFromTheRoot)
 {
     HKEY game = create("SOFTWARE\\Maker\\Game");
     HKEY test3d = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(game, "Test3D", 0, "Key", 0, KEY_ALL_ACCESS, nullptr, &test3d, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(game, "Test3D", 0, "Key", 0, KEY_ALL_ACCESS, nullptr, &test3d, nullptr), ERROR_SUCCESS);
     const char text[] = "device lost";
     ASSERT_EQ(RegSetValueExA(test3d, "RuntimeError", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), 11),
               ERROR_SUCCESS);
@@ -224,7 +222,8 @@ TEST_F(Registry, AStoreThatCannotBeReadIsUsedInMemoryAndLeftAlone)
         std::function<bool()> untouched;
     };
     std::vector<Case> cases = {
-        {"a folder", folder, [&] { return std::filesystem::is_directory(folder) && test_support::read_file(folder + "/inside") == "x"; }},
+        {"a folder", folder,
+         [&] { return std::filesystem::is_directory(folder) && test_support::read_file(folder + "/inside") == "x"; }},
     };
     std::filesystem::permissions(file_, std::filesystem::perms::none);
     if (::access(file_.c_str(), R_OK) != 0)  // a privileged user reads it all the same
@@ -253,9 +252,9 @@ TEST_F(Registry, AnUnwritableFolderReportsTheFailure)
     test_support::write_file(dir_.file("plain"), "x");
     platform::registry::set_store_file(dir_.file("plain/registry.dat"));  // a file where a folder should be
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Maker", 0, "Key", 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Maker", 0, "Key", 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_ACCESS_DENIED);
 }
 
 TEST(RegistryDefaultFile, LivesInTheUserDataFolder)

@@ -29,7 +29,7 @@ std::string sdl_text()
 
 TEST_F(WindowTest, ClipboardTextFromSdlComesInEveryTextFormat)
 {
-    ASSERT_NE(make(), nullptr);  // SDL's video is up
+    ASSERT_NE(make(), nullptr);                                          // SDL's video is up
     ASSERT_EQ(SDL_SetClipboardText("caf\xC3\xA9 \xF0\x9F\x8C\xB8"), 0);  // "café" and U+1F338
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_FALSE(OpenClipboard(nullptr));  // open already
@@ -43,7 +43,7 @@ TEST_F(WindowTest, ClipboardTextFromSdlComesInEveryTextFormat)
     EXPECT_EQ(GlobalSize(wide), 7 * sizeof(WCHAR));
     EXPECT_TRUE(CloseClipboard());
     EXPECT_EQ(sdl_text(), "caf\xC3\xA9 \xF0\x9F\x8C\xB8");  // reading changes nothing
-    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);      // closed
+    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);          // closed
 }
 
 TEST_F(WindowTest, ClipboardHandsTheWideTextOrElseTheNarrowTextToSdl)

@@ -47,7 +47,8 @@ inline std::vector<Seen> seen_of(UINT message)
 inline const std::string& user_data_home()
 {
     static test_support::TempDir dir;
-    static bool set = (setenv("XDG_DATA_HOME", dir.path().c_str(), 1), setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1), true);
+    static bool set = (setenv("XDG_DATA_HOME", dir.path().c_str(), 1), setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1),
+                       true);
     (void)set;
     return dir.path().native();
 }

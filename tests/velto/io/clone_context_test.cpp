@@ -30,10 +30,8 @@ struct Owner : velto::io::Object {
     Part* first = nullptr;
     Part* second = nullptr;
     Owner() = default;
-    Owner(const Owner& o)
-        : velto::io::Object(o), first(velto::clone_part(o.first)), second(velto::clone_part(o.second))
-    {
-    }
+    Owner(const Owner& o) : velto::io::Object(o), first(velto::clone_part(o.first)), second(velto::clone_part(o.second))
+    {}
     ~Owner() override
     {
         if (second != first)
@@ -116,8 +114,7 @@ struct SharedOwner : velto::io::Object {
     SharedOwner() = default;
     SharedOwner(const SharedOwner& o)
         : velto::io::Object(o), first(velto::clone_shared(o.first)), second(velto::clone_shared(o.second))
-    {
-    }
+    {}
     void save(velto::io::OStream&) const override {}
     void load(velto::io::IStream&) override {}
 };

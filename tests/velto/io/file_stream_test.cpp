@@ -56,9 +56,9 @@ protected:
     }
     std::int64_t do_seek(std::int64_t offset, int origin) override
     {
-        const std::int64_t base = origin == end ? static_cast<std::int64_t>(data.size())
-                                : origin == current ? static_cast<std::int64_t>(position)
-                                                    : 0;
+        const std::int64_t base = origin == end       ? static_cast<std::int64_t>(data.size())
+                                  : origin == current ? static_cast<std::int64_t>(position)
+                                                      : 0;
         if (base + offset < 0)
             return -1;
         position = static_cast<std::size_t>(base + offset);

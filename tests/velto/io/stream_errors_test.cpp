@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "velto/log_capture.h"
 #include "stream_fixtures.h"
 #include "velto/io/stream_registry.h"
+#include "velto/log_capture.h"
 
 using namespace stream_fixtures;
 using velto::io::Failure;
@@ -63,8 +63,7 @@ const velto::Factory<ThrowingLoader> throwing_factory{"class velto::test::Throwi
 
 TEST(StreamErrors, UnknownClassIsSkippedByItsLength)
 {
-    const std::string bytes =
-        Bytes().header().raw(record(2, "class velto::test::Unknown", leaf_data(1, "zz"))).u32(42);
+    const std::string bytes = Bytes().header().raw(record(2, "class velto::test::Unknown", leaf_data(1, "zz"))).u32(42);
     LogCapture log;
     Reader r(bytes);
     EXPECT_EQ(r.in.read_object(), nullptr);
@@ -227,8 +226,8 @@ TEST(StreamErrors, FactoryNameLengthLimits)
     } cases[] = {{4096, true}, {4097, false}, {0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
-        const std::string bytes = Bytes().header().ref(2).u32(0).u32(c.length).raw(std::string(c.length, 'n'))
-                                      .u32(0).str();
+        const std::string bytes =
+            Bytes().header().ref(2).u32(0).u32(c.length).raw(std::string(c.length, 'n')).u32(0).str();
         LogCapture log;
         Reader r(bytes);
         EXPECT_EQ(r.in.read_object(), nullptr);
@@ -292,7 +291,8 @@ TEST(StreamErrors, FactoryErrorsDescribeThemselvesWithinTheBuffer)
 {
     const velto::io::InvalidFactoryNameLengthError length(4097);
     velto::io::InvalidFactoryIdError id(-2, 1);
-    const std::string id_text = "Invalid factory id (-2) while loading object. There are 1 factories loaded at this time.";
+    const std::string id_text =
+        "Invalid factory id (-2) while loading object. There are 1 factories loaded at this time.";
     velto::io::InvalidFactoryIdError named(2, 0);
     named.set_name("save.dat");
     const struct Case {
@@ -303,8 +303,9 @@ TEST(StreamErrors, FactoryErrorsDescribeThemselvesWithinTheBuffer)
         {length, 64, "Invalid factory name length (4097)."},
         {id, 128, id_text},
         {id, 11, id_text.substr(0, 10)},
-        {named, 128, "Invalid factory id (2) while loading object. There are 0 factories loaded at this time. "
-                     "('save.dat')"},
+        {named, 128,
+         "Invalid factory id (2) while loading object. There are 0 factories loaded at this time. "
+         "('save.dat')"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -379,8 +380,19 @@ TEST(StreamErrors, LengthsBeyondTheDataLeftFailBeforeAllocating)
          [](IStream& in) { EXPECT_EQ(in.read_object(), nullptr); }},
         {"raw block", Bytes().ref(2).u32(0).counted("long").u32(0xFFFFFFF0).raw("abcd"),
          [](IStream& in) { EXPECT_EQ(in.read_raw_object(), nullptr); }},
-        {"count block larger than a count", Bytes().ref(2).u32(0).counted(leaf_name).u32(10).raw(leaf_data(1, "ab"))
-                                                .ref(3).u32(0).counted("long").u32(8).u32(0).u32(0),
+        {"count block larger than a count",
+         Bytes()
+             .ref(2)
+             .u32(0)
+             .counted(leaf_name)
+             .u32(10)
+             .raw(leaf_data(1, "ab"))
+             .ref(3)
+             .u32(0)
+             .counted("long")
+             .u32(8)
+             .u32(0)
+             .u32(0),
          [](IStream& in) {
              RefPtr<Leaf> p;
              velto::io::read_ref_ptr(in, p);

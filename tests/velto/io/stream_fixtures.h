@@ -8,9 +8,9 @@
 
 #include "velto/allocator.h"
 #include "velto/io/factory.h"
-#include "velto/ref_ptr.h"
 #include "velto/io/ref_ptr_io.h"
 #include "velto/io/stream.h"
+#include "velto/ref_ptr.h"
 
 namespace stream_fixtures {
 

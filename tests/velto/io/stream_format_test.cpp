@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "velto/log_capture.h"
 #include "stream_fixtures.h"
 #include "velto/io/stream_registry.h"
+#include "velto/log_capture.h"
 
 using namespace stream_fixtures;
 using velto::io::Registry1;
@@ -319,8 +319,7 @@ TEST(StreamFormat, OutputThatCannotSeekWritesFlagsZeroAndNoLengths)
     out.write_header();
     Leaf a(2, "n");
     out.write_object(&a);
-    EXPECT_EQ(hex(buffer.bytes),
-              hex(Bytes().header(0).ref(2).u32(0).counted(leaf_name).raw(leaf_data(2, "n"))));
+    EXPECT_EQ(hex(buffer.bytes), hex(Bytes().header(0).ref(2).u32(0).counted(leaf_name).raw(leaf_data(2, "n"))));
 
     Reader r(buffer.bytes);
     EXPECT_EQ(r.in.flags(), 0u);

@@ -114,12 +114,12 @@ TEST_F(Screens, AnOverlayIsStartedFirstAndAloneActiveWhileTheScreenBelowStaysEna
     system.push(a);
     system.push_overlay(b);
     EXPECT_EQ(take(), (Lines{"sys push A", "sys push_overlay B"}));
-    EXPECT_TRUE(system.is_empty());  // nothing applied yet
+    EXPECT_TRUE(system.is_empty());   // nothing applied yet
     EXPECT_EQ(a->system(), &system);  // but the screens know their system
     system.calculate();
-    EXPECT_EQ(take(), (Lines{"sys pushed A", "A acquire", "sys pushed_overlay B", "B acquire", "B start", "A start",
-                             "B enabled", "A enabled", "B activated", "sys processed", "A calc", "B calc",
-                             "sys calculated"}));
+    EXPECT_EQ(take(),
+              (Lines{"sys pushed A", "A acquire", "sys pushed_overlay B", "B acquire", "B start", "A start",
+                     "B enabled", "A enabled", "B activated", "sys processed", "A calc", "B calc", "sys calculated"}));
     EXPECT_TRUE(a->is_enabled());
     EXPECT_FALSE(a->is_activated());
     EXPECT_TRUE(b->is_activated());
@@ -200,9 +200,9 @@ TEST_F(Screens, APushFromOnCalculateEndsThePassAndIsCalculatedInTheNextOne)
     };
     system.calculate();
     // Below the overlay A stays enabled, but it was calculated in this call already.
-    EXPECT_EQ(take(), (Lines{"A calc", "sys push_overlay B", "sys calculated", "A deactivated",
-                             "sys pushed_overlay B", "B acquire", "B start", "B enabled", "B activated",
-                             "sys processed", "B calc", "sys calculated"}));
+    EXPECT_EQ(take(),
+              (Lines{"A calc", "sys push_overlay B", "sys calculated", "A deactivated", "sys pushed_overlay B",
+                     "B acquire", "B start", "B enabled", "B activated", "sys processed", "B calc", "sys calculated"}));
     system.calculate();
     EXPECT_EQ(take(), (Lines{"A calc", "B calc", "sys calculated"}));
 }
@@ -255,9 +255,9 @@ TEST_F(Screens, PopToQueuesOnePopPerScreenAbove)
     EXPECT_TRUE(log.empty());
     system.calculate();
     EXPECT_EQ(stack(), "A B");
-    EXPECT_EQ(take(), (Lines{"sys pop", "sys pop", "D deactivated", "D disabled", "D release", "sys top_removed D",
-                             "C release", "sys top_removed C", "B enabled", "B activated", "sys processed", "B calc",
-                             "sys calculated"}));
+    EXPECT_EQ(take(),
+              (Lines{"sys pop", "sys pop", "D deactivated", "D disabled", "D release", "sys top_removed D", "C release",
+                     "sys top_removed C", "B enabled", "B activated", "sys processed", "B calc", "sys calculated"}));
 }
 
 TEST_F(Screens, AFrozenSystemAppliesAndCalculatesNothing)

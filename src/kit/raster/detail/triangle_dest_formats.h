@@ -47,8 +47,7 @@ struct DestArgb {
 
     static Pixel Blend(Pixel d, uint32_t c, uint32_t A)
     {
-        return Compose(d, ((c >> 16 & 0xFF) * A) >> 8, ((c >> 8 & 0xFF) * A) >> 8,
-                       ((c & 0xFF) * A) >> 8, A);
+        return Compose(d, ((c >> 16 & 0xFF) * A) >> 8, ((c >> 8 & 0xFF) * A) >> 8, ((c & 0xFF) * A) >> 8, A);
     }
 
     static Pixel BlendPremul(Pixel d, uint32_t p, uint32_t A)
@@ -64,8 +63,7 @@ struct DestArgb {
     // Red is weighted from its whole 16.16 value, green from 8.8, blue from the integer part.
     static Pixel GouraudBlend(Pixel d, uint32_t r, uint32_t g, uint32_t b, uint32_t A)
     {
-        return Compose(d, (r * A) >> 24, (((g >> 8) * A) >> 16) & 0xFF, (((b >> 16) * A) >> 8) & 0xFF,
-                       A);
+        return Compose(d, (r * A) >> 24, (((g >> 8) * A) >> 16) & 0xFF, (((b >> 16) * A) >> 8) & 0xFF, A);
     }
 };
 
@@ -128,10 +126,7 @@ struct Dest16 {
 
     static Pixel Opaque(uint32_t c) { return Pixel(Pack(c)); }
 
-    static Pixel Blend(Pixel d, uint32_t c, uint32_t A)
-    {
-        return Pixel(Scale(d, (255 - A) >> 3) + SourceTerm(c, A));
-    }
+    static Pixel Blend(Pixel d, uint32_t c, uint32_t A) { return Pixel(Scale(d, (255 - A) >> 3) + SourceTerm(c, A)); }
 
     static Pixel BlendPremul(Pixel d, uint32_t p, uint32_t A) { return Pixel(Scale(d, (255 - A) >> 3) + Pack(p)); }
 

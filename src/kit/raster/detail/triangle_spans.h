@@ -117,8 +117,7 @@ void WalkTriangle(Vertex<N> t, Vertex<N> m, Vertex<N> b, uint8_t* bits, int pitc
 // The colour of a word times three 8-bit factors, each channel cut to 8 bits; alpha becomes 0.
 inline uint32_t Modulate(uint32_t s, uint32_t kr, uint32_t kg, uint32_t kb)
 {
-    return ((((s & 0xFF0000) * kr) & 0xFF000000u) | (((s & 0xFF00) * kg) & 0xFF0000) |
-            (((s & 0xFF) * kb) & 0xFF00)) >>
+    return ((((s & 0xFF0000) * kr) & 0xFF000000u) | (((s & 0xFF00) * kg) & 0xFF0000) | (((s & 0xFF) * kb) & 0xFF00)) >>
            8;
 }
 
@@ -145,10 +144,7 @@ struct GouraudPlot {
 template <class Dest>
 struct ConstantPlot {
     uint32_t a, r, g, b;
-    void operator()(typename Dest::Pixel* p, const std::array<int32_t, 0>&) const
-    {
-        GouraudPixel<Dest>(p, a, r, g, b);
-    }
+    void operator()(typename Dest::Pixel* p, const std::array<int32_t, 0>&) const { GouraudPixel<Dest>(p, a, r, g, b); }
 };
 
 template <class Dest, unsigned F>
@@ -253,11 +249,10 @@ void RasterizeTriangle(const RasterVertex* v, uint8_t* destBits, int destPitch, 
         int k = 0;
         if constexpr (kVertexColour) {
             const int32_t channels[4] = {v[i].a, v[i].r, v[i].g, v[i].b};
-            const int32_t factors[4] = {kColour ? colour->a : 0, kColour ? colour->r : 0,
-                                        kColour ? colour->g : 0, kColour ? colour->b : 0};
+            const int32_t factors[4] = {kColour ? colour->a : 0, kColour ? colour->r : 0, kColour ? colour->g : 0,
+                                        kColour ? colour->b : 0};
             for (int ch = 0; ch < 4; ++ch)
-                p[i].c[k++] = kColour ? int32_t((uint32_t(channels[ch]) * uint32_t(factors[ch])) >> 8)
-                                      : channels[ch];
+                p[i].c[k++] = kColour ? int32_t((uint32_t(channels[ch]) * uint32_t(factors[ch])) >> 8) : channels[ch];
         }
         if constexpr (kTextured) {
             p[i].c[k++] = v[i].u;
@@ -266,15 +261,15 @@ void RasterizeTriangle(const RasterVertex* v, uint8_t* destBits, int destPitch, 
     }
 
     if constexpr (kTextured) {
-        const TexturedPlot<Dest, F> plot{texture->bits, uint32_t(texture->width), uint32_t(texture->texelCount),
-                                         uint32_t(colour->a), uint32_t(colour->r), uint32_t(colour->g),
+        const TexturedPlot<Dest, F> plot{texture->bits,       uint32_t(texture->width), uint32_t(texture->texelCount),
+                                         uint32_t(colour->a), uint32_t(colour->r),      uint32_t(colour->g),
                                          uint32_t(colour->b)};
         WalkTriangle<Pixel>(p[0], p[1], p[2], destBits, destPitch, plot);
     } else if constexpr (kVertexColour) {
         WalkTriangle<Pixel>(p[0], p[1], p[2], destBits, destPitch, GouraudPlot<Dest>{});
     } else {
-        const ConstantPlot<Dest> plot{uint32_t(colour->a) << 16, uint32_t(colour->r) << 16,
-                                      uint32_t(colour->g) << 16, uint32_t(colour->b) << 16};
+        const ConstantPlot<Dest> plot{uint32_t(colour->a) << 16, uint32_t(colour->r) << 16, uint32_t(colour->g) << 16,
+                                      uint32_t(colour->b) << 16};
         WalkTriangle<Pixel>(p[0], p[1], p[2], destBits, destPitch, plot);
     }
 }

@@ -2,8 +2,8 @@
 // Device state setters that compare with the device's record first, so that only changes reach
 // Direct3D.
 #include "d3d/device.h"
-#include "kit/renderer/d3d_batch.h"
 #include "kit/graphics/color.h"
+#include "kit/renderer/d3d_batch.h"
 
 namespace Kit::d3d_states {
 

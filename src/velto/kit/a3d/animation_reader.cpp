@@ -6,9 +6,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include "velto/io/ref_ptr_io.h"
 #include "velto/kit/a3d/detail/container_count.h"
 #include "velto/kit/a3d/object_reader.h"
-#include "velto/io/ref_ptr_io.h"
 
 namespace velto::kit::a3d {
 

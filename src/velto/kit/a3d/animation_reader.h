@@ -3,8 +3,8 @@
 // one fixed camera (version 2) or named cameras with a camera track (3 on), the drawing-path flag
 // (4 on), two reserved values (6 on) and the fog (7 on). Its ".snd" companion is read by
 // Animation::read_a3d_sounds.
-#include "velto/kit/a3d/animation.h"
 #include "velto/io/stream.h"
+#include "velto/kit/a3d/animation.h"
 
 namespace velto::kit::a3d {
 

@@ -40,10 +40,7 @@ void Camera::update(float t)
                                 : perspective(near_, far_, fov_, width / height);
 }
 
-bool Camera::has_finite_matrices() const
-{
-    return finite(view_) && finite(projection_);
-}
+bool Camera::has_finite_matrices() const { return finite(view_) && finite(projection_); }
 
 void Camera::save(io::OStream& out) const
 {

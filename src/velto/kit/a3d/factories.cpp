@@ -47,35 +47,45 @@ void register_rows()
     current_factory<TextureAnimationController, "class velto::kit::a3d::TextureAnimationController">();
     current_factory<TextureSequence, "class velto::kit::a3d::TextureSequence">();
     current_factory<TextureSwitcher, "class velto::kit::a3d::TextureSwitcher">();
-    current_factory<LinearInterpolator<LinearKey<Vector3f>>,
-                    "class velto::g::LinearInterpolator<struct velto::g::LinearKey<class velto::math::Vector3<float> > >">();
-    current_factory<LinearInterpolator<LinearKey<Quaternionf>>,
-                    "class velto::g::LinearInterpolator<struct velto::g::LinearKey<class velto::math::Quaternion<float> > >">();
+    current_factory<
+        LinearInterpolator<LinearKey<Vector3f>>,
+        "class velto::g::LinearInterpolator<struct velto::g::LinearKey<class velto::math::Vector3<float> > >">();
+    current_factory<
+        LinearInterpolator<LinearKey<Quaternionf>>,
+        "class velto::g::LinearInterpolator<struct velto::g::LinearKey<class velto::math::Quaternion<float> > >">();
     current_factory<DiscreteTextureTransformationController,
                     "class velto::kit::a3d::DiscreteTextureTransformationController">();
-    current_factory<DiscreteInterpolator<DiscreteKey<Vector3f>>,
-                    "class velto::g::DiscreteInterpolator<struct velto::g::DiscreteKey<class velto::math::Vector3<float> > >">();
-    current_factory<DiscreteInterpolator<DiscreteKey<Quaternionf>>,
-                    "class velto::g::DiscreteInterpolator<struct velto::g::DiscreteKey<class velto::math::Quaternion<float> > >">();
-    current_factory<LinearInterpolator<LinearFloatKey>, "class velto::g::LinearInterpolator<struct velto::g::LinearFloatKey>">();
+    current_factory<
+        DiscreteInterpolator<DiscreteKey<Vector3f>>,
+        "class velto::g::DiscreteInterpolator<struct velto::g::DiscreteKey<class velto::math::Vector3<float> > >">();
+    current_factory<
+        DiscreteInterpolator<DiscreteKey<Quaternionf>>,
+        "class velto::g::DiscreteInterpolator<struct velto::g::DiscreteKey<class velto::math::Quaternion<float> > >">();
+    current_factory<LinearInterpolator<LinearFloatKey>,
+                    "class velto::g::LinearInterpolator<struct velto::g::LinearFloatKey>">();
     current_factory<Map, "class velto::kit::a3d::Map">();
-    current_factory<DiscreteInterpolator<DiscreteKey<std::string>>,
-                    "class velto::g::DiscreteInterpolator<struct velto::g::DiscreteKey<class std::basic_string<char,struct "
-                    "std::char_traits<char>,class std::allocator<char> > > >">();
+    current_factory<
+        DiscreteInterpolator<DiscreteKey<std::string>>,
+        "class velto::g::DiscreteInterpolator<struct velto::g::DiscreteKey<class std::basic_string<char,struct "
+        "std::char_traits<char>,class std::allocator<char> > > >">();
     current_factory<Camera, "class velto::kit::a3d::Camera">();
     current_factory<DiscreteInterpolator<DiscreteFloatKey>,
                     "class velto::g::DiscreteInterpolator<struct velto::g::DiscreteFloatKey>">();
     current_factory<Fog, "class velto::kit::a3d::Fog">();
     current_factory<MapVideoTextureController, "class velto::kit::a3d::MapVideoTextureController">();
-    current_factory<MaterialColourController,
-                    "class velto::g::MethodLinearController<class velto::kit::a3d::Material,struct velto::kit::a3d::RgbaF,"
-                    "{public: void __thiscall velto::kit::a3d::Material::set_diffuse_color(struct velto::kit::a3d::RgbaF),0}>">();
-    alias_factory<MaterialColourController,
-                  "class velto::g::MethodLinearController<class velto::kit::a3d::Material,struct velto::g::RgbaF,"
-                  "{public: void __thiscall velto::kit::a3d::Material::set_diffuse_color(struct velto::g::RgbaF),0}>">();
-    alias_factory<MaterialColourController,
-                  "class velto::g::MethodLinearController<class velto::kit::a3d::Material,struct velto::kit::a3d::RgbaF,"
-                  "{public: void __cdecl velto::kit::a3d::Material::set_diffuse_color(struct velto::kit::a3d::RgbaF) __ptr64,0}>">();
+    current_factory<
+        MaterialColourController,
+        "class velto::g::MethodLinearController<class velto::kit::a3d::Material,struct velto::kit::a3d::RgbaF,"
+        "{public: void __thiscall velto::kit::a3d::Material::set_diffuse_color(struct velto::kit::a3d::RgbaF),0}>">();
+    alias_factory<
+        MaterialColourController,
+        "class velto::g::MethodLinearController<class velto::kit::a3d::Material,struct velto::g::RgbaF,"
+        "{public: void __thiscall velto::kit::a3d::Material::set_diffuse_color(struct velto::g::RgbaF),0}>">();
+    alias_factory<
+        MaterialColourController,
+        "class velto::g::MethodLinearController<class velto::kit::a3d::Material,struct velto::kit::a3d::RgbaF,"
+        "{public: void __cdecl velto::kit::a3d::Material::set_diffuse_color(struct velto::kit::a3d::RgbaF) "
+        "__ptr64,0}>">();
     current_factory<LinearInterpolator<LinearKey<RgbaF>>,
                     "class velto::g::LinearInterpolator<struct velto::g::LinearKey<struct velto::kit::a3d::RgbaF> >">();
     alias_factory<LinearInterpolator<LinearKey<RgbaF>>,
@@ -105,18 +115,14 @@ void register_rows()
     alias_factory<MaterialAlphaController,
                   "class velto::g::MethodLinearController<class velto::kit::a3d::Material,float,"
                   "{public: void __cdecl velto::kit::a3d::Material::set_alpha(float) __ptr64,0}>">();
-    current_factory<FogDensityController,
-                    "class velto::g::MethodLinearController<class velto::kit::a3d::Fog,float,"
-                    "{public: void __thiscall velto::kit::a3d::Fog::set_density(float),0}>">();
-    alias_factory<FogDensityController,
-                  "class velto::g::MethodLinearController<class velto::kit::a3d::Fog,float,"
-                  "{public: void __cdecl velto::kit::a3d::Fog::set_density(float) __ptr64,0}>">();
-    current_factory<CameraFovController,
-                    "class velto::g::MethodLinearController<class velto::kit::a3d::Camera,float,"
-                    "{public: void __thiscall velto::kit::a3d::Camera::set_fov(float),0}>">();
-    alias_factory<CameraFovController,
-                  "class velto::g::MethodLinearController<class velto::kit::a3d::Camera,float,"
-                  "{public: void __cdecl velto::kit::a3d::Camera::set_fov(float) __ptr64,0}>">();
+    current_factory<FogDensityController, "class velto::g::MethodLinearController<class velto::kit::a3d::Fog,float,"
+                                          "{public: void __thiscall velto::kit::a3d::Fog::set_density(float),0}>">();
+    alias_factory<FogDensityController, "class velto::g::MethodLinearController<class velto::kit::a3d::Fog,float,"
+                                        "{public: void __cdecl velto::kit::a3d::Fog::set_density(float) __ptr64,0}>">();
+    current_factory<CameraFovController, "class velto::g::MethodLinearController<class velto::kit::a3d::Camera,float,"
+                                         "{public: void __thiscall velto::kit::a3d::Camera::set_fov(float),0}>">();
+    alias_factory<CameraFovController, "class velto::g::MethodLinearController<class velto::kit::a3d::Camera,float,"
+                                       "{public: void __cdecl velto::kit::a3d::Camera::set_fov(float) __ptr64,0}>">();
 }
 
 const bool registered_at_start = (register_factories(), true);

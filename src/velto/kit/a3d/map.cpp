@@ -10,27 +10,18 @@ namespace velto::kit::a3d {
 
 namespace {
 
-std::string without_extension(const std::string& name)
-{
-    return name.substr(0, name.rfind('.'));
-}
+std::string without_extension(const std::string& name) { return name.substr(0, name.rfind('.')); }
 
 void log_unplayable_video(const std::string& path, const std::string& reason)
 {
     message_log.begin_entry("animationA3d", 0) << "Video :" << path << " cannot be shown: " << reason << std::endl;
 }
 
-Kit::VideoImage* video_of(const Map::ImagePtr& image)
-{
-    return dynamic_cast<Kit::VideoImage*>(image.get());
-}
+Kit::VideoImage* video_of(const Map::ImagePtr& image) { return dynamic_cast<Kit::VideoImage*>(image.get()); }
 
 }  // namespace
 
-Map::Map()
-{
-    texture_matrix_.set_identity();
-}
+Map::Map() { texture_matrix_.set_identity(); }
 
 void Map::load_texture(AnimationLoaderBase& loader, const std::string& folder, std::int32_t mode)
 {
@@ -52,8 +43,8 @@ void Map::load_texture(AnimationLoaderBase& loader, const std::string& folder, s
     }
     if (!video_name_.empty()) {
         const bool theora = video_name_.find(".ogv") != std::string::npos;
-        const boost::shared_ptr<Kit::VideoImage> video =
-            make_video_image(theora ? VideoFormat::theora : VideoFormat::vp8);
+        const boost::shared_ptr<Kit::VideoImage> video = make_video_image(theora ? VideoFormat::theora
+                                                                                 : VideoFormat::vp8);
         image_ = video;
         if (!video) {
             log_unplayable_video(folder_ + video_name_, "no video decoder");
@@ -149,14 +140,8 @@ const Map::Frame* Map::current_frame() const
     return &frames_[frame_index_];
 }
 
-Kit::Image* Map::current_frame_image() const
-{
-    return current_frame() ? frame_images_[frame_index_].get() : nullptr;
-}
+Kit::Image* Map::current_frame_image() const { return current_frame() ? frame_images_[frame_index_].get() : nullptr; }
 
-std::int32_t Map::memory_size() const
-{
-    return static_cast<std::int32_t>(name_.size() + video_name_.size()) + 218;
-}
+std::int32_t Map::memory_size() const { return static_cast<std::int32_t>(name_.size() + video_name_.size()) + 218; }
 
 }  // namespace velto::kit::a3d

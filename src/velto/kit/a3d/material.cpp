@@ -2,10 +2,7 @@
 
 namespace velto::kit::a3d {
 
-Material::Material()
-{
-    second_map_.set_alpha_only();
-}
+Material::Material() { second_map_.set_alpha_only(); }
 
 void Material::update(float t)
 {
@@ -25,9 +22,6 @@ bool Material::set_texture(const std::string& name, const Map::ImagePtr& image)
     return first_map_.set_texture(name, image);
 }
 
-std::int32_t Material::memory_size() const
-{
-    return first_map_.memory_size() + second_map_.memory_size() + 480;
-}
+std::int32_t Material::memory_size() const { return first_map_.memory_size() + second_map_.memory_size() + 480; }
 
 }  // namespace velto::kit::a3d

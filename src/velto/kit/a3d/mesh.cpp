@@ -6,10 +6,7 @@ namespace velto::kit::a3d {
 
 namespace {
 
-float mix(float a, float b, float w)
-{
-    return (1.0f - w) * a + w * b;
-}
+float mix(float a, float b, float w) { return (1.0f - w) * a + w * b; }
 
 // Two packed colours blended as one unsigned number, the difference taken modulo 2^32: how the
 // renderer has always coloured morphs, kept so vertex colours stay as they were drawn.

@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "velto/io/ref_ptr_io.h"
+#include "velto/io/stream_log.h"
 #include "velto/kit/a3d/detail/container_count.h"
 #include "velto/kit/a3d/detail/old_sprite.h"
 #include "velto/kit/a3d/texture_controllers.h"
 #include "velto/kit/a3d/visibility_controller.h"
-#include "velto/io/ref_ptr_io.h"
-#include "velto/io/stream_log.h"
 
 namespace velto::kit::a3d {
 

@@ -4,8 +4,8 @@
 // each nested record under its own version so that files of every release of the export tool
 // load. Records older than version 7 may carry an old form of sprite animation, converted on
 // reading into today's frame list and texture switcher.
-#include "velto/kit/a3d/object.h"
 #include "velto/io/stream.h"
+#include "velto/kit/a3d/object.h"
 
 namespace velto::kit::a3d {
 

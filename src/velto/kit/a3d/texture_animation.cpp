@@ -27,10 +27,7 @@ std::int32_t TextureSequence::frame_at(float t) const
     return clamp_frame(n, frame_count_);
 }
 
-float TextureSequence::end_time() const
-{
-    return static_cast<float>(frame_count_) * frame_duration_ + start_;
-}
+float TextureSequence::end_time() const { return static_cast<float>(frame_count_) * frame_duration_ + start_; }
 
 void TextureSequence::save(io::OStream& out) const
 {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "velto/kit/anim/interpolator.h"
 #include "velto/io/stream.h"
+#include "velto/kit/anim/interpolator.h"
 
 namespace velto::kit::a3d {
 

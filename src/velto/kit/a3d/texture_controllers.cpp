@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "velto/kit/a3d/map.h"
 #include "velto/io/ref_ptr_io.h"
+#include "velto/kit/a3d/map.h"
 
 namespace velto::kit::a3d {
 
 namespace {
 
-Map* target_map(const g::Controller& controller)
-{
-    return dynamic_cast<Map*>(controller.target());
-}
+Map* target_map(const g::Controller& controller) { return dynamic_cast<Map*>(controller.target()); }
 
 }  // namespace
 
@@ -137,11 +134,7 @@ template class TextureTransformationControllerBase<g::DiscreteInterpolator<g::Di
 
 }  // namespace detail
 
-
-void TextureTransformationController::update_range()
-{
-    update_range_over(true);
-}
+void TextureTransformationController::update_range() { update_range_over(true); }
 
 void TextureTransformationController::load(io::IStream& in)
 {
@@ -149,11 +142,7 @@ void TextureTransformationController::load(io::IStream& in)
     update_range();
 }
 
-
-void DiscreteTextureTransformationController::update_range()
-{
-    update_range_over(false);
-}
+void DiscreteTextureTransformationController::update_range() { update_range_over(false); }
 
 void DiscreteTextureTransformationController::load(io::IStream& in)
 {

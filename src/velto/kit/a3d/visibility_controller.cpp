@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "velto/kit/a3d/object.h"
 #include "velto/io/ref_ptr_io.h"
+#include "velto/kit/a3d/object.h"
 
 namespace velto::kit::a3d::detail {
 

@@ -2,10 +2,10 @@
 
 #include <sstream>
 
+#include "velto/io/ref_ptr_io.h"
 #include "velto/kit/a3d/animation_reader.h"
 #include "velto/kit/a3d/object_reader.h"
 #include "velto/kit/io/save_file.h"
-#include "velto/io/ref_ptr_io.h"
 
 namespace velto::kit::a3d {
 

@@ -7,8 +7,8 @@
 //   velto::kit::a3d::save_a3d_animation(scene, "data/ring.a3d");  // also data/ring.snd
 #include <string>
 
-#include "velto/kit/a3d/animation.h"
 #include "velto/io/stream.h"
+#include "velto/kit/a3d/animation.h"
 
 namespace velto::kit::a3d {
 

@@ -7,8 +7,8 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "velto/kit/anim/controller.h"
 #include "velto/io/stream.h"
+#include "velto/kit/anim/controller.h"
 
 namespace velto::g {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "velto/math/truncate.h"
 #include "velto/io/ref_ptr_io.h"
+#include "velto/math/truncate.h"
 
 namespace velto::g {
 
@@ -22,8 +22,7 @@ Controller::Controller(const Controller& other)
       time_(other.time_),
       frozen_(other.frozen_),
       frozen_time_(other.frozen_time_)
-{
-}
+{}
 
 float Controller::get_local_time(float t)
 {

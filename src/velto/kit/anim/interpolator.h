@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "velto/kit/anim/keys.h"
 #include "velto/io/stream.h"
+#include "velto/kit/anim/keys.h"
 
 namespace velto::g {
 

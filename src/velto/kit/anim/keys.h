@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "velto/io/stream.h"
 #include "velto/math/quaternion.h"
 #include "velto/math/vector3.h"
-#include "velto/io/stream.h"
 
 namespace velto::g {
 
@@ -46,10 +46,7 @@ struct DiscreteFloatKey : DiscreteKey<float> {
 
 // Blends of a and b by f, all in single precision. Value types of other namespaces (colours)
 // bring their own `blend`, found by argument-dependent lookup.
-inline float blend(float a, float b, float f)
-{
-    return a + (b - a) * f;
-}
+inline float blend(float a, float b, float f) { return a + (b - a) * f; }
 
 inline math::Vector3<float> blend(const math::Vector3<float>& a, const math::Vector3<float>& b, float f)
 {
@@ -94,18 +91,12 @@ void write_key_value(io::OStream& out, const T& value)
 {
     io::write_pod(out, value);
 }
-inline void write_key_value(io::OStream& out, const std::string& value)
-{
-    out.write_string(value);
-}
+inline void write_key_value(io::OStream& out, const std::string& value) { out.write_string(value); }
 template <class T>
 void read_key_value(io::IStream& in, T& value)
 {
     io::read_pod(in, value);
 }
-inline void read_key_value(io::IStream& in, std::string& value)
-{
-    in.read_string(value);
-}
+inline void read_key_value(io::IStream& in, std::string& value) { in.read_string(value); }
 
 }  // namespace velto::g

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "velto/io/ref_ptr_io.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/controller.h"
 #include "velto/kit/anim/interpolator.h"
 #include "velto/ref_ptr.h"
-#include "velto/io/ref_ptr_io.h"
 
 namespace velto::g {
 

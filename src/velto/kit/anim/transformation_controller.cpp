@@ -1,7 +1,7 @@
 #include "velto/kit/anim/transformation_controller.h"
 
-#include "velto/math/matrix_helpers.h"
 #include "velto/io/ref_ptr_io.h"
+#include "velto/math/matrix_helpers.h"
 
 namespace velto::g {
 
@@ -96,8 +96,7 @@ math::Matrix4 TransformationControllerBase<Track>::compose(float t) const
 {
     const Vector p = value_at(position_track_, t, position_);
     // A blended rotation is normalised; the constant is used as it stands.
-    const Rotation r =
-        rotation_track_ && !rotation_track_->empty() ? rotation_track_->get(t).normalized() : rotation_;
+    const Rotation r = rotation_track_ && !rotation_track_->empty() ? rotation_track_->get(t).normalized() : rotation_;
     const Vector s = value_at(scale_track_, t, scale_);
     math::Matrix4 m = inverse_pivot_;
     m.scale(s.x, s.y, s.z, 1.0f);

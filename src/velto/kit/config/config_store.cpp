@@ -1,7 +1,7 @@
 #include "velto/kit/config/config_store.h"
 
-#include "kit/util/string_util.h"
 #include "kit/resources/xml_parser.h"
+#include "kit/util/string_util.h"
 #include "platform/files.h"
 #include "velto/kit/config/config_value.h"
 #include "velto/kit/config/detail/parse_fault.h"
@@ -35,13 +35,12 @@ bool is_plain_name(std::string_view name)
 bool writable_element(const std::string& path)
 {
     if (path.find('/') != std::string::npos) {
-        log_line(warning_log, "Configuration key path \"") << path << "\" has more than one level: not written"
-                                                           << std::endl;
+        log_line(warning_log, "Configuration key path \"")
+            << path << "\" has more than one level: not written" << std::endl;
         return false;
     }
     if (!is_plain_name(path)) {
-        log_line(warning_log, "Configuration key path \"") << path << "\" is no element name: not written"
-                                                           << std::endl;
+        log_line(warning_log, "Configuration key path \"") << path << "\" is no element name: not written" << std::endl;
         return false;
     }
     return true;
@@ -51,8 +50,8 @@ bool writable_attribute(const std::string& path, const std::string& name)
 {
     if (is_plain_name(name))
         return true;
-    log_line(warning_log, "Configuration key \"") << path << "/@" << name << "\" names no attribute: not written"
-                                                  << std::endl;
+    log_line(warning_log, "Configuration key \"")
+        << path << "/@" << name << "\" names no attribute: not written" << std::endl;
     return false;
 }
 

@@ -32,8 +32,8 @@ class BasicConfigValue;
 class ConfigStore {
 public:
     using Pair = std::pair<std::string, ConfigAttribute>;  // attribute name, value
-    using Pairs = std::vector<Pair>;                        // in insertion order
-    using Elements = std::map<std::string, Pairs>;          // by element path, byte order
+    using Pairs = std::vector<Pair>;                       // in insertion order
+    using Elements = std::map<std::string, Pairs>;         // by element path, byte order
 
     ConfigStore() = default;
     ConfigStore(const ConfigStore&) = delete;

@@ -38,8 +38,8 @@ bool load_from_store(ConfigStore* store, const std::string& key, T default_value
     }
     if (parse_stored(pair->second, value))
         return missing;
-    log_line(warning_log, "Configuration value ") << key << "=\"" << pair->second.text()
-                                                  << "\" does not convert; its default is used" << std::endl;
+    log_line(warning_log, "Configuration value ")
+        << key << "=\"" << pair->second.text() << "\" does not convert; its default is used" << std::endl;
     store->set<T>(key, default_value);
     value = default_value;
     return true;

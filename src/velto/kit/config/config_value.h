@@ -55,8 +55,7 @@ class ConfigValueReadOnly : public detail::StoredConfigValue<T> {
 public:
     ConfigValueReadOnly(std::string key, T default_value, ConfigStore* store = application_config())
         : detail::StoredConfigValue<T>(std::move(key), default_value, store)
-    {
-    }
+    {}
 
     // The value read by load; the default before.
     T value() const { return this->value_; }
@@ -71,8 +70,7 @@ class DemoConfigValueReadOnly : public detail::StoredConfigValue<T> {
 public:
     DemoConfigValueReadOnly(std::string key, T default_value, ConfigStore* store = application_config())
         : detail::StoredConfigValue<T>(std::move(key), default_value, store)
-    {
-    }
+    {}
 
     T get();
     bool synced() const { return synced_; }

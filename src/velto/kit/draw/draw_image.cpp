@@ -61,8 +61,7 @@ void draw_image_colored(Image* image, Graphics* g, int x, int y, const Color& co
     target->Blt(image, left, top, Rect(left - px, top - py, right - left, bottom - top), color, drawMode);
 }
 
-void draw_image_colored_scaled(Image* image, Graphics* g, int x, int y, const Color& color, float scale,
-                               int drawMode)
+void draw_image_colored_scaled(Image* image, Graphics* g, int x, int y, const Color& color, float scale, int drawMode)
 {
     if (!image || !g || scale <= 0)
         return;
@@ -101,19 +100,19 @@ void draw_image_colored_f(Image* image, Graphics* g, float x, float y, const Col
     target->BltF(image, g->mTransX + x, g->mTransY + y, whole_image(image), g->mClipRect, color, drawMode);
 }
 
-void draw_image_rotated(Image* image, Graphics* g, float x, float y, const Color& color, float angle,
-                        float centerX, float centerY, int drawMode)
+void draw_image_rotated(Image* image, Graphics* g, float x, float y, const Color& color, float angle, float centerX,
+                        float centerY, int drawMode)
 {
     if (!image || !g)
         return;
     Image* target = g->mDestImage;
     target->SetCurrentGraphics(g);
-    target->BltRotated(image, g->mTransX + x, g->mTransY + y, whole_image(image), g->mClipRect, color, drawMode,
-                       -angle, centerX, centerY);
+    target->BltRotated(image, g->mTransX + x, g->mTransY + y, whole_image(image), g->mClipRect, color, drawMode, -angle,
+                       centerX, centerY);
 }
 
-void draw_image_rotated_alpha(Image* image, Graphics* g, float x, float y, float opacity, float angle,
-                              float centerX, float centerY, int drawMode)
+void draw_image_rotated_alpha(Image* image, Graphics* g, float x, float y, float opacity, float angle, float centerX,
+                              float centerY, int drawMode)
 {
     if (!(opacity > 0))
         return;
@@ -125,8 +124,7 @@ void draw_image_rotated_centered(Image* image, Graphics* g, float x, float y, co
 {
     if (!image || !g)
         return;
-    draw_image_rotated(image, g, x, y, color, angle, image->GetWidth() * 0.5f, image->GetHeight() * 0.5f,
-                       drawMode);
+    draw_image_rotated(image, g, x, y, color, angle, image->GetWidth() * 0.5f, image->GetHeight() * 0.5f, drawMode);
 }
 
 void draw_image_rotated_centered_alpha(Image* image, Graphics* g, float x, float y, float opacity, float angle,
@@ -137,8 +135,8 @@ void draw_image_rotated_centered_alpha(Image* image, Graphics* g, float x, float
     draw_image_rotated_centered(image, g, x, y, opacity_color(opacity), angle, drawMode);
 }
 
-void draw_image_quad(Image* image, Graphics* g, float x0, float y0, float x1, float y1, float x2, float y2,
-                     float x3, float y3, const Color& color, int drawMode)
+void draw_image_quad(Image* image, Graphics* g, float x0, float y0, float x1, float y1, float x2, float y2, float x3,
+                     float y3, const Color& color, int drawMode)
 {
     if (!image || !g)
         return;

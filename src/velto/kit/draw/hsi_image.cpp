@@ -47,7 +47,9 @@ void rgb_to_hsi(double red, double green, double blue, double& hue, double& satu
 void hsi_to_rgb(double& hue, double saturation, double intensity, double& red, double& green, double& blue)
 {
     const double a = (1 - saturation) / 3;
-    auto b = [saturation](double h) { return (1 + saturation * std::cos(kTwoPi * h) / std::cos(kThirdPi - kTwoPi * h)) / 3; };
+    auto b = [saturation](double h) {
+        return (1 + saturation * std::cos(kTwoPi * h) / std::cos(kThirdPi - kTwoPi * h)) / 3;
+    };
     if (hue < 1.0 / 3) {
         blue = a;
         red = b(hue);

@@ -2,9 +2,9 @@
 // the values queued once, the user id, the total time and the session count.
 #include "velto/io/file_stream.h"
 #include "velto/io/io_block.h"
+#include "velto/io/stream.h"
 #include "velto/kit/io/save_file.h"
 #include "velto/kit/net/detail/web_statistics_impl.h"
-#include "velto/io/stream.h"
 
 #include <algorithm>
 #include <cctype>

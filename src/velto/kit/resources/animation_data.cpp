@@ -30,8 +30,7 @@ const AnimationFrame& AnimationFrames::frame(unsigned index) const
 
 AnimationRegularData::AnimationRegularData(const Kit::Image& image)
     : AnimationRegularData(image.GetWidth(), image.GetHeight(), image.mNumCols, image.mNumRows)
-{
-}
+{}
 
 AnimationRegularData::AnimationRegularData(int width, int height, int columns, int rows)
 {

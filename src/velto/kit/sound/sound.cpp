@@ -1,9 +1,9 @@
 #include "velto/kit/sound/sound.h"
 
 #include "kit/app/kit_app_base.h"
-#include "kit/util/kit_critical_section.h"
 #include "kit/pak/pak_file.h"
 #include "kit/sound/sound_manager.h"
+#include "kit/util/kit_critical_section.h"
 #include "platform/files.h"
 #include "velto/kit/config/config_value.h"
 #include "velto/log.h"
@@ -44,8 +44,8 @@ ConfigValueReadOnly<bool> create_missing_sounds("app/@create_missing_sounds", fa
 
 // 22050 Hz 16-bit mono, two silent frames.
 const unsigned char kPlaceholderWav[50] = {
-    'R', 'I', 'F', 'F', 50, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 18, 0, 0, 0, 1, 0, 1, 0, 0x22, 0x56,
-    0,   0,   0x44, 0xAC, 0, 0, 2, 0, 16, 0, 18, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0, 0, 0};
+    'R',  'I', 'F', 'F',  50,   0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 18,  0, 0, 0, 1, 0, 1, 0, 0x22,
+    0x56, 0,   0,   0x44, 0xAC, 0, 0, 2, 0,   16,  0,   18,  0,   'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0, 0, 0};
 
 }  // namespace
 
@@ -104,8 +104,8 @@ int load_sound_file(const std::string& path, bool development)
     if (id == -1) {
         state.failed.insert(key);
         if (development)
-            log_line(message_log, "can't load sound: ") << key << " num loaded sources: " << sounds->GetNumSounds()
-                                                        << std::endl;
+            log_line(message_log, "can't load sound: ")
+                << key << " num loaded sources: " << sounds->GetNumSounds() << std::endl;
         return -1;
     }
     ++state.counts[id];

@@ -198,7 +198,8 @@ void LanguageText::remove(const std::string& path)
     bool removed = false;
     if (parts.is_attribute) {
         pugi::xml_node element = xml::find(*impl_->reader, parts.element);
-        removed = element && element.attribute(parts.attribute.c_str()) && element.remove_attribute(parts.attribute.c_str());
+        removed = element && element.attribute(parts.attribute.c_str()) &&
+                  element.remove_attribute(parts.attribute.c_str());
     } else {
         const pugi::xml_node element = xml::find(*impl_->reader, path);
         pugi::xml_node parent = element.parent();

@@ -1,7 +1,7 @@
 #include "velto/kit/xml/document.h"
 
-#include "kit/util/string_util.h"
 #include "kit/resources/xml_parser.h"
+#include "kit/util/string_util.h"
 #include "velto/kit/xml/detail/overlays.h"
 #include "velto/log.h"
 
@@ -47,8 +47,8 @@ void read_tree(Kit::XMLParser& parser, NodeList& roots)
         switch (element.mType) {
         case Kit::XMLElement::TYPE_START: {
             if (open.size() >= max_depth) {
-                log_line(warning_log, parser.GetFileName()) << ": elements nested deeper than " << max_depth
-                                                            << " levels are not read" << std::endl;
+                log_line(warning_log, parser.GetFileName())
+                    << ": elements nested deeper than " << max_depth << " levels are not read" << std::endl;
                 return;
             }
             auto node = boost::shared_ptr<Node>(new Node(Kit::WStringToString(element.mValue)));
@@ -255,9 +255,9 @@ NodePtr create_path(NodeList& nodes, const std::string& path)
     NodePtr node;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const std::string& name = segments[i];
-        const auto it = i + 1 == segments.size()
-                            ? level->end()
-                            : std::find_if(level->begin(), level->end(), [&](const NodePtr& n) { return n->name == name; });
+        const auto it = i + 1 == segments.size() ? level->end()
+                                                 : std::find_if(level->begin(), level->end(),
+                                                                [&](const NodePtr& n) { return n->name == name; });
         if (it != level->end()) {
             node = *it;
         } else {

@@ -59,7 +59,10 @@ pugi::xml_node find_element(pugi::xml_node node, const std::string& path)
     return node.first_element_by_path(path.c_str(), '/');
 }
 
-pugi::xml_node find(const PugiXmlNodeReader& reader, const std::string& path) { return find_element(reader.root(), path); }
+pugi::xml_node find(const PugiXmlNodeReader& reader, const std::string& path)
+{
+    return find_element(reader.root(), path);
+}
 
 bool get_attribute(const PugiXmlNodeReader& reader, const std::string& element_path, const std::string& name,
                    std::wstring& value)
@@ -103,7 +106,10 @@ pugi::xml_node create_path(pugi::xml_node node, const std::string& path)
     return node.append_child(segments.back().c_str());
 }
 
-pugi::xml_node create_path(PugiXmlNodeReader& reader, const std::string& path) { return create_path(reader.root(), path); }
+pugi::xml_node create_path(PugiXmlNodeReader& reader, const std::string& path)
+{
+    return create_path(reader.root(), path);
+}
 
 pugi::xml_node set_attribute(pugi::xml_node node, const std::string& element_path, const std::string& name,
                              const std::wstring& value)

@@ -17,8 +17,8 @@ namespace {
 
 // CDATA sections, entity escapes, end-of-line normalisation and white space in attribute
 // values turned into blanks: pugixml's default set.
-constexpr unsigned parse_options =
-    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute;
+constexpr unsigned parse_options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
+                                   pugi::parse_wconv_attribute;
 static_assert(parse_options == 116);
 
 const char* const prev_value_marker = "#prev_value#";
@@ -67,10 +67,11 @@ Parsed parse_document(pugi::xml_document& document, std::string_view file)
     const detail::SourceText source = detail::prepare_source(file);
     Parsed parsed;
     parsed.result = document.load_buffer(source.bytes.data(), source.bytes.size(), parse_options,
-                                          source.windows1251 ? pugi::encoding_utf8 : pugi::encoding_auto);
+                                         source.windows1251 ? pugi::encoding_utf8 : pugi::encoding_auto);
     parsed.encoding = source.windows1251 ? PugiXmlNodeReader::encoding_windows1251 : parsed.result.encoding;
     if (!parsed.result)
-        parsed.offset = detail::file_offset(file, static_cast<std::size_t>(std::max<std::ptrdiff_t>(parsed.result.offset, 0)));
+        parsed.offset = detail::file_offset(
+            file, static_cast<std::size_t>(std::max<std::ptrdiff_t>(parsed.result.offset, 0)));
     return parsed;
 }
 

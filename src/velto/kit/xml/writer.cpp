@@ -22,11 +22,21 @@ std::wstring escape(const std::wstring& text)
     out.reserve(text.size());
     for (wchar_t c : text) {
         switch (c) {
-        case L'&': out += L"&amp;"; break;
-        case L'"': out += L"&quot;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'>': out += L"&gt;"; break;
-        case L'\'': out += L"&apos;"; break;
+        case L'&':
+            out += L"&amp;";
+            break;
+        case L'"':
+            out += L"&quot;";
+            break;
+        case L'<':
+            out += L"&lt;";
+            break;
+        case L'>':
+            out += L"&gt;";
+            break;
+        case L'\'':
+            out += L"&apos;";
+            break;
         default:
             if (c >= 0 && c < 0x20)
                 out += L"&#" + std::to_wstring(static_cast<int>(c)) + L";";
@@ -158,8 +168,8 @@ bool save(const Document& document, const std::string& file_name)
 {
     const std::string name = unwritable_name(document.roots(), document.encoding());
     if (!name.empty()) {
-        log_line(error_log, "Cannot save ") << file_name << ": the name \"" << name
-                                            << "\" has characters that windows-1251 lacks" << std::endl;
+        log_line(error_log, "Cannot save ")
+            << file_name << ": the name \"" << name << "\" has characters that windows-1251 lacks" << std::endl;
         return false;
     }
     return save_file_contents(file_name, to_bytes(document));

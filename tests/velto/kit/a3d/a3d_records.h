@@ -11,13 +11,13 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "velto/io/ref_ptr_io.h"
+#include "velto/io/stream.h"
 #include "velto/kit/a3d/factories.h"
 #include "velto/kit/a3d/map.h"
 #include "velto/kit/a3d/mesh.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/transformation_controller.h"
-#include "velto/io/ref_ptr_io.h"
-#include "velto/io/stream.h"
 
 namespace a3d_records {
 

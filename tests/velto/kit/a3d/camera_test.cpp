@@ -196,9 +196,9 @@ TEST(Camera, TravelsInStreamsWithItsControllers)
 TEST(Fog, RecordGivesEnabledDensityAndColour)
 {
     const std::string record = Bytes()
-                                   .i32(3)   // version, ignored
-                                   .i32(0)   // no controllers
-                                   .u8(1)    // enabled
+                                   .i32(3)  // version, ignored
+                                   .i32(0)  // no controllers
+                                   .u8(1)   // enabled
                                    .f32(0.25f)
                                    .u32(0x80FF0000)
                                    .str();

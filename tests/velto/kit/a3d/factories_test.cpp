@@ -7,6 +7,7 @@
 #include <string>
 
 #include "velto/io/clone_context.h"
+#include "velto/io/stream.h"
 #include "velto/kit/a3d/camera.h"
 #include "velto/kit/a3d/factories.h"
 #include "velto/kit/a3d/fog.h"
@@ -19,7 +20,6 @@
 #include "velto/kit/a3d/visibility_controller.h"
 #include "velto/kit/anim/interpolator.h"
 #include "velto/kit/anim/linear_controller.h"
-#include "velto/io/stream.h"
 
 using namespace velto::g;
 using velto::kit::a3d::RgbaF;
@@ -105,11 +105,11 @@ TEST(A3dFactories, EveryNameCreatesItsClassAndRoundTrips)
     check_row<DiscreteInterpolator<DiscreteFloatKey>>(
         "class velto::g::DiscreteInterpolator<struct velto::g::DiscreteFloatKey>", 1, 0);
     check_row<LinearInterpolator<LinearKey<RgbaF>>>(
-        "class velto::g::LinearInterpolator<struct velto::g::LinearKey<struct velto::kit::a3d::RgbaF> >",
-        {1, 0, 0, 1}, {0, 0, 1, 0.5f});
+        "class velto::g::LinearInterpolator<struct velto::g::LinearKey<struct velto::kit::a3d::RgbaF> >", {1, 0, 0, 1},
+        {0, 0, 1, 0.5f});
     check_row<LinearInterpolator<LinearKey<RgbaF>>>(
-        "class velto::g::LinearInterpolator<struct velto::g::LinearKey<struct velto::g::RgbaF> >",
-        {1, 0, 0, 1}, {0, 0, 1, 0.5f});
+        "class velto::g::LinearInterpolator<struct velto::g::LinearKey<struct velto::g::RgbaF> >", {1, 0, 0, 1},
+        {0, 0, 1, 0.5f});
 }
 
 TEST(A3dFactories, WritersUseTheCurrentName)
@@ -220,11 +220,13 @@ TEST(A3dFactories, SceneClassesAndControllersByEveryName)
     using Density = MethodLinearController<Fog, float, &Fog::set_density>;
     using Fov = MethodLinearController<Camera, float, &Camera::set_fov>;
     const auto names_of = [](const std::string& klass, const std::string& setter) {
-        const std::string head = "class velto::g::MethodLinearController<class velto::kit::a3d::" + klass + ",float,{public: void ";
+        const std::string head = "class velto::g::MethodLinearController<class velto::kit::a3d::" + klass +
+                                 ",float,{public: void ";
         const std::string member = "velto::kit::a3d::" + klass + "::" + setter + "(float)";
         return std::pair{head + "__thiscall " + member + ",0}>", head + "__cdecl " + member + " __ptr64,0}>"};
     };
-    for (const auto& name : {names_of("MeshMorph", "set_morph_time").first, names_of("MeshMorph", "set_morph_time").second})
+    for (const auto& name :
+         {names_of("MeshMorph", "set_morph_time").first, names_of("MeshMorph", "set_morph_time").second})
         expect_creates<MorphTime>(name);
     for (const auto& name : {names_of("Material", "set_alpha").first, names_of("Material", "set_alpha").second})
         expect_creates<Alpha>(name);

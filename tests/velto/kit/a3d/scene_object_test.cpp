@@ -79,8 +79,7 @@ TEST(SceneObject, ColourSettersRoundAndClamp)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {{1.0f, 0.5f, 0.0f, 0.2f}, {255, 128, 0, 255}},  // alpha ignored, 127.5 + 0.5 rounds up
-        {{0.2f, 0.4f, 0.6f, 0.0f}, {51, 102, 153, 255}},
-        {{0.998f, 0.001f, 0.5019f, 1}, {254, 0, 128, 255}},
+        {{0.2f, 0.4f, 0.6f, 0.0f}, {51, 102, 153, 255}}, {{0.998f, 0.001f, 0.5019f, 1}, {254, 0, 128, 255}},
         {{1.5f, -0.3f, 40.0f, 1}, {255, 0, 255, 255}},  // out of range: clamped, never spilled
         {{nan, 1e30f, -1e30f, 1}, {0, 255, 0, 255}},
     };

@@ -23,8 +23,8 @@ TEST(TextureCacheThreads, LoaderThreadsShareTheCache)
     for (int n = 0; n < 4; ++n) {
         threads.emplace_back([&, n] {
             for (int i = 0; i < 200; ++i) {
-                const auto image =
-                    a3d_resource_cache_get(std::to_string((i + n) % 4), "T", loader, missing_texture_silent);
+                const auto image = a3d_resource_cache_get(std::to_string((i + n) % 4), "T", loader,
+                                                          missing_texture_silent);
                 if (!image)
                     ++missing;
             }

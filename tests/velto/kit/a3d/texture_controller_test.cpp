@@ -125,15 +125,7 @@ TEST(TextureSwitcher, RecordRoundTripVersionZeroAndCountEscape)
     // Version 0 ends after the frame count: start 0, end from the record. The names count is
     // written with the -2 escape.
     const std::string track = record_of(s.frame_track());
-    const std::string old = Bytes()
-                                .u8(0)
-                                .f32(6)
-                                .i32(-2)
-                                .i32(1)
-                                .counted("x")
-                                .raw(track)
-                                .i32(5)
-                                .str();
+    const std::string old = Bytes().u8(0).f32(6).i32(-2).i32(1).counted("x").raw(track).i32(5).str();
     TextureSwitcher older;
     older.set_start(9);
     RecordReader r(old);

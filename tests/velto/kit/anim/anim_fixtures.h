@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "velto/io/factory.h"
+#include "velto/io/stream.h"
+#include "velto/io/stream_fixtures.h"
 #include "velto/kit/a3d/factories.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/controller.h"
-#include "velto/io/stream.h"
-#include "velto/io/stream_fixtures.h"
 
 namespace anim_fixtures {
 
@@ -39,8 +39,7 @@ struct RecordReader {
     velto::io::IStream in;
     explicit RecordReader(const std::string& bytes)
         : buffer(bytes, std::ios_base::in | std::ios_base::binary), in(&buffer)
-    {
-    }
+    {}
     bool at_end() { return in.bytes_remaining() == 0; }
 };
 

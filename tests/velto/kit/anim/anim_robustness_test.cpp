@@ -88,7 +88,4 @@ TEST(AnimRobustness, SampleReadsBackWhole)
     EXPECT_TRUE(dial->placement.position_track());
 }
 
-TEST(AnimRobustness, EveryTruncationAndFlippedByte)
-{
-    for_each_damaged_copy(sample_stream(), read_damaged);
-}
+TEST(AnimRobustness, EveryTruncationAndFlippedByte) { for_each_damaged_copy(sample_stream(), read_damaged); }

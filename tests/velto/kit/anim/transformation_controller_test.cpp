@@ -66,8 +66,7 @@ RefPtr<Track> track(std::initializer_list<typename Track::key_type> keys, float 
     return t;
 }
 
-const std::string default_base =
-    Bytes().u16(0xFF02).u8(1).u8(0).u32(0).i32(1).f32(0).u32(0x7F800000).f32(0).f32(1);
+const std::string default_base = Bytes().u16(0xFF02).u8(1).u8(0).u32(0).i32(1).f32(0).u32(0x7F800000).f32(0).f32(1);
 
 Bytes values(Vec3 p, Quat r, Vec3 s, const Matrix4& pivot)
 {
@@ -198,15 +197,29 @@ TEST(TransformationRecord, CurrentRecordBytes)
     const auto c = placed<TransformationController>({1, 2, 3}, {0, 0, 0, 1}, {4, 5, 6});
     Matrix4 pivot;
     pivot.set_identity();
-    const Bytes expected =
-        Bytes().raw(default_base).i32(-254).ref(0).ref(0).ref(0).ref(0).ref(0).ref(0).raw(
-            values({1, 2, 3}, {0, 0, 0, 1}, {4, 5, 6}, pivot));
+    const Bytes expected = Bytes()
+                               .raw(default_base)
+                               .i32(-254)
+                               .ref(0)
+                               .ref(0)
+                               .ref(0)
+                               .ref(0)
+                               .ref(0)
+                               .ref(0)
+                               .raw(values({1, 2, 3}, {0, 0, 0, 1}, {4, 5, 6}, pivot));
     EXPECT_EQ(hex(record_of(c)), hex(expected));
 
     const auto d = placed<DiscreteTransformationController>({1, 2, 3}, {0, 0, 0, 1}, {4, 5, 6});
-    const Bytes expected_discrete =
-        Bytes().raw(default_base).i32(0).ref(0).ref(0).ref(0).ref(0).ref(0).ref(0).raw(
-            values({1, 2, 3}, {0, 0, 0, 1}, {4, 5, 6}, pivot));
+    const Bytes expected_discrete = Bytes()
+                                        .raw(default_base)
+                                        .i32(0)
+                                        .ref(0)
+                                        .ref(0)
+                                        .ref(0)
+                                        .ref(0)
+                                        .ref(0)
+                                        .ref(0)
+                                        .raw(values({1, 2, 3}, {0, 0, 0, 1}, {4, 5, 6}, pivot));
     EXPECT_EQ(hex(record_of(d)), hex(expected_discrete));
 }
 

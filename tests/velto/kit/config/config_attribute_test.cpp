@@ -27,7 +27,12 @@ TEST(ConfigAttribute, IntConversions)
     const struct {
         const char* text;
         int value;
-    } good[] = {{"0", 0}, {"42", 42}, {"-17", -17}, {"+8", 8}, {"007", 7}, {"2147483647", 2147483647},
+    } good[] = {{"0", 0},
+                {"42", 42},
+                {"-17", -17},
+                {"+8", 8},
+                {"007", 7},
+                {"2147483647", 2147483647},
                 {"-2147483648", std::numeric_limits<int>::min()}};
     for (const auto& c : good)
         EXPECT_EQ(static_cast<int>(ConfigAttribute(c.text)), c.value) << c.text;
@@ -40,7 +45,8 @@ TEST(ConfigAttribute, UnsignedConversionsNegateModulo2To32)
     const struct {
         const char* text;
         unsigned value;
-    } good[] = {{"0", 0u}, {"4294967295", 4294967295u}, {"-1", 4294967295u}, {"-4294967295", 1u}, {"+3", 3u}, {"-0", 0u}};
+    } good[] = {{"0", 0u}, {"4294967295", 4294967295u}, {"-1", 4294967295u}, {"-4294967295", 1u}, {"+3", 3u},
+                {"-0", 0u}};
     for (const auto& c : good)
         EXPECT_EQ(static_cast<unsigned>(ConfigAttribute(c.text)), c.value) << c.text;
     for (const char* bad : {"", "12a", "4294967296", "-4294967296", "--1", "-+1", " 5", "1e3"})
@@ -52,8 +58,8 @@ TEST(ConfigAttribute, FloatConversions)
     const struct {
         const char* text;
         float value;
-    } good[] = {{"0.032", 0.032f}, {"-1.5", -1.5f}, {"+2", 2.0f}, {".5", 0.5f}, {"5.", 5.0f}, {"1e3", 1000.0f},
-                {"2.5E-1", 0.25f}, {"0.0320000015", 0.032f}};
+    } good[] = {{"0.032", 0.032f}, {"-1.5", -1.5f},  {"+2", 2.0f},      {".5", 0.5f},
+                {"5.", 5.0f},      {"1e3", 1000.0f}, {"2.5E-1", 0.25f}, {"0.0320000015", 0.032f}};
     for (const auto& c : good)
         EXPECT_EQ(static_cast<float>(ConfigAttribute(c.text)), c.value) << c.text;
     EXPECT_TRUE(std::isnan(static_cast<float>(ConfigAttribute("nan"))));

@@ -22,17 +22,16 @@ using test_support::write_file;
 UserConfigValue<int> music_volume("options/@music_volume", 70);
 UserConfigValue<bool> fullscreen("options/@fullscreen", false);
 
-const std::string fresh_application_file =
-    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-    "<root>\r\n"
-    "  <app\r\n"
-    "    dt=\"0.0320000015\"\r\n"
-    "    dt_fixed=\"false\"\r\n"
-    "    allow_sleep=\"true\"\r\n"
-    "    use_visual_property_holders=\"false\"\r\n"
-    "    mouse_hover_time=\"-1\"\r\n"
-    "    save_window_pos=\"false\"/>\r\n"
-    "</root>\r\n";
+const std::string fresh_application_file = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                                           "<root>\r\n"
+                                           "  <app\r\n"
+                                           "    dt=\"0.0320000015\"\r\n"
+                                           "    dt_fixed=\"false\"\r\n"
+                                           "    allow_sleep=\"true\"\r\n"
+                                           "    use_visual_property_holders=\"false\"\r\n"
+                                           "    mouse_hover_time=\"-1\"\r\n"
+                                           "    save_window_pos=\"false\"/>\r\n"
+                                           "</root>\r\n";
 
 TEST(ApplicationConfig, AnEmptyStoreTakesEveryDefaultAndIsSaved)
 {
@@ -127,9 +126,8 @@ TEST(UserConfig, LoadedFromTheFallbackCopyAndSavedToTheUsersOwnFile)
     EXPECT_TRUE(load_user_config(own, copy));
     EXPECT_EQ(music_volume.get(), 25);
     EXPECT_FALSE(fullscreen.get());
-    EXPECT_EQ(read_file(own),
-              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<root>\r\n  <options\r\n"
-              "    music_volume=\"25\"\r\n    fullscreen=\"false\"/>\r\n</root>\r\n");
+    EXPECT_EQ(read_file(own), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<root>\r\n  <options\r\n"
+                              "    music_volume=\"25\"\r\n    fullscreen=\"false\"/>\r\n</root>\r\n");
 
     // The user's own file wins once it exists; changes are saved at shut-down.
     write_file(copy, "<root><options music_volume=\"90\"/></root>");

@@ -19,10 +19,10 @@ using test_support::read_file;
 using test_support::write_file;
 
 const char* const damaged_files[] = {
-    "<root><app dt=\"0.05\"></root>",           // mismatched end
-    "<root><app dt=\"0.05\"/>",                 // cut off
-    "<root><app dt=\"0.05\" <x/></root>",       // "<" inside a tag
-    "<root></app></root>",                      // end without start
+    "<root><app dt=\"0.05\"></root>",                   // mismatched end
+    "<root><app dt=\"0.05\"/>",                         // cut off
+    "<root><app dt=\"0.05\" <x/></root>",               // "<" inside a tag
+    "<root></app></root>",                              // end without start
     "\xEF\xBB\xBF<root><app dt=\"\xFF\xFE\"/></root>",  // bytes that are no UTF-8
 };
 
@@ -98,7 +98,8 @@ TEST(ConfigRobustness, RandomBytesNeverCrashTheReaders)
 {
     test_support::TempDir dir;
     std::mt19937 random(22);
-    const std::string seed = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><root a=\"1\"><item. b=\"&amp;2\"><sub. c=\"3\"/></item.></root>";
+    const std::string seed = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><root a=\"1\"><item. b=\"&amp;2\"><sub. "
+                             "c=\"3\"/></item.></root>";
     for (int round = 0; round < 300; ++round) {
         std::string bytes = seed;
         const int changes = 1 + static_cast<int>(random() % 6);

@@ -11,10 +11,10 @@
 
 namespace {
 
-using velto::kit::ConfigAttribute;
-using velto::kit::ConfigStore;
 using test_support::read_file;
 using test_support::write_file;
+using velto::kit::ConfigAttribute;
+using velto::kit::ConfigStore;
 
 // The store's elements in one line: path(name=value,...) ...
 std::string outline(const ConfigStore& store)
@@ -48,10 +48,9 @@ TEST(ConfigKeys, SplitAtTheLastAt)
         bool ok;
         const char* path;
         const char* attribute;
-    } cases[] = {{"app/@dt", true, "app", "dt"},         {"a/b/@c", true, "a/b", "c"},
-                 {"app/@", true, "app", ""},             {"/@x", true, "", "x"},
-                 {"a/@b/@c", true, "a/@b", "c"},         {"app@dt", false, "", ""},
-                 {"@dt", false, "", ""},                 {"app/dt", false, "", ""}};
+    } cases[] = {{"app/@dt", true, "app", "dt"}, {"a/b/@c", true, "a/b", "c"},   {"app/@", true, "app", ""},
+                 {"/@x", true, "", "x"},         {"a/@b/@c", true, "a/@b", "c"}, {"app@dt", false, "", ""},
+                 {"@dt", false, "", ""},         {"app/dt", false, "", ""}};
     for (const auto& c : cases) {
         std::string path, attribute;
         EXPECT_EQ(velto::kit::split_config_key(c.key, path, attribute), c.ok) << c.key;
@@ -94,7 +93,8 @@ TEST_F(ConfigStoreTest, ValuesReadFromWindows1251AndUtf8AreUtf8Text)
                                     "<root><options name=\"\xCF\xF0\xE8\xE2\xE5\xF2 &amp; &#x263A;\"/></root>\n");
     ConfigStore store;
     ASSERT_TRUE(store.load(cp1251));
-    EXPECT_EQ(store.find("options/@name")->second.text(), "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 & \xE2\x98\xBA");
+    EXPECT_EQ(store.find("options/@name")->second.text(),
+              "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 & \xE2\x98\xBA");
 
     const std::string utf8 = file("u.cfg.xml", "\xEF\xBB\xBF<root><options name=\"\xC3\xA9t\xC3\xA9\"/></root>");
     ASSERT_TRUE(store.load(utf8));
@@ -161,15 +161,14 @@ TEST_F(ConfigStoreTest, SavesTheFlatLayoutByteForByte)
     store.set_int("options/@music_volume", 70);
     const std::string path = dir_.file("sub/dir/game.cfg.xml");
     ASSERT_TRUE(store.save(path));
-    EXPECT_EQ(read_file(path),
-              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-              "<root>\r\n"
-              "  <app\r\n"
-              "    dt=\"0.0320000015\"\r\n"
-              "    allow_sleep=\"true\"/>\r\n"
-              "  <options\r\n"
-              "    music_volume=\"70\"/>\r\n"
-              "</root>\r\n");
+    EXPECT_EQ(read_file(path), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                               "<root>\r\n"
+                               "  <app\r\n"
+                               "    dt=\"0.0320000015\"\r\n"
+                               "    allow_sleep=\"true\"/>\r\n"
+                               "  <options\r\n"
+                               "    music_volume=\"70\"/>\r\n"
+                               "</root>\r\n");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
     ConfigStore empty;
@@ -203,12 +202,11 @@ TEST_F(ConfigStoreTest, KeysThatCannotBeWrittenAreLeftOut)
     store.set_int("\xE3\x81\x82/@x", 7);  // the file's code page lacks it
     store.set_int("app/@\xE3\x81\x82", 8);
     DefaultLogCapture log;
-    EXPECT_EQ(store.to_bytes(),
-              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-              "<root>\r\n"
-              "  <app\r\n"
-              "    fine=\"4\"/>\r\n"
-              "</root>\r\n");
+    EXPECT_EQ(store.to_bytes(), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                                "<root>\r\n"
+                                "  <app\r\n"
+                                "    fine=\"4\"/>\r\n"
+                                "</root>\r\n");
     EXPECT_NE(log.text().find("\"a/b\" has more than one level: not written"), std::string::npos) << log.text();
 }
 

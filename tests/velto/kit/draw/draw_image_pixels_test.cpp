@@ -16,14 +16,14 @@ using Kit::Color;
 TEST(DrawImagePixels, OpacityAndColourTintAWhiteImageOnBlack)
 {
     struct Case {
-        float opacity;       // used when the colour is not given
+        float opacity;  // used when the colour is not given
         Color color;
         std::uint32_t pixel;
     } cases[] = {
-        {0.5f, Color(), 0xFF7F7F7F},                   // half-opaque white over black
-        {2.0f, Color(), 0xFFFFFFFF},                   // limited to opaque: an exact copy
-        {-1.0f, Color(), 0xFF000000},                  // nothing drawn
-        {0.0f, Color(255, 0, 0, 255), 0xFFFD0000},     // tinted red
+        {0.5f, Color(), 0xFF7F7F7F},                // half-opaque white over black
+        {2.0f, Color(), 0xFFFFFFFF},                // limited to opaque: an exact copy
+        {-1.0f, Color(), 0xFF000000},               // nothing drawn
+        {0.0f, Color(255, 0, 0, 255), 0xFFFD0000},  // tinted red
     };
     for (const Case& c : cases) {
         Kit::MemoryImage canvas, white;

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace stream_fixtures;
 using velto::io::Stream;
 using velto::kit::PakIFStream;

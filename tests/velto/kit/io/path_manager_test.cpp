@@ -55,9 +55,14 @@ TEST_F(PathManagerTest, PostfixPlacesFilesInTheProductFolderAndLogsOnce)
 
     const std::string game = dir_.file("game") + "/";
     EXPECT_EQ(log.text(), "Postfix: Maker/Game/1\n"
-                          "Process path: " + game + "\n"
-                          "System's user path: " + data_home_ + "/\n"
-                          "System's product path: " + data_home_ + "/Maker/Game/1/\n");
+                          "Process path: " +
+                              game +
+                              "\n"
+                              "System's user path: " +
+                              data_home_ +
+                              "/\n"
+                              "System's product path: " +
+                              data_home_ + "/Maker/Game/1/\n");
     EXPECT_EQ(PathManager::process_path(), game);
     EXPECT_EQ(PathManager::user_path(), data_home_ + "/");
 }
@@ -73,9 +78,13 @@ TEST_F(PathManagerTest, WithoutPostfixFilesGoToTheProgramFolderForTheWholeRun)
     DefaultLogCapture log;
     EXPECT_EQ(PathManager::make_path("grm.dat"), dir_.file("game") + "/grm.dat");
     EXPECT_EQ(log.text(), "Postfix: \n"
-                          "Process path: " + dir_.file("game") + "/\n"
-                          "System's user path: " + data_home_ + "/\n"
-                          "System's product path: \n");
+                          "Process path: " +
+                              dir_.file("game") +
+                              "/\n"
+                              "System's user path: " +
+                              data_home_ +
+                              "/\n"
+                              "System's product path: \n");
 
     // The paths are computed once: a postfix set now has no effect.
     PathManager::set_postfix("Maker/Game");

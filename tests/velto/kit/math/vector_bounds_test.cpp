@@ -38,8 +38,8 @@ TEST(Vector2, Angles)
         Vector2f w;
         float angle;
         float tolerance;
-    } between[] = {{{0.0f, 2.0f}, pi / 2, 1e-6f},  {{0.0f, -5.0f}, pi / 2, 1e-6f}, {{4.0f, 4.0f}, pi / 4, 0.01f},
-                   {{-1.0f, 1.0f}, 3 * pi / 4, 0.01f}, {{-3.0f, 0.0f}, pi, 0.1f},     {{0.3f, 0.0f}, 0.0f, 0.1f},
+    } between[] = {{{0.0f, 2.0f}, pi / 2, 1e-6f},      {{0.0f, -5.0f}, pi / 2, 1e-6f}, {{4.0f, 4.0f}, pi / 4, 0.01f},
+                   {{-1.0f, 1.0f}, 3 * pi / 4, 0.01f}, {{-3.0f, 0.0f}, pi, 0.1f},      {{0.3f, 0.0f}, 0.0f, 0.1f},
                    {{7.0f, 0.0f}, 0.0f, 0.1f},         {{123.0f, 0.0f}, 0.0f, 0.1f}};
     for (const auto& c : between) {
         const float angle = vector_angle(x, &c.w);

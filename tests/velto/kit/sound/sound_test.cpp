@@ -21,9 +21,12 @@ TEST(SoundPaths, SeparatorsAndExtensions)
     const struct {
         const char* path;
         const char* expected;
-    } table[] = {{"click.ogg", "click"},        {"data/sfx/click.ogg", "data\\sfx\\click"},
-                 {"data\\sfx/click", "data\\sfx\\click"}, {"data.v2/click", "data.v2\\click"},
-                 {"a/b.c.d", "a\\b.c"},         {"", ""}};
+    } table[] = {{"click.ogg", "click"},
+                 {"data/sfx/click.ogg", "data\\sfx\\click"},
+                 {"data\\sfx/click", "data\\sfx\\click"},
+                 {"data.v2/click", "data.v2\\click"},
+                 {"a/b.c.d", "a\\b.c"},
+                 {"", ""}};
     for (const auto& row : table) {
         std::string key = row.path;
         sound_path_to_backslashes(key);

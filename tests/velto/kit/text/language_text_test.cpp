@@ -11,20 +11,19 @@
 
 namespace {
 
-using velto::kit::LanguageText;
 using test_support::read_file;
 using test_support::write_file;
+using velto::kit::LanguageText;
 
-const char* const texts_xml =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<texts>\n"
-    "  <menu title=\"Main\" hint=\"Pick\">\n"
-    "    <play>\n"
-    "       Play now \n"
-    "    </play>\n"
-    "    <quit><![CDATA[ Quit ]]></quit>\n"
-    "  </menu>\n"
-    "</texts>\n";
+const char* const texts_xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                              "<texts>\n"
+                              "  <menu title=\"Main\" hint=\"Pick\">\n"
+                              "    <play>\n"
+                              "       Play now \n"
+                              "    </play>\n"
+                              "    <quit><![CDATA[ Quit ]]></quit>\n"
+                              "  </menu>\n"
+                              "</texts>\n";
 
 class RecordingListener : public LanguageText::Listener {
 public:
@@ -49,8 +48,8 @@ protected:
     // A writer that does not share writing, as another program editing the file would be.
     bool another_writer_gets_in() const
     {
-        const platform::FileHandle writer =
-            platform::open_file(path_.c_str(), platform::access_write, platform::share_read, platform::Disposition::open_always);
+        const platform::FileHandle writer = platform::open_file(
+            path_.c_str(), platform::access_write, platform::share_read, platform::Disposition::open_always);
         if (writer == platform::invalid_file)
             return false;
         platform::close_file(writer);
@@ -91,8 +90,8 @@ TEST_F(LanguageTextTest, CreateMissingMakesTheText)
     EXPECT_EQ(text_.get("texts/options/sound"), L"");
     EXPECT_TRUE(text_.exists("texts/options/sound"));
     EXPECT_TRUE(text_.dirty());
-    EXPECT_EQ(listener.events, (std::vector<std::string>{"changed texts/menu/@missing=missing",
-                                                         "changed texts/options/sound="}));
+    EXPECT_EQ(listener.events,
+              (std::vector<std::string>{"changed texts/menu/@missing=missing", "changed texts/options/sound="}));
     // An attribute path without a name creates nothing.
     EXPECT_EQ(text_.get("texts/menu/@"), L"texts/menu/@");
 }
@@ -113,7 +112,7 @@ TEST_F(LanguageTextTest, SetCreatesAndNotifies)
 {
     RecordingListener listener;
     text_.add_listener(&listener);
-    text_.set("texts/menu/@help", L"");        // a new attribute given no value holds its name
+    text_.set("texts/menu/@help", L"");            // a new attribute given no value holds its name
     text_.set("texts/credits/line/@who", L"Ann");  // missing elements are made
     text_.set("texts/menu/play", L"Go");
     text_.set("texts/about", L"\x0416 \xD800!");  // a lone surrogate has no UTF-8 form
@@ -218,7 +217,9 @@ TEST_F(LanguageTextTest, AMalformedFileThrowsAndLeavesTheTextAsItWas)
 TEST_F(LanguageTextTest, AWindows1251FileIsSavedInItsEncoding)
 {
     const std::string ru = dir_.file("ru.xml");
-    write_file(ru, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<texts><play>\xC8\xE3\xF0\xE0\xF2\xFC</play></texts>\n");
+    write_file(
+        ru,
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<texts><play>\xC8\xE3\xF0\xE0\xF2\xFC</play></texts>\n");
     LanguageText text;
     text.load(ru);
     EXPECT_EQ(text.get("texts/play"), L"\x0418\x0433\x0440\x0430\x0442\x044C");

@@ -69,21 +69,24 @@ TEST_F(DocumentTest, WriterLayoutInBothEncodings)
     for (const Case& c : cases) {
         const std::string path = dir_.file("out/" + std::to_string(c.encoding) + ".xml");
         ASSERT_TRUE(save(small_document(c.encoding), path));
-        EXPECT_EQ(read_file(path), c.head + "\r\n"
-                                   "\r\n"
-                                   "<config\r\n"
-                                   "  b=\"x&amp;y\"\r\n"
-                                   "  a=\"&quot;&lt;q&gt;&apos;&#10;\"\r\n"
-                                   ">\r\n"
-                                   "  <item/>\r\n"
-                                   "  <text>\r\n"
-                                   "    " + c.text + "\r\n"
-                                   "  </text>\r\n"
-                                   "\r\n"
-                                   "  <flag\r\n"
-                                   "    on=\"true\"\r\n"
-                                   "  />\r\n"
-                                   "</config>");
+        EXPECT_EQ(read_file(path), c.head +
+                                       "\r\n"
+                                       "\r\n"
+                                       "<config\r\n"
+                                       "  b=\"x&amp;y\"\r\n"
+                                       "  a=\"&quot;&lt;q&gt;&apos;&#10;\"\r\n"
+                                       ">\r\n"
+                                       "  <item/>\r\n"
+                                       "  <text>\r\n"
+                                       "    " +
+                                       c.text +
+                                       "\r\n"
+                                       "  </text>\r\n"
+                                       "\r\n"
+                                       "  <flag\r\n"
+                                       "    on=\"true\"\r\n"
+                                       "  />\r\n"
+                                       "</config>");
     }
 }
 
@@ -128,7 +131,8 @@ TEST_F(DocumentTest, NamesOutsideTheCodePageAreNotWritten)
         EXPECT_EQ(save(document, path), fits) << name;
         if (!fits) {
             EXPECT_EQ(read_file(path), "<old/>");
-            EXPECT_NE(log.text().find("Cannot save " + path + ": the name \"" + name + "\""), std::string::npos) << log.text();
+            EXPECT_NE(log.text().find("Cannot save " + path + ": the name \"" + name + "\""), std::string::npos)
+                << log.text();
             document.set_encoding(Document::utf8);
             EXPECT_TRUE(save(document, path));
         }
@@ -280,8 +284,7 @@ TEST_F(DocumentTest, OverlaysMergeByPathAndAddNewSubtrees)
     add_overlay(path, dir_.file("absent.xml"));
     add_overlay(path, "");
     Document document(path);
-    EXPECT_EQ(outline(document.roots()),
-              "root[window(w=2,t=a,h=3) list[item(k=x) more] item.[x(n=1)] item.[x(n=2)]]");
+    EXPECT_EQ(outline(document.roots()), "root[window(w=2,t=a,h=3) list[item(k=x) more] item.[x(n=1)] item.[x(n=2)]]");
 }
 
 TEST_F(DocumentTest, AMergedTopLevelNodeMovesToTheEnd)

@@ -55,7 +55,8 @@ TEST_F(NodeReaderTest, MissingFileIsAnEmptyDocument)
 
 TEST_F(NodeReaderTest, MalformedFileThrowsWithOffsetAndDescription)
 {
-    const std::string path = file("bad.xml", "<?xml version=\"1.0\"?>\n<root>\n  <window width=\"8000\">\n  </panel>\n</root>\n");
+    const std::string path = file("bad.xml",
+                                  "<?xml version=\"1.0\"?>\n<root>\n  <window width=\"8000\">\n  </panel>\n</root>\n");
     try {
         PugiXmlNodeReader reader(path);
         FAIL() << "no exception";
@@ -85,8 +86,8 @@ TEST_F(NodeReaderTest, ErrorOffsetsCountTheBytesOfTheFile)
 TEST_F(NodeReaderTest, OverlaysMergeAttributesAndAddElements)
 {
     const std::string doc = file("doc.xml", "<root><window width=\"800\"/><list><item/></list></root>");
-    const std::string overlay =
-        file("over.xml", "<root><window width=\"#prev_value#0\" title=\"x\"/><item. a=\"#prev_value#,extra\"/></root>");
+    const std::string overlay = file(
+        "over.xml", "<root><window width=\"#prev_value#0\" title=\"x\"/><item. a=\"#prev_value#,extra\"/></root>");
     const std::string second = file("over2.xml", "<root><item. b=\"2\"><sub c=\"#prev_value#!\"/></item.></root>");
     PugiXmlNodeReader::add_overlay(doc, "");
     PugiXmlNodeReader::add_overlay(doc, dir_.file("missing.xml"));
@@ -100,7 +101,8 @@ TEST_F(NodeReaderTest, OverlaysMergeAttributesAndAddElements)
 
     // The marker stands for the value it replaces, wherever it is in the overlay's value.
     const std::string existing = file("existing.xml", "<r><e a=\"a\"/></r>");
-    PugiXmlNodeReader::add_overlay(existing, file("existing_over.xml", "<r><e a=\"#prev_value#,extra\" b=\"[#prev_value#]\"/></r>"));
+    PugiXmlNodeReader::add_overlay(
+        existing, file("existing_over.xml", "<r><e a=\"#prev_value#,extra\" b=\"[#prev_value#]\"/></r>"));
     EXPECT_EQ(outline(PugiXmlNodeReader(existing).root()), "r[e(a=a,extra,b=[])]");
 
     // The marker in the previous value is inserted as it is, not replaced again.

@@ -17,7 +17,8 @@ namespace {
 using namespace velto::kit::xml;
 
 const std::string samples[] = {
-    "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<root a=\"1 &amp; 2\"><w t=\"&cr;x\">\xD0\x96 &#10;</w><!-- c --><![CDATA[&cr;]]></root>\n",
+    "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<root a=\"1 &amp; 2\"><w t=\"&cr;x\">\xD0\x96 &#10;</w><!-- c "
+    "--><![CDATA[&cr;]]></root>\n",
     "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<r t=\"\xCF\xF0\xE8&cr;\"><i n=\"1\"/><i>\xB9</i></r>",
     "<r><a><b><c d=\"e\"/></b></a></r>",
 };

@@ -1,7 +1,7 @@
 #include "velto/kit/config/detail/parse_fault.h"
 
-#include "kit/util/string_util.h"
 #include "kit/resources/xml_parser.h"
+#include "kit/util/string_util.h"
 
 namespace velto::kit::detail {
 

@@ -51,8 +51,7 @@ class CharEvent : public KeyboardEvent {
 public:
     CharEvent(const Input& input, wchar_t character, bool pressed = true)
         : KeyboardEvent(input), character_(character), pressed_(pressed)
-    {
-    }
+    {}
 
     char get_char() const { return static_cast<char>(character_ & 0xFF); }
     wchar_t get_character() const { return character_; }

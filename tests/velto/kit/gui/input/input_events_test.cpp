@@ -64,14 +64,10 @@ TEST(InputEvents, ModifiersIncludeEitherWindowsKey)
         bool asked_down;
     };
     const Case cases[] = {
-        {0, false, {true, true, true, true}, false},
-        {16, true, {true, false, false, false}, true},
-        {16, true, {false, true, true, true}, false},
-        {17, true, {false, true, false, false}, true},
-        {18, true, {false, false, true, false}, true},
-        {91, true, {false, false, false, true}, true},
-        {92, true, {false, false, false, true}, true},
-        {92, true, {true, true, true, false}, false},
+        {0, false, {true, true, true, true}, false},   {16, true, {true, false, false, false}, true},
+        {16, true, {false, true, true, true}, false},  {17, true, {false, true, false, false}, true},
+        {18, true, {false, false, true, false}, true}, {91, true, {false, false, false, true}, true},
+        {92, true, {false, false, false, true}, true}, {92, true, {true, true, true, false}, false},
         {65, false, {true, true, true, true}, false},
     };
     for (const Case& c : cases) {
