@@ -1,6 +1,6 @@
 #pragma once
 // The skin: the layout and style of every screen (positions, sizes, colours, image and font ids,
-// image paths, numbers and flags) read from an XML document and addressed by keys, and the front
+// image and 3D animation paths, numbers and flags) read from an XML document and addressed by keys, and the front
 // of the language texts through which every text shown to the player is read.
 //
 // Keys. The document is flattened into one map: an attribute A of an element N inside the
@@ -39,6 +39,11 @@ class ResourceManager;
 }
 
 namespace velto::kit {
+
+namespace a3d {
+class Animation;
+class AnimationRender;
+}  // namespace a3d
 
 class AnimationData;
 using AnimationDataPtr = boost::shared_ptr<AnimationData>;
@@ -90,10 +95,14 @@ public:
     // Images by file name through the application, the language's copy first. The result, also an
     // empty one, is cached under the name unless dont_cache is set.
     Kit::ImagePtr get_image(const std::string& name, bool dont_cache = false);
+    // 3D animations by file name through the group resource manager, the language's copy first;
+    // cached as get_image caches.
+    boost::shared_ptr<a3d::Animation> get_a3d_animation(const std::string& name, bool dont_cache = false);
     // Images of the group resource manager by path, cached under the normalised path when found.
     Kit::ImagePtr image_by_path(const std::string& path, bool dont_cache = false);
     void clear_image_cache();
     void clear_path_cache();
+    void clear_a3d_cache();
 
     // Frame tables: the image's "_anim.dat" companion when there is one, else its grid.
     AnimationDataPtr image_animation_data(const Kit::ImagePtr& image, bool dont_cache = false);
@@ -129,6 +138,11 @@ public:
     Kit::ImagePtr background_image(const std::string& path, bool dont_cache = false);
     Kit::ImagePtr background_image(const std::string& path, const PlaceholderMap& placeholders,
                                    bool dont_cache = false);
+    // A new player, holding the 3D animation of resource_path from the group resource manager when
+    // the attribute is not empty. The a3d cache is not used: the manager shares the scene itself.
+    boost::shared_ptr<a3d::AnimationRender> animation_render(const std::string& path);
+    boost::shared_ptr<a3d::AnimationRender> animation_render(const std::string& path,
+                                                             const PlaceholderMap& placeholders);
     // The font of the "id" attribute; empty when the attribute is, throws when it is not loaded.
     Kit::FontPtr font_for(const std::string& path);
 
@@ -140,6 +154,8 @@ public:
     std::wstring value_key(const std::string& path, const std::string& name, const std::wstring& default_value) const;
 
 private:
+    // resource_path, but empty when the "path" attribute is.
+    std::string attribute_file_(const std::string& path, const PlaceholderMap& placeholders);
     float float_variator_(const std::string& path, const std::string& name, bool has_default, float default_value);
 
     struct _Impl_;

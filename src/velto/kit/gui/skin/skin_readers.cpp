@@ -4,6 +4,8 @@
 
 #include "velto/exception.h"
 #include "velto/int_list.h"
+#include "velto/kit/a3d/animation_render.h"
+#include "velto/kit/a3d/resource_a3d.h"
 #include "velto/kit/dev/kit_property_holder.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
 #include "velto/math/truncate.h"
@@ -177,13 +179,34 @@ Kit::ImagePtr Skin::background_image(const std::string& path, bool dont_cache)
     return background_image(path, PlaceholderMap(), dont_cache);
 }
 
-Kit::ImagePtr Skin::background_image(const std::string& path, const PlaceholderMap& placeholders, bool dont_cache)
+std::string Skin::attribute_file_(const std::string& path, const PlaceholderMap& placeholders)
 {
     std::string value = string_value(path, "path", std::string());
     if (value.empty())
-        return Kit::ImagePtr();
+        return value;
     apply_placeholders(placeholders, value);
-    return get_image(resource_folder() + value, dont_cache);
+    return resource_folder() + value;
+}
+
+Kit::ImagePtr Skin::background_image(const std::string& path, const PlaceholderMap& placeholders, bool dont_cache)
+{
+    const std::string file = attribute_file_(path, placeholders);
+    return file.empty() ? Kit::ImagePtr() : get_image(file, dont_cache);
+}
+
+boost::shared_ptr<a3d::AnimationRender> Skin::animation_render(const std::string& path)
+{
+    return animation_render(path, PlaceholderMap());
+}
+
+boost::shared_ptr<a3d::AnimationRender> Skin::animation_render(const std::string& path,
+                                                               const PlaceholderMap& placeholders)
+{
+    boost::shared_ptr<a3d::AnimationRender> render(new a3d::AnimationRender);
+    const std::string file = attribute_file_(path, placeholders);
+    if (!file.empty())
+        render->set_animation(get_a3d_animation_resource(file));
+    return render;
 }
 
 Kit::FontPtr Skin::font_for(const std::string& path)

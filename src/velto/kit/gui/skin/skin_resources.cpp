@@ -1,5 +1,5 @@
-// The skin's resources: manifest groups and ids, images by file path and the frame tables of
-// image animations, each cache under its own process-wide re-entrant lock.
+// The skin's resources: manifest groups and ids, images and 3D animations by file path and the
+// frame tables of image animations, each cache under its own process-wide re-entrant lock.
 #include "velto/kit/gui/skin/skin.h"
 
 #include "kit/app/kit_app_base.h"
@@ -7,6 +7,7 @@
 #include "kit/resources/resource_manager.h"
 #include "platform/sync.h"
 #include "velto/exception.h"
+#include "velto/kit/a3d/resource_a3d.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
 #include "velto/kit/io/path_manager.h"
 #include "velto/kit/resources/animation_data.h"
@@ -21,6 +22,12 @@ namespace velto::kit {
 namespace {
 
 platform::CriticalSection& image_lock()
+{
+    static platform::CriticalSection lock;
+    return lock;
+}
+
+platform::CriticalSection& a3d_lock()
 {
     static platform::CriticalSection lock;
     return lock;
@@ -54,6 +61,35 @@ AnimationDataPtr load_optimized_animation_data(const std::string& image_path)
     if (!data->load(animation_data_file_name(image_path)))
         return AnimationDataPtr();
     return data;
+}
+
+// The cached entry of the name, else what load gives for the language's copy of the name or, when
+// that gives nothing, for the name itself. A failure is cached too, so the name is not looked for
+// again while the skin lives; dont_cache stores nothing but still takes an entry already cached.
+template <class Resource, class Load>
+boost::shared_ptr<Resource> cached_by_name(std::map<std::string, boost::shared_ptr<Resource>>& cache,
+                                           platform::CriticalSection& lock, const char* profile_name,
+                                           const std::string& name, bool dont_cache, Load load)
+{
+    ProfileScope scope(profile_name);
+    platform::CriticalSectionGuard guard(lock);
+    const auto cached = cache.find(name);
+    if (cached != cache.end()) {
+        ProfileScope hit("exists in cache");
+        return cached->second;
+    }
+    boost::shared_ptr<Resource> resource;
+    {
+        ProfileScope local("load by resource_local_path");
+        resource = load(PathManager::get_resource_path(name));
+    }
+    if (!resource) {
+        ProfileScope original("load by orig path");
+        resource = load(name);
+    }
+    if (!dont_cache)
+        cache[name] = resource;
+    return resource;
 }
 
 }  // namespace
@@ -108,28 +144,17 @@ Kit::FontPtr Skin::font(const std::string& id)
 
 Kit::ImagePtr Skin::get_image(const std::string& name, bool dont_cache)
 {
-    ProfileScope scope("Skin::get_image");
-    platform::CriticalSectionGuard guard(image_lock());
-    const auto cached = impl_->image_cache.find(name);
-    if (cached != impl_->image_cache.end()) {
-        ProfileScope hit("exists in cache");
-        return cached->second;
-    }
-    Kit::ImagePtr image;
-    if (Kit::KitAppBase* app = Kit::kit_app_instance) {
-        {
-            ProfileScope local("load by resource_local_path");
-            image = app->GetImageByPath(PathManager::get_resource_path(name));
-        }
-        if (!image) {
-            ProfileScope original("load by orig path");
-            image = app->GetImageByPath(name);
-        }
-    }
-    // A failure is cached too: the name is not looked for again while the skin lives.
-    if (!dont_cache)
-        impl_->image_cache[name] = image;
-    return image;
+    return cached_by_name(impl_->image_cache, image_lock(), "Skin::get_image", name, dont_cache,
+                          [](const std::string& path) {
+                              Kit::KitAppBase* app = Kit::kit_app_instance;
+                              return app ? app->GetImageByPath(path) : Kit::ImagePtr();
+                          });
+}
+
+boost::shared_ptr<a3d::Animation> Skin::get_a3d_animation(const std::string& name, bool dont_cache)
+{
+    return cached_by_name(impl_->a3d_cache, a3d_lock(), "Skin::get_a3d_animation", name, dont_cache,
+                          [](const std::string& path) { return get_a3d_animation_resource(path); });
 }
 
 Kit::ImagePtr Skin::image_by_path(const std::string& path, bool dont_cache)
@@ -153,6 +178,12 @@ void Skin::clear_image_cache()
 {
     platform::CriticalSectionGuard guard(image_lock());
     impl_->image_cache.clear();
+}
+
+void Skin::clear_a3d_cache()
+{
+    platform::CriticalSectionGuard guard(a3d_lock());
+    impl_->a3d_cache.clear();
 }
 
 void Skin::clear_path_cache()

@@ -18,6 +18,7 @@ struct Skin::_Impl_ {
     Kit::ResourceManager* resources = nullptr;
     std::map<std::string, Kit::ImagePtr> image_cache;
     std::map<std::string, AnimationDataPtr> animation_data_cache;
+    std::map<std::string, boost::shared_ptr<a3d::Animation>> a3d_cache;
     std::map<std::string, Kit::ImagePtr> path_cache;
 
     void load_document(const std::string& file_name);
