@@ -47,6 +47,35 @@ bool IsCommentOpening(const std::wstring& name)
     return name.size() == 3 && name[0] == L'!' && name[1] == L'-' && name[2] == L'-';
 }
 
+bool IsBlankByte(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
+
+// The characters of names a plain tag may use.
+bool IsNameByte(unsigned int b)
+{
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == '-' ||
+           b == '.' || b == ':';
+}
+
+// Widened in place: assigning the byte range would build a temporary string first.
+void AssignWide(std::wstring& text, const unsigned char* begin, const unsigned char* end)
+{
+    text.resize(static_cast<std::size_t>(end - begin));
+    std::copy(begin, end, text.data());
+}
+
+// Closes the section's innermost part when the name is that part's; false, leaving it, otherwise.
+bool CloseSection(std::wstring& section, const std::wstring& name)
+{
+    const std::size_t slash = section.rfind(L'/');
+    if (slash == std::wstring::npos && section.empty())
+        return false;
+    const std::size_t open = slash == std::wstring::npos ? 0 : slash + 1;
+    if (section.compare(open, std::wstring::npos, name) != 0)
+        return false;
+    section.erase(slash == std::wstring::npos ? 0 : slash);
+    return true;
+}
+
 bool IsBlank(wchar_t c)
 {
     return c < 0x80 ? c == L' ' || (c >= L'\t' && c <= L'\r') : std::iswspace(static_cast<wint_t>(c)) != 0;
@@ -401,6 +430,142 @@ void XMLParser::FollowDeclaration(const XMLElement& instruction)
         mReader = Reader::Windows1251;
 }
 
+bool XMLParser::ReadPushedBackEnd(XMLElement* element)
+{
+    // "</name>" lies last character first.
+    const std::vector<wchar_t>& back = mPushedBack;
+    const std::size_t size = back.size();
+    if (size < 4 || back[0] != L'>' || back[size - 2] != L'/' || back[size - 1] != L'<')
+        return false;
+    for (std::size_t i = 1; i + 2 < size; ++i)
+        if (!IsNameByte(static_cast<unsigned int>(back[i])))
+            return false;
+    element->mValue.assign(back.rbegin() + 2, back.rend() - 1);
+    if (!CloseSection(mSection, element->mValue)) {
+        element->mValue.clear();
+        return false;
+    }
+    element->mType = XMLElement::TYPE_END;
+    mPushedBack.clear();
+    return true;
+}
+
+bool XMLParser::ReadPlainTag(XMLElement* element)
+{
+    if (mReader != Reader::Bytes && mReader != Reader::Utf8)
+        return false;
+    const bool pushedOpening = mPushedBack.size() == 1 && mPushedBack[0] == L'<';
+    if (!mPushedBack.empty() && !pushedOpening)
+        return false;
+    const unsigned char* data = mData.data();
+    const std::size_t size = mData.size();
+    std::size_t p = mPos;
+    if (!pushedOpening) {
+        while (p < size && IsBlankByte(data[p]))
+            ++p;
+        if (p >= size || data[p] != '<')
+            return false;
+        ++p;
+    }
+    const bool endTag = p < size && data[p] == '/';
+    if (endTag)
+        ++p;
+    const std::size_t nameBegin = p;
+    while (p < size && IsNameByte(data[p]))
+        ++p;
+    const std::size_t nameEnd = p;
+    if (nameBegin == nameEnd)
+        return false;
+
+    bool selfClosing = false;
+    mPlainAttributes.clear();
+    if (endTag) {
+        if (p >= size || data[p] != '>')
+            return false;
+        ++p;
+    } else {
+        bool afterValue = false, valueHasReference = false;
+        for (;;) {
+            if (p >= size)
+                return false;
+            if (data[p] == '>') {
+                ++p;
+                break;
+            }
+            if (data[p] == '/') {
+                // Right after a quote the general reading decodes the last value twice.
+                if (p + 1 >= size || data[p + 1] != '>' || (afterValue && valueHasReference))
+                    return false;
+                selfClosing = true;
+                p += 2;
+                break;
+            }
+            if (!IsBlankByte(data[p]))
+                return false;
+            while (p < size && IsBlankByte(data[p]))
+                ++p;
+            afterValue = false;
+            if (p < size && (data[p] == '>' || data[p] == '/'))
+                continue;
+            const std::size_t attrBegin = p;
+            while (p < size && IsNameByte(data[p]))
+                ++p;
+            if (p == attrBegin || p + 1 >= size || data[p] != '=' || data[p + 1] != '"')
+                return false;
+            const std::size_t attrEnd = p;
+            p += 2;
+            const std::size_t valueBegin = p;
+            valueHasReference = false;
+            while (p < size && data[p] != '"') {
+                if (data[p] >= 0x80)
+                    return false;
+                valueHasReference |= data[p] == '&';
+                ++p;
+            }
+            if (p >= size)
+                return false;
+            mPlainAttributes.insert(mPlainAttributes.end(), {attrBegin, attrEnd, valueBegin, p});
+            ++p;
+            afterValue = true;
+        }
+    }
+
+    AssignWide(element->mValue, data + nameBegin, data + nameEnd);
+    if (endTag) {
+        if (!CloseSection(mSection, element->mValue)) {
+            element->mValue.clear();
+            return false;
+        }
+        element->mType = XMLElement::TYPE_END;
+    } else {
+        element->mType = XMLElement::TYPE_START;
+        for (std::size_t i = 0; i < mPlainAttributes.size(); i += 4) {
+            const std::size_t* range = mPlainAttributes.data() + i;
+            AssignWide(mAttrName, data + range[0], data + range[1]);
+            AssignWide(mAttrValue, data + range[2], data + range[3]);
+            Decode(mAttrValue);
+            SetAttribute(element, mAttrName, mAttrValue);
+        }
+        if (selfClosing) {
+            mPushedBack.assign({L'>'});
+            mPushedBack.insert(mPushedBack.end(), element->mValue.rbegin(), element->mValue.rend());
+            mPushedBack.push_back(L'/');
+            mPushedBack.push_back(L'<');
+        } else {
+            mPushedBack.clear();
+        }
+        if (!mSection.empty())
+            mSection += L'/';
+        mSection += element->mValue;
+    }
+    if (endTag)
+        mPushedBack.clear();
+    mLineNum += static_cast<int>(std::count(data + mPos, data + p, '\n'));
+    mPos = p;
+    mFirstChar = false;
+    return true;
+}
+
 bool XMLParser::NextElement(XMLElement* element)
 {
     using E = XMLElement;
@@ -410,6 +575,8 @@ bool XMLParser::NextElement(XMLElement* element)
         element->mValue.clear();
         element->mInstruction.clear();
         RecycleAttributes(element);
+        if (ReadPushedBackEnd(element) || ReadPlainTag(element))
+            return true;
 
         bool inQuotes = false, quoteClosed = false, spacePending = false;
         bool attrNameStarted = false, inAttrValue = false;

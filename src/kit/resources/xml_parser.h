@@ -99,6 +99,12 @@ private:
     void RecycleAttributes(XMLElement* element);
     // A declaration naming windows-1251 switches a byte-read file to that code page.
     void FollowDeclaration(const XMLElement& instruction);
+    // Reads a plain start or end tag (ASCII names, double-quoted attributes, single blanks or
+    // none where the general reading is simple) straight from the buffer, with the result the
+    // general reading would give; false, having consumed nothing, for anything else.
+    bool ReadPlainTag(XMLElement* element);
+    // The end tag a self-closing tag pushed back, when it closes the innermost section.
+    bool ReadPushedBackEnd(XMLElement* element);
 
     Reader mReader = Reader::Bytes;
     bool mFirstChar = false;
@@ -108,6 +114,8 @@ private:
     std::vector<std::map<std::wstring, std::wstring>::node_type> mSpareNodes;
     std::vector<std::wstring> mSpareStrings;
     std::wstring mAttrName, mAttrValue, mLastAttrName;
+    // Byte ranges of the plain tag being read: name begin and end, value begin and end.
+    std::vector<std::size_t> mPlainAttributes;
 };
 
 // Replaces the named entities (lt, amp, gt, quot, apos, nbsp as a plain space, cr as a line
