@@ -13,6 +13,8 @@ namespace Kit {
 namespace {
 
 constexpr int minBlock = 64 * 1024;
+// Attribute maps of recent elements kept for reuse.
+constexpr std::size_t spareMapCount = 8;
 
 // Text with its references replaced; most has none and is left as it is.
 void Decode(std::wstring& text)
@@ -50,10 +52,17 @@ bool IsCommentOpening(const std::wstring& name)
 bool IsBlankByte(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
 
 // The characters of names a plain tag may use.
+constexpr std::array<bool, 256> nameBytes = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == '-' ||
+               b == '.' || b == ':';
+    return t;
+}();
+
 bool IsNameByte(unsigned int b)
 {
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == '-' ||
-           b == '.' || b == ':';
+    return b < 256 && nameBytes[b];
 }
 
 // Widened in place: assigning the byte range would build a temporary string first.
@@ -119,14 +128,17 @@ XMLParser::~XMLParser()
         pak_fclose(mFile);
 }
 
-std::wstring XMLParser::SpareString(const std::wstring& text)
+void XMLParser::AppendToList(XMLElement* element, const std::wstring& name, const std::wstring& value)
 {
-    if (mSpareStrings.empty())
-        return text;
-    std::wstring spare = std::move(mSpareStrings.back());
-    mSpareStrings.pop_back();
-    spare = text;
-    return spare;
+    auto& list = element->mAttributeList;
+    if (mSparePairs.empty()) {
+        list.emplace_back(name, value);
+        return;
+    }
+    list.push_back(std::move(mSparePairs.back()));
+    mSparePairs.pop_back();
+    list.back().first = name;
+    list.back().second = value;
 }
 
 void XMLParser::SetAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value)
@@ -142,7 +154,7 @@ void XMLParser::SetAttribute(XMLElement* element, const std::wstring& name, cons
         map[name] = value;
         return;
     }
-    list.emplace_back(SpareString(name), SpareString(value));
+    AppendToList(element, name, value);
     if (mSpareNodes.empty()) {
         map.emplace(name, value);
         return;
@@ -157,12 +169,19 @@ void XMLParser::SetAttribute(XMLElement* element, const std::wstring& name, cons
 void XMLParser::RecycleAttributes(XMLElement* element)
 {
     auto& map = element->mAttributes;
-    while (!map.empty())
-        mSpareNodes.push_back(map.extract(map.begin()));
-    for (auto& [name, value] : element->mAttributeList) {
-        mSpareStrings.push_back(std::move(name));
-        mSpareStrings.push_back(std::move(value));
+    if (!map.empty()) {
+        // Kept whole, so that a later element with the same names takes it back as it is.
+        if (mSpareMaps.size() == spareMapCount) {
+            auto& oldest = mSpareMaps.front();
+            while (!oldest.empty())
+                mSpareNodes.push_back(oldest.extract(oldest.begin()));
+            mSpareMaps.erase(mSpareMaps.begin());
+        }
+        mSpareMaps.push_back(std::move(map));
+        map.clear();
     }
+    for (auto& pair : element->mAttributeList)
+        mSparePairs.push_back(std::move(pair));
     element->mAttributeList.clear();
 }
 
@@ -450,6 +469,70 @@ bool XMLParser::ReadPushedBackEnd(XMLElement* element)
     return true;
 }
 
+void XMLParser::SetPlainAttributes(XMLElement* element)
+{
+    const unsigned char* data = mData.data();
+    const std::size_t* ranges = mPlainAttributes.data()->data();
+    const std::size_t count = mPlainCount;
+    auto& list = element->mAttributeList;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t* range = ranges + 4 * i;
+        if (mSparePairs.empty()) {
+            list.emplace_back();
+        } else {
+            list.push_back(std::move(mSparePairs.back()));
+            mSparePairs.pop_back();
+        }
+        AssignWide(list.back().first, data + range[0], data + range[1]);
+        AssignWide(list.back().second, data + range[2], data + range[3]);
+        if (std::find(data + range[2], data + range[3], '&') != data + range[3])
+            list.back().second = XMLDecodeString(list.back().second);
+    }
+
+    // The map in the order of its names, from an earlier element with the same names where there is one.
+    auto byName = [&](std::size_t a, std::size_t b) {
+        return std::lexicographical_compare(data + ranges[4 * a], data + ranges[4 * a + 1], data + ranges[4 * b],
+                                            data + ranges[4 * b + 1]);
+    };
+    mPlainOrder.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        mPlainOrder[i] = i;
+    std::sort(mPlainOrder.begin(), mPlainOrder.end(), byName);
+    auto& map = element->mAttributes;
+    for (std::size_t m = mSpareMaps.size(); m-- > 0;) {
+        auto& spare = mSpareMaps[m];
+        if (spare.size() != count)
+            continue;
+        auto it = spare.begin();
+        std::size_t i = 0;
+        for (; i < count; ++i, ++it) {
+            const std::size_t* range = ranges + 4 * mPlainOrder[i];
+            if (!std::equal(it->first.begin(), it->first.end(), data + range[0], data + range[1]))
+                break;
+        }
+        if (i < count)
+            continue;
+        map.swap(spare);
+        mSpareMaps.erase(mSpareMaps.begin() + static_cast<std::ptrdiff_t>(m));
+        it = map.begin();
+        for (i = 0; i < count; ++i, ++it)
+            it->second = list[mPlainOrder[i]].second;
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& [name, value] = list[mPlainOrder[i]];
+        if (mSpareNodes.empty()) {
+            map.emplace_hint(map.end(), name, value);
+            continue;
+        }
+        auto node = std::move(mSpareNodes.back());
+        mSpareNodes.pop_back();
+        node.key() = name;
+        node.mapped() = value;
+        map.insert(map.end(), std::move(node));
+    }
+}
+
 bool XMLParser::ReadPlainTag(XMLElement* element)
 {
     if (mReader != Reader::Bytes && mReader != Reader::Utf8)
@@ -478,7 +561,7 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
         return false;
 
     bool selfClosing = false;
-    mPlainAttributes.clear();
+    mPlainCount = 0;
     if (endTag) {
         if (p >= size || data[p] != '>')
             return false;
@@ -524,9 +607,25 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
             }
             if (p >= size)
                 return false;
-            mPlainAttributes.insert(mPlainAttributes.end(), {attrBegin, attrEnd, valueBegin, p});
+            if (mPlainCount == kPlainAttributeLimit)
+                return false;
+            std::size_t* range = mPlainAttributes[mPlainCount++].data();
+            range[0] = attrBegin;
+            range[1] = attrEnd;
+            range[2] = valueBegin;
+            range[3] = p;
             ++p;
             afterValue = true;
+        }
+    }
+
+    // A repeated name is left to the general reading.
+    for (std::size_t i = 0; i < mPlainCount; ++i) {
+        const std::size_t* a = mPlainAttributes[i].data();
+        for (std::size_t j = 0; j < i; ++j) {
+            const std::size_t* b = mPlainAttributes[j].data();
+            if (std::equal(data + a[0], data + a[1], data + b[0], data + b[1]))
+                return false;
         }
     }
 
@@ -539,13 +638,7 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
         element->mType = XMLElement::TYPE_END;
     } else {
         element->mType = XMLElement::TYPE_START;
-        for (std::size_t i = 0; i < mPlainAttributes.size(); i += 4) {
-            const std::size_t* range = mPlainAttributes.data() + i;
-            AssignWide(mAttrName, data + range[0], data + range[1]);
-            AssignWide(mAttrValue, data + range[2], data + range[3]);
-            Decode(mAttrValue);
-            SetAttribute(element, mAttrName, mAttrValue);
-        }
+        SetPlainAttributes(element);
         if (selfClosing) {
             mPushedBack.assign({L'>'});
             mPushedBack.insert(mPushedBack.end(), element->mValue.rbegin(), element->mValue.rend());

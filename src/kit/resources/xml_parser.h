@@ -7,6 +7,7 @@
 // byte per character, through the windows-1251 table once their XML declaration names it.
 #include "kit/pak/pak_file.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -94,7 +95,9 @@ private:
     // Stores an attribute in the map and the ordered list (a repeated name takes the new value),
     // in storage left over from earlier elements where there is some.
     void SetAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
-    std::wstring SpareString(const std::wstring& text);
+    void AppendToList(XMLElement* element, const std::wstring& name, const std::wstring& value);
+    // Stores the plain tag's attributes, none of them repeated.
+    void SetPlainAttributes(XMLElement* element);
     // Takes the element's attributes apart for reuse.
     void RecycleAttributes(XMLElement* element);
     // A declaration naming windows-1251 switches a byte-read file to that code page.
@@ -112,10 +115,14 @@ private:
     std::vector<unsigned char> mData;  // the whole document
     std::size_t mPos = 0;
     std::vector<std::map<std::wstring, std::wstring>::node_type> mSpareNodes;
-    std::vector<std::wstring> mSpareStrings;
+    std::vector<std::map<std::wstring, std::wstring>> mSpareMaps;
+    std::vector<std::pair<std::wstring, std::wstring>> mSparePairs;
     std::wstring mAttrName, mAttrValue, mLastAttrName;
     // Byte ranges of the plain tag being read: name begin and end, value begin and end.
-    std::vector<std::size_t> mPlainAttributes;
+    static constexpr std::size_t kPlainAttributeLimit = 32;
+    std::array<std::array<std::size_t, 4>, kPlainAttributeLimit> mPlainAttributes;
+    std::size_t mPlainCount = 0;
+    std::vector<std::size_t> mPlainOrder;  // the plain attributes in the order of their names
 };
 
 // Replaces the named entities (lt, amp, gt, quot, apos, nbsp as a plain space, cr as a line
