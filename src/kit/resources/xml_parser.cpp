@@ -65,6 +65,26 @@ bool IsNameByte(unsigned int b)
     return b < 256 && nameBytes[b];
 }
 
+// Names are short: compared inline rather than through the library calls.
+template <class A, class B>
+bool SameName(const A* a, const A* aEnd, const B* b, const B* bEnd)
+{
+    if (aEnd - a != bEnd - b)
+        return false;
+    for (; a != aEnd; ++a, ++b)
+        if (static_cast<unsigned int>(*a) != static_cast<unsigned int>(*b))
+            return false;
+    return true;
+}
+
+bool NameBefore(const unsigned char* a, const unsigned char* aEnd, const unsigned char* b, const unsigned char* bEnd)
+{
+    for (; a != aEnd && b != bEnd; ++a, ++b)
+        if (*a != *b)
+            return *a < *b;
+    return a == aEnd && b != bEnd;
+}
+
 // Widened in place: assigning the byte range would build a temporary string first.
 void AssignWide(std::wstring& text, const unsigned char* begin, const unsigned char* end)
 {
@@ -491,8 +511,7 @@ void XMLParser::SetPlainAttributes(XMLElement* element)
 
     // The map in the order of its names, from an earlier element with the same names where there is one.
     auto byName = [&](std::size_t a, std::size_t b) {
-        return std::lexicographical_compare(data + ranges[4 * a], data + ranges[4 * a + 1], data + ranges[4 * b],
-                                            data + ranges[4 * b + 1]);
+        return NameBefore(data + ranges[4 * a], data + ranges[4 * a + 1], data + ranges[4 * b], data + ranges[4 * b + 1]);
     };
     mPlainOrder.resize(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -507,7 +526,7 @@ void XMLParser::SetPlainAttributes(XMLElement* element)
         std::size_t i = 0;
         for (; i < count; ++i, ++it) {
             const std::size_t* range = ranges + 4 * mPlainOrder[i];
-            if (!std::equal(it->first.begin(), it->first.end(), data + range[0], data + range[1]))
+            if (!SameName(it->first.data(), it->first.data() + it->first.size(), data + range[0], data + range[1]))
                 break;
         }
         if (i < count)
@@ -531,6 +550,52 @@ void XMLParser::SetPlainAttributes(XMLElement* element)
         node.mapped() = value;
         map.insert(map.end(), std::move(node));
     }
+}
+
+bool XMLParser::ReadPlainText(XMLElement* element)
+{
+    if ((mReader != Reader::Bytes && mReader != Reader::Utf8) || !mPushedBack.empty())
+        return false;
+    const unsigned char* data = mData.data();
+    const std::size_t size = mData.size();
+    std::size_t p = mPos;
+    while (p < size && IsBlankByte(data[p]))
+        ++p;
+    if (p >= size || data[p] == '<')
+        return false;
+    // Words of plain ASCII up to the next "<", each run of blanks between them read as one space.
+    std::wstring& text = element->mValue;
+    text.clear();
+    bool references = false;
+    for (;;) {
+        const std::size_t word = p;
+        while (p < size && !(RunStops()[data[p]] & runStopInText)) {
+            references |= data[p] == '&';
+            ++p;
+        }
+        const std::size_t had = text.size();
+        text.resize(had + (p - word));
+        std::copy(data + word, data + p, text.data() + had);
+        if (p >= size || !IsBlankByte(data[p]))
+            break;
+        while (p < size && IsBlankByte(data[p]))
+            ++p;
+        if (p < size && data[p] != '<')
+            text += L' ';
+    }
+    if (p >= size || data[p] != '<') {
+        text.clear();
+        return false;
+    }
+    if (references)
+        text = XMLDecodeString(text);
+    element->mType = XMLElement::TYPE_ELEMENT;
+    mPushedBack.push_back(L'<');
+    ++p;
+    mLineNum += static_cast<int>(std::count(data + mPos, data + p, '\n'));
+    mPos = p;
+    mFirstChar = false;
+    return true;
 }
 
 bool XMLParser::ReadPlainTag(XMLElement* element)
@@ -624,7 +689,7 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
         const std::size_t* a = mPlainAttributes[i].data();
         for (std::size_t j = 0; j < i; ++j) {
             const std::size_t* b = mPlainAttributes[j].data();
-            if (std::equal(data + a[0], data + a[1], data + b[0], data + b[1]))
+            if (SameName(data + a[0], data + a[1], data + b[0], data + b[1]))
                 return false;
         }
     }
@@ -668,7 +733,7 @@ bool XMLParser::NextElement(XMLElement* element)
         element->mValue.clear();
         element->mInstruction.clear();
         RecycleAttributes(element);
-        if (ReadPushedBackEnd(element) || ReadPlainTag(element))
+        if (ReadPushedBackEnd(element) || ReadPlainTag(element) || ReadPlainText(element))
             return true;
 
         bool inQuotes = false, quoteClosed = false, spacePending = false;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,13 +107,30 @@ private:
     // none where the general reading is simple) straight from the buffer, with the result the
     // general reading would give; false, having consumed nothing, for anything else.
     bool ReadPlainTag(XMLElement* element);
+    // Text of plain ASCII words up to the next tag, as the general reading would give it; false,
+    // having consumed nothing, for anything else.
+    bool ReadPlainText(XMLElement* element);
     // The end tag a self-closing tag pushed back, when it closes the innermost section.
     bool ReadPushedBackEnd(XMLElement* element);
 
     Reader mReader = Reader::Bytes;
     bool mFirstChar = false;
     bool mByteSwap = false;
-    std::vector<unsigned char> mData;  // the whole document
+    // Values left as they are when the document's storage grows: the read fills them at once.
+    template <class T>
+    struct UninitializedAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UninitializedAllocator<U>;
+        };
+        UninitializedAllocator() = default;
+        template <class U>
+        UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
+        {}
+        void construct(T*) noexcept {}
+        void construct(T* p, const T& value) noexcept { *p = value; }
+    };
+    std::vector<unsigned char, UninitializedAllocator<unsigned char>> mData;  // the whole document
     std::size_t mPos = 0;
     std::vector<std::map<std::wstring, std::wstring>::node_type> mSpareNodes;
     std::vector<std::map<std::wstring, std::wstring>> mSpareMaps;
