@@ -200,9 +200,21 @@ void XMLParser::RecycleAttributes(XMLElement* element)
         mSpareMaps.push_back(std::move(map));
         map.clear();
     }
-    for (auto& pair : element->mAttributeList)
-        mSparePairs.push_back(std::move(pair));
-    element->mAttributeList.clear();
+    auto& list = element->mAttributeList;
+    if (!list.empty()) {
+        // Kept whole as well, for a later element with the same names in the same order.
+        if (mSpareLists.size() == spareMapCount) {
+            for (auto& pair : mSpareLists.front())
+                mSparePairs.push_back(std::move(pair));
+            mSpareLists.erase(mSpareLists.begin());
+        }
+        mSpareLists.push_back(std::move(list));
+        list.clear();
+        if (!mEmptyLists.empty()) {
+            list.swap(mEmptyLists.back());
+            mEmptyLists.pop_back();
+        }
+    }
 }
 
 bool XMLParser::Fail(const std::wstring& text)
@@ -495,18 +507,37 @@ void XMLParser::SetPlainAttributes(XMLElement* element)
     const std::size_t* ranges = mPlainAttributes.data()->data();
     const std::size_t count = mPlainCount;
     auto& list = element->mAttributeList;
+    bool named = false;
+    for (std::size_t m = mSpareLists.size(); m-- > 0 && !named;) {
+        auto& spare = mSpareLists[m];
+        if (spare.size() != count)
+            continue;
+        std::size_t i = 0;
+        while (i < count && SameName(spare[i].first.data(), spare[i].first.data() + spare[i].first.size(),
+                                     data + ranges[4 * i], data + ranges[4 * i + 1]))
+            ++i;
+        if (i < count)
+            continue;
+        list.swap(spare);
+        if (mEmptyLists.size() < spareMapCount)
+            mEmptyLists.push_back(std::move(spare));
+        mSpareLists.erase(mSpareLists.begin() + static_cast<std::ptrdiff_t>(m));
+        named = true;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t* range = ranges + 4 * i;
-        if (mSparePairs.empty()) {
-            list.emplace_back();
-        } else {
-            list.push_back(std::move(mSparePairs.back()));
-            mSparePairs.pop_back();
+        if (!named) {
+            if (mSparePairs.empty()) {
+                list.emplace_back();
+            } else {
+                list.push_back(std::move(mSparePairs.back()));
+                mSparePairs.pop_back();
+            }
+            AssignWide(list[i].first, data + range[0], data + range[1]);
         }
-        AssignWide(list.back().first, data + range[0], data + range[1]);
-        AssignWide(list.back().second, data + range[2], data + range[3]);
+        AssignWide(list[i].second, data + range[2], data + range[3]);
         if (std::find(data + range[2], data + range[3], '&') != data + range[3])
-            list.back().second = XMLDecodeString(list.back().second);
+            list[i].second = XMLDecodeString(list[i].second);
     }
 
     // The map in the order of its names, from an earlier element with the same names where there is one.
@@ -608,9 +639,10 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
     const unsigned char* data = mData.data();
     const std::size_t size = mData.size();
     std::size_t p = mPos;
+    int lines = 0;
     if (!pushedOpening) {
         while (p < size && IsBlankByte(data[p]))
-            ++p;
+            lines += data[p++] == '\n';
         if (p >= size || data[p] != '<')
             return false;
         ++p;
@@ -651,7 +683,7 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
             if (!IsBlankByte(data[p]))
                 return false;
             while (p < size && IsBlankByte(data[p]))
-                ++p;
+                lines += data[p++] == '\n';
             afterValue = false;
             if (p < size && (data[p] == '>' || data[p] == '/'))
                 continue;
@@ -668,6 +700,7 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
                 if (data[p] >= 0x80)
                     return false;
                 valueHasReference |= data[p] == '&';
+                lines += data[p] == '\n';
                 ++p;
             }
             if (p >= size)
@@ -718,7 +751,7 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
     }
     if (endTag)
         mPushedBack.clear();
-    mLineNum += static_cast<int>(std::count(data + mPos, data + p, '\n'));
+    mLineNum += lines;
     mPos = p;
     mFirstChar = false;
     return true;

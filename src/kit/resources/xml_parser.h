@@ -134,6 +134,7 @@ private:
     std::size_t mPos = 0;
     std::vector<std::map<std::wstring, std::wstring>::node_type> mSpareNodes;
     std::vector<std::map<std::wstring, std::wstring>> mSpareMaps;
+    std::vector<std::vector<std::pair<std::wstring, std::wstring>>> mSpareLists, mEmptyLists;
     std::vector<std::pair<std::wstring, std::wstring>> mSparePairs;
     std::wstring mAttrName, mAttrValue, mLastAttrName;
     // Byte ranges of the plain tag being read: name begin and end, value begin and end.
