@@ -60,6 +60,14 @@ constexpr std::array<bool, 256> nameBytes = [] {
     return t;
 }();
 
+// The bytes a plain attribute value cannot pass over unremarked.
+constexpr std::array<bool, 256> valueStops = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = b >= 0x80 || b == '"' || b == '&' || b == '\n';
+    return t;
+}();
+
 bool IsNameByte(unsigned int b)
 {
     return b < 256 && nameBytes[b];
@@ -201,14 +209,19 @@ void XMLParser::RecycleAttributes(XMLElement* element)
         map.clear();
     }
     auto& list = element->mAttributeList;
+    // The plain attributes' order of names goes with their list while it holds them.
+    const bool ordered = mPlainFilled && list.size() == mPlainOrder.size() && list.size() <= kPlainAttributeLimit;
+    mPlainFilled = false;
     if (!list.empty()) {
         // Kept whole as well, for a later element with the same names in the same order.
         if (mSpareLists.size() == spareMapCount) {
-            for (auto& pair : mSpareLists.front())
+            for (auto& pair : mSpareLists.front().list)
                 mSparePairs.push_back(std::move(pair));
             mSpareLists.erase(mSpareLists.begin());
         }
-        mSpareLists.push_back(std::move(list));
+        mSpareLists.push_back({std::move(list), {}, ordered});
+        if (ordered)
+            std::copy(mPlainOrder.begin(), mPlainOrder.end(), mSpareLists.back().order.begin());
         list.clear();
         if (!mEmptyLists.empty()) {
             list.swap(mEmptyLists.back());
@@ -507,23 +520,30 @@ void XMLParser::SetPlainAttributes(XMLElement* element)
     const std::size_t* ranges = mPlainAttributes.data()->data();
     const std::size_t count = mPlainCount;
     auto& list = element->mAttributeList;
-    bool named = false;
+    bool named = false, ordered = false;
     for (std::size_t m = mSpareLists.size(); m-- > 0 && !named;) {
         auto& spare = mSpareLists[m];
-        if (spare.size() != count)
+        if (spare.list.size() != count)
             continue;
         std::size_t i = 0;
-        while (i < count && SameName(spare[i].first.data(), spare[i].first.data() + spare[i].first.size(),
-                                     data + ranges[4 * i], data + ranges[4 * i + 1]))
+        while (i < count &&
+               SameName(spare.list[i].first.data(), spare.list[i].first.data() + spare.list[i].first.size(),
+                        data + ranges[4 * i], data + ranges[4 * i + 1]))
             ++i;
         if (i < count)
             continue;
-        list.swap(spare);
+        // The order of the same names is the same; it is checked against the map's names below.
+        if (spare.ordered) {
+            mPlainOrder.assign(spare.order.begin(), spare.order.begin() + static_cast<std::ptrdiff_t>(count));
+            ordered = std::all_of(mPlainOrder.begin(), mPlainOrder.end(), [&](std::size_t o) { return o < count; });
+        }
+        list.swap(spare.list);
         if (mEmptyLists.size() < spareMapCount)
-            mEmptyLists.push_back(std::move(spare));
+            mEmptyLists.push_back(std::move(spare.list));
         mSpareLists.erase(mSpareLists.begin() + static_cast<std::ptrdiff_t>(m));
         named = true;
     }
+    mPlainFilled = true;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t* range = ranges + 4 * i;
         if (!named) {
@@ -542,12 +562,17 @@ void XMLParser::SetPlainAttributes(XMLElement* element)
 
     // The map in the order of its names, from an earlier element with the same names where there is one.
     auto byName = [&](std::size_t a, std::size_t b) {
-        return NameBefore(data + ranges[4 * a], data + ranges[4 * a + 1], data + ranges[4 * b], data + ranges[4 * b + 1]);
+        return NameBefore(data + ranges[4 * a], data + ranges[4 * a + 1], data + ranges[4 * b],
+                          data + ranges[4 * b + 1]);
     };
-    mPlainOrder.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        mPlainOrder[i] = i;
-    std::sort(mPlainOrder.begin(), mPlainOrder.end(), byName);
+    auto sortNames = [&] {
+        mPlainOrder.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            mPlainOrder[i] = i;
+        std::sort(mPlainOrder.begin(), mPlainOrder.end(), byName);
+    };
+    if (!ordered)
+        sortNames();
     auto& map = element->mAttributes;
     for (std::size_t m = mSpareMaps.size(); m-- > 0;) {
         auto& spare = mSpareMaps[m];
@@ -569,6 +594,8 @@ void XMLParser::SetPlainAttributes(XMLElement* element)
             it->second = list[mPlainOrder[i]].second;
         return;
     }
+    if (ordered)
+        sortNames();
     for (std::size_t i = 0; i < count; ++i) {
         const auto& [name, value] = list[mPlainOrder[i]];
         if (mSpareNodes.empty()) {
@@ -696,15 +723,17 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
             p += 2;
             const std::size_t valueBegin = p;
             valueHasReference = false;
-            while (p < size && data[p] != '"') {
-                if (data[p] >= 0x80)
+            for (;;) {
+                while (p < size && !valueStops[data[p]])
+                    ++p;
+                if (p >= size || data[p] >= 0x80)
                     return false;
+                if (data[p] == '"')
+                    break;
                 valueHasReference |= data[p] == '&';
                 lines += data[p] == '\n';
                 ++p;
             }
-            if (p >= size)
-                return false;
             if (mPlainCount == kPlainAttributeLimit)
                 return false;
             std::size_t* range = mPlainAttributes[mPlainCount++].data();

@@ -113,6 +113,8 @@ private:
     // The end tag a self-closing tag pushed back, when it closes the innermost section.
     bool ReadPushedBackEnd(XMLElement* element);
 
+    static constexpr std::size_t kPlainAttributeLimit = 32;
+
     Reader mReader = Reader::Bytes;
     bool mFirstChar = false;
     bool mByteSwap = false;
@@ -134,14 +136,20 @@ private:
     std::size_t mPos = 0;
     std::vector<std::map<std::wstring, std::wstring>::node_type> mSpareNodes;
     std::vector<std::map<std::wstring, std::wstring>> mSpareMaps;
-    std::vector<std::vector<std::pair<std::wstring, std::wstring>>> mSpareLists, mEmptyLists;
+    struct SpareList {
+        std::vector<std::pair<std::wstring, std::wstring>> list;
+        std::array<std::uint8_t, kPlainAttributeLimit> order;  // where each name stands among them sorted
+        bool ordered;                                          // whether the order was known
+    };
+    std::vector<SpareList> mSpareLists;
+    std::vector<std::vector<std::pair<std::wstring, std::wstring>>> mEmptyLists;
     std::vector<std::pair<std::wstring, std::wstring>> mSparePairs;
     std::wstring mAttrName, mAttrValue, mLastAttrName;
     // Byte ranges of the plain tag being read: name begin and end, value begin and end.
-    static constexpr std::size_t kPlainAttributeLimit = 32;
     std::array<std::array<std::size_t, 4>, kPlainAttributeLimit> mPlainAttributes;
     std::size_t mPlainCount = 0;
     std::vector<std::size_t> mPlainOrder;  // the plain attributes in the order of their names
+    bool mPlainFilled = false;             // whether the element's attributes are the plain ones in that order
 };
 
 // Replaces the named entities (lt, amp, gt, quot, apos, nbsp as a plain space, cr as a line
