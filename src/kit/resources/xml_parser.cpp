@@ -13,6 +13,8 @@ namespace Kit {
 namespace {
 
 constexpr int minBlock = 64 * 1024;
+// Attribute maps of recent elements kept for reuse.
+constexpr std::size_t spareMapCount = 8;
 
 // Text with its references replaced; most has none and is left as it is.
 void Decode(std::wstring& text)
@@ -45,6 +47,67 @@ const std::array<std::uint8_t, 256>& RunStops()
 bool IsCommentOpening(const std::wstring& name)
 {
     return name.size() == 3 && name[0] == L'!' && name[1] == L'-' && name[2] == L'-';
+}
+
+bool IsBlankByte(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
+
+// The characters of names a plain tag may use.
+constexpr std::array<bool, 256> nameBytes = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == '-' ||
+               b == '.' || b == ':';
+    return t;
+}();
+
+// The bytes a plain attribute value cannot pass over unremarked.
+constexpr std::array<bool, 256> valueStops = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = b >= 0x80 || b == '"' || b == '&' || b == '\n';
+    return t;
+}();
+
+bool IsNameByte(unsigned int b) { return b < 256 && nameBytes[b]; }
+
+// Names are short: compared inline rather than through the library calls.
+template <class A, class B>
+bool SameName(const A* a, const A* aEnd, const B* b, const B* bEnd)
+{
+    if (aEnd - a != bEnd - b)
+        return false;
+    for (; a != aEnd; ++a, ++b)
+        if (static_cast<unsigned int>(*a) != static_cast<unsigned int>(*b))
+            return false;
+    return true;
+}
+
+bool NameBefore(const unsigned char* a, const unsigned char* aEnd, const unsigned char* b, const unsigned char* bEnd)
+{
+    for (; a != aEnd && b != bEnd; ++a, ++b)
+        if (*a != *b)
+            return *a < *b;
+    return a == aEnd && b != bEnd;
+}
+
+// Widened in place: assigning the byte range would build a temporary string first.
+void AssignWide(std::wstring& text, const unsigned char* begin, const unsigned char* end)
+{
+    text.resize(static_cast<std::size_t>(end - begin));
+    std::copy(begin, end, text.data());
+}
+
+// Closes the section's innermost part when the name is that part's; false, leaving it, otherwise.
+bool CloseSection(std::wstring& section, const std::wstring& name)
+{
+    const std::size_t slash = section.rfind(L'/');
+    if (slash == std::wstring::npos && section.empty())
+        return false;
+    const std::size_t open = slash == std::wstring::npos ? 0 : slash + 1;
+    if (section.compare(open, std::wstring::npos, name) != 0)
+        return false;
+    section.erase(slash == std::wstring::npos ? 0 : slash);
+    return true;
 }
 
 bool IsBlank(wchar_t c)
@@ -90,14 +153,17 @@ XMLParser::~XMLParser()
         pak_fclose(mFile);
 }
 
-std::wstring XMLParser::SpareString(const std::wstring& text)
+void XMLParser::AppendToList(XMLElement* element, const std::wstring& name, const std::wstring& value)
 {
-    if (mSpareStrings.empty())
-        return text;
-    std::wstring spare = std::move(mSpareStrings.back());
-    mSpareStrings.pop_back();
-    spare = text;
-    return spare;
+    auto& list = element->mAttributeList;
+    if (mSparePairs.empty()) {
+        list.emplace_back(name, value);
+        return;
+    }
+    list.push_back(std::move(mSparePairs.back()));
+    mSparePairs.pop_back();
+    list.back().first = name;
+    list.back().second = value;
 }
 
 void XMLParser::SetAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value)
@@ -113,7 +179,7 @@ void XMLParser::SetAttribute(XMLElement* element, const std::wstring& name, cons
         map[name] = value;
         return;
     }
-    list.emplace_back(SpareString(name), SpareString(value));
+    AppendToList(element, name, value);
     if (mSpareNodes.empty()) {
         map.emplace(name, value);
         return;
@@ -128,13 +194,37 @@ void XMLParser::SetAttribute(XMLElement* element, const std::wstring& name, cons
 void XMLParser::RecycleAttributes(XMLElement* element)
 {
     auto& map = element->mAttributes;
-    while (!map.empty())
-        mSpareNodes.push_back(map.extract(map.begin()));
-    for (auto& [name, value] : element->mAttributeList) {
-        mSpareStrings.push_back(std::move(name));
-        mSpareStrings.push_back(std::move(value));
+    if (!map.empty()) {
+        // Kept whole, so that a later element with the same names takes it back as it is.
+        if (mSpareMaps.size() == spareMapCount) {
+            auto& oldest = mSpareMaps.front();
+            while (!oldest.empty())
+                mSpareNodes.push_back(oldest.extract(oldest.begin()));
+            mSpareMaps.erase(mSpareMaps.begin());
+        }
+        mSpareMaps.push_back(std::move(map));
+        map.clear();
     }
-    element->mAttributeList.clear();
+    auto& list = element->mAttributeList;
+    // The plain attributes' order of names goes with their list while it holds them.
+    const bool ordered = mPlainFilled && list.size() == mPlainOrder.size() && list.size() <= kPlainAttributeLimit;
+    mPlainFilled = false;
+    if (!list.empty()) {
+        // Kept whole as well, for a later element with the same names in the same order.
+        if (mSpareLists.size() == spareMapCount) {
+            for (auto& pair : mSpareLists.front().list)
+                mSparePairs.push_back(std::move(pair));
+            mSpareLists.erase(mSpareLists.begin());
+        }
+        mSpareLists.push_back({std::move(list), {}, ordered});
+        if (ordered)
+            std::copy(mPlainOrder.begin(), mPlainOrder.end(), mSpareLists.back().order.begin());
+        list.clear();
+        if (!mEmptyLists.empty()) {
+            list.swap(mEmptyLists.back());
+            mEmptyLists.pop_back();
+        }
+    }
 }
 
 bool XMLParser::Fail(const std::wstring& text)
@@ -407,6 +497,298 @@ void XMLParser::FollowDeclaration(const XMLElement& instruction)
         mReader = Reader::Windows1251;
 }
 
+bool XMLParser::ReadPushedBackEnd(XMLElement* element)
+{
+    // "</name>" lies last character first.
+    const std::vector<wchar_t>& back = mPushedBack;
+    const std::size_t size = back.size();
+    if (size < 4 || back[0] != L'>' || back[size - 2] != L'/' || back[size - 1] != L'<')
+        return false;
+    for (std::size_t i = 1; i + 2 < size; ++i)
+        if (!IsNameByte(static_cast<unsigned int>(back[i])))
+            return false;
+    element->mValue.assign(back.rbegin() + 2, back.rend() - 1);
+    if (!CloseSection(mSection, element->mValue)) {
+        element->mValue.clear();
+        return false;
+    }
+    element->mType = XMLElement::TYPE_END;
+    mPushedBack.clear();
+    return true;
+}
+
+void XMLParser::SetPlainAttributes(XMLElement* element)
+{
+    const unsigned char* data = mData.data();
+    const std::size_t* ranges = mPlainAttributes.data()->data();
+    const std::size_t count = mPlainCount;
+    auto& list = element->mAttributeList;
+    bool named = false, ordered = false;
+    for (std::size_t m = mSpareLists.size(); m-- > 0 && !named;) {
+        auto& spare = mSpareLists[m];
+        if (spare.list.size() != count)
+            continue;
+        std::size_t i = 0;
+        while (i < count &&
+               SameName(spare.list[i].first.data(), spare.list[i].first.data() + spare.list[i].first.size(),
+                        data + ranges[4 * i], data + ranges[4 * i + 1]))
+            ++i;
+        if (i < count)
+            continue;
+        // The order of the same names is the same; it is checked against the map's names below.
+        if (spare.ordered) {
+            mPlainOrder.assign(spare.order.begin(), spare.order.begin() + static_cast<std::ptrdiff_t>(count));
+            ordered = std::all_of(mPlainOrder.begin(), mPlainOrder.end(), [&](std::size_t o) { return o < count; });
+        }
+        list.swap(spare.list);
+        if (mEmptyLists.size() < spareMapCount)
+            mEmptyLists.push_back(std::move(spare.list));
+        mSpareLists.erase(mSpareLists.begin() + static_cast<std::ptrdiff_t>(m));
+        named = true;
+    }
+    mPlainFilled = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t* range = ranges + 4 * i;
+        if (!named) {
+            if (mSparePairs.empty()) {
+                list.emplace_back();
+            } else {
+                list.push_back(std::move(mSparePairs.back()));
+                mSparePairs.pop_back();
+            }
+            AssignWide(list[i].first, data + range[0], data + range[1]);
+        }
+        AssignWide(list[i].second, data + range[2], data + range[3]);
+        if (std::find(data + range[2], data + range[3], '&') != data + range[3])
+            list[i].second = XMLDecodeString(list[i].second);
+    }
+
+    // The map in the order of its names, from an earlier element with the same names where there is one.
+    auto byName = [&](std::size_t a, std::size_t b) {
+        return NameBefore(data + ranges[4 * a], data + ranges[4 * a + 1], data + ranges[4 * b],
+                          data + ranges[4 * b + 1]);
+    };
+    auto sortNames = [&] {
+        mPlainOrder.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            mPlainOrder[i] = i;
+        std::sort(mPlainOrder.begin(), mPlainOrder.end(), byName);
+    };
+    if (!ordered)
+        sortNames();
+    auto& map = element->mAttributes;
+    for (std::size_t m = mSpareMaps.size(); m-- > 0;) {
+        auto& spare = mSpareMaps[m];
+        if (spare.size() != count)
+            continue;
+        auto it = spare.begin();
+        std::size_t i = 0;
+        for (; i < count; ++i, ++it) {
+            const std::size_t* range = ranges + 4 * mPlainOrder[i];
+            if (!SameName(it->first.data(), it->first.data() + it->first.size(), data + range[0], data + range[1]))
+                break;
+        }
+        if (i < count)
+            continue;
+        map.swap(spare);
+        mSpareMaps.erase(mSpareMaps.begin() + static_cast<std::ptrdiff_t>(m));
+        it = map.begin();
+        for (i = 0; i < count; ++i, ++it)
+            it->second = list[mPlainOrder[i]].second;
+        return;
+    }
+    if (ordered)
+        sortNames();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& [name, value] = list[mPlainOrder[i]];
+        if (mSpareNodes.empty()) {
+            map.emplace_hint(map.end(), name, value);
+            continue;
+        }
+        auto node = std::move(mSpareNodes.back());
+        mSpareNodes.pop_back();
+        node.key() = name;
+        node.mapped() = value;
+        map.insert(map.end(), std::move(node));
+    }
+}
+
+bool XMLParser::ReadPlainText(XMLElement* element)
+{
+    if ((mReader != Reader::Bytes && mReader != Reader::Utf8) || !mPushedBack.empty())
+        return false;
+    const unsigned char* data = mData.data();
+    const std::size_t size = mData.size();
+    std::size_t p = mPos;
+    while (p < size && IsBlankByte(data[p]))
+        ++p;
+    if (p >= size || data[p] == '<')
+        return false;
+    // Words of plain ASCII up to the next "<", each run of blanks between them read as one space.
+    std::wstring& text = element->mValue;
+    text.clear();
+    bool references = false;
+    for (;;) {
+        const std::size_t word = p;
+        while (p < size && !(RunStops()[data[p]] & runStopInText)) {
+            references |= data[p] == '&';
+            ++p;
+        }
+        const std::size_t had = text.size();
+        text.resize(had + (p - word));
+        std::copy(data + word, data + p, text.data() + had);
+        if (p >= size || !IsBlankByte(data[p]))
+            break;
+        while (p < size && IsBlankByte(data[p]))
+            ++p;
+        if (p < size && data[p] != '<')
+            text += L' ';
+    }
+    if (p >= size || data[p] != '<') {
+        text.clear();
+        return false;
+    }
+    if (references)
+        text = XMLDecodeString(text);
+    element->mType = XMLElement::TYPE_ELEMENT;
+    mPushedBack.push_back(L'<');
+    ++p;
+    mLineNum += static_cast<int>(std::count(data + mPos, data + p, '\n'));
+    mPos = p;
+    mFirstChar = false;
+    return true;
+}
+
+bool XMLParser::ReadPlainTag(XMLElement* element)
+{
+    if (mReader != Reader::Bytes && mReader != Reader::Utf8)
+        return false;
+    const bool pushedOpening = mPushedBack.size() == 1 && mPushedBack[0] == L'<';
+    if (!mPushedBack.empty() && !pushedOpening)
+        return false;
+    const unsigned char* data = mData.data();
+    const std::size_t size = mData.size();
+    std::size_t p = mPos;
+    int lines = 0;
+    if (!pushedOpening) {
+        while (p < size && IsBlankByte(data[p]))
+            lines += data[p++] == '\n';
+        if (p >= size || data[p] != '<')
+            return false;
+        ++p;
+    }
+    const bool endTag = p < size && data[p] == '/';
+    if (endTag)
+        ++p;
+    const std::size_t nameBegin = p;
+    while (p < size && IsNameByte(data[p]))
+        ++p;
+    const std::size_t nameEnd = p;
+    if (nameBegin == nameEnd)
+        return false;
+
+    bool selfClosing = false;
+    mPlainCount = 0;
+    if (endTag) {
+        if (p >= size || data[p] != '>')
+            return false;
+        ++p;
+    } else {
+        bool afterValue = false, valueHasReference = false;
+        for (;;) {
+            if (p >= size)
+                return false;
+            if (data[p] == '>') {
+                ++p;
+                break;
+            }
+            if (data[p] == '/') {
+                // Right after a quote the general reading decodes the last value twice.
+                if (p + 1 >= size || data[p + 1] != '>' || (afterValue && valueHasReference))
+                    return false;
+                selfClosing = true;
+                p += 2;
+                break;
+            }
+            if (!IsBlankByte(data[p]))
+                return false;
+            while (p < size && IsBlankByte(data[p]))
+                lines += data[p++] == '\n';
+            afterValue = false;
+            if (p < size && (data[p] == '>' || data[p] == '/'))
+                continue;
+            const std::size_t attrBegin = p;
+            while (p < size && IsNameByte(data[p]))
+                ++p;
+            if (p == attrBegin || p + 1 >= size || data[p] != '=' || data[p + 1] != '"')
+                return false;
+            const std::size_t attrEnd = p;
+            p += 2;
+            const std::size_t valueBegin = p;
+            valueHasReference = false;
+            for (;;) {
+                while (p < size && !valueStops[data[p]])
+                    ++p;
+                if (p >= size || data[p] >= 0x80)
+                    return false;
+                if (data[p] == '"')
+                    break;
+                valueHasReference |= data[p] == '&';
+                lines += data[p] == '\n';
+                ++p;
+            }
+            if (mPlainCount == kPlainAttributeLimit)
+                return false;
+            std::size_t* range = mPlainAttributes[mPlainCount++].data();
+            range[0] = attrBegin;
+            range[1] = attrEnd;
+            range[2] = valueBegin;
+            range[3] = p;
+            ++p;
+            afterValue = true;
+        }
+    }
+
+    // A repeated name is left to the general reading.
+    for (std::size_t i = 0; i < mPlainCount; ++i) {
+        const std::size_t* a = mPlainAttributes[i].data();
+        for (std::size_t j = 0; j < i; ++j) {
+            const std::size_t* b = mPlainAttributes[j].data();
+            if (SameName(data + a[0], data + a[1], data + b[0], data + b[1]))
+                return false;
+        }
+    }
+
+    AssignWide(element->mValue, data + nameBegin, data + nameEnd);
+    if (endTag) {
+        if (!CloseSection(mSection, element->mValue)) {
+            element->mValue.clear();
+            return false;
+        }
+        element->mType = XMLElement::TYPE_END;
+    } else {
+        element->mType = XMLElement::TYPE_START;
+        SetPlainAttributes(element);
+        if (selfClosing) {
+            mPushedBack.assign({L'>'});
+            mPushedBack.insert(mPushedBack.end(), element->mValue.rbegin(), element->mValue.rend());
+            mPushedBack.push_back(L'/');
+            mPushedBack.push_back(L'<');
+        } else {
+            mPushedBack.clear();
+        }
+        if (!mSection.empty())
+            mSection += L'/';
+        mSection += element->mValue;
+    }
+    if (endTag)
+        mPushedBack.clear();
+    mLineNum += lines;
+    mPos = p;
+    mFirstChar = false;
+    return true;
+}
+
 bool XMLParser::NextElement(XMLElement* element)
 {
     using E = XMLElement;
@@ -416,6 +798,8 @@ bool XMLParser::NextElement(XMLElement* element)
         element->mValue.clear();
         element->mInstruction.clear();
         RecycleAttributes(element);
+        if (ReadPushedBackEnd(element) || ReadPlainTag(element) || ReadPlainText(element))
+            return true;
 
         bool inQuotes = false, quoteClosed = false, spacePending = false;
         bool attrNameStarted = false, inAttrValue = false;

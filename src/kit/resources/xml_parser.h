@@ -7,9 +7,11 @@
 // byte per character, through the windows-1251 table once their XML declaration names it.
 #include "kit/pak/pak_file.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,20 +96,60 @@ private:
     // Stores an attribute in the map and the ordered list (a repeated name takes the new value),
     // in storage left over from earlier elements where there is some.
     void SetAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
-    std::wstring SpareString(const std::wstring& text);
+    void AppendToList(XMLElement* element, const std::wstring& name, const std::wstring& value);
+    // Stores the plain tag's attributes, none of them repeated.
+    void SetPlainAttributes(XMLElement* element);
     // Takes the element's attributes apart for reuse.
     void RecycleAttributes(XMLElement* element);
     // A declaration naming windows-1251 switches a byte-read file to that code page.
     void FollowDeclaration(const XMLElement& instruction);
+    // Reads a plain start or end tag (ASCII names, double-quoted attributes, single blanks or
+    // none where the general reading is simple) straight from the buffer, with the result the
+    // general reading would give; false, having consumed nothing, for anything else.
+    bool ReadPlainTag(XMLElement* element);
+    // Text of plain ASCII words up to the next tag, as the general reading would give it; false,
+    // having consumed nothing, for anything else.
+    bool ReadPlainText(XMLElement* element);
+    // The end tag a self-closing tag pushed back, when it closes the innermost section.
+    bool ReadPushedBackEnd(XMLElement* element);
+
+    static constexpr std::size_t kPlainAttributeLimit = 32;
 
     Reader mReader = Reader::Bytes;
     bool mFirstChar = false;
     bool mByteSwap = false;
-    std::vector<unsigned char> mData;  // the whole document
+    // Values left as they are when the document's storage grows: the read fills them at once.
+    template <class T>
+    struct UninitializedAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UninitializedAllocator<U>;
+        };
+        UninitializedAllocator() = default;
+        template <class U>
+        UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
+        {}
+        void construct(T*) noexcept {}
+        void construct(T* p, const T& value) noexcept { *p = value; }
+    };
+    std::vector<unsigned char, UninitializedAllocator<unsigned char>> mData;  // the whole document
     std::size_t mPos = 0;
     std::vector<std::map<std::wstring, std::wstring>::node_type> mSpareNodes;
-    std::vector<std::wstring> mSpareStrings;
+    std::vector<std::map<std::wstring, std::wstring>> mSpareMaps;
+    struct SpareList {
+        std::vector<std::pair<std::wstring, std::wstring>> list;
+        std::array<std::uint8_t, kPlainAttributeLimit> order;  // where each name stands among them sorted
+        bool ordered;                                          // whether the order was known
+    };
+    std::vector<SpareList> mSpareLists;
+    std::vector<std::vector<std::pair<std::wstring, std::wstring>>> mEmptyLists;
+    std::vector<std::pair<std::wstring, std::wstring>> mSparePairs;
     std::wstring mAttrName, mAttrValue, mLastAttrName;
+    // Byte ranges of the plain tag being read: name begin and end, value begin and end.
+    std::array<std::array<std::size_t, 4>, kPlainAttributeLimit> mPlainAttributes;
+    std::size_t mPlainCount = 0;
+    std::vector<std::size_t> mPlainOrder;  // the plain attributes in the order of their names
+    bool mPlainFilled = false;             // whether the element's attributes are the plain ones in that order
 };
 
 // Replaces the named entities (lt, amp, gt, quot, apos, nbsp as a plain space, cr as a line

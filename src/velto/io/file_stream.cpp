@@ -194,6 +194,8 @@ std::int64_t BasicFileBuf::get_position()
         unread = file_->text_length(gptr(), egptr());
         if (saved_gptr_)
             unread += file_->text_length(saved_gptr_, saved_egptr_);
+    } else if (file_->mode() & AbstractFile::binary) {
+        unread = egptr() - gptr();  // what text_length gives a binary file, without the call
     } else if (gptr()) {
         unread = file_->text_length(gptr(), egptr());
     }

@@ -40,48 +40,12 @@ std::string xml_escape(std::string_view text)
     return out;
 }
 
-// Small reads and writes go straight through a buffer's get or put area when it holds them
-// whole (as sgetn and sputn would copy them, minus the virtual call); false moves nothing. The
-// protected area members are named through this derived class.
-struct Areas : std::streambuf {
-    // Most moves are 4-byte words: copied inline rather than through the library call.
-    static void copy(void* to, const void* from, std::size_t count)
-    {
-        if (count == 4)
-            std::memcpy(to, from, 4);
-        else
-            std::memcpy(to, from, count);
-    }
-    static bool take(std::streambuf& buffer, void* data, std::size_t count)
-    {
-        constexpr auto next = &Areas::gptr;
-        constexpr auto end = &Areas::egptr;
-        constexpr auto bump = &Areas::gbump;
-        const char* from = (buffer.*next)();
-        if (static_cast<std::size_t>((buffer.*end)() - from) < count)
-            return false;
-        copy(data, from, count);
-        (buffer.*bump)(static_cast<int>(count));
-        return true;
-    }
-    static bool put(std::streambuf& buffer, const void* data, std::size_t count)
-    {
-        constexpr auto next = &Areas::pptr;
-        constexpr auto end = &Areas::epptr;
-        constexpr auto bump = &Areas::pbump;
-        char* to = (buffer.*next)();
-        if (static_cast<std::size_t>((buffer.*end)() - to) < count)
-            return false;
-        copy(to, data, count);
-        (buffer.*bump)(static_cast<int>(count));
-        return true;
-    }
-};
-
 constexpr std::ios_base::openmode in_side = std::ios_base::in;
 constexpr std::ios_base::openmode out_side = std::ios_base::out;
 
 }  // namespace
+
+using stream::Areas;
 
 // ---------------------------------------------------------------------------------------------
 // Stream
@@ -240,7 +204,7 @@ void IStream::attach(std::streambuf* buffer, Registry* registry)
     loading_.clear();
 }
 
-IStream& IStream::read_bytes(void* data, std::size_t count)
+IStream& IStream::read_bytes_through_buffer(void* data, std::size_t count)
 {
     if (!usable()) {
         setstate(state_fail);
@@ -292,6 +256,9 @@ std::int64_t IStream::bytes_remaining()
 
 bool IStream::check_length(std::uint64_t length, const char* what)
 {
+    // Data already in the get area needs no question to the buffer.
+    if (rdbuf() && length <= Areas::available(*rdbuf()))
+        return true;
     const std::int64_t left = bytes_remaining();
     if (left < 0 || length <= static_cast<std::uint64_t>(left))
         return true;

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <map>
 #include <memory>
@@ -41,7 +42,52 @@ class Registry;
 class Registry1;
 namespace stream {
 class BoostRegistry;
-}
+
+// Small reads and writes go straight through a buffer's get or put area when it holds them
+// whole (as sgetn and sputn would copy them, minus the virtual call); false moves nothing. The
+// protected area members are named through this derived class.
+struct Areas : std::streambuf {
+    // Most moves are 4-byte words: copied inline rather than through the library call.
+    static void copy(void* to, const void* from, std::size_t count)
+    {
+        if (count == 4)
+            std::memcpy(to, from, 4);
+        else
+            std::memcpy(to, from, count);
+    }
+    static bool take(std::streambuf& buffer, void* data, std::size_t count)
+    {
+        constexpr auto next = &Areas::gptr;
+        constexpr auto end = &Areas::egptr;
+        constexpr auto bump = &Areas::gbump;
+        const char* from = (buffer.*next)();
+        if (static_cast<std::size_t>((buffer.*end)() - from) < count)
+            return false;
+        copy(data, from, count);
+        (buffer.*bump)(static_cast<int>(count));
+        return true;
+    }
+    // Bytes the get area holds, all of them still in the stream.
+    static std::size_t available(std::streambuf& buffer)
+    {
+        constexpr auto next = &Areas::gptr;
+        constexpr auto end = &Areas::egptr;
+        return static_cast<std::size_t>((buffer.*end)() - (buffer.*next)());
+    }
+    static bool put(std::streambuf& buffer, const void* data, std::size_t count)
+    {
+        constexpr auto next = &Areas::pptr;
+        constexpr auto end = &Areas::epptr;
+        constexpr auto bump = &Areas::pbump;
+        char* to = (buffer.*next)();
+        if (static_cast<std::size_t>((buffer.*end)() - to) < count)
+            return false;
+        copy(to, data, count);
+        (buffer.*bump)(static_cast<int>(count));
+        return true;
+    }
+};
+}  // namespace stream
 
 // A stream failure that meets the stream's exception mask.
 class Failure : public Exception {
@@ -176,7 +222,13 @@ public:
     // Starts over on the buffer: state, flags and mask reset; a file buffer describes errors.
     void attach(std::streambuf* buffer, Registry* registry = nullptr);
 
-    IStream& read_bytes(void* data, std::size_t count);
+    IStream& read_bytes(void* data, std::size_t count)
+    {
+        // Inline while the get area holds the bytes: most reads are a few bytes from it.
+        if (usable() && count != 0 && stream::Areas::take(*rdbuf(), data, count))
+            return *this;
+        return read_bytes_through_buffer(data, count);
+    }
     // Reads up to count bytes; fewer sets state_eof, none at all also state_fail.
     std::size_t read_some(void* data, std::size_t count);
     template <class T>
@@ -219,6 +271,7 @@ protected:
     bool check_length(std::uint64_t length, const char* what);
 
 private:
+    IStream& read_bytes_through_buffer(void* data, std::size_t count);
     void delete_legacy_registry();
 
     Registry1* legacy_registry_ = nullptr;

@@ -393,6 +393,12 @@ TEST_F(XmlTest, RunsOfPlainTextReadAsCharacterByCharacter)
         "<a>\x01</a>",
         "  \n\n <root>\n\t<item id=\"7\" name=\"n\"\n/>\n</root>\n\n",
         "<a>tail",
+        // Elements taking their attribute storage from earlier ones with the same names, in
+        // either order, with references, and tags closing right after a quote or after a blank.
+        "<w id=\"1\" x=\"2\"/><w x=\"3\" id=\"4\"/>\n<w id=\"5\" x=\"6\"><v id=\"7\"/></w>"
+        "<w id=\"&amp;8\" x=\"9&lt;\"/><w id=\"\" x=\"\" /><w x=\"a/\"/><w x=\"&amp;lt;\"/><w x=\"&amp;lt;\" />",
+        "<a b=\"1\"\n  c=\"2\n3\"\n>t1\n  t2 &amp;  t3\n<e/></a >\n<f></g>",
+        "<a:b c.d=\"1\" e-f=\"2\" g_h=\"3\">x\ty</a:b><i j=\"1\"k=\"2\"/><l m=\"1\" m=\"2\"/>",
     };
     int n = 0;
     for (const std::string doc : documents) {
@@ -424,6 +430,35 @@ TEST_F(XmlTest, AttributeStorageLeftFromOneElementServesTheNext)
         {2, L"d", L"d"},
     };
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(XmlTest, ManyAttributesReadAlike)
+{
+    std::string tag = "<a";
+    for (int i = 0; i < 40; ++i)
+        tag += " n" + std::to_string(i) + "=\"" + std::to_string(i * 7) + "\"";
+    const std::string doc = tag + "/>" + tag + ">t</a>";
+    test_support::write_file(mDir.file("many.xml"), doc);
+    test_support::write_file(mDir.file("many-utf16.xml"), Utf16(doc));
+    EXPECT_EQ(Transcript(mDir.file("many.xml")), Transcript(mDir.file("many-utf16.xml")));
+}
+
+TEST_F(XmlTest, AttributesACallerChangedDoNotReachTheNextElement)
+{
+    test_support::write_file(mDir.file("doc.xml"), "<a p=\"1\" q=\"2\"/><a p=\"3\" q=\"4\"/>");
+    Kit::XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile(mDir.file("doc.xml")));
+    XMLElement e;
+    ASSERT_TRUE(parser.NextElement(&e));
+    e.mAttributes.erase(L"q");
+    e.mAttributes[L"z"] = L"9";
+    e.mAttributeList.clear();
+    ASSERT_TRUE(parser.NextElement(&e));
+    ASSERT_TRUE(parser.NextElement(&e));
+    const std::map<std::wstring, std::wstring> attributes = {{L"p", L"3"}, {L"q", L"4"}};
+    const std::vector<std::pair<std::wstring, std::wstring>> list = {{L"p", L"3"}, {L"q", L"4"}};
+    EXPECT_EQ(e.mAttributes, attributes);
+    EXPECT_EQ(e.mAttributeList, list);
 }
 
 TEST(XmlDecode, ReferencesAmidPlainText)
