@@ -121,6 +121,13 @@ protected:
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             saved_data_home_ = old;
         setenv("XDG_DATA_HOME", dir_.file("user").c_str(), 1);
+        // The single-instance lock lives in the runtime folder: a test of its own, so that test
+        // programs running side by side never take each other for a running copy (which ends
+        // the later one inside Init).
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
+            saved_runtime_dir_ = old;
+        fs::create_directories(dir_.file("run"));
+        setenv("XDG_RUNTIME_DIR", dir_.file("run").c_str(), 1);
         platform::override_module_path(bin() + "/petalines");
         platform::set_command_line({"petalines"});
         platform::clear_message_queue();
@@ -140,6 +147,10 @@ protected:
             setenv("XDG_DATA_HOME", saved_data_home_->c_str(), 1);
         else
             unsetenv("XDG_DATA_HOME");
+        if (saved_runtime_dir_)
+            setenv("XDG_RUNTIME_DIR", saved_runtime_dir_->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
     }
 
     std::string bin() const { return dir_.file("bin"); }
@@ -167,6 +178,7 @@ protected:
 private:
     std::filesystem::path saved_cwd_;
     std::optional<std::string> saved_data_home_;
+    std::optional<std::string> saved_runtime_dir_;
 };
 
 }  // namespace app_fixture
