@@ -3,6 +3,7 @@
 #include "kit/sound/dsound_manager.h"
 
 #include "kit/pak/pak_file.h"
+#include "kit/sound/detail/wave_file_bytes.h"
 #include "kit/util/kit_critical_section.h"
 #include "platform/files.h"
 
@@ -125,13 +126,6 @@ long OggTell(void* source) { return pak_ftell(static_cast<PakFile*>(source)); }
 
 // Buffers beyond this are refused before anything is allocated (DirectSound's own bound).
 const std::uint64_t kMaxBufferBytes = 0x0FFFFFFF;
-
-template <class T>
-void PutLE(std::string& out, T value)
-{
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        out.push_back(static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF));
-}
 
 }  // namespace
 
@@ -393,25 +387,7 @@ bool DSoundManager::WriteWavCache(SoundId id, const std::string& cache_path, con
         c = static_cast<char>(c ^ CACHE_MASK);
     out += samples;
 
-    // Written beside the old file and renamed over it: a broken write never leaves half a cache.
-    const std::string disk = DiskPath(cache_path);
-    const std::string temporary = disk + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(out.data(), static_cast<std::streamsize>(out.size()));
-        file.close();
-        if (!file) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), disk.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return unlocked;
+    return ReplaceFile(DiskPath(cache_path), out) && unlocked;
 }
 
 }  // namespace Kit

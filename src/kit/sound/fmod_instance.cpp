@@ -13,7 +13,22 @@ FMOD_INSTANCE::FMOD_INSTANCE()
       FMUSIC_SetOrder(::FMUSIC_SetOrder),
       FMUSIC_SetPaused(::FMUSIC_SetPaused),
       FMUSIC_SetMasterVolume(::FMUSIC_SetMasterVolume),
-      FMUSIC_IsPlaying(::FMUSIC_IsPlaying)
+      FMUSIC_IsPlaying(::FMUSIC_IsPlaying),
+      FSOUND_Sample_Load(::FSOUND_Sample_Load),
+      FSOUND_Sample_Alloc(::FSOUND_Sample_Alloc),
+      FSOUND_Sample_Free(::FSOUND_Sample_Free),
+      FSOUND_Sample_Lock(::FSOUND_Sample_Lock),
+      FSOUND_Sample_Unlock(::FSOUND_Sample_Unlock),
+      FSOUND_Sample_SetLoopPoints(::FSOUND_Sample_SetLoopPoints),
+      FSOUND_Sample_GetLength(::FSOUND_Sample_GetLength),
+      FSOUND_Sample_GetDefaults(::FSOUND_Sample_GetDefaults),
+      FSOUND_Sample_GetMode(::FSOUND_Sample_GetMode),
+      FSOUND_PlaySound(::FSOUND_PlaySound),
+      FSOUND_StopSound(::FSOUND_StopSound),
+      FSOUND_SetVolume(::FSOUND_SetVolume),
+      FSOUND_SetPaused(::FSOUND_SetPaused),
+      FSOUND_SetLoopMode(::FSOUND_SetLoopMode),
+      FSOUND_IsPlaying(::FSOUND_IsPlaying)
 {}
 
 FMOD_INSTANCE* AcquireFModInstance() { return SharedBinding<FMOD_INSTANCE>::Acquire(); }

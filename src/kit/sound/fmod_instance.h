@@ -17,6 +17,22 @@ struct FMOD_INSTANCE {
     signed char (*FMUSIC_SetPaused)(FMUSIC_MODULE*, unsigned char);
     signed char (*FMUSIC_SetMasterVolume)(FMUSIC_MODULE*, int);
     signed char (*FMUSIC_IsPlaying)(FMUSIC_MODULE*);
+
+    FSOUND_SAMPLE* (*FSOUND_Sample_Load)(int, const char*, unsigned int, int);
+    FSOUND_SAMPLE* (*FSOUND_Sample_Alloc)(int, int, unsigned int, int, int, int, int);
+    void (*FSOUND_Sample_Free)(FSOUND_SAMPLE*);
+    signed char (*FSOUND_Sample_Lock)(FSOUND_SAMPLE*, int, int, void**, void**, unsigned int*, unsigned int*);
+    signed char (*FSOUND_Sample_Unlock)(FSOUND_SAMPLE*, void*, void*, unsigned int, unsigned int);
+    signed char (*FSOUND_Sample_SetLoopPoints)(FSOUND_SAMPLE*, int, int);
+    unsigned int (*FSOUND_Sample_GetLength)(FSOUND_SAMPLE*);
+    signed char (*FSOUND_Sample_GetDefaults)(FSOUND_SAMPLE*, int*, int*, int*, int*);
+    unsigned int (*FSOUND_Sample_GetMode)(FSOUND_SAMPLE*);
+    int (*FSOUND_PlaySound)(int, FSOUND_SAMPLE*);
+    signed char (*FSOUND_StopSound)(int);
+    signed char (*FSOUND_SetVolume)(int, int);
+    signed char (*FSOUND_SetPaused)(int, signed char);
+    signed char (*FSOUND_SetLoopMode)(int, unsigned int);
+    signed char (*FSOUND_IsPlaying)(int);
 };
 
 FMOD_INSTANCE* AcquireFModInstance();

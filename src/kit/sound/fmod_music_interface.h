@@ -1,8 +1,9 @@
 #pragma once
 // The music back end over the FMOD library, chosen by the application's FMOD setting: songs by
-// music id are tracker modules the library reads from their files, with a volume, a maximum
-// volume reached by fading in, and linear fades stepped by Update; the music volume scales them.
-// Songs stay loaded until the back end goes.
+// music id are tracker modules the library reads from their files, or samples played on the
+// channel numbered by the id (an intro followed by a loop makes one sample looping over its loop
+// part). Each has a volume, a maximum volume reached by fading in, and linear fades stepped by
+// Update; the music volume scales them. Songs stay loaded until the back end goes.
 #include "kit/sound/fmod_instance.h"
 #include "kit/sound/music_interface.h"
 
@@ -11,11 +12,13 @@
 namespace Kit {
 
 struct FModMusicInfo {
+    FSOUND_SAMPLE* mHSample = nullptr;
     FMUSIC_MODULE* mHMusic = nullptr;
     double mVolume = 0.0;
     double mFadeRate = 0.0;
     double mMaxVolume = 1.0;
     bool mStopWhenFaded = false;
+    bool mLoop = false;
 };
 
 class FModMusicInterface : public MusicInterface {
@@ -38,6 +41,14 @@ public:
     void SetVolume(double volume) override;
     void Update() override;
 
+    // Sample songs: the path names the sound without its ".ogg" extension; its samples are kept
+    // as a wave file in the application-data folder's "cached" folder and read from there next
+    // time.
+    bool LoadSampleSong(int id, const std::string& path, bool loop);
+    // The intro plays once, then the loop part repeats when `loop` is set; both parts need the
+    // same frequency and format.
+    bool LoadSongWithIntro(int id, const std::string& intro_path, const std::string& loop_path, bool loop);
+
     FMOD_INSTANCE* mFMod;
     std::map<int, FModMusicInfo> mMusicMap;
     double mMusicVolume = 1.0;
@@ -46,7 +57,10 @@ public:
 
 private:
     FModMusicInfo* Find(int id);
-    void ApplyVolume(const FModMusicInfo& info);
+    void ApplyVolume(int id, const FModMusicInfo& info);
+    void StopSong(int id, const FModMusicInfo& info);
+    FSOUND_SAMPLE* LoadCachedSample(const std::string& path);
+    bool AddSampleSong(int id, FSOUND_SAMPLE* sample, bool loop);
 };
 
 }  // namespace Kit

@@ -59,6 +59,9 @@ void mix_voice(Voice& voice, float* accumulator, int frames, int output_rate)
     const std::uint64_t step = (static_cast<std::uint64_t>(voice.frequency) << 32) /
                                static_cast<std::uint64_t>(output_rate);
     const std::uint64_t end = static_cast<std::uint64_t>(count) << 32;
+    // A loop start past the end loops the whole voice.
+    const std::uint32_t loop_start = voice.loop_start < count ? voice.loop_start : 0;
+    const std::uint64_t loop_from = static_cast<std::uint64_t>(loop_start) << 32;
     const float left = voice.left, right = voice.right;
     std::uint64_t position = voice.position;
     constexpr float kFraction = 1.0f / 4294967296.0f;
@@ -70,13 +73,13 @@ void mix_voice(Voice& voice, float* accumulator, int frames, int output_rate)
                 position = 0;
                 break;
             }
-            position %= end;
+            position = loop_from + (position - end) % (end - loop_from);
         }
         const std::size_t index = static_cast<std::size_t>(position >> 32);
         const float t = static_cast<float>(position & 0xFFFFFFFFu) * kFraction;
         std::size_t next = index + 1;
         if (next >= count)
-            next = voice.looping ? 0 : index;
+            next = voice.looping ? loop_start : index;
         float l, r;
         if (channels == 1) {
             const float a = sample_at(bytes, bits, index), b = sample_at(bytes, bits, next);

@@ -27,6 +27,7 @@ struct Voice {
     float right = 1.0f;
     bool playing = false;
     bool looping = false;
+    std::uint32_t loop_start = 0;  // frame a looping voice wraps to from its end
 
     std::uint32_t frame_count() const;
 };
@@ -77,7 +78,7 @@ private:
 };
 
 // Adds one voice's next `frames` frames into `accumulator` (interleaved stereo) and advances it;
-// a non-looping voice stops at its end.
+// a non-looping voice stops at its end, a looping one goes on from its loop start.
 void mix_voice(Voice& voice, float* accumulator, int frames, int output_rate);
 
 }  // namespace platform::dsound

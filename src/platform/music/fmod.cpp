@@ -1,7 +1,7 @@
 #include "platform/music/fmod.h"
 
-#include "platform/files.h"
 #include "platform/music/detail/engine.h"
+#include "platform/music/detail/file_bytes.h"
 
 #include <algorithm>
 
@@ -13,25 +13,7 @@ namespace {
 
 using platform::music::Channel;
 using platform::music::Engine;
-
-// Reads a whole file of at most `limit` bytes; false when it cannot.
-bool read_whole(const char* name, std::vector<std::uint8_t>* bytes, std::int64_t limit)
-{
-    const std::string path = platform::resolve_path(name);
-    const platform::FileHandle file = platform::open_file(path.c_str(), platform::access_read, platform::share_read,
-                                                          platform::Disposition::open_existing);
-    if (file == platform::invalid_file)
-        return false;
-    const std::int64_t size = platform::file_size(file);
-    bool ok = size > 0 && size <= limit;
-    if (ok) {
-        bytes->resize(static_cast<std::size_t>(size));
-        std::uint32_t done = 0;
-        ok = platform::read_file(file, bytes->data(), static_cast<std::uint32_t>(size), &done) && done == size;
-    }
-    platform::close_file(file);
-    return ok;
-}
+using platform::music::read_whole;
 
 template <class Change>
 signed char change_song(FMUSIC_MODULE* module, Change change)
@@ -113,15 +95,7 @@ signed char FMUSIC_SetOrder(FMUSIC_MODULE* module, int order)
 
 signed char FMUSIC_SetPaused(FMUSIC_MODULE* module, unsigned char paused)
 {
-    return change_song(module, [paused](Channel& channel) {
-        if (paused && channel.voice.playing) {
-            channel.voice.playing = false;
-            channel.paused = true;
-        } else if (!paused && channel.paused) {
-            channel.paused = false;
-            channel.voice.playing = true;
-        }
-    });
+    return change_song(module, [paused](Channel& channel) { channel.set_paused(paused != 0); });
 }
 
 signed char FMUSIC_SetMasterVolume(FMUSIC_MODULE* module, int volume)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 
 namespace {
 
@@ -77,6 +78,48 @@ TEST_F(Mixing, AVoiceStopsAtItsEndUnlessLooping)
     EXPECT_EQ(play, 4u);  // frame 2, 2 bytes each
     once->Release();
 }
+
+struct LoopCase {
+    std::uint32_t frequency;
+    std::uint32_t loop_start;
+    std::vector<float> left;  // the left channel of the first frames mixed
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.frequency << " Hz looping from frame " << c.loop_start; }
+
+class LoopStart : public ::testing::TestWithParam<LoopCase> {};
+
+// A looping voice plays its whole samples once, then wraps to its loop start, and interpolates
+// from its last frame towards the loop start rather than towards frame 0.
+TEST_P(LoopStart, ALoopingVoiceWrapsToItsLoopStart)
+{
+    const LoopCase& c = GetParam();
+    const std::vector<std::int16_t> ramp{100, 200, 300, 400, 500};
+    platform::dsound::Voice voice;
+    voice.samples = std::make_shared<const std::vector<std::uint8_t>>(
+        reinterpret_cast<const std::uint8_t*>(ramp.data()),
+        reinterpret_cast<const std::uint8_t*>(ramp.data() + ramp.size()));
+    voice.frequency = c.frequency;
+    voice.loop_start = c.loop_start;
+    voice.looping = true;
+    voice.playing = true;
+    const int frames = static_cast<int>(c.left.size());
+    std::vector<float> mixed(static_cast<std::size_t>(frames) * 2, 0.0f);
+    platform::dsound::mix_voice(voice, mixed.data(), frames, 44100);
+    std::vector<float> left;
+    for (int f = 0; f < frames; ++f)
+        left.push_back(mixed[static_cast<std::size_t>(f) * 2]);
+    EXPECT_EQ(left, c.left);
+    EXPECT_TRUE(voice.playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoopStart,
+    ::testing::Values(LoopCase{44100, 0, {100, 200, 300, 400, 500, 100, 200, 300, 400, 500, 100}},
+                      LoopCase{44100, 2, {100, 200, 300, 400, 500, 300, 400, 500, 300, 400, 500, 300}},
+                      LoopCase{44100, 4, {100, 200, 300, 400, 500, 500, 500}},
+                      LoopCase{44100, 9, {100, 200, 300, 400, 500, 100, 200}},
+                      LoopCase{22050, 3, {100, 150, 200, 250, 300, 350, 400, 450, 500, 450, 400, 450, 500}}));
 
 TEST_F(Mixing, DuplicatesShareSamplesButPlayOnTheirOwn)
 {

@@ -28,6 +28,18 @@ struct Channel {
     std::vector<double> order_seconds;
 
     int frame_bytes() const { return voice.channels * 2; }
+
+    // Pausing holds a playing voice where it is; resuming goes on only from a pause.
+    void set_paused(bool pause)
+    {
+        if (pause && voice.playing) {
+            voice.playing = false;
+            paused = true;
+        } else if (!pause && paused) {
+            paused = false;
+            voice.playing = true;
+        }
+    }
 };
 
 class Engine {
