@@ -416,8 +416,18 @@ void TheoraVideoClip::set_output_mode(int mode)
     }
     while (assigned_worker_)
         sleep_1ms();
-    output_mode_ = mode;
-    queue_->set_size(queue_->get_size());
+    // The frames are made anew for the mode before a worker may take the clip again: the mode is
+    // published and the queue rebuilt under the lock workers are assigned under.
+    auto switch_mode = [this, mode] {
+        output_mode_ = mode;
+        queue_->set_size(queue_->get_size());
+    };
+    if (assignment_lock_) {
+        TheoraMutex::ScopeLock lock(*assignment_lock_);
+        switch_mode();
+    } else {
+        switch_mode();
+    }
 }
 
 void TheoraVideoClip::do_seek()
