@@ -21,7 +21,6 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_interface.h"
-#include "platform/process_memory.h"
 #include "side_by_side.h"
 #include "velto/kit/a3d/animation.h"
 
@@ -142,11 +141,7 @@ void run(benchmark::State& state, void (Screen::*draw)(Kit::Graphics&))
     }
     run_side_by_side(
         state, [&] { s->frame(draw); }, [&] { s->frame(&Screen::draw_baseline); });
-    const double baselineSeconds = state.counters["baseline_us"] / 1e6;
-    state.counters["baseline_fps"] = baselineSeconds > 0 ? 1.0 / baselineSeconds : 0.0;
-    state.counters["fps"] = baselineSeconds > 0 && state.counters["ratio"] > 0
-                                ? 1.0 / (baselineSeconds * state.counters["ratio"])
-                                : 0.0;
+    add_frame_rates(state);
     state.counters["triangles"] = kRows * kColumns * 2;
 }
 
@@ -158,13 +153,4 @@ BENCHMARK(BM_SceneUntransformedPath)->Unit(benchmark::kMillisecond)->UseManualTi
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    // As the program does at start-up.
-    platform::keep_freed_heap_memory();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    bench::screen_slot<Screen>().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_benchmarks_with_shared_screen<Screen>(argc, argv); }

@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "kit/renderer/d3d_interface.h"
+#include "platform/process_memory.h"
 #include "platform/win32/window.h"
+
+#include <benchmark/benchmark.h>
 
 namespace bench {
 
@@ -65,6 +68,19 @@ Screen* shared_screen()
     if (!s)
         s = std::make_unique<Screen>();
     return s->headless.ok ? s.get() : nullptr;
+}
+
+// The main of a program whose benchmarks share one screen: heap settings as the program makes them,
+// the benchmarks, then the screen dropped while the device layer still exists.
+template <class Screen>
+int run_benchmarks_with_shared_screen(int argc, char** argv)
+{
+    platform::keep_freed_heap_memory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    screen_slot<Screen>().reset();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace bench

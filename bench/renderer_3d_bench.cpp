@@ -11,7 +11,6 @@
 // baseline frame time), and the share of the screen each covers (drawn once into a render target).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -25,7 +24,7 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_image.h"
 #include "kit/renderer/d3d_interface.h"
-#include "platform/process_memory.h"
+#include "side_by_side.h"
 
 namespace {
 
@@ -240,23 +239,9 @@ void run(benchmark::State& state, void (Screen::*baseline)(Kit::Graphics&))
         s->frame(&Screen::draw_3d);
         s->frame(baseline);
     }
-    using clock = std::chrono::steady_clock;
-    double caseSeconds = 0, baselineSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = clock::now();
-        s->frame(&Screen::draw_3d);
-        const auto t1 = clock::now();
-        s->frame(baseline);
-        const auto t2 = clock::now();
-        const double c = std::chrono::duration<double>(t1 - t0).count();
-        caseSeconds += c;
-        baselineSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(c);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["fps"] = caseSeconds > 0 ? n / caseSeconds : 0.0;
-    state.counters["baseline_fps"] = baselineSeconds > 0 ? n / baselineSeconds : 0.0;
-    state.counters["ratio"] = baselineSeconds > 0 ? caseSeconds / baselineSeconds : 0.0;
+    run_side_by_side(
+        state, [&] { s->frame(&Screen::draw_3d); }, [&] { s->frame(baseline); });
+    add_frame_rates(state);
     state.counters["triangles"] = kRows * kTrianglesPerChunk;
 }
 
@@ -268,13 +253,4 @@ BENCHMARK(BM_Mesh3DBesideScreenCoordinates)->Unit(benchmark::kMillisecond)->UseM
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    // As the program does at start-up.
-    platform::keep_freed_heap_memory();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    bench::screen_slot<Screen>().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_benchmarks_with_shared_screen<Screen>(argc, argv); }

@@ -29,3 +29,13 @@ void run_side_by_side(benchmark::State& state, Case&& run_case, Baseline&& run_b
     state.counters["baseline_us"] = n > 0 ? baselineSeconds / n * 1e6 : 0.0;
     state.counters["ratio"] = baselineSeconds > 0 ? caseSeconds / baselineSeconds : 0.0;
 }
+
+// For frame benchmarks: frames per second of the case and of the baseline, from the counters
+// run_side_by_side leaves.
+inline void add_frame_rates(benchmark::State& state)
+{
+    const double baselineSeconds = state.counters["baseline_us"] / 1e6;
+    const double caseSeconds = baselineSeconds * state.counters["ratio"];
+    state.counters["baseline_fps"] = baselineSeconds > 0 ? 1.0 / baselineSeconds : 0.0;
+    state.counters["fps"] = caseSeconds > 0 ? 1.0 / caseSeconds : 0.0;
+}
