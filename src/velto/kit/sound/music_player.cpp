@@ -3,6 +3,7 @@
 #include "kit/app/kit_app_base.h"
 #include "kit/pak/pak_file.h"
 #include "kit/sound/sound_manager.h"
+#include "kit/util/random.h"
 #include "velto/kit/sound/music.h"
 #include "velto/profile.h"
 
@@ -42,7 +43,7 @@ struct MusicPlayer::_Impl_ {
         if (mode == in_list_order)
             return current_index == -1 || current_index >= count - 1 ? 0 : current_index + 1;
         if (mode == at_random)
-            return std::rand() % count;
+            return Kit::Rand15() % count;  // seedable, and replayed alike in demos
         return -1;
     }
 };
