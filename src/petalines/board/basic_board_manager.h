@@ -88,6 +88,16 @@ public:
             cell_views(), cell, type, control(), [this](const CellIndex& done) { on_remove_done(done); }));
     }
 
+    bool is_cell_busy(const CellIndex& cell) override { return view(cell).is_busy(); }
+    void refresh_cell_image(const CellIndex& cell) override { view(cell).update_image(); }
+    void play_sound(const std::string& key) override { env_.play_sound(key); }
+
+    void buzz_all(const boost::shared_ptr<BuzzCompleteHandler>& handler) override
+    {
+        launch(boost::make_shared<BasicBuzzAllController<BasicBoardManager>>(
+            *this, boost::make_shared<ForwardingBuzzHandler>(handler)));
+    }
+
     // Starts the fall of the flower at `from` into `to`; false when the rules refuse it.
     bool fall_cell(const CellIndex& from, const CellIndex& to)
     {
@@ -128,6 +138,20 @@ protected:
     Kit::ImagePtr render_float_points(std::int32_t points) const override { return env_.render_points(points); }
 
 private:
+    // The shake controller calls its handler with this manager; the handler takes any board.
+    class ForwardingBuzzHandler : public BasicBuzzCompleteHandler<BasicBoardManager> {
+    public:
+        explicit ForwardingBuzzHandler(boost::shared_ptr<BuzzCompleteHandler> handler) : handler_(std::move(handler)) {}
+        void on_cell(BasicBoardManager& manager, const CellIndex& cell) override
+        {
+            if (handler_)
+                handler_->on_cell(manager, cell);
+        }
+
+    private:
+        boost::shared_ptr<BuzzCompleteHandler> handler_;
+    };
+
     auto& view(const CellIndex& cell) { return detail::view_at(cell_views(), cell); }
 
     void launch(const boost::shared_ptr<Controller>& controller) { level_->controllers().push_back(controller); }

@@ -3,6 +3,7 @@
 // chain counter of the current move, the running falls, removals and arrivals, and the score
 // pop-ups. The engine itself (the move, turn resolution, gravity and refill) is
 // `BasicBoardManager` (basic_board_manager.h), written over the cell views it animates.
+#include "petalines/anim/buzz_controllers.h"
 #include "petalines/anim/float_points.h"
 #include "petalines/board/cell.h"
 #include "petalines/board/match_finder.h"
@@ -14,8 +15,12 @@
 
 namespace velto::petalines {
 
+class BoardManager;
 class CellGrid;
 class Level;
+
+// Told about each board cell as its shake ends (the heal bonuses).
+using BuzzCompleteHandler = BasicBuzzCompleteHandler<BoardManager>;
 
 // The folder every board sound key ("/board/rotate") is appended to.
 inline constexpr const char* sound_folder = "data/sounds";
@@ -54,6 +59,17 @@ public:
     virtual void update() = 0;
     // Starts the removal of one cell (type 0 fade out, 1 hold, 2 immediate) when the rules allow.
     virtual void remove_cell(std::int32_t x, std::int32_t y, std::int32_t type) = 0;
+
+    // The views as the bonuses see them: whether an animation or a rule holds the cell's view
+    // (positions without a cell always are), and the view taking its image again after its
+    // cell's health changed.
+    virtual bool is_cell_busy(const CellIndex& cell) = 0;
+    virtual void refresh_cell_image(const CellIndex& cell) = 0;
+    // Shakes every board cell, row after row, on the level's controllers; the handler hears of
+    // each cell when its shake ends.
+    virtual void buzz_all(const boost::shared_ptr<BuzzCompleteHandler>& handler) = 0;
+    // Plays the sound of a key ("/bonuses/cut") under the sound folder once.
+    virtual void play_sound(const std::string& key) = 0;
 
     // Shows the points a cell scored, centred on the cell; the pop-ups of one frame gather into one
     // batch.

@@ -2,7 +2,7 @@
 
 #include "kit/util/random.h"
 #include "petalines/combs/comb_shapes.h"
-#include "petalines/combs/detail/levels_section.h"
+#include "petalines/levels/levels_section.h"
 
 #include <boost/make_shared.hpp>
 
@@ -77,7 +77,7 @@ struct CombGenerator::_Impl_ {
 CombGenerator::CombGenerator(CombGameHandle holder, const std::string& document) : impl_(std::make_unique<_Impl_>())
 {
     impl_->holder = std::move(holder);
-    const auto section = detail::read_levels_section(document, "root/comb_prob");
+    const auto section = read_levels_section(document, "root/comb_prob");
     if (!section)
         return;
     struct Shape {

@@ -1,12 +1,12 @@
 #include "petalines/combs/comb_price_table.h"
 
-#include "petalines/combs/detail/levels_section.h"
+#include "petalines/levels/levels_section.h"
 
 namespace velto::petalines {
 
 CombPriceTable::CombPriceTable(const std::string& document)
 {
-    const auto section = detail::read_levels_section(document, "root/comb_price");
+    const auto section = read_levels_section(document, "root/comb_price");
     if (!section)
         return;
     struct Price {

@@ -35,4 +35,28 @@ bool read_count(io::IStream& in, std::uint32_t& count, std::uint64_t element_byt
     return true;
 }
 
+void write_string_set(io::OStream& out, const std::set<std::string>& strings)
+{
+    write_count(out, static_cast<std::uint32_t>(strings.size()));
+    for (const std::string& text : strings) {
+        if (!out.usable())
+            break;
+        out.write_string(text);
+    }
+}
+
+void read_string_set(io::IStream& in, std::set<std::string>& strings)
+{
+    strings.clear();
+    std::uint32_t count = 0;
+    // Each string is at least its length word.
+    if (!read_count(in, count, 4))
+        return;
+    for (std::uint32_t i = 0; i < count && in.usable(); ++i) {
+        std::string text;
+        if (in.read_string(text).usable())
+            strings.insert(std::move(text));
+    }
+}
+
 }  // namespace velto::petalines

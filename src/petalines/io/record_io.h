@@ -6,6 +6,8 @@
 #include "velto/io/stream.h"
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 namespace velto::petalines {
 
@@ -21,5 +23,9 @@ void write_count(io::OStream& out, std::uint32_t count);
 // more. A count the remaining bytes cannot hold fails the stream (state_fail, which throws under
 // its exception mask). Returns false, with count 0, whenever the stream has failed.
 bool read_count(io::IStream& in, std::uint32_t& count, std::uint64_t element_bytes, std::uint64_t trailing_bytes = 0);
+
+// A set of strings: the count, then each string. The reader clears the set first.
+void write_string_set(io::OStream& out, const std::set<std::string>& strings);
+void read_string_set(io::IStream& in, std::set<std::string>& strings);
 
 }  // namespace velto::petalines

@@ -49,4 +49,6 @@ bool Level::can_pause() const { return false; }
 
 void Level::update_kind(float /*dt*/) {}
 
+void Level::on_dead_cell_healed() { --dead_count_; }
+
 }  // namespace velto::petalines

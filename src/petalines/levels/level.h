@@ -55,6 +55,8 @@ public:
     virtual CellOperationRules& rules() = 0;
     // The kind's own per-frame work.
     virtual void update_kind(float dt);
+    // A heal bonus brought a dead flower back: one dead flower fewer.
+    virtual void on_dead_cell_healed();
 
     const LevelDesc& desc() const { return *desc_; }
     Game* game() const { return game_; }

@@ -7,6 +7,7 @@
 #include "petalines/board/basic_board_manager.h"
 #include "petalines/board/board_text.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/fixture/scripted_generator.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/levels/level.h"
 #include "petalines/levels/level_desc.h"
@@ -22,6 +23,7 @@
 namespace turn_fixture {
 
 using namespace velto::petalines;
+using petalines_fixture::ScriptedGenerator;
 using velto::math::Point2;
 
 struct View : fake_board::View {
@@ -69,24 +71,6 @@ struct Rules {
     {
         return cell_rules::can_fall(rule_cell(v, from), rule_cell(v, to));
     }
-};
-
-// New flowers of the listed kinds in turn.
-class ScriptedGenerator : public CellGenerator {
-public:
-    explicit ScriptedGenerator(const std::vector<int>& kinds)
-    {
-        for (int kind : kinds)
-            kinds_.push_back(CellType(kind));
-    }
-    void kinds(std::vector<CellType>& out) const override { out = kinds_; }
-    Cell next_cell() override { return Cell(kinds_[next_++ % kinds_.size()]); }
-    void save(velto::io::OStream&) const override {}
-    void load(velto::io::IStream&) override {}
-
-private:
-    std::vector<CellType> kinds_;
-    std::size_t next_ = 0;
 };
 
 class TurnLevel : public Level {

@@ -2,6 +2,7 @@
 // Small boards for the comb tests, drawn as text, and streams that hold comb records.
 #include "petalines/board/cell_grid.h"
 #include "petalines/combs/comb.h"
+#include "petalines/fixture/stream_pair.h"
 #include "velto/io/stream.h"
 
 #include <gtest/gtest.h>
@@ -66,14 +67,6 @@ inline CombPlacements placements_of(const Comb& comb, const CombBoard& area)
     return found;
 }
 
-// A stream pair over one buffer: write everything first, then read it back.
-struct StreamPair {
-    std::stringbuf buffer{std::ios_base::in | std::ios_base::out | std::ios_base::binary};
-    velto::io::OStream out{&buffer};
-    velto::io::IStream in{&buffer};
-    StreamPair() { out.write_header(); }
-    void start_reading() { in.read_header(); }
-    std::string bytes() const { return buffer.str(); }
-};
+using petalines_fixture::StreamPair;
 
 }  // namespace comb_boards

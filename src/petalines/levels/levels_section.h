@@ -5,9 +5,9 @@
 
 #include <string>
 
-namespace velto::petalines::detail {
+namespace velto::petalines {
 
 // The element at `path` ("root/comb_prob"), or none when the document cannot be read or lacks it.
 kit::xml::NodePtr read_levels_section(const std::string& document, const std::string& path);
 
-}  // namespace velto::petalines::detail
+}  // namespace velto::petalines

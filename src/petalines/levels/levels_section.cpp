@@ -1,6 +1,6 @@
-#include "petalines/combs/detail/levels_section.h"
+#include "petalines/levels/levels_section.h"
 
-namespace velto::petalines::detail {
+namespace velto::petalines {
 
 kit::xml::NodePtr read_levels_section(const std::string& document, const std::string& path)
 {
@@ -10,4 +10,4 @@ kit::xml::NodePtr read_levels_section(const std::string& document, const std::st
     return kit::xml::find_child(nodes.roots(), path);
 }
 
-}  // namespace velto::petalines::detail
+}  // namespace velto::petalines
