@@ -3,6 +3,7 @@
 // cancelled by a right press, and the real board plays a whole turn.
 #include "petalines/controls/board_control.h"
 
+#include "kit/widgets/widget_container.h"
 #include "petalines/controls/board_control_selection.h"
 #include "real_board.h"
 #include "velto/kit/gui/input/cursor_events.h"
@@ -109,6 +110,23 @@ TEST(BoardControl, PointerOffTheControlOrAResetSelectionPressesNothing)
     board.run();
     EXPECT_EQ(board.row(0), "012");
     EXPECT_TRUE(board.sounds.empty());
+}
+
+TEST(BoardControl, MovingWithinTheTriangleDoesNotRedrawAndLeavingClearsAndRedraws)
+{
+    RealBoard board({"012", "345"}, {6});
+    bool& dirty = board.control->get_widget()->mDirty;
+    const Point2<int> centre = centre_of_triangle(*board.control, top_left);
+    board.control->track_pointer(centre);
+    EXPECT_TRUE(dirty) << "a new triangle";
+    EXPECT_TRUE(board.cell(0, 0).mark());
+    dirty = false;
+    board.control->track_pointer({centre.x + 1, centre.y});
+    EXPECT_FALSE(dirty) << "the same triangle";
+    board.control->track_pointer({origin.x + 250, origin.y});
+    EXPECT_TRUE(dirty);
+    EXPECT_FALSE(board.control->selection().has_selection());
+    EXPECT_FALSE(board.cell(0, 0).mark());
 }
 
 TEST(BoardControl, RotationCheckIsAskedOnlyForIllFlowers)
