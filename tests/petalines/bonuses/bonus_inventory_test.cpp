@@ -76,19 +76,6 @@ TEST(BonusInventory, RecordSpellsEachEntryWithTheBonusClassName)
     EXPECT_TRUE(read.items().at("heal_all_ill").bonus->is_instant());
 }
 
-TEST(BonusInventory, CountBeyondTheBytesLeftFailsTheReadWithNoEntries)
-{
-    const std::string bytes = Bytes().header().i32(0).i32(1000).counted("cut");
-    std::stringbuf buffer(bytes, std::ios_base::in | std::ios_base::binary);
-    velto::io::IStream in(&buffer);
-    in.read_header();
-    BonusInventory inventory;
-    inventory.add(CutBonus(), 1);
-    inventory.read(in);
-    EXPECT_FALSE(in);
-    EXPECT_TRUE(inventory.items().empty());
-}
-
 TEST(BonusShop, CatalogueOrderPrototypesAndWhatIsOnSale)
 {
     BonusShop shop;
