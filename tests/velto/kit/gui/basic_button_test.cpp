@@ -194,6 +194,7 @@ TEST_F(BasicButtonTest, TheMaskIgnoresTransparentPixelsAndTheHandShowsOnlyOverOp
 TEST_F(BasicButtonTest, TheTooltipShowsOnlyWhileActive)
 {
     auto button = make("b", 100, 100);
+    // The button only passes the tooltip on, so any address stands for one.
     auto tooltip = boost::shared_ptr<Tooltip>(reinterpret_cast<Tooltip*>(0x10), [](Tooltip*) {});
     button->set_tooltip(tooltip);
     EXPECT_FALSE(button->get_tooltip());
