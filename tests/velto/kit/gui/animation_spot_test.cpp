@@ -296,3 +296,48 @@ TEST_F(AnimationSpotTest, TransformedBoundsFollowTheFullTransform)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimationSpotDrawing, AnExtraTransformDrawsTheFrameAsATransformedQuad)
+{
+    spot.play();
+    spot.set_position({2, 3});
+    velto::math::Matrix4 shift;
+    shift.set_identity();
+    shift.translate({5, 1, 0});
+    spot.set_transform(shift);
+    auto target = draw();
+    EXPECT_EQ(pixel(*target, 6, 5) >> 24, 0u);
+    EXPECT_PRED2(close_to, pixel(*target, 7, 4), 0xFFFF0000u);
+    EXPECT_PRED2(close_to, pixel(*target, 16, 13), 0xFFFF0000u);
+    EXPECT_EQ(pixel(*target, 17, 13) >> 24, 0u);
+    EXPECT_EQ(pixel(*target, 16, 14) >> 24, 0u);
+
+    spot.set_transform(velto::math::Matrix4{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}});
+    EXPECT_PRED2(close_to, pixel(*draw(), 2, 3), 0xFFFF0000u);  // the identity: the plain path again
+}
+
+TEST_F(AnimationSpotTest, LoadTakesTheImageResourceOfTheSkinPath)
+{
+    gui_test::SkinFixture skin_files("<root/>", "<root/>");
+    auto image = solid_image(40, 10, 0xFFFF0000);
+    image->mNumCols = 4;
+    skin_files.resources.add_image("root/sparkle", image);
+    skin_files.create();
+    AnimationSpot loaded;
+    AnimationSpot::load(loaded, "root/sparkle");
+    EXPECT_EQ(loaded.get_image(), image);
+    EXPECT_EQ(loaded.get_frame_count(), 4);
+    EXPECT_EQ(loaded.get_frame_duration_ms(), 100);  // no play time given
+    EXPECT_FALSE(loaded.is_looping());
+
+    try {
+        AnimationSpot::load(loaded, "root/missing");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Image resource not found: root/missing");
+    }
+}
+
+}  // namespace

@@ -162,65 +162,25 @@ void StringPushButton::on_deactivated()
     mark_dirty();
 }
 
-void StringPushButton::set_font(const Kit::FontPtr& font)
-{
-    impl_->font = font;
-    render_();
-}
+void StringPushButton::set_font(const Kit::FontPtr& font) { restyle_(impl_->font, font); }
 
-void StringPushButton::set_active_font(const Kit::FontPtr& font)
-{
-    impl_->active_font = font;
-    render_();
-}
+void StringPushButton::set_active_font(const Kit::FontPtr& font) { restyle_(impl_->active_font, font); }
 
-void StringPushButton::set_selected_font(const Kit::FontPtr& font)
-{
-    impl_->selected_font = font;
-    render_();
-}
+void StringPushButton::set_selected_font(const Kit::FontPtr& font) { restyle_(impl_->selected_font, font); }
 
-void StringPushButton::set_disabled_font(const Kit::FontPtr& font)
-{
-    impl_->disabled_font = font;
-    render_();
-}
+void StringPushButton::set_disabled_font(const Kit::FontPtr& font) { restyle_(impl_->disabled_font, font); }
 
-void StringPushButton::set_normal_color(const Kit::Color& color)
-{
-    impl_->normal_color = color;
-    render_();
-}
+void StringPushButton::set_normal_color(const Kit::Color& color) { restyle_(impl_->normal_color, color); }
 
-void StringPushButton::set_active_color(const Kit::Color& color)
-{
-    impl_->active_color = color;
-    render_();
-}
+void StringPushButton::set_active_color(const Kit::Color& color) { restyle_(impl_->active_color, color); }
 
-void StringPushButton::set_selected_color(const Kit::Color& color)
-{
-    impl_->selected_color = color;
-    render_();
-}
+void StringPushButton::set_selected_color(const Kit::Color& color) { restyle_(impl_->selected_color, color); }
 
-void StringPushButton::set_disabled_color(const Kit::Color& color)
-{
-    impl_->disabled_color = color;
-    render_();
-}
+void StringPushButton::set_disabled_color(const Kit::Color& color) { restyle_(impl_->disabled_color, color); }
 
-void StringPushButton::set_select_scale(float scale)
-{
-    impl_->select_scale = scale;
-    render_();
-}
+void StringPushButton::set_select_scale(float scale) { restyle_(impl_->select_scale, scale); }
 
-void StringPushButton::set_label(const std::wstring& label)
-{
-    impl_->label = label;
-    render_();
-}
+void StringPushButton::set_label(const std::wstring& label) { restyle_(impl_->label, label); }
 
 const std::wstring& StringPushButton::get_label() const { return impl_->label; }
 Kit::MemoryImage* StringPushButton::get_normal_image() const { return impl_->normal.get(); }

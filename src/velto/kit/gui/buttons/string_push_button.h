@@ -55,6 +55,12 @@ public:
 private:
     void load_style_(const std::string& style_path);
     void render_();
+    template <class T>
+    void restyle_(T& field, const T& value)
+    {
+        field = value;
+        render_();
+    }
 
     struct _Impl_;
     std::unique_ptr<_Impl_> impl_;

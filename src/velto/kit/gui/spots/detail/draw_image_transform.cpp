@@ -15,11 +15,10 @@ void draw_image_transform(Kit::Graphics* g, Kit::Image* image, const Kit::Rect& 
     const float w = static_cast<float>(source.mWidth), h = static_cast<float>(source.mHeight);
     struct Corner {
         float x, y, u, v;
-        std::uint32_t color;
     };
-    // The right-hand corners carry opaque white, the others 0 (the draw's colour).
-    const Corner corners[6] = {{0, 0, u0, v0, 0},          {w, 0, u1, v0, 0xFFFFFFFF}, {0, h, u0, v1, 0},
-                               {w, h, u1, v1, 0xFFFFFFFF}, {0, h, u0, v1, 0},          {w, 0, u1, v0, 0xFFFFFFFF}};
+    // Two triangles; every vertex takes the draw's colour (vertex colour 0).
+    const Corner corners[6] = {{0, 0, u0, v0}, {w, 0, u1, v0}, {0, h, u0, v1},
+                               {w, h, u1, v1}, {0, h, u0, v1}, {w, 0, u1, v0}};
     Kit::TriangleVertex vertices[6];
     for (int i = 0; i < 6; ++i) {
         const Corner& c = corners[i];
@@ -28,7 +27,7 @@ void draw_image_transform(Kit::Graphics* g, Kit::Image* image, const Kit::Rect& 
         const float z = c.x * m.m[0][2] + c.y * m.m[1][2] + m.m[3][2];
         const float wh = c.x * m.m[0][3] + c.y * m.m[1][3] + m.m[3][3];
         const float r = 1.0f / wh;
-        vertices[i] = Kit::TriangleVertex{x * r - 0.5f, y * r - 0.5f, z, r, c.u, c.v, 0, 0, c.color};
+        vertices[i] = Kit::TriangleVertex{x * r - 0.5f, y * r - 0.5f, z, r, c.u, c.v, 0, 0, 0};
     }
     g->DrawTrianglesTex(image, vertices, 2);
 }
