@@ -89,6 +89,12 @@ TEST_F(AnimationSpotTest, ANonLoopingRunStopsAtFrameZeroAndReportsTheStep)
     EXPECT_TRUE(spot.is_playing());
     EXPECT_TRUE(spot.calculate(0.001f));
     EXPECT_FALSE(spot.is_playing());
+
+    // A negative play time counts as 0: the run ends instead of seeking its end for ever.
+    spot.set_play_time(-1.0f);
+    spot.play();
+    EXPECT_TRUE(spot.calculate(0.001f));
+    EXPECT_TRUE(spot.is_stopped());
 }
 
 TEST_F(AnimationSpotTest, LoopsPlayModesAndPause)
