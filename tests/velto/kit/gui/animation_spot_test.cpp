@@ -347,3 +347,27 @@ TEST_F(AnimationSpotTest, LoadTakesTheImageResourceOfTheSkinPath)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimationSpotDrawing, AdditiveAndColouredDrawsGiveTheGraphicsItsStateBack)
+{
+    spot.play();
+    spot.set_additive(true);
+    spot.set_color(Kit::Color(0, 0, 255, 255));
+    Kit::MemoryImage target;
+    target.Create(20, 20);
+    std::fill(target.GetBits(), target.GetBits() + 400, 0xFF00FF00u);
+    target.BitsChanged();
+    Kit::Graphics g(&target);
+    g.SetColor(Kit::Color(9, 9, 9, 9));
+    spot.draw(&g);
+    EXPECT_EQ(g.GetDrawMode(), Kit::DRAWMODE_NORMAL);
+    EXPECT_EQ(g.GetColor(), Kit::Color(9, 9, 9, 9));
+    EXPECT_FALSE(g.GetColorizeImages());
+    // Red times blue is black, added to the green background.
+    EXPECT_PRED2(close_to, pixel(target, 5, 5), 0xFF00FF00u);
+    EXPECT_PRED2(close_to, pixel(target, 15, 15), 0xFF00FF00u);
+}
+
+}  // namespace

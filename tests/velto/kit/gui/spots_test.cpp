@@ -269,6 +269,28 @@ TEST(ImageSpot, OnlyANonWhiteColourTouchesTheGraphicsColour)
     EXPECT_FALSE(g.GetColorizeImages());
 }
 
+TEST(ImageSpot, ACentredMirroredImageIsFlippedInPlace)
+{
+    auto image = solid_image(4, 2, 0xFFFF0000);
+    image->GetBits()[0] = image->GetBits()[4] = 0xFF0000FF;  // the left column is blue
+    image->BitsChanged();
+    ImageSpot spot;
+    spot.set_image(image);
+    spot.set_rect(0, 0, 8, 4);
+    spot.set_centered(true);
+    spot.set_mirror(true);
+    Kit::MemoryImage target;
+    target.Create(8, 4);
+    Kit::Graphics g(&target);
+    spot.draw(&g);
+    // At (2, 1); the blue column is now on the right.
+    EXPECT_PRED2(close_to, pixel(target, 2, 1), 0xFFFF0000u);
+    EXPECT_PRED2(close_to, pixel(target, 5, 1), 0xFF0000FFu);
+    EXPECT_PRED2(close_to, pixel(target, 5, 2), 0xFF0000FFu);
+    EXPECT_EQ(pixel(target, 1, 1) >> 24, 0u);
+    EXPECT_EQ(pixel(target, 6, 1) >> 24, 0u);
+}
+
 TEST(ImageSpot, TheSourceRectangleIsReportedOnly)
 {
     ImageSpot spot;
