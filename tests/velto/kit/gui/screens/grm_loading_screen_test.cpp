@@ -3,6 +3,7 @@
 // loading mode while it is on the stack.
 #include "velto/kit/gui/screens/grm_loading_screen.h"
 
+#include "resources/group_resource_manager.h"
 #include "screens_fixture.h"
 #include "velto/screens/screen_system.h"
 
@@ -18,8 +19,16 @@ class GrmLoadingScreenTest : public screens_test::ScreensTest {};
 
 TEST_F(GrmLoadingScreenTest, GroupsWithNothingToLoadPopTheScreenAtOnceAndCallBack)
 {
+    // One group whose resource is cached already, one the manager has never heard of.
+    write_png("data/menu.png", 4, 4, 0xFF00FF00u);
+    velto::resources::GroupResourceManager& manager = *app.group_resource_manager();
+    manager.push_group_context("Menu");
+    ASSERT_NE(manager.get("kit::image", "data/menu.png", ""), nullptr);
+    manager.pop_group_context();
+    ASSERT_TRUE(manager.is_group_loaded("Menu"));
+
     auto screen = boost::make_shared<GrmLoadingScreen>();
-    screen->set_groups({"Nothing", "Empty"});
+    screen->set_groups({"Menu", "Nothing"});
     int calls = 0;
     screen->set_finished_callback([&] { ++calls; });
     velto::screens::ScreenSystem& screens = *app.screen_system();
