@@ -3,6 +3,7 @@
 // loading mode while it is on the stack.
 #include "velto/kit/gui/screens/grm_loading_screen.h"
 
+#include "resources/group.h"
 #include "resources/group_resource_manager.h"
 #include "screens_fixture.h"
 #include "velto/screens/screen_system.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+
+#include <vector>
 
 namespace {
 
@@ -40,6 +43,59 @@ TEST_F(GrmLoadingScreenTest, GroupsWithNothingToLoadPopTheScreenAtOnceAndCallBac
     EXPECT_TRUE(screens.is_empty());
     EXPECT_EQ(calls, 1);
     // Loading mode lasted exactly while the screen was on the stack.
+    EXPECT_FALSE(app.mDemoLoadingMode.load());
+}
+
+class CountingLoadingScreen : public GrmLoadingScreen {
+public:
+    void on_load_started(float seconds, int jobs) override
+    {
+        started_seconds = seconds;
+        started_jobs = jobs;
+    }
+    void on_progress(float smoothed) override { progress.push_back(smoothed); }
+
+    float started_seconds = -1;
+    int started_jobs = -1;
+    std::vector<float> progress;
+};
+
+TEST_F(GrmLoadingScreenTest, QueuedGroupsKeepTheScreenUntilEveryJobIsLoaded)
+{
+    write_png("data/a.png", 4, 4, 0xFF00FF00u);
+    write_png("data/b.png", 4, 4, 0xFF0000FFu);
+    velto::resources::GroupResourceManager& manager = *app.group_resource_manager();
+    manager.stop_threads();  // the test takes the jobs itself
+    auto group = manager.get_or_create_group("Menu");
+    group->add_resource("kit::image", "data/a.png", "");
+    group->add_resource("kit::image", "data/b.png", "");
+
+    auto screen = boost::make_shared<CountingLoadingScreen>();
+    screen->set_groups({"Menu"});
+    int calls = 0;
+    screen->set_finished_callback([&] { ++calls; });
+    velto::screens::ScreenSystem& screens = *app.screen_system();
+    screens.push(screen);
+    screens.calculate();
+    EXPECT_EQ(screen->started_jobs, 2);
+    EXPECT_GE(screen->started_seconds, 0.0f);
+    EXPECT_TRUE(app.mDemoLoadingMode.load());
+    for (int i = 0; i < 20; ++i)
+        screen->on_calculate();
+    // Nothing was loaded: the bar stays at the true progress, 0.
+    EXPECT_EQ(calls, 0);
+    EXPECT_FLOAT_EQ(screen->smoothed_progress(), 0.0f);
+
+    while (manager.load_step()) {
+    }
+    ASSERT_TRUE(manager.are_urgent_jobs_done());
+    for (int i = 0; i < 40 && calls == 0; ++i)
+        screen->on_calculate();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FLOAT_EQ(screen->progress.back(), 1.0f);
+    EXPECT_TRUE(manager.is_group_loaded("Menu"));
+    screens.calculate();
+    EXPECT_TRUE(screens.is_empty());
     EXPECT_FALSE(app.mDemoLoadingMode.load());
 }
 
