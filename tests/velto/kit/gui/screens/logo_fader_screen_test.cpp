@@ -2,9 +2,11 @@
 // cancelling by click or key, an empty sequence and the image logo's placement.
 #include "velto/kit/gui/screens/logo_fader_screen.h"
 
+#include "../../a3d/scene_fixtures.h"
 #include "../screen_test_support.h"
 #include "screens_fixture.h"
 #include "support/gui_driver.h"
+#include "velto/kit/a3d/animation_render.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,39 @@ TEST_F(LogoFaderScreenTest, ALogosOwnTimesReplaceTheDefaultsAndTheFadeTimeScales
     EXPECT_EQ(second->alphas, (std::vector<float>{0.5f, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f}));
     EXPECT_EQ(second->updates.size(), 13u);
     EXPECT_EQ(finished, 1);
+}
+
+// A 3D logo has no fades: it is shown fully at once, plays for its play time (1.5 s here) and is
+// removed at once, against 6 s of an image logo.
+TEST_F(LogoFaderScreenTest, A3DLogoPlaysForItsPlayTimeWithoutFades)
+{
+    auto scene = boost::make_shared<scene_test::Animation>();
+    auto object = scene_test::triangle(0, 0, 0, scene_test::picture(4, 4));
+    object->get_transformation().set_begin(0.0f);
+    object->get_transformation().set_end(0.0f);
+    auto clock = boost::make_shared<scene_test::CountingController>();
+    clock->set_end(1.5f);
+    object->add_controller(clock);
+    scene->get_objects() = {object};
+
+    LogoFaderScreen screen;
+    screen.add_a3d_logo(scene);
+    screen.set_finished_callback([&] { ++finished; });
+    int updates = 0;
+    for (; updates < 20 && finished == 0; ++updates) {
+        screen.on_calculate();
+        EXPECT_NE(screen.phase(), LogoFaderScreen::idle);
+        screen.on_draw(&g);
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(updates, 5);  // shown from the first draw, 1.5 s shown, gone on the next draw
+
+    velto::kit::A3DLogoFaderObject logo(scene);
+    EXPECT_FLOAT_EQ(logo.show_time(), 1.5f);
+    EXPECT_FLOAT_EQ(logo.fade_in_time(), 0.0f);
+    EXPECT_FLOAT_EQ(logo.fade_out_time(), 0.0f);
+    logo.update(0.5f);
+    EXPECT_FLOAT_EQ(logo.render().get_time(), 0.5f);
 }
 
 TEST_F(LogoFaderScreenTest, TimeDoesNotAdvanceWithoutADraw)
