@@ -1,6 +1,6 @@
 // Program entry of Petalines: the GUI layer's application object reads the publisher document and
-// the configurations, opens the 800 x 600 window, runs the loop until the window is closed or the
-// screen stack empties, and shuts down.
+// the configurations, opens the 800 x 600 window, shows the logo and loading screens, runs the
+// loop until the window is closed or the screen stack empties, and shuts down.
 //
 // PETALINES_QUIT_AFTER_FRAMES=n closes the window after n presented frames, so that headless runs
 // (smoke tests, CI) start, run the loop and end on their own.
@@ -9,10 +9,12 @@
 // no working 3D renderer, a demo that cannot be played, a bad PETALINES_QUIT_AFTER_FRAMES).
 #include "kit/pak/pak_interface.h"
 #include "kit/util/string_util.h"
+#include "petalines/start/start_screens.h"
 #include "platform/process_memory.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/window_state.h"
 #include "velto/kit/app/app.h"
+#include "velto/kit/gui/screen_system.h"
 #include "velto/log.h"
 #include "velto/screens/screen.h"
 #include "velto/screens/screen_system.h"
@@ -46,7 +48,10 @@ public:
         return screens && screens->is_empty() && screens->commands_done();
     }
 
-    velto::screens::ScreenSystem* create_screen_system() override { return new velto::screens::ScreenSystem; }
+    velto::screens::ScreenSystem* create_screen_system() override
+    {
+        return new velto::kit::ScreenSystem(mWidgetManager, resource_manager());
+    }
 
     bool DrawDirtyStuff() override
     {
@@ -111,8 +116,10 @@ int main(int, char**)
     if (gPakInterface && !gPakInterface->mPakArchives.empty())
         velto::log_line(velto::message_log, "Archive main.pak mounted: ")
             << gPakInterface->mEntries.size() - 1 << " files" << std::endl;
-    if (app.screen_system())
-        app.screen_system()->push(boost::make_shared<FirstScreen>());
+    // The logo screen, then the loading screen of the shared resources, then the first screen.
+    velto::petalines::set_up_skin(app);
+    velto::petalines::StartScreens start_screens(app, boost::make_shared<FirstScreen>());
+    start_screens.start();
     if (app.mHWnd) {
         RECT client{0, 0, 0, 0};
         GetClientRect(app.mHWnd, &client);

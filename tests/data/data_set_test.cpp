@@ -338,6 +338,31 @@ TEST(DataSet, ProgressFrameTableFitsItsImage)
     EXPECT_LT(frames.front().right - frames.front().left, frames.back().right - frames.back().left);
 }
 
+// The maker's logo, found by the logo screen in its folder: an opaque picture of the window's
+// size whose every pixel lies on the levels of the 16-bit 5-6-5 texture an opaque image is drawn
+// through, so its gradient shows dithered instead of in bands.
+TEST(DataSet, TheLogoIsAnOpaqueWindowSizedPictureOnTheSixteenBitLevels)
+{
+    CurrentFolder here(kSource);
+    std::unique_ptr<ImageLib::Image> logo(ImageLib::LoadImageFile("data/logo/veltomark.png"));
+    ASSERT_TRUE(logo);
+    ASSERT_EQ(logo->GetWidth(), 800);
+    ASSERT_EQ(logo->GetHeight(), 600);
+    // A channel of b bits widened to 8 repeats its high bits in the low ones.
+    const auto on_level = [](std::uint32_t value, int bits) {
+        const std::uint32_t level = value >> (8 - bits);
+        return value == ((level << (8 - bits)) | (level >> (2 * bits - 8)));
+    };
+    int see_through = 0, off_level = 0;
+    for (int i = 0; i < 800 * 600; ++i) {
+        const std::uint32_t p = logo->GetBits()[i];
+        see_through += (p >> 24) != 0xFF;
+        off_level += !on_level((p >> 16) & 0xFF, 5) || !on_level((p >> 8) & 0xFF, 6) || !on_level(p & 0xFF, 5);
+    }
+    EXPECT_EQ(see_through, 0);
+    EXPECT_EQ(off_level, 0);
+}
+
 // The frame table read as the skin reads it.
 TEST(DataSet, ProgressFrameTableLoadsAsAnOptimizedTable)
 {

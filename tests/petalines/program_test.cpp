@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -169,6 +170,34 @@ TEST(Program, RunsFromTheArchiveAlone)
     EXPECT_GT(count_after(log, "Archive main.pak mounted: "), 60) << log;
     EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(dir.file("bin/data")));
+}
+
+// The way in: the logo screen with the maker's logo, the loading screen with its art while the
+// shared resources load, then the first screen; a termination request then ends the run cleanly.
+TEST(Program, PassesThroughTheLogoAndLoadingScreensToTheFirstScreen)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+    const pid_t pid = program.start({}, dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    const bool reached = wait_for([&] { return program.log().find("start_first_screen") != std::string::npos; }, 60s);
+    kill(pid, SIGTERM);
+    ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
+    ASSERT_TRUE(reached) << program.log();
+    const std::string log = program.log();
+    std::size_t at = 0;
+    for (const char* line : {"start_logo_screen", "start_loading_screen", "start_first_screen", "Petalines finished"}) {
+        const std::size_t next = log.find(line, at);
+        ASSERT_NE(next, std::string::npos) << line << "\n" << log;
+        at = next;
+    }
+    // The logo and the loading art were loaded: the resource report at exit lists them (with the
+    // archive's names, which are in capitals).
+    std::string lower = log;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(lower.find("kit::image: data/logo/veltomark.png"), std::string::npos) << log;
+    EXPECT_NE(lower.find("kit::image: data/loading/progress.png"), std::string::npos) << log;
 }
 
 // The same start in a window on an X display.

@@ -38,6 +38,30 @@ def save_png(image, path):
     image.save(path, "PNG", optimize=True)
 
 
+# The 4 x 4 ordered-dither thresholds, 0 to 15.
+_BAYER4 = np.array([[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]], dtype=np.float64)
+
+
+def dither_565(image):
+    """An opaque picture moved onto the levels of 16-bit 5-6-5 pixels with an ordered dither.
+
+    The renderer keeps images without transparency in 5-6-5 textures; a smooth gradient stored
+    with 8 bits per channel would show as bands there. Dithered here, the bands become an even
+    pattern, and the result is the same bytes on every run."""
+    rgb_ = np.asarray(image.convert("RGB"), dtype=np.float64)
+    h, w, _ = rgb_.shape
+    threshold = (np.tile(_BAYER4, (h // 4 + 1, w // 4 + 1))[:h, :w] + 0.5) / 16.0
+    out = np.empty((h, w, 3), dtype=np.uint8)
+    for i, bits in enumerate((5, 6, 5)):
+        top = (1 << bits) - 1
+        level = np.floor(rgb_[..., i] * top / 255.0 + threshold)
+        level = np.clip(level, 0, top)
+        # Back to 8 bits the way the texture's channel expands: the high bits repeated.
+        q = level.astype(np.uint16)
+        out[..., i] = ((q << (8 - bits)) | (q >> (2 * bits - 8))).astype(np.uint8)
+    return Image.fromarray(out, "RGB")
+
+
 def save_surface(surf, path):
     save_png(to_image(surf), path)
 

@@ -23,7 +23,9 @@ def logo(data_dir):
     with tempfile.TemporaryDirectory() as tmp:
         png = os.path.join(tmp, "logo.png")
         subprocess.run(["rsvg-convert", "-w", "800", "-h", "600", "-o", png, svg], check=True)
-        canvas.save_png(Image.open(png).convert("RGBA"), os.path.join(data_dir, "logo", "veltomark.png"))
+        # Opaque: drawn through a 5-6-5 texture, so its dusk gradient is dithered.
+        picture = canvas.dither_565(Image.open(png))
+        canvas.save_png(picture, os.path.join(data_dir, "logo", "veltomark.png"))
 
 
 def main(stage, make_anim_table):

@@ -7,14 +7,15 @@
 #include "resources/group_resource_manager.h"
 #include "velto/exception.h"
 #include "velto/kit/app/app.h"
-#include "velto/kit/gui/grm_loading_screen.h"
 #include "velto/kit/gui/screen_control.h"
 #include "velto/kit/gui/screen_effect.h"
 #include "velto/kit/gui/screen_system.h"
+#include "velto/kit/gui/screens/grm_loading_screen.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/profile.h"
 
 #include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
 
 namespace velto::kit {
 
@@ -240,7 +241,10 @@ void BasicScreen::place_control()
     control()->set_position({width / 2 - size.width / 2 + origin.x, height / 2 - size.height / 2 + origin.y});
 }
 
-boost::shared_ptr<GrmLoadingScreen> BasicScreen::create_loading_screen() { return {}; }
+boost::shared_ptr<GrmLoadingScreen> BasicScreen::create_loading_screen()
+{
+    return boost::make_shared<GrmLoadingScreen>();
+}
 
 void BasicScreen::collect_resource_groups(std::set<std::string>& groups)
 {

@@ -58,8 +58,8 @@ public:
     virtual void place_control();
     // Marks the root control shown once.
     virtual void show_control();
-    // The screen shown in front of this one while its resource groups load; null shows the
-    // control at once.
+    // The screen shown in front of this one while its resource groups load (a new
+    // GrmLoadingScreen); null shows the control at once.
     virtual boost::shared_ptr<GrmLoadingScreen> create_loading_screen();
     // Adds the resource group when there is one.
     virtual void collect_resource_groups(std::set<std::string>& groups);

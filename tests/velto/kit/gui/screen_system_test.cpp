@@ -5,9 +5,9 @@
 #include "kit/widgets/widget.h"
 #include "screen_test_support.h"
 #include "velto/kit/gui/control_property_holder.h"
-#include "velto/kit/gui/grm_loading_screen.h"
 #include "velto/kit/gui/screen_control.h"
 #include "velto/kit/gui/screen_effect.h"
+#include "velto/kit/gui/screens/grm_loading_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,11 @@ TEST(PlaceTooltip, KeepsTheTooltipAboveThePointerAndInsideTheArea)
         EXPECT_EQ(velto::kit::place_tooltip({100, 40}, c.x, c.y, 800, c.offset), c.expected) << c.x << "," << c.y;
 }
 
-class FakeLoading : public velto::kit::GrmLoadingScreen {};
+// Waits until the test calls back.
+class FakeLoading : public velto::kit::GrmLoadingScreen {
+public:
+    void start() override {}
+};
 
 class GroupScreen : public RecordingScreen {
 public:
@@ -163,6 +167,31 @@ TEST_F(ScreenSystemTest, AScreenWithAResourceGroupShowsItsControlOnlyWhenTheLoad
     auto plain = push("plain");
     system.calculate();
     EXPECT_TRUE(plain->control()->is_shown());
+}
+
+// Without a group manager there is nothing to load: the default loading screen pops itself and
+// shows the screen below at once.
+class DefaultLoadingScreen : public RecordingScreen {
+public:
+    using RecordingScreen::RecordingScreen;
+    boost::shared_ptr<velto::kit::GrmLoadingScreen> create_loading_screen() override
+    {
+        return loading = RecordingScreen::create_loading_screen();
+    }
+    boost::shared_ptr<velto::kit::GrmLoadingScreen> loading;
+};
+
+TEST_F(ScreenSystemTest, TheDefaultLoadingScreenWithNothingToLoadShowsTheScreenAndLeaves)
+{
+    auto screen = push<DefaultLoadingScreen>("groups");
+    screen->set_resource_group("Common");
+    system.calculate();
+    system.calculate();
+    ASSERT_NE(screen->loading, nullptr);
+    EXPECT_EQ(screen->loading->groups(), std::set<std::string>{"Common"});
+    EXPECT_FALSE(screen->loading->is_in_system());
+    EXPECT_TRUE(screen->control()->is_shown());
+    EXPECT_EQ(system.top(), screen);
 }
 
 class FadeIn : public velto::kit::PushScreenEffect {
