@@ -2,6 +2,7 @@
 // loads through the project's readers (from the loose files and from the packed archive alone),
 // the fonts cover Latin and Cyrillic and draw, the frame table fits its image, and the documents
 // hold the keys the framework's screens read, in both languages.
+#include "current_folder.h"
 #include "imagelib/image_lib.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
@@ -143,14 +144,7 @@ std::string join(const std::vector<std::string>& lines)
     return out;
 }
 
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-    ~CurrentFolder() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
+using data_test::CurrentFolder;
 
 TEST(DataSet, EveryDeclaredResourceLoadsFromTheLooseFiles)
 {

@@ -5,6 +5,7 @@ import os
 from xml.sax.saxutils import quoteattr
 
 import art
+import sounds
 from style import CREAM, INK, INK_SOFT, PETAL_DARK, PETAL_LIGHT, SUN, WHITE, MIST_DARK, skin_color
 
 BOM = b"\xef\xbb\xbf"
@@ -102,6 +103,11 @@ def resource_manifest():
 
 
 # Layout shared by the skins of every language; the texts come from the language documents.
+def button_sound():
+    """A button's state sounds: "%state%" names one file for each of the four state events."""
+    return E("sound", {"path": sounds.BUTTON_STATE_SOUND})
+
+
 def skin(lang):
     progress_w, progress_h = art.PROGRESS_SIZE
     c = skin_color
@@ -116,10 +122,12 @@ def skin(lang):
              E("button", None,
                E("normal", {"on_select_scale": "0.95"},
                  E("normal", {"color": c(WHITE)}), E("active", {"color": c(PETAL_LIGHT)}),
-                 E("disabled", {"color": c(MIST_DARK)})),
+                 E("disabled", {"color": c(MIST_DARK)}), button_sound()),
                E("menu", {"on_select_scale": "0.95"},
                  E("normal", {"color": c(CREAM)}), E("active", {"color": c(SUN)}),
-                 E("disabled", {"color": c(MIST_DARK)}))),
+                 E("disabled", {"color": c(MIST_DARK)}), button_sound())),
+             # The options screen's volume test sound, played as an effect and as music.
+             E("sounds", None, E("slider", {"path": sounds.SLIDER_SOUND})),
              E("common", None,
                E("edit", {"position": "0,0", "dimensions": "280,38"},
                  E("text", {"color": c(INK)}), E("hilite", {"color": c(PETAL_LIGHT)}),

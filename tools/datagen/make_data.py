@@ -13,6 +13,8 @@ import art
 import canvas
 import documents
 import fonts
+import music
+import sounds
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -35,6 +37,8 @@ def main(stage, make_anim_table):
     subprocess.run([make_anim_table, os.path.join(data, "loading", "progress_anim.dat"), str(frame_size[0]),
                     str(frame_size[1])] + ["%d,%d,%d,%d,%d,%d" % f for f in frames], check=True)
     logo(data)
+    sounds.generate(data)
+    music.generate(data)
     documents.generate(stage)
 
 

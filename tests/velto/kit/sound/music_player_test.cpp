@@ -1,12 +1,11 @@
-#include "kit/sound/bass_music_interface.h"
 #include "platform/music/test_hooks.h"
+#include "recording_music.h"
 #include "sound_app.h"
 #include "velto/kit/sound/music.h"
 #include "velto/kit/sound/music_player.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,36 +13,7 @@ namespace {
 
 using velto::kit::MusicPlayer;
 
-// The BASS back end over the in-memory output, noting which files were asked for, started and
-// unloaded.
-class RecordingMusic : public Kit::BassMusicInterface {
-public:
-    using Kit::BassMusicInterface::BassMusicInterface;
-
-    bool LoadMusic(int id, const std::string& path) override
-    {
-        asked.push_back(path);
-        const bool loaded = Kit::BassMusicInterface::LoadMusic(id, path);
-        if (loaded)
-            paths[id] = path;
-        return loaded;
-    }
-    void FadeInMusic(int id, int offset, double rate, bool no_loop) override
-    {
-        started.push_back(paths[id]);
-        Kit::BassMusicInterface::FadeInMusic(id, offset, rate, no_loop);
-    }
-    void UnloadMusic(int id) override
-    {
-        unloaded.push_back(id);
-        Kit::BassMusicInterface::UnloadMusic(id);
-    }
-
-    std::map<int, std::string> paths;
-    std::vector<std::string> asked;
-    std::vector<std::string> started;
-    std::vector<int> unloaded;
-};
+using sound_test::RecordingMusic;
 
 using Names = std::vector<std::string>;
 
