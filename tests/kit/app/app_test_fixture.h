@@ -107,6 +107,7 @@ public:
     }
     bool KeyChar(wchar_t c) override
     {
+        WidgetManager::KeyChar(c);
         input.push_back("char " + std::to_string(static_cast<int>(c)));
         return true;
     }

@@ -2,12 +2,15 @@
 // window (headless SDL) of an initialised application.
 #include "app_test_fixture.h"
 
+#include "kit/widgets/edit_widget.h"
 #include "platform/message_box.h"
 #include "platform/win32/input.h"
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window_handle.h"
 
 #include <SDL.h>
+
+#include <cstring>
 
 namespace {
 
@@ -165,6 +168,34 @@ TEST_F(WindowProcTest, KeysAndCharactersReachTheWidgets)
     EXPECT_EQ(app->widgets->input, (std::vector<std::string>{"key 65", "char 233", "keyup 65"}));
     EXPECT_EQ(send(WM_SYSKEYDOWN, 'X'), 0);  // Alt never opens a system menu
     EXPECT_EQ(send(WM_SYSCHAR, 'r'), 0);
+}
+
+// Text input from the platform, UTF-8 turned into UTF-16 character messages, and the clipboard
+// keep non-Latin letters on their way into a focused edit widget.
+TEST_F(WindowProcTest, CyrillicTypedAndPastedReachesAFocusedEditWidget)
+{
+    Kit::EditWidget edit(1, nullptr);
+    edit.Resize(0, 0, 300, 20);
+    app->mWidgetManager->AddWidget(&edit);
+    app->mWidgetManager->SetFocus(&edit);
+
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(platform::sdl_window_of(hwnd));
+    std::strcpy(e.text.text, "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD ");  // "Иван "
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    app->UpdateAppStep(nullptr);  // messages
+    EXPECT_EQ(edit.mString, L"\x0418\x0432\x0430\x043d ");
+
+    app->CopyToClipboard("\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80");  // "Петр"
+    send(WM_KEYDOWN, VK_CONTROL);
+    send(WM_KEYDOWN, 'V');
+    send(WM_CHAR, 22);
+    send(WM_KEYUP, 'V');
+    send(WM_KEYUP, VK_CONTROL);
+    app->HandleDeferredMessages(false);
+    EXPECT_EQ(edit.mString, L"\x0418\x0432\x0430\x043d \x041f\x0435\x0442\x0440");
+    app->mWidgetManager->RemoveWidget(&edit);
 }
 
 TEST_F(WindowProcTest, MessagesAnsweredAtOnce)
