@@ -18,16 +18,19 @@ namespace velto::g {
 
 namespace detail {
 
-// Each product fits 16 bits (255 * 256 at most); computing in 16 bits lets pixel loops use
-// twice the lanes.
+// new = (s * a >> 8) + (t * (256 - a) >> 8). Each product fits 16 bits (255 * 256 at most);
+// computing in 16 bits lets pixel loops use twice the lanes.
+constexpr uint16_t mix16(uint16_t sc, uint16_t tc, uint16_t a, uint16_t not_a)
+{
+    return uint16_t(uint16_t(uint16_t(sc * a) >> 8) + uint16_t(uint16_t(tc * not_a) >> 8));
+}
+
 template <ChannelField S, ChannelField D>
 constexpr uint32_t blend_channel(uint32_t s, uint32_t t, uint32_t a)
 {
     const auto sc = uint16_t(convert_channel<S.bits, D.bits>((s >> S.shift) & channel_mask(S.bits)));
     const auto tc = uint16_t((t >> D.shift) & channel_mask(D.bits));
-    const auto from_source = uint16_t(uint16_t(sc * uint16_t(a)) >> 8);
-    const auto from_target = uint16_t(uint16_t(tc * uint16_t(256 - a)) >> 8);
-    return uint32_t(uint16_t(from_source + from_target)) << D.shift;
+    return uint32_t(mix16(sc, tc, uint16_t(a), uint16_t(256 - a))) << D.shift;
 }
 
 // Red, green and blue as bytes at bits 16, 8 and 0.
@@ -51,6 +54,18 @@ constexpr uint32_t blend_colour(uint32_t s, uint32_t t, uint32_t a)
     }
 }
 
+// A channel of a pixel value given as its low and high 16-bit halves (no channel straddles them),
+// so that loops over 16-bit targets keep 16-bit lanes from the load on.
+template <ChannelField F>
+constexpr uint16_t field16(uint16_t lo, uint16_t hi)
+{
+    static_assert(F.shift >= 16 || F.shift + F.bits <= 16);
+    if constexpr (F.shift >= 16)
+        return uint16_t(uint16_t(hi >> (F.shift - 16)) & channel_mask(F.bits));
+    else
+        return uint16_t(uint16_t(lo >> F.shift) & channel_mask(F.bits));
+}
+
 template <PixelStruct D>
 inline constexpr uint32_t colour_mask = channel_mask(D::red.bits) << D::red.shift |
                                         channel_mask(D::green.bits) << D::green.shift |
@@ -65,18 +80,52 @@ requires S::has_alpha constexpr uint32_t alpha8(uint32_t s)
     return convert_channel<S::alpha.bits, 8>((s >> S::alpha.shift) & channel_mask(S::alpha.bits));
 }
 
+namespace detail {
+
+// blend_value for 16-bit targets, every step in 16 bits: the source's channels are brought to
+// the target's widths once and serve both the blend and the opaque copy.
+template <PixelStruct D, PixelStruct S>
+constexpr uint16_t blend_value16(uint32_t s, uint16_t t)
+{
+    const auto lo = uint16_t(s), hi = uint16_t(s >> 16);
+    const auto a = uint16_t(convert_channel<S::alpha.bits, 8>(field16<S::alpha>(lo, hi)));
+    const auto not_a = uint16_t(256 - a);
+    const auto r = uint16_t(convert_channel<S::red.bits, D::red.bits>(field16<S::red>(lo, hi)));
+    const auto g = uint16_t(convert_channel<S::green.bits, D::green.bits>(field16<S::green>(lo, hi)));
+    const auto b = uint16_t(convert_channel<S::blue.bits, D::blue.bits>(field16<S::blue>(lo, hi)));
+    const auto blended = uint16_t(uint16_t(t & ~colour_mask<D>) |
+                                  uint16_t(mix16(r, field16<D::red>(t, 0), a, not_a) << D::red.shift) |
+                                  uint16_t(mix16(g, field16<D::green>(t, 0), a, not_a) << D::green.shift) |
+                                  uint16_t(mix16(b, field16<D::blue>(t, 0), a, not_a) << D::blue.shift));
+    uint16_t copied;
+    if constexpr (std::is_same_v<S, D>) {
+        copied = lo;
+    } else {
+        copied = uint16_t(uint16_t(t & D::spare_mask) | uint16_t(r << D::red.shift) | uint16_t(g << D::green.shift) |
+                          uint16_t(b << D::blue.shift));
+        if constexpr (D::has_alpha)
+            copied |= uint16_t(convert_channel<S::alpha.bits, D::alpha.bits>(field16<S::alpha>(lo, hi))
+                               << D::alpha.shift);
+    }
+    return a == 255 ? copied : blended;
+}
+
+}  // namespace detail
+
 // Value of target pixel t after drawing source pixel s over it.
 template <PixelStruct D, PixelStruct S>
 requires S::has_alpha constexpr uint32_t blend_value(uint32_t s, uint32_t t)
 {
     // Alpha 0 needs no case of its own: the blend then gives t's channels back unchanged. With a
-    // single select and no table look-ups, pixel loops vectorise. Everything in the target's
-    // width: loops over 16-bit targets then keep 16-bit lanes.
-    using Word = std::conditional_t<D::bytes == 2, uint16_t, uint32_t>;
-    const auto a = Word(alpha8<S>(s));
-    const auto blended = Word((t & ~detail::colour_mask<D>) | detail::blend_colour<D, S>(s, t, a));
-    const auto copied = Word(copy_value<S, D>(s, t));
-    return a == 255 ? copied : blended;
+    // single select and no table look-ups, pixel loops vectorise.
+    if constexpr (D::bytes == 2) {
+        return detail::blend_value16<D, S>(s, uint16_t(t));
+    } else {
+        const uint32_t a = alpha8<S>(s);
+        const uint32_t blended = (t & ~detail::colour_mask<D>) | detail::blend_colour<D, S>(s, t, a);
+        const uint32_t copied = copy_value<S, D>(s, t);
+        return a == 255 ? copied : blended;
+    }
 }
 
 // The kernel for one (target, source) pair: changes the target pixel only.

@@ -201,6 +201,26 @@ TEST(BlendPel, ByteChannelsWeighedTogetherEqualEachChannelAlone)
             }
 }
 
+namespace {
+
+// Draws an image of source values over one of target values (width x height, row by row) and
+// compares every pixel with the draw rule.
+void expect_drawn_by_the_rule(int target_type, const std::vector<uint32_t>& before, int source_type,
+                              const std::vector<uint32_t>& source_values, int width, int height)
+{
+    ImageRow target, source;
+    ref::make_image(target, target_type, width, height, before);
+    ref::make_image(source, source_type, width, height, source_values);
+    draw(target, 0, 0, source);
+    const std::vector<uint32_t> after = ref::pixels_of(target);
+    for (size_t i = 0; i < after.size(); ++i)
+        ASSERT_EQ(after[i], drawn(source_type, source_values[i], target_type, before[i]))
+            << ref::type_name(target_type) << " <- " << ref::type_name(source_type) << std::hex << " source "
+            << source_values[i] << " old " << before[i];
+}
+
+}  // namespace
+
 TEST(Draw, EveryAlphaSourceOverEveryTargetFollowsTheDrawRule)
 {
     for (int target_type : ref::struct_types())
@@ -213,16 +233,31 @@ TEST(Draw, EveryAlphaSourceOverEveryTargetFollowsTheDrawRule)
             source_values[1] = ref::encode(source_type, 1, 2, 3, alpha_max);
             source_values[2] = ref::encode(source_type, 9, 9, 9, alpha_max / 2 + 1);
             const std::vector<uint32_t> before = ref::sample_values(target_type + 60, 96);
-            ImageRow target, source;
-            ref::make_image(target, target_type, 12, 8, before);
-            ref::make_image(source, source_type, 12, 8, source_values);
+            expect_drawn_by_the_rule(target_type, before, source_type, source_values, 12, 8);
+        }
+}
 
-            draw(target, 0, 0, source);
-            const std::vector<uint32_t> after = ref::pixels_of(target);
-            for (size_t i = 0; i < after.size(); ++i)
-                ASSERT_EQ(after[i], drawn(source_type, source_values[i], target_type, before[i]))
-                    << ref::type_name(target_type) << " <- " << ref::type_name(source_type) << std::hex << " source "
-                    << source_values[i] << " old " << before[i];
+TEST(Draw, RowsWideEnoughForTheVectorLoopsFollowTheDrawRule)
+{
+    // Every alpha of the source across each row, under a table of colours, over varied targets;
+    // the odd width leaves a remainder after the vector loops.
+    const int width = 263, height = 12;
+    for (int target_type : ref::struct_types())
+        for (int source_type : alpha_types) {
+            const ref::Channels layout = ref::layout(source_type);
+            const uint32_t alpha_count = 1u << layout.a_bits;
+            const uint32_t r_max = (1u << layout.r_bits) - 1, g_max = (1u << layout.g_bits) - 1,
+                           b_max = (1u << layout.b_bits) - 1;
+            // Black, white, pure red and pure green, then colours from the sample table.
+            std::vector<ref::Channels> colours = {{}, {r_max, g_max, b_max}, {r_max, 0, 0}, {0, g_max, 0}};
+            for (uint32_t v : ref::sample_values(source_type + 80, height - int(colours.size())))
+                colours.push_back(ref::decode(source_type, v));
+            std::vector<uint32_t> source_values;
+            for (const ref::Channels& c : colours)
+                for (int x = 0; x < width; ++x)
+                    source_values.push_back(ref::encode(source_type, c.r, c.g, c.b, uint32_t(x) % alpha_count));
+            const std::vector<uint32_t> before = ref::sample_values(target_type + 90, width * height);
+            expect_drawn_by_the_rule(target_type, before, source_type, source_values, width, height);
         }
 }
 

@@ -7,14 +7,15 @@
 #include <climits>
 #include <cwctype>
 #include <string_view>
+#include <utility>
 
 namespace Kit {
 
 namespace {
 
 constexpr int minBlock = 64 * 1024;
-// Attribute maps of recent elements kept for reuse.
-constexpr std::size_t spareMapCount = 8;
+// Attribute lists of recent elements kept for reuse.
+constexpr std::size_t spareListCount = 8;
 
 // Text with its references replaced; most has none and is left as it is.
 void Decode(std::wstring& text)
@@ -82,14 +83,6 @@ bool SameName(const A* a, const A* aEnd, const B* b, const B* bEnd)
     return true;
 }
 
-bool NameBefore(const unsigned char* a, const unsigned char* aEnd, const unsigned char* b, const unsigned char* bEnd)
-{
-    for (; a != aEnd && b != bEnd; ++a, ++b)
-        if (*a != *b)
-            return *a < *b;
-    return a == aEnd && b != bEnd;
-}
-
 // Widened in place: assigning the byte range would build a temporary string first.
 void AssignWide(std::wstring& text, const unsigned char* begin, const unsigned char* end)
 {
@@ -147,15 +140,95 @@ wchar_t NumericReference(std::wstring_view name)
 
 }  // namespace
 
+XMLAttributeMap::XMLAttributeMap(const XMLAttributeMap& other, const XMLAttributeList* list)
+    : mList(list), mMap(other.mMap), mBuilt(other.mBuilt)
+{}
+
+XMLAttributeMap::XMLAttributeMap(XMLAttributeMap&& other, const XMLAttributeList* list) noexcept
+    : mList(list), mMap(std::move(other.mMap)), mBuilt(other.mBuilt)
+{
+    other.mBuilt = false;
+}
+
+XMLAttributeMap& XMLAttributeMap::operator=(const XMLAttributeMap& other)
+{
+    mMap = other.mMap;
+    mBuilt = other.mBuilt;
+    return *this;
+}
+
+XMLAttributeMap& XMLAttributeMap::operator=(XMLAttributeMap&& other) noexcept
+{
+    mMap = std::move(other.mMap);
+    mBuilt = other.mBuilt;
+    other.mBuilt = false;
+    return *this;
+}
+
+const XMLAttributeMap::Map& XMLAttributeMap::GetMap() const
+{
+    if (!mBuilt) {
+        mMap.clear();
+        for (const auto& [name, value] : *mList)
+            mMap.insert_or_assign(name, value);
+        mBuilt = true;
+    }
+    return mMap;
+}
+
+XMLAttributeMap::Map& XMLAttributeMap::GetMap()
+{
+    std::as_const(*this).GetMap();
+    return mMap;
+}
+
+// The members one by one: the map stays over this element's own list.
+XMLElement::XMLElement(const XMLElement& other) { *this = other; }
+
+XMLElement::XMLElement(XMLElement&& other) noexcept { *this = std::move(other); }
+
+XMLElement& XMLElement::operator=(const XMLElement& other)
+{
+    if (this == &other)
+        return *this;
+    mType = other.mType;
+    mSection = other.mSection;
+    mValue = other.mValue;
+    mInstruction = other.mInstruction;
+    mAttributeList = other.mAttributeList;
+    mAttributes = other.mAttributes;
+    return *this;
+}
+
+XMLElement& XMLElement::operator=(XMLElement&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    mType = other.mType;
+    mSection = std::move(other.mSection);
+    mValue = std::move(other.mValue);
+    mInstruction = std::move(other.mInstruction);
+    mAttributeList = std::move(other.mAttributeList);
+    mAttributes = std::move(other.mAttributes);
+    return *this;
+}
+
 XMLParser::~XMLParser()
 {
     if (mFile)
         pak_fclose(mFile);
 }
 
-void XMLParser::AppendToList(XMLElement* element, const std::wstring& name, const std::wstring& value)
+void XMLParser::SetAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value)
 {
     auto& list = element->mAttributeList;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& a) {
+        return a.first.size() == name.size() && a.first[0] == name[0] && a.first == name;
+    });
+    if (it != list.end()) {
+        it->second = value;
+        return;
+    }
     if (mSparePairs.empty()) {
         list.emplace_back(name, value);
         return;
@@ -166,64 +239,23 @@ void XMLParser::AppendToList(XMLElement* element, const std::wstring& name, cons
     list.back().second = value;
 }
 
-void XMLParser::SetAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value)
-{
-    // The list holds the map's names: a name new to the list is new to the map.
-    auto& map = element->mAttributes;
-    auto& list = element->mAttributeList;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& a) {
-        return a.first.size() == name.size() && a.first[0] == name[0] && a.first == name;
-    });
-    if (it != list.end()) {
-        it->second = value;
-        map[name] = value;
-        return;
-    }
-    AppendToList(element, name, value);
-    if (mSpareNodes.empty()) {
-        map.emplace(name, value);
-        return;
-    }
-    auto node = std::move(mSpareNodes.back());
-    mSpareNodes.pop_back();
-    node.key() = name;
-    node.mapped() = value;
-    map.insert(std::move(node));
-}
-
 void XMLParser::RecycleAttributes(XMLElement* element)
 {
-    auto& map = element->mAttributes;
-    if (!map.empty()) {
-        // Kept whole, so that a later element with the same names takes it back as it is.
-        if (mSpareMaps.size() == spareMapCount) {
-            auto& oldest = mSpareMaps.front();
-            while (!oldest.empty())
-                mSpareNodes.push_back(oldest.extract(oldest.begin()));
-            mSpareMaps.erase(mSpareMaps.begin());
-        }
-        mSpareMaps.push_back(std::move(map));
-        map.clear();
-    }
+    element->mAttributes.Rebuild();
     auto& list = element->mAttributeList;
-    // The plain attributes' order of names goes with their list while it holds them.
-    const bool ordered = mPlainFilled && list.size() == mPlainOrder.size() && list.size() <= kPlainAttributeLimit;
-    mPlainFilled = false;
-    if (!list.empty()) {
-        // Kept whole as well, for a later element with the same names in the same order.
-        if (mSpareLists.size() == spareMapCount) {
-            for (auto& pair : mSpareLists.front().list)
-                mSparePairs.push_back(std::move(pair));
-            mSpareLists.erase(mSpareLists.begin());
-        }
-        mSpareLists.push_back({std::move(list), {}, ordered});
-        if (ordered)
-            std::copy(mPlainOrder.begin(), mPlainOrder.end(), mSpareLists.back().order.begin());
-        list.clear();
-        if (!mEmptyLists.empty()) {
-            list.swap(mEmptyLists.back());
-            mEmptyLists.pop_back();
-        }
+    if (list.empty())
+        return;
+    // Kept whole, so that a later element with the same names in the same order takes it back.
+    if (mSpareLists.size() == spareListCount) {
+        for (auto& pair : mSpareLists.front())
+            mSparePairs.push_back(std::move(pair));
+        mSpareLists.erase(mSpareLists.begin());
+    }
+    mSpareLists.push_back(std::move(list));
+    list.clear();
+    if (!mEmptyLists.empty()) {
+        list.swap(mEmptyLists.back());
+        mEmptyLists.pop_back();
     }
 }
 
@@ -523,30 +555,23 @@ void XMLParser::SetPlainAttributes(XMLElement* element)
     const std::size_t* ranges = mPlainAttributes.data()->data();
     const std::size_t count = mPlainCount;
     auto& list = element->mAttributeList;
-    bool named = false, ordered = false;
+    bool named = false;
     for (std::size_t m = mSpareLists.size(); m-- > 0 && !named;) {
         auto& spare = mSpareLists[m];
-        if (spare.list.size() != count)
+        if (spare.size() != count)
             continue;
         std::size_t i = 0;
-        while (i < count &&
-               SameName(spare.list[i].first.data(), spare.list[i].first.data() + spare.list[i].first.size(),
-                        data + ranges[4 * i], data + ranges[4 * i + 1]))
+        while (i < count && SameName(spare[i].first.data(), spare[i].first.data() + spare[i].first.size(),
+                                     data + ranges[4 * i], data + ranges[4 * i + 1]))
             ++i;
         if (i < count)
             continue;
-        // The order of the same names is the same; it is checked against the map's names below.
-        if (spare.ordered) {
-            mPlainOrder.assign(spare.order.begin(), spare.order.begin() + static_cast<std::ptrdiff_t>(count));
-            ordered = std::all_of(mPlainOrder.begin(), mPlainOrder.end(), [&](std::size_t o) { return o < count; });
-        }
-        list.swap(spare.list);
-        if (mEmptyLists.size() < spareMapCount)
-            mEmptyLists.push_back(std::move(spare.list));
+        list.swap(spare);
+        if (mEmptyLists.size() < spareListCount)
+            mEmptyLists.push_back(std::move(spare));
         mSpareLists.erase(mSpareLists.begin() + static_cast<std::ptrdiff_t>(m));
         named = true;
     }
-    mPlainFilled = true;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t* range = ranges + 4 * i;
         if (!named) {
@@ -561,55 +586,6 @@ void XMLParser::SetPlainAttributes(XMLElement* element)
         AssignWide(list[i].second, data + range[2], data + range[3]);
         if (std::find(data + range[2], data + range[3], '&') != data + range[3])
             list[i].second = XMLDecodeString(list[i].second);
-    }
-
-    // The map in the order of its names, from an earlier element with the same names where there is one.
-    auto byName = [&](std::size_t a, std::size_t b) {
-        return NameBefore(data + ranges[4 * a], data + ranges[4 * a + 1], data + ranges[4 * b],
-                          data + ranges[4 * b + 1]);
-    };
-    auto sortNames = [&] {
-        mPlainOrder.resize(count);
-        for (std::size_t i = 0; i < count; ++i)
-            mPlainOrder[i] = i;
-        std::sort(mPlainOrder.begin(), mPlainOrder.end(), byName);
-    };
-    if (!ordered)
-        sortNames();
-    auto& map = element->mAttributes;
-    for (std::size_t m = mSpareMaps.size(); m-- > 0;) {
-        auto& spare = mSpareMaps[m];
-        if (spare.size() != count)
-            continue;
-        auto it = spare.begin();
-        std::size_t i = 0;
-        for (; i < count; ++i, ++it) {
-            const std::size_t* range = ranges + 4 * mPlainOrder[i];
-            if (!SameName(it->first.data(), it->first.data() + it->first.size(), data + range[0], data + range[1]))
-                break;
-        }
-        if (i < count)
-            continue;
-        map.swap(spare);
-        mSpareMaps.erase(mSpareMaps.begin() + static_cast<std::ptrdiff_t>(m));
-        it = map.begin();
-        for (i = 0; i < count; ++i, ++it)
-            it->second = list[mPlainOrder[i]].second;
-        return;
-    }
-    if (ordered)
-        sortNames();
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& [name, value] = list[mPlainOrder[i]];
-        if (mSpareNodes.empty()) {
-            map.emplace_hint(map.end(), name, value);
-            continue;
-        }
-        auto node = std::move(mSpareNodes.back());
-        mSpareNodes.pop_back();
-        node.key() = name;
-        node.mapped() = value;
-        map.insert(map.end(), std::move(node));
     }
 }
 
@@ -890,9 +866,12 @@ bool XMLParser::NextElement(XMLElement* element)
                             completedHere = true;
                         }
                         if (!lastAttrName.empty() && !slashQuoted) {
-                            const std::wstring& v = element->mAttributes[lastAttrName];
-                            if (!v.empty() && v.back() == L'/') {
-                                SetAttribute(element, lastAttrName, XMLDecodeString(v.substr(0, v.size() - 1)));
+                            auto& list = element->mAttributeList;
+                            const auto last = std::find_if(list.begin(), list.end(),
+                                                           [&](const auto& a) { return a.first == lastAttrName; });
+                            if (last != list.end() && !last->second.empty() && last->second.back() == L'/') {
+                                std::wstring& v = last->second;
+                                v = XMLDecodeString(v.substr(0, v.size() - 1));
                                 selfClosing = true;
                             }
                         }

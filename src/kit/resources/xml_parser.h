@@ -18,6 +18,61 @@
 
 namespace Kit {
 
+using XMLAttributeList = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// An element's attributes by name, in the order of their names. The parser keeps each attribute
+// once, in the element's list; this map is built from that list when it is first used after the
+// parser filled the element, and is from then on a container of its own. Not for use from two
+// threads at once, even for reading.
+class XMLAttributeMap {
+public:
+    using Map = std::map<std::wstring, std::wstring>;
+    using key_type = Map::key_type;
+    using mapped_type = Map::mapped_type;
+    using value_type = Map::value_type;
+    using size_type = Map::size_type;
+    using iterator = Map::iterator;
+    using const_iterator = Map::const_iterator;
+
+    explicit XMLAttributeMap(const XMLAttributeList* list) : mList(list) {}
+    // Another element's map, built or not, over this element's list.
+    XMLAttributeMap(const XMLAttributeMap& other, const XMLAttributeList* list);
+    XMLAttributeMap(XMLAttributeMap&& other, const XMLAttributeList* list) noexcept;
+    // Takes the other's state and keeps its own list.
+    XMLAttributeMap& operator=(const XMLAttributeMap& other);
+    XMLAttributeMap& operator=(XMLAttributeMap&& other) noexcept;
+
+    const Map& GetMap() const;
+    Map& GetMap();
+    operator const Map&() const { return GetMap(); }
+
+    // Drops what was built: the next use builds the map from the list again.
+    void Rebuild() { mBuilt = false; }
+
+    iterator begin() { return GetMap().begin(); }
+    iterator end() { return GetMap().end(); }
+    const_iterator begin() const { return GetMap().begin(); }
+    const_iterator end() const { return GetMap().end(); }
+    bool empty() const { return mBuilt ? mMap.empty() : mList->empty(); }
+    size_type size() const { return GetMap().size(); }
+    iterator find(const std::wstring& name) { return GetMap().find(name); }
+    const_iterator find(const std::wstring& name) const { return GetMap().find(name); }
+    size_type count(const std::wstring& name) const { return GetMap().count(name); }
+    std::wstring& at(const std::wstring& name) { return GetMap().at(name); }
+    const std::wstring& at(const std::wstring& name) const { return GetMap().at(name); }
+    std::wstring& operator[](const std::wstring& name) { return GetMap()[name]; }
+    size_type erase(const std::wstring& name) { return GetMap().erase(name); }
+    void clear() { GetMap().clear(); }
+
+    friend bool operator==(const XMLAttributeMap& a, const XMLAttributeMap& b) { return a.GetMap() == b.GetMap(); }
+    friend bool operator==(const XMLAttributeMap& a, const Map& b) { return a.GetMap() == b; }
+
+private:
+    const XMLAttributeList* mList;
+    mutable Map mMap;
+    mutable bool mBuilt = false;
+};
+
 struct XMLElement {
     enum {
         TYPE_NONE = 0,
@@ -27,14 +82,21 @@ struct XMLElement {
         TYPE_INSTRUCTION = 4,  // <? ... ?>
         TYPE_COMMENT = 5,      // read and skipped, never returned
     };
+    XMLElement() = default;
+    XMLElement(const XMLElement& other);
+    XMLElement(XMLElement&& other) noexcept;
+    XMLElement& operator=(const XMLElement& other);
+    XMLElement& operator=(XMLElement&& other) noexcept;
+
     int mType = TYPE_NONE;
     std::wstring mSection;      // the parser's section when the element began
     std::wstring mValue;        // tag name, text, instruction target or "!--"
     std::wstring mInstruction;  // rest of an instruction after its target
-    std::map<std::wstring, std::wstring> mAttributes;
-    // The same attributes in the order of the document (a repeated name keeps its first place
-    // and takes the last value, as in the map).
-    std::vector<std::pair<std::wstring, std::wstring>> mAttributeList;
+    // The attributes in the order of the document (a repeated name keeps its first place and
+    // takes the last value).
+    XMLAttributeList mAttributeList;
+    // The same attributes by name.
+    XMLAttributeMap mAttributes{&mAttributeList};
 };
 
 class XMLParser {
@@ -93,10 +155,9 @@ private:
     bool ReadUtf8Char(wchar_t* c, bool* error);
     bool ReadUnit(std::uint16_t* unit);
     bool Fail(const std::wstring& text);
-    // Stores an attribute in the map and the ordered list (a repeated name takes the new value),
-    // in storage left over from earlier elements where there is some.
+    // Stores an attribute in the list (a repeated name takes the new value), in storage left over
+    // from earlier elements where there is some.
     void SetAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
-    void AppendToList(XMLElement* element, const std::wstring& name, const std::wstring& value);
     // Stores the plain tag's attributes, none of them repeated.
     void SetPlainAttributes(XMLElement* element);
     // Takes the element's attributes apart for reuse.
@@ -134,22 +195,14 @@ private:
     };
     std::vector<unsigned char, UninitializedAllocator<unsigned char>> mData;  // the whole document
     std::size_t mPos = 0;
-    std::vector<std::map<std::wstring, std::wstring>::node_type> mSpareNodes;
-    std::vector<std::map<std::wstring, std::wstring>> mSpareMaps;
-    struct SpareList {
-        std::vector<std::pair<std::wstring, std::wstring>> list;
-        std::array<std::uint8_t, kPlainAttributeLimit> order;  // where each name stands among them sorted
-        bool ordered;                                          // whether the order was known
-    };
-    std::vector<SpareList> mSpareLists;
-    std::vector<std::vector<std::pair<std::wstring, std::wstring>>> mEmptyLists;
+    // Attribute lists of recent elements, kept whole for later elements with the same names.
+    std::vector<XMLAttributeList> mSpareLists;
+    std::vector<XMLAttributeList> mEmptyLists;
     std::vector<std::pair<std::wstring, std::wstring>> mSparePairs;
     std::wstring mAttrName, mAttrValue, mLastAttrName;
     // Byte ranges of the plain tag being read: name begin and end, value begin and end.
     std::array<std::array<std::size_t, 4>, kPlainAttributeLimit> mPlainAttributes;
     std::size_t mPlainCount = 0;
-    std::vector<std::size_t> mPlainOrder;  // the plain attributes in the order of their names
-    bool mPlainFilled = false;             // whether the element's attributes are the plain ones in that order
 };
 
 // Replaces the named entities (lt, amp, gt, quot, apos, nbsp as a plain space, cr as a line

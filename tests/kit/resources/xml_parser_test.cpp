@@ -461,6 +461,31 @@ TEST_F(XmlTest, AttributesACallerChangedDoNotReachTheNextElement)
     EXPECT_EQ(e.mAttributeList, list);
 }
 
+TEST_F(XmlTest, CopiedAndMovedElementsKeepTheirOwnAttributes)
+{
+    test_support::write_file(mDir.file("doc.xml"), "<a p=\"1\" q=\"2\"/><b r=\"3\"/>");
+    Kit::XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile(mDir.file("doc.xml")));
+    XMLElement e;
+    ASSERT_TRUE(parser.NextElement(&e));
+    const XMLElement copied(e);  // its map not built yet
+    (void)e.mAttributes.size();
+    XMLElement built(e);  // its map built, then changed by the caller
+    built.mAttributes[L"z"] = L"9";
+    XMLElement moved(std::move(built));
+    XMLElement assigned;
+    assigned = copied;
+    // The parser reuses e's storage for the next elements.
+    ASSERT_TRUE(parser.NextElement(&e));
+    ASSERT_TRUE(parser.NextElement(&e));
+    ASSERT_EQ(e.mAttributes.size(), 1u);
+    const std::map<std::wstring, std::wstring> first = {{L"p", L"1"}, {L"q", L"2"}};
+    EXPECT_EQ(copied.mAttributes, first);
+    EXPECT_EQ(assigned.mAttributes, first);
+    EXPECT_EQ(moved.mAttributes, (std::map<std::wstring, std::wstring>{{L"p", L"1"}, {L"q", L"2"}, {L"z", L"9"}}));
+    EXPECT_EQ(moved.mAttributeList, copied.mAttributeList);
+}
+
 TEST(XmlDecode, ReferencesAmidPlainText)
 {
     const std::pair<std::wstring, std::wstring> cases[] = {
