@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,9 @@ uint32_t raw(ImageRow& img, int i)
 void blend(Image& dst, Image& src, uint32_t k, int x = 0, int y = 0, const Rect* from = nullptr)
 {
     BOpAlphaK* op = dst.context().make_alpha_k(k);
+    // Released on the way out too when the visit throws (unsupported pixel types).
+    std::unique_ptr<BOpAlphaK, std::function<void(BOpAlphaK*)>> held(
+        op, [&dst](BOpAlphaK* o) { dst.context().release_op(o); });
     Rect source_rect = from ? *from : src.get_rect();
     Rect to{x, y, x + source_rect.width(), y + source_rect.height()};
     op->rect = &to;
@@ -42,7 +46,6 @@ void blend(Image& dst, Image& src, uint32_t k, int x = 0, int y = 0, const Rect*
     op->source = &src;
     op->source_rect = &source_rect;
     dst.visit(*op);
-    dst.context().release_op(op);
 }
 
 uint32_t rgb565(uint32_t r, uint32_t g, uint32_t b) { return r << 11 | g << 5 | b; }
