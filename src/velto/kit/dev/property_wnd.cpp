@@ -151,6 +151,8 @@ void PropertyWnd::add_property_manager(KitPropertyManager* manager)
 
 void PropertyWnd::remove_property_manager(KitPropertyManager* manager)
 {
+    if (manager)
+        impl_->forget_manager(manager);
     if (!impl_->load_attempted)
         return;
     if (prop_wnd::PropertyWndInterface* window = impl_->window())

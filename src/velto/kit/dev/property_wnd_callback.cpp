@@ -196,7 +196,8 @@ void PropertyWndCallback::attach()
         for (const auto& [path, set] : manager->property_sets())
             known_sets_.push_back(set.get());
         for (properties::PropertyHolder* holder : manager->holders())
-            ++holder_counts_[holder->properties()];
+            if (holder->properties())
+                ++holder_counts_[holder->properties()];
         manager->add_listener(this);
     }
 }
@@ -223,7 +224,8 @@ void PropertyWndCallback::on_property_changed(properties::Property* property)
 
 void PropertyWndCallback::on_holder_added(properties::PropertyHolder* holder)
 {
-    ++holder_counts_[holder->properties()];
+    if (holder->properties())
+        ++holder_counts_[holder->properties()];
     if (interface_)
         interface_->on_holder_added(holder);
 }
@@ -237,6 +239,13 @@ void PropertyWndCallback::on_holder_removed(properties::PropertyHolder* holder)
         holder_counts_.erase(found);
     if (interface_)
         interface_->on_holder_removed(holder);
+}
+
+void PropertyWndCallback::forget_manager(properties::PropertyManager* manager)
+{
+    manager->remove_listener(this);
+    std::erase_if(known_sets_, [manager](properties::Properties* set) { return set->manager() == manager; });
+    std::erase_if(holder_counts_, [manager](const auto& entry) { return entry.first->manager() == manager; });
 }
 
 std::int32_t PropertyWndCallback::holder_count(properties::Properties* set) const

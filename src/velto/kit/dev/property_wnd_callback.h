@@ -72,6 +72,9 @@ public:
     void on_holder_added(properties::PropertyHolder* holder) override;
     void on_holder_removed(properties::PropertyHolder* holder) override;
 
+    // A manager that goes: the callback stops listening to it and forgets its sets.
+    void forget_manager(properties::PropertyManager* manager);
+
     const std::vector<properties::Properties*>& known_sets() const { return known_sets_; }
     // 0 for a set no live holder uses.
     std::int32_t holder_count(properties::Properties* set) const;

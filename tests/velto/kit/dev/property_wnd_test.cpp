@@ -185,6 +185,29 @@ TEST_F(PropertyWndTest, CopyingTakesTheSetAndItsSubPathsButNotASiblingWithTheSam
     EXPECT_EQ(std::count(names.begin(), names.end(), "r/a/b/d"), 0);
 }
 
+TEST_F(PropertyWndTest, TheWindowHearsOfManagersOnceLoadedAndForgetsTheSetsOfOneThatGoes)
+{
+    PropertyWndPluginState& plugin = with_library();
+    InstalledManagers managers(common_xml, lang_xml);
+    EXPECT_TRUE(plugin.calls.empty()) << "registering does not load the library";
+    PropertyWnd* window = PropertyWnd::instance();
+    window->show();
+    test_support::write_file(managers.dir.file("extra.xml"), R"(<r><extra e="1"/></r>)");
+    managers.selecter->register_property_manager("extra", managers.dir.file("extra.xml"));
+    EXPECT_EQ(plugin.calls.back(), "manager_added");
+    window->show();
+    EXPECT_EQ(window->callback().properties_count(), 6);
+    velto::properties::Properties* extra = managers.selecter->property_manager("extra")->properties("r/extra");
+    {
+        velto::properties::PropertyHolder holder(managers.selecter->property_manager("extra"), "r/extra");
+        EXPECT_EQ(window->callback().holder_count(extra), 1);
+    }
+    managers.selecter->unregister_property_manager("extra");
+    EXPECT_EQ(plugin.calls.back(), "manager_removed");
+    EXPECT_EQ(known_names(window->callback()),
+              (std::vector<std::string>{"r/a/b", "r/a/b/d", "r/a/bc", "r/shared", "r/shared"}));
+}
+
 TEST_F(PropertyWndTest, ListQueriesAndNotificationsReachEveryConnectedHandlerInConnectionOrder)
 {
     with_library();
