@@ -9,10 +9,12 @@ namespace velto::kit {
 
 namespace {
 
+// Never destroyed at exit: the fonts need the platform's font objects, which may be gone by then.
+// The application empties the cache at shut-down while everything still exists.
 std::map<std::pair<std::string, int>, Kit::FontPtr>& fonts()
 {
-    static std::map<std::pair<std::string, int>, Kit::FontPtr> cache;
-    return cache;
+    static auto* cache = new std::map<std::pair<std::string, int>, Kit::FontPtr>;
+    return *cache;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "velto/kit/dev/visual_holders_manager.h"
 
 #include "dev_test_support.h"
+#include "kit/graphics/graphics.h"
+#include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget.h"
 #include "platform/win32/window_state.h"
 #include "properties/properties.h"
@@ -311,6 +313,57 @@ TEST_F(OverlayTest, TheRightButtonPicksForThePropertyWindowAndListenersHearOfThe
     overlay_.deactivate();
     EXPECT_EQ(listener.events, (std::vector<std::string>{"selected p/a", "key 17 p/a", "deselected p/a", "selected p/a",
                                                          "deselected p/a", "selected p/a", "deselected p/a"}));
+}
+
+std::uint32_t pixel(Kit::MemoryImage& image, int x, int y) { return image.GetBits()[y * image.GetWidth() + x]; }
+
+TEST_F(OverlayTest, SelectedHoveredAndGrabbedHoldersAreFramedAndTheOneUnderThePointerLabelled)
+{
+    dev_test::PropertyWndPluginState& plugin = library_.load();
+    auto hovered = holder("hovered", 100, 100, 60, 40);
+    auto selected = holder("selected", 300, 200, 50, 50);
+    selected->editable = false;  // framed all the same
+    select(plugin, {selected.get()});
+    overlay_.activate();
+    driver_.move(120, 120);
+
+    const std::uint32_t grey = 0xFF808080u;
+    auto draw = [&] {
+        auto canvas = std::make_unique<Kit::MemoryImage>();
+        std::vector<std::uint32_t> pixels(640 * 480, grey);
+        canvas->SetBits(pixels.data(), 640, 480);
+        {
+            Kit::Graphics g(canvas.get());
+            g.SetColor(Kit::Color(1, 2, 3));
+            widgets_.DrawWidgets(&g);
+            EXPECT_EQ(g.GetColor(), Kit::Color(1, 2, 3)) << "the colour is restored";
+        }
+        return canvas;
+    };
+    std::unique_ptr<Kit::MemoryImage> drawn = draw();
+    Kit::MemoryImage& canvas = *drawn;
+    // Outlines: red around the hovered holder, blue around the selected one, w x h pixels.
+    EXPECT_EQ(pixel(canvas, 100, 100), 0xFFFF0000u);
+    EXPECT_EQ(pixel(canvas, 159, 139), 0xFFFF0000u);
+    EXPECT_EQ(pixel(canvas, 99, 120), grey);
+    EXPECT_EQ(pixel(canvas, 300, 200), 0xFF0000FFu);
+    EXPECT_EQ(pixel(canvas, 349, 249), 0xFF0000FFu);
+    EXPECT_EQ(pixel(canvas, 350, 225), grey);
+    // Faint fills inside: lighter than grey for the hovered frame, bluish for the selected one.
+    const std::uint32_t inside_hovered = pixel(canvas, 130, 120);
+    EXPECT_GT(inside_hovered & 0xFFu, 0x80u);
+    const std::uint32_t inside_selected = pixel(canvas, 320, 210);
+    EXPECT_GT(inside_selected & 0xFFu, (inside_selected >> 16) & 0xFFu);
+    // The position label's dark box sits just above the hovered holder's top-left corner.
+    EXPECT_LT(pixel(canvas, 100, 98) & 0xFFu, 0x40u);
+
+    // Grabbed: the outline stays red, the fill turns yellowish.
+    driver_.press(130, 120);
+    drawn = draw();
+    EXPECT_EQ(pixel(*drawn, 100, 100), 0xFFFF0000u);
+    const std::uint32_t inside_grabbed = pixel(*drawn, 130, 121);
+    EXPECT_GT((inside_grabbed >> 8) & 0xFFu, inside_grabbed & 0xFFu);
+    driver_.release(130, 120);
 }
 
 // Labels: a font 10 pixels high with an ascent of 8, each character 6 pixels wide.
