@@ -4,6 +4,7 @@
 #include "velto/kit/dev/font_cache.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/dev/property_wnd.h"
+#include "velto/kit/dev/property_wnd_info_holder.h"
 #include "velto/kit/dev/visual_holders.h"
 
 namespace velto::kit {
@@ -42,6 +43,7 @@ void KitDeveloperTools::clean_up()
 {
     // A shown overlay would otherwise be deleted with the widget tree while this object owns it.
     overlay_.deactivate();
+    destroy_info_holder();
     destroy_drop_manager();
     clear_font_cache();
     PropertyWnd::destroy_instance();

@@ -7,6 +7,7 @@
 #include "properties/property_view.h"
 #include "velto/kit/config/app_values.h"
 #include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/dev/property_wnd_info_holder.h"
 
 #include <boost/make_shared.hpp>
 
@@ -137,21 +138,68 @@ void PropertyWndCallback::remove_properties(const char* path)
         manager->remove_properties(removed);
 }
 
-void PropertyWndCallback::info_size_for(const char*, const char*, const char*, std::int32_t*, std::int32_t*,
-                                        std::int32_t*, std::int32_t*, std::int32_t)
-{}
+namespace {
 
-void PropertyWndCallback::info_size(const char*, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*,
-                                    std::int32_t)
-{}
-
-std::int32_t PropertyWndCallback::render_info_for(const char*, const char*, const char*, void*, std::int32_t,
-                                                  std::int32_t)
+const PropertyWndInfoList* previews_for(const char* first_key, const char* second_key, const char* manager_file)
 {
-    return 0;
+    PropertyWndInfoHolder* holder = info_holder();
+    PropertyManagerSelecter* selecter = property_manager_selecter();
+    if (!holder || !selecter || !first_key || !second_key || !manager_file)
+        return nullptr;
+    return holder->infos_for(selecter->id_of_file(manager_file), first_key, second_key);
 }
 
-std::int32_t PropertyWndCallback::render_info(const char*, void*, std::int32_t, std::int32_t) { return 0; }
+const PropertyWndInfoList* previews(const char* name)
+{
+    PropertyWndInfoHolder* holder = info_holder();
+    return holder && name ? holder->infos(name) : nullptr;
+}
+
+void write_size(const PropertyWndInfoList* infos, std::int32_t mask, std::int32_t* width, std::int32_t* height,
+                std::int32_t* pitch, std::int32_t* format)
+{
+    PreviewSize size;
+    if (!infos || !preview_size(*infos, mask, size))
+        return;
+    if (width)
+        *width = size.width;
+    if (height)
+        *height = size.height;
+    if (pitch)
+        *pitch = size.pitch;
+    if (format)
+        *format = size.format;
+}
+
+}  // namespace
+
+void PropertyWndCallback::info_size_for(const char* first_key, const char* second_key, const char* manager_file,
+                                        std::int32_t* width, std::int32_t* height, std::int32_t* pitch,
+                                        std::int32_t* format, std::int32_t mask)
+{
+    write_size(previews_for(first_key, second_key, manager_file), mask, width, height, pitch, format);
+}
+
+void PropertyWndCallback::info_size(const char* name, std::int32_t* width, std::int32_t* height, std::int32_t* pitch,
+                                    std::int32_t* format, std::int32_t mask)
+{
+    write_size(previews(name), mask, width, height, pitch, format);
+}
+
+std::int32_t PropertyWndCallback::render_info_for(const char* first_key, const char* second_key,
+                                                  const char* manager_file, void* buffer, std::int32_t buffer_size,
+                                                  std::int32_t mask)
+{
+    const PropertyWndInfoList* infos = previews_for(first_key, second_key, manager_file);
+    return infos ? render_preview(*infos, mask, buffer, buffer_size) : 0;
+}
+
+std::int32_t PropertyWndCallback::render_info(const char* name, void* buffer, std::int32_t buffer_size,
+                                              std::int32_t mask)
+{
+    const PropertyWndInfoList* infos = previews(name);
+    return infos ? render_preview(*infos, mask, buffer, buffer_size) : 0;
+}
 
 prop_wnd::StringVector* PropertyWndCallback::query_list(const std::string& key)
 {

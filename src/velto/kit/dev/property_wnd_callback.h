@@ -49,8 +49,8 @@ public:
     // to the same places under the destination path.
     void copy_properties(const char* source_prefix, const char* destination_prefix) override;
     void remove_properties(const char* path) override;
-    // No previews are registered in this program: the outputs stay as they are and nothing is
-    // rendered.
+    // Previews of the preview holder (property_wnd_info_holder.h): without a holder or a matching
+    // entry the outputs stay as they are and nothing is rendered.
     void info_size_for(const char* first_key, const char* second_key, const char* manager_file, std::int32_t* width,
                        std::int32_t* height, std::int32_t* pitch, std::int32_t* format, std::int32_t mask) override;
     void info_size(const char* name, std::int32_t* width, std::int32_t* height, std::int32_t* pitch,
