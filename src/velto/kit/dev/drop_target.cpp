@@ -232,7 +232,9 @@ IDropTarget* FileDropManager::target() const { return impl_->target.get(); }
 
 namespace {
 
-std::unique_ptr<FileDropManager> the_manager;
+// Not destroyed at exit, when the window layer it unregisters from may be gone: the application
+// destroys it at shut-down.
+FileDropManager* the_manager = nullptr;
 
 }  // namespace
 
@@ -240,7 +242,7 @@ void create_drop_manager()
 {
     if (the_manager)
         return;
-    the_manager = std::make_unique<FileDropManager>();
+    the_manager = new FileDropManager;
     OleInitialize(nullptr);
 }
 
@@ -248,10 +250,11 @@ void destroy_drop_manager()
 {
     if (!the_manager)
         return;
-    the_manager.reset();
+    delete the_manager;
+    the_manager = nullptr;
     OleUninitialize();
 }
 
-FileDropManager* drop_manager() { return the_manager.get(); }
+FileDropManager* drop_manager() { return the_manager; }
 
 }  // namespace velto::kit

@@ -11,7 +11,9 @@ namespace velto::kit {
 
 namespace {
 
-std::unique_ptr<PropertyWnd> the_instance;
+// Not destroyed at exit, when the managers it listens to may be gone already: the application
+// destroys it while they exist.
+PropertyWnd* the_instance = nullptr;
 
 }  // namespace
 
@@ -58,11 +60,15 @@ prop_wnd::PropertiesList PropertyWnd::_Impl_::with_counterpart(properties::Prope
 PropertyWnd* PropertyWnd::instance()
 {
     if (!the_instance)
-        the_instance.reset(new PropertyWnd);
-    return the_instance.get();
+        the_instance = new PropertyWnd;
+    return the_instance;
 }
 
-void PropertyWnd::destroy_instance() { the_instance.reset(); }
+void PropertyWnd::destroy_instance()
+{
+    delete the_instance;
+    the_instance = nullptr;
+}
 
 PropertyWnd::PropertyWnd() : impl_(std::make_unique<_Impl_>()) {}
 PropertyWnd::~PropertyWnd() = default;

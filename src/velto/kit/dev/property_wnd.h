@@ -18,7 +18,8 @@ namespace velto::kit {
 class PropertyWnd {
 public:
     static PropertyWnd* instance();
-    // Gives the library its callback back and unloads it.
+    // Gives the library its callback back and unloads it. The application does this at shut-down;
+    // an instance left at exit is not destroyed.
     static void destroy_instance();
 
     ~PropertyWnd();
