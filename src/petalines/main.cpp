@@ -15,6 +15,7 @@
 #include "platform/win32/window_state.h"
 #include "velto/kit/app/app.h"
 #include "velto/kit/gui/screen_system.h"
+#include "velto/kit/dev/kit_developer_tools.h"
 #include "velto/log.h"
 #include "velto/screens/screen.h"
 #include "velto/screens/screen_system.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -109,6 +111,7 @@ int main(int, char**)
     // Frames then reuse the heap's pages instead of faulting in fresh ones.
     platform::keep_freed_heap_memory();
     PetalinesApp app(frames);
+    app.set_developer_tools(std::make_unique<velto::kit::KitDeveloperTools>());
     velto::log_line(velto::message_log, "Petalines starting") << std::endl;
     app.Init();
     // Init mounts the archive of the program folder when there is one; every other name is read

@@ -211,6 +211,12 @@ std::size_t PropertyManager::holder_count() const
     return holders_.size();
 }
 
+std::set<PropertyHolder*> PropertyManager::holders() const
+{
+    platform::CriticalSectionGuard guard(holders_lock_);
+    return holders_;
+}
+
 template <class Event, class Arg>
 void PropertyManager::tell_(Event event, Arg* arg)
 {

@@ -66,6 +66,8 @@ public:
     void add_holder(PropertyHolder* holder);
     void remove_holder(PropertyHolder* holder);
     std::size_t holder_count() const;
+    // The live holders registered with the manager (a copy, taken under the holders lock).
+    std::set<PropertyHolder*> holders() const;
 
     void mark_modified() { modified_ = true; }
     // For reorganisations that follow from reading (a property moved to the manager that reads it):

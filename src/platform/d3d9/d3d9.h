@@ -2,9 +2,10 @@
 // Direct3D 9 as the code above the platform layer sees it: the types, constants and interfaces
 // it calls, with their Direct3D names, values and shapes. Only that subset is declared; the
 // implementation draws through OpenGL (see direct3d.cpp and device.cpp).
-#include <cstddef>
-
+#include "platform/win32/unknown.h"
 #include "platform/win32/windows_types.h"
+
+#include <cstddef>
 
 // ---------------------------------------------------------------------------------------------
 // Basic types
@@ -690,14 +691,6 @@ struct D3DLOCKED_RECT {
 
 // ---------------------------------------------------------------------------------------------
 // Interfaces: reference-counted objects; Release deletes the object at count 0.
-
-struct IUnknown {
-    virtual ULONG AddRef() = 0;
-    virtual ULONG Release() = 0;
-
-protected:
-    virtual ~IUnknown() = default;
-};
 
 struct IDirect3DDevice9;
 

@@ -1,5 +1,6 @@
 #include "platform/win32/message_queue.h"
 #include "platform/clock.h"
+#include "platform/win32/drag_drop.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/window_state.h"
 
@@ -36,6 +37,9 @@ void pump_sdl()
     SDL_Event event;
     std::vector<MSG> messages;
     while (SDL_PollEvent(&event) == 1) {
+        // Drops go to the window's drop target rather than into the queue.
+        if (platform::handle_sdl_drop_event(event))
+            continue;
         messages.clear();
         platform::translate_sdl_event(event, messages);
         for (const MSG& m : messages)

@@ -93,6 +93,12 @@ App::~App()
         SetWindowLongPtrW(impl_->hooked_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(impl_->previous_window_proc));
     impl_->hooked_window = nullptr;
 
+    if (AppDeveloperTools* tools = developer_tools()) {
+        if (app_save_window_pos() && mIsWindowed && tools->property_window_shown())
+            save_window_position();
+        tools->clean_up();
+    }
+
     // The dialogs are widgets of the manager too: they go first, through their own list, so that
     // the framework does not delete them a second time.
     DeleteAllDialogs();
@@ -133,6 +139,9 @@ void App::Init()
 
     destroy_screen_system();
     impl_->screen_system.reset(create_screen_system());
+
+    if (AppDeveloperTools* tools = developer_tools())
+        tools->publish_overlay(app_use_visual_property_holders());
 
     // Decoded sounds are kept per user: the program folder may not be writable.
     if (auto* sounds = dynamic_cast<Kit::DSoundManager*>(mSoundManager))

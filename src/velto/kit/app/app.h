@@ -35,6 +35,7 @@ class ScreenSystem;
 
 namespace velto::kit {
 
+class AppDeveloperTools;
 class ResourceManager;
 
 class App : public Kit::KitAppBase {
@@ -113,10 +114,26 @@ public:
     // Fits the window into the desktop's work area (keeping the client's aspect) and centres it.
     void centre_window();
 
+    // The live editing tools behind F9 and Control+H; set before Init.
+    void set_developer_tools(std::unique_ptr<AppDeveloperTools> tools);
+    AppDeveloperTools* developer_tools() const;
+    // The window's top-left corner in the registry, under "Software\Veltomark\CommonParam\AppPos"
+    // and "\widescreen" or "\3x4" by the client's aspect, as "left; top". A position far off the
+    // desktop is neither written nor taken; restoring keeps the window's size and answers whether
+    // the window moved.
+    void save_window_position();
+    bool restore_window_position();
+    // The position is saved first while the property window is shown in a window (with
+    // "app/@save_window_pos").
+    void SwitchScreenMode(bool windowed, bool is_3d, bool force) override;
+
     // The hook on the main window's procedure.
     static LRESULT window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 protected:
+    // The developer keys, after the window's own procedure: F9 the property window, Control with
+    // P the profile report, H the overlay, R, G and M the resources, NumPad + and - the speed.
+    virtual void developer_key_down(int key);
     // Whether a document of the program folder may be written: its folder is writable.
     virtual bool can_write_program_file(const std::string& file);
 

@@ -5,6 +5,7 @@
 #include "platform/win32/input.h"
 #include "velto/kit/app/detail/app_impl.h"
 #include "velto/kit/app/window_screens.h"
+#include "velto/kit/config/app_values.h"
 
 namespace velto::kit {
 
@@ -28,7 +29,13 @@ void App::MakeWindow()
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, mHWnd, HOVER_DEFAULT};
     TrackMouseEvent(&track);
 
-    if (mIsWindowed)
+    if (!mIsWindowed)
+        return;
+    // While the property window is used the window goes back where the developer left it.
+    AppDeveloperTools* tools = developer_tools();
+    if (app_save_window_pos() && tools && tools->property_window_shown())
+        restore_window_position();
+    else
         centre_window();
 }
 
@@ -74,6 +81,8 @@ LRESULT App::window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     const LRESULT result = CallWindowProcW(app->impl_->previous_window_proc, hwnd, msg, wparam, lparam);
     if (auto* screens = dynamic_cast<WindowScreens*>(app->screen_system()))
         screens->handle_window_message(msg, wparam, lparam);
+    if (msg == WM_KEYDOWN)
+        app->developer_key_down(static_cast<int>(wparam));
     return result;
 }
 

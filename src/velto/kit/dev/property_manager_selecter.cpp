@@ -1,6 +1,7 @@
 #include "velto/kit/dev/property_manager_selecter.h"
 
 #include "properties/properties.h"
+#include "velto/kit/dev/property_wnd.h"
 #include "velto/profile.h"
 
 #include <map>
@@ -51,6 +52,7 @@ void PropertyManagerSelecter::register_property_manager(std::string id, const st
     impl_->entries[id] = manager;
     impl_->ids_by_file[file] = id;
     impl_->manager_list.push_back(manager);
+    PropertyWnd::instance()->add_property_manager(manager.get());
 }
 
 void PropertyManagerSelecter::unregister_property_manager(std::string id)
@@ -59,6 +61,7 @@ void PropertyManagerSelecter::unregister_property_manager(std::string id)
     const auto entry = impl_->entries.find(id);
     if (entry != impl_->entries.end()) {
         KitPropertyManagerPtr manager = entry->second;
+        PropertyWnd::instance()->remove_property_manager(manager.get());
         impl_->entries.erase(entry);
         for (auto it = impl_->manager_list.begin(); it != impl_->manager_list.end(); ++it) {
             if (*it == manager) {

@@ -1,6 +1,7 @@
 #pragma once
 // The private state of the application object, shared by its source files.
 #include "velto/kit/app/app.h"
+#include "velto/kit/app/developer_tools.h"
 
 #include "kit/widgets/widget.h"
 #include "velto/kit/net/curl_global.h"
@@ -80,6 +81,8 @@ struct App::_Impl_ {
     std::string lang_properties_file;
     std::string publisher;
     std::unique_ptr<detail::DummyWidget> dummy;
+    // Unpublishes the overlay as it goes, with the rest of this block.
+    std::unique_ptr<AppDeveloperTools> developer_tools;
 };
 
 }  // namespace velto::kit
