@@ -148,7 +148,8 @@ void Tooltip::set_target(const boost::shared_ptr<Control>& content)
     if (content && content->get_parent() != this)
         add_child(content.get());
     impl_->content = content;
-    layout();
+    // The frame's own layout: a derived layout calls this.
+    Tooltip::layout();
 }
 
 const boost::shared_ptr<Control>& Tooltip::get_target() const { return impl_->content; }
@@ -242,6 +243,7 @@ void Tooltip::update_frame_()
             m.padding_changed = true;
         }
         if (m.padding_changed) {
+            // The derived layout, so a text tooltip keeps its extra paddings.
             layout();
             m.padding_changed = false;
         }
