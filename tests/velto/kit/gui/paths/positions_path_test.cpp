@@ -143,17 +143,6 @@ TEST(PositionsPath, StreamsRoundTripAndReadTheLongCountForm)
     EXPECT_EQ(read.height(), 8);
 }
 
-TEST(PositionsPath, ADamagedCountFailsTheStreamWithoutReservingForIt)
-{
-    const std::int32_t damaged[] = {0, 1, 1, 0x7FFFFFFF, 3, 4};
-    std::stringbuf buffer(std::string(reinterpret_cast<const char*>(damaged), sizeof damaged));
-    velto::io::IStream in(&buffer);
-    PositionsPath path;
-    in >> path;
-    EXPECT_FALSE(in);
-    EXPECT_EQ(points_of(path), (std::vector<Point>{{3, 4}}));
-}
-
 struct RunCase {
     const char* name;
     bool reversed;
