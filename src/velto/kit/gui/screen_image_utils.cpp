@@ -57,10 +57,11 @@ void draw_detached_control(Control& control, Kit::Graphics& g)
         set_widget_manager_recursive(widget, nullptr);
 }
 
-template <class Image>
-boost::shared_ptr<Image> draw_widgets_into(int width, int height, bool pow2_viewport)
+// Every widget drawn into a new render target; the power-of-two form limits the viewport to the
+// application's area, the other blends linearly.
+boost::shared_ptr<Kit::RTImage> draw_widgets_into(int width, int height, bool pow2_viewport)
 {
-    auto image = boost::make_shared<Image>();
+    auto image = boost::make_shared<Kit::RTImage>();
     image->Create(width, height);
     Kit::Graphics g(image.get());
     if (pow2_viewport) {
@@ -167,13 +168,10 @@ boost::shared_ptr<Kit::RTImage> render_widgets_pow2()
     std::uint32_t height = static_cast<std::uint32_t>(app_height());
     next_power_of_two(width);
     next_power_of_two(height);
-    return draw_widgets_into<Kit::RTImage>(static_cast<int>(width), static_cast<int>(height), true);
+    return draw_widgets_into(static_cast<int>(width), static_cast<int>(height), true);
 }
 
-boost::shared_ptr<Kit::RTImage> render_widgets()
-{
-    return draw_widgets_into<Kit::RTImage>(app_width(), app_height(), false);
-}
+boost::shared_ptr<Kit::RTImage> render_widgets() { return draw_widgets_into(app_width(), app_height(), false); }
 
 void capture_screen(Kit::MemoryImage& image)
 {

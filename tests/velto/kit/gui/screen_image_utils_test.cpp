@@ -3,6 +3,7 @@
 #include "kit/app/app_test_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/renderer_fixture.h"
 #include "kit/util/random.h"
 #include "screen_test_support.h"
 
@@ -200,6 +201,60 @@ TEST(ScreenImageUtils, AScreenImageShowsAHiddenScreenAndLeavesItHidden)
     const boost::shared_ptr<Kit::MemoryImage> control_image = render_control(*screen->control());
     EXPECT_EQ(control_image->GetBits()[0], 0xFF0AC81Eu);
     EXPECT_EQ(screen->control()->get_widget()->mWidgetManager, nullptr);  // lent for the draw only
+}
+
+class ScreenCapture : public renderer_test::RendererTest {
+protected:
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        system = std::make_unique<ScreenSystem>(app->mWidgetManager, nullptr);
+        screen = boost::make_shared<FilledScreen>(log, "filled", system.get());
+        screen->control()->set_dimensions({40, 20});
+        system->push(screen);
+        system->calculate();
+    }
+    void TearDown() override
+    {
+        system->discard_all();
+        screen.reset();
+        system.reset();
+        RendererTest::TearDown();
+    }
+
+    test_support::EventLog log;
+    std::unique_ptr<ScreenSystem> system;
+    boost::shared_ptr<FilledScreen> screen;
+};
+
+TEST_F(ScreenCapture, WidgetsAreRenderedIntoTargetsAndCapturedIntoMemory)
+{
+    const boost::shared_ptr<Kit::RTImage> exact = render_widgets();
+    EXPECT_EQ(exact->GetWidth(), 200);
+    EXPECT_EQ(exact->GetHeight(), 150);
+    const boost::shared_ptr<Kit::RTImage> pow2 = render_widgets_pow2();
+    EXPECT_EQ(pow2->GetWidth(), 256);
+    EXPECT_EQ(pow2->GetHeight(), 256);
+    EXPECT_EQ(pow2->GetPixel(5, 5).ToInt(), 0xFF0AC81Eu);
+    EXPECT_EQ(pow2->GetPixel(50, 5).ToInt() >> 24, 0u);
+
+    Kit::MemoryImage captured(app.get());
+    captured.Create(200, 150);
+    captured.Clear();
+    capture_screen(captured);
+    // Drawn once more in software on the way, within a step of rounding.
+    for (const std::uint32_t pixel : {captured.GetBits()[5 * 200 + 5], captured.GetBits()[19 * 200 + 39]}) {
+        EXPECT_EQ(pixel >> 24, 0xFFu);
+        EXPECT_TRUE(renderer_test::near_rgb(pixel, 0x0AC81E, 1)) << std::hex << pixel;
+    }
+    EXPECT_EQ(captured.GetBits()[25 * 200 + 5] >> 24, 0u);
+
+    const boost::shared_ptr<Kit::RTImage> control = render_control_rt(*screen->control());
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->GetWidth(), 40);
+    EXPECT_EQ(control->GetPixel(39, 19).ToInt(), 0xFF0AC81Eu);
+    Control empty;
+    EXPECT_FALSE(render_control_rt(empty));
 }
 
 }  // namespace
