@@ -2,6 +2,7 @@
 
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/raster/triangle_rasterizer.h"
 #include "kit/resources/resource_image.h"
 #include "resources/group_resource_manager.h"
 #include "screen_test_support.h"
@@ -9,6 +10,7 @@
 #include "velto/kit/a3d/animation_render.h"
 #include "velto/kit/a3d/factories.h"
 #include "velto/kit/a3d/resource_a3d.h"
+#include "velto/kit/a3d/scene_fixtures.h"
 #include "velto/kit/a3d/writer.h"
 #include "velto/kit/net/web_statistics.h"
 
@@ -174,18 +176,34 @@ TEST(ScreenControlInactiveOverlay, HidingTheOverlayDisablesItAndShowingBringsItB
     velto::kit::destroy_common_skin();
 }
 
-TEST(ControlAnimationMask, AnAnimationMaskWithoutASceneIsNeverHitAndAMaskImageWins)
+TEST(ControlAnimationMask, AScenesOpaquePixelsAtItsCurrentTimeAreHits)
 {
+    Kit::InitTriangleRasterizers();
+    // The sprite scene's 8 x 4 picture (left half clear) moved to the scene's own pixels (0, 0)
+    // to (8, 4): its camera puts scene (x, z) on pixel (x + 50, 50 - z).
+    auto scene = boost::make_shared<velto::kit::a3d::Animation>();
+    scene_test::sprite_scene(*scene);
+    scene->get_objects()[0]->get_transformation().set_position({-46.0f, -10.0f, 48.0f});
+    auto render = boost::make_shared<velto::kit::a3d::AnimationRender>();
+    render->set_animation(scene);
+
     velto::kit::Control control;
-    control.set_dimensions({10, 10});
-    EXPECT_TRUE(control.hit_test({5, 5}));
-    control.set_input_mask_animation(boost::make_shared<velto::kit::a3d::AnimationRender>());
-    EXPECT_FALSE(control.hit_test({5, 5}));
+    control.set_position({100, 100});
+    control.set_dimensions({20, 20});
+    control.set_input_mask_animation(render);
+    EXPECT_TRUE(control.hit_test({106, 101}));
+    EXPECT_FALSE(control.hit_test({101, 101}));  // a clear pixel
+    EXPECT_FALSE(control.hit_test({110, 101}));  // inside the control, outside the scene's frame
+    EXPECT_FALSE(control.hit_test({106, 105}));
+
+    // Without a scene nothing is hit; a mask image takes precedence over the scene.
+    render->set_animation({});
+    EXPECT_FALSE(control.hit_test({106, 101}));
     auto mask = boost::make_shared<Kit::MemoryImage>();
-    std::vector<std::uint32_t> opaque(100, 0xFF000000u);
-    mask->SetBits(opaque.data(), 10, 10);
+    std::vector<std::uint32_t> opaque(400, 0xFF000000u);
+    mask->SetBits(opaque.data(), 20, 20);
     control.set_input_mask(mask);
-    EXPECT_TRUE(control.hit_test({5, 5}));
+    EXPECT_TRUE(control.hit_test({110, 101}));
 }
 
 }  // namespace
