@@ -280,23 +280,10 @@ void Tooltip::draw_frame_(Kit::Graphics& g)
         const Box& src = p[i];
         if (b.w <= 0 || b.h <= 0 || src.w <= 0 || src.h <= 0)
             continue;
-        float x0 = fx(b.x), x1 = fx(b.x + b.w), y0 = fy(b.y), y1 = fy(b.y + b.h);
-        float u0 = src.x / image_w, u1 = (src.x + src.w) / image_w;
-        float v0 = src.y / image_h, v1 = (src.y + src.h) / image_h;
-        // A mirror swaps the texture ends instead of the corners, so the triangles keep their
-        // winding and the renderer does not cull them.
-        if (x0 > x1) {
-            std::swap(x0, x1);
-            std::swap(u0, u1);
-        }
-        if (y0 > y1) {
-            std::swap(y0, y1);
-            std::swap(v0, v1);
-        }
-        x0 -= 0.5f;
-        x1 -= 0.5f;
-        y0 -= 0.5f;
-        y1 -= 0.5f;
+        const float x0 = fx(b.x) - 0.5f, x1 = fx(b.x + b.w) - 0.5f;
+        const float y0 = fy(b.y) - 0.5f, y1 = fy(b.y + b.h) - 0.5f;
+        const float u0 = src.x / image_w, u1 = (src.x + src.w) / image_w;
+        const float v0 = src.y / image_h, v1 = (src.y + src.h) / image_h;
         auto vertex = [](float x, float y, float u, float v) {
             return Kit::TriangleVertex{x, y, 0.0f, 1.0f, u, v, 0.0f, 0.0f, 0xFFFFFFFFu};
         };

@@ -13,6 +13,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,14 +39,20 @@ public:
 
 class TooltipSkins {
 public:
-    // The properties document of the common manager (borders and paddings).
-    explicit TooltipSkins(const std::string& properties_xml) : managers(properties_xml, "")
+    // The properties document of the common manager (borders and paddings). Without an
+    // application a FrameApp serves the frame; another application must find the image of
+    // frame_path itself.
+    explicit TooltipSkins(const std::string& properties_xml, Kit::KitAppBase* app = nullptr,
+                          const std::string& frame_path = "frame.png")
+        : own_app(app ? nullptr : std::make_unique<FrameApp>()),
+          resources(app ? app : own_app.get()),
+          managers(properties_xml, "")
     {
         // As the application does at its start: frames are drawn as textured triangles.
         Kit::InitTriangleRasterizers();
         test_support::write_file(dir.file("resource.xml"),
-                                 "<ResourceManifest><Resources id=\"Tips\"><Image id=\"root/tips/tip\" "
-                                 "path=\"frame.png\"/></Resources></ResourceManifest>");
+                                 "<ResourceManifest><Resources id=\"Tips\"><Image id=\"root/tips/tip\" path=\"" +
+                                     frame_path + "\"/></Resources></ResourceManifest>");
         test_support::write_file(dir.file("common_skin.xml"), "<root/>");
         test_support::write_file(dir.file("skin.xml"),
                                  "<root><tips><tip><text color=\"10,20,30\"/></tip></tips></root>");
@@ -75,9 +82,9 @@ public:
             ->set_value(value);
     }
 
-    FrameApp app;
+    std::unique_ptr<FrameApp> own_app;
     test_support::TempDir dir;
-    Kit::ResourceManager resources{&app};
+    Kit::ResourceManager resources;
     dev_test::InstalledManagers managers;
 };
 
