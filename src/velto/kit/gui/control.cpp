@@ -4,6 +4,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget_manager.h"
+#include "velto/kit/a3d/animation_render.h"
 #include "velto/kit/app/app.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/control_property_holder.h"
@@ -157,6 +158,24 @@ void Control::detach_child_(Control* child)
     child->on_detached();
 }
 
+namespace {
+
+// Inside the animation's frame at its current time, on a pixel with alpha.
+bool animation_mask_hit(const a3d::AnimationRender& render, const math::Point2<int>& p)
+{
+    const boost::shared_ptr<a3d::Animation>& animation = render.get_animation();
+    if (!animation)
+        return false;
+    const a3d::Animation::FrameRect frame = animation->dimensions(render.get_time());
+    const auto width = static_cast<int>(frame.right - frame.left + 0.5f);
+    const auto height = static_cast<int>(frame.bottom - frame.top + 0.5f);
+    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height)
+        return false;
+    return (render.get_pixel(p) >> 24) != 0;
+}
+
+}  // namespace
+
 bool Control::hit_test(const math::Point2<int>& p)
 {
     const math::Point2<int> a = get_absolute_position();
@@ -169,6 +188,9 @@ bool Control::hit_test(const math::Point2<int>& p)
             return false;
         const std::uint32_t* bits = mask->GetBits();
         if (!bits || (bits[static_cast<std::size_t>(y) * mask->mWidth + x] >> 24) == 0)
+            return false;
+    } else if (const auto& animation = impl_->input_mask_animation) {
+        if (!animation_mask_hit(*animation, p - a))
             return false;
     }
     return impl_->parent ? impl_->parent->hit_test(p) : true;
@@ -411,6 +433,11 @@ void Control::process(ProcessResult& result, const events::Event& event)
 void Control::set_test_handler(const TestHandler& handler) { impl_->test_handler = handler; }
 void Control::set_process_handler(const ProcessHandler& handler) { impl_->process_handler = handler; }
 void Control::set_input_mask(const boost::shared_ptr<Kit::MemoryImage>& mask) { impl_->input_mask = mask; }
+
+void Control::set_input_mask_animation(const boost::shared_ptr<a3d::AnimationRender>& animation)
+{
+    impl_->input_mask_animation = animation;
+}
 
 void Control::set_input_mask_from_image(Kit::Image* image)
 {

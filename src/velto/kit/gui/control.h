@@ -32,6 +32,9 @@ class Screen;
 
 namespace velto::kit {
 
+namespace a3d {
+class AnimationRender;
+}
 class Control;
 class ControlPropertyHolder;
 class Tooltip;
@@ -174,6 +177,8 @@ public:
     void set_input_mask(const boost::shared_ptr<Kit::MemoryImage>& mask);
     // Keeps a copy of the image (null clears the mask).
     void set_input_mask_from_image(Kit::Image* image);
+    // Hits where the animation shows a pixel with alpha at its current time; a mask image wins.
+    void set_input_mask_animation(const boost::shared_ptr<a3d::AnimationRender>& animation);
 
     void set_tooltip(const boost::shared_ptr<Tooltip>& tooltip);
     void set_visibility_effect(const VisibilityEffectPtr& effect);

@@ -6,13 +6,19 @@
 #include "kit/pak/pak_file.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
+#include "velto/kit/a3d/animation_render.h"
+#include "velto/kit/a3d/resource_a3d.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/basic_screen.h"
+#include "velto/kit/gui/effects/black_widgets_fader_effect.h"
+#include "velto/kit/gui/effects/inactive_screen_drawer.h"
 #include "velto/kit/gui/input/cursor_events.h"
 #include "velto/kit/gui/input/keyboard_events.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/log.h"
+#include "velto/kit/net/web_statistics.h"
+
+#include <boost/make_shared.hpp>
 
 namespace velto::kit {
 
@@ -40,7 +46,10 @@ struct ScreenControl::_Impl_ {
     std::string heatmap_location;
     bool fader = true;
     boost::shared_ptr<Kit::Image> background;
+    boost::shared_ptr<a3d::AnimationRender> animation = boost::make_shared<a3d::AnimationRender>();
     bool centered = false;
+    boost::shared_ptr<Control> inactive_overlay;
+    bool inactive_overlay_wanted = true;
     FaderFactory fader_factory;
 };
 
@@ -52,9 +61,16 @@ ScreenControl::ScreenControl(const std::string& skin_path, BasicScreen* screen)
 
 ScreenControl::~ScreenControl() = default;
 
-void ScreenControl::test_event(TestResult& result, const events::Event&)
+void ScreenControl::test_event(TestResult& result, const events::Event& event)
 {
-    // The heat map of clicks belongs to the statistics client, which reports nothing here yet.
+    BasicScreen* screen = impl_->screen;
+    if (!impl_->heatmap_location.empty() && screen && screen->is_top())
+        if (auto* press = dynamic_cast<const SelectPressEvent*>(&event)) {
+            const math::Point2<int> p = press->get_position();
+            const Kit::Point offset = screen_offset();
+            net::web_statistics().heatmap(impl_->heatmap_group, impl_->heatmap_location, p.x + offset.mX,
+                                          p.y + offset.mY);
+        }
     result.set(1);
 }
 
@@ -80,7 +96,17 @@ void ScreenControl::process_event(ProcessResult& result, const events::Event& ev
     }
 }
 
-void ScreenControl::on_calculate(float seconds) { Control::on_calculate(seconds); }
+void ScreenControl::on_calculate(float seconds)
+{
+    Control::on_calculate(seconds);
+    if (impl_->animation->has_animation())
+        impl_->animation->update(seconds);
+    if (!impl_->inactive_overlay && impl_->inactive_overlay_wanted && impl_->screen) {
+        impl_->inactive_overlay = make_inactive_screen_drawer(impl_->screen);
+        if (!impl_->inactive_overlay)
+            impl_->inactive_overlay_wanted = false;
+    }
+}
 
 void ScreenControl::on_draw(Kit::Graphics* g)
 {
@@ -93,6 +119,12 @@ void ScreenControl::on_draw(Kit::Graphics* g)
         g->SetColor(saved);
     }
     update_fader();
+    if (impl_->animation->has_animation()) {
+        impl_->animation->render(*g);
+        if (impl_->screen)
+            impl_->screen->on_draw(g);
+        return;
+    }
     if (const auto& image = impl_->background) {
         if (image->GetWidth() == size.width && image->GetHeight() == size.height)
             g->DrawImage(image.get(), 0, 0);
@@ -121,7 +153,7 @@ boost::shared_ptr<Kit::WidgetsFaderEffect> ScreenControl::create_fader_effect()
 {
     if (impl_->fader_factory)
         return impl_->fader_factory();
-    return {};
+    return boost::make_shared<Kit::BlackWidgetsFaderEffect>();
 }
 
 void ScreenControl::set_skin_path(const std::string& path)
@@ -161,25 +193,55 @@ const std::string& ScreenControl::skin_path() const { return impl_->skin_path; }
 BasicScreen* ScreenControl::screen() const { return impl_->screen; }
 const boost::shared_ptr<Kit::Image>& ScreenControl::background_image() const { return impl_->background; }
 
+const boost::shared_ptr<a3d::AnimationRender>& ScreenControl::animation_render() const { return impl_->animation; }
+
+void ScreenControl::show_inactive_overlay()
+{
+    impl_->inactive_overlay_wanted = true;
+    if (const auto& overlay = impl_->inactive_overlay) {
+        overlay->set_enabled(true);
+        overlay->set_visible(true);
+    }
+}
+
+void ScreenControl::hide_inactive_overlay()
+{
+    impl_->inactive_overlay_wanted = false;
+    if (const auto& overlay = impl_->inactive_overlay) {
+        overlay->disable();
+        overlay->hide();
+    }
+}
+
+const boost::shared_ptr<Control>& ScreenControl::inactive_overlay() const { return impl_->inactive_overlay; }
+
 void ScreenControl::load_background()
 {
     const std::string& path = impl_->skin_path;
     Skin* common = common_skin();
     Skin* own = skin();
     const std::string a3d_key = path + "/backgroundA3D-image";
-    if (path.empty()) {
-        // nothing to read
+    if (!path.empty() && common) {
+        if (auto render = common->animation_render(a3d_key))
+            impl_->animation = render;
+    }
+    if (path.empty() || impl_->animation->has_animation()) {
+        // nothing more to read
     } else if (common && common->value_exist(a3d_key + "/@path") &&
                !common->string_value(a3d_key, "path", std::string()).empty()) {
         const std::string file = common->string_value(a3d_key, "path", std::string());
         const std::size_t dot = file.rfind('.');
         const bool is_a3d = dot != std::string::npos && file.substr(dot) == ".a3d";
-        if (archive_file_exists(file) && !is_a3d)
+        if (archive_file_exists(file)) {
+            if (is_a3d)
+                impl_->animation->set_animation(get_a3d_animation_resource(file));
+            else
+                impl_->background = common->get_image(file);
+        } else if (archive_file_exists(file + ".a3d")) {
+            impl_->animation->set_animation(get_a3d_animation_resource(file + ".a3d"));
+        } else {
             impl_->background = common->get_image(file);
-        else if (is_a3d || archive_file_exists(file + ".a3d"))
-            log_line(warning_log, "No player for the animated background ") << file << std::endl;
-        else
-            impl_->background = common->get_image(file);
+        }
     } else if (!impl_->background && own) {
         const std::string image_key = path + "/background-image";
         if (own->attribute_exists(image_key, "path") && !own->string_value(image_key, "path", std::string()).empty())

@@ -1,9 +1,10 @@
 #pragma once
-// The root control of a basic screen, as large as the page: it draws the page background (an
-// image from the skin), turns the presses no other control took into the screen's Escape, Enter
+// The root control of a basic screen, as large as the page: it draws the page background (a 3D
+// animation or an image from the skin), turns the presses no other control took into the screen's Escape, Enter
 // and background-click hooks, and answers every event handled while its screen is the active
 // top, so nothing falls through to the screens below. On the top overlay it keeps the widget
-// manager's fader on itself.
+// manager's fader on itself; it reports clicks to the statistics heat map when asked to and keeps
+// the inactive-screen overlay the skin enables for its screen.
 #include "velto/kit/gui/control.h"
 
 #include <boost/function.hpp>
@@ -20,6 +21,9 @@ class WidgetsFaderEffect;
 namespace velto::kit {
 
 class BasicScreen;
+namespace a3d {
+class AnimationRender;
+}
 
 class ScreenControl : public Control {
 public:
@@ -35,7 +39,7 @@ public:
     void on_shown() override;
     void on_hidden() override;
     void on_cursor_move(int x, int y) override;
-    // The factory's fader, else none (the black fader comes with the screen transition effects).
+    // The factory's fader, else the black fader.
     virtual boost::shared_ptr<Kit::WidgetsFaderEffect> create_fader_effect();
 
     // Replaces the skin path and reloads the background.
@@ -48,14 +52,20 @@ public:
     void set_fader_factory(const FaderFactory& factory);
     void set_heatmap(const std::string& group, const std::string& location);
     void set_background_image(const boost::shared_ptr<Kit::Image>& image);
+    // The overlay the inactive-screen drawer made: wanted and shown, or unwanted and hidden.
+    void show_inactive_overlay();
+    void hide_inactive_overlay();
+    const boost::shared_ptr<Control>& inactive_overlay() const;
 
     const std::string& skin_path() const;
     BasicScreen* screen() const;
     const boost::shared_ptr<Kit::Image>& background_image() const;
+    const boost::shared_ptr<a3d::AnimationRender>& animation_render() const;
 
-    // The background from the skin: the "path" of the common skin's "backgroundA3D-image" (a file
-    // looked up through the archives as well), else the screen skin's "background-image" or
-    // "background". A control without a size takes the image's.
+    // The background from the skin: the common skin's "backgroundA3D-image" animation, or the
+    // file its "path" names (a 3D animation when it ends in ".a3d" or only P + ".a3d" exists, else
+    // an image; looked up through the archives as well), else the screen skin's
+    // "background-image" or "background". A control without a size takes the image's.
     void load_background();
     void update_fader();
 

@@ -6,10 +6,14 @@
 #include "platform/win32/input.h"
 #include "velto/kit/app/app.h"
 #include "velto/kit/config/app_values.h"
+#include "velto/kit/dev/visual_holders.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/control.h"
+#include "velto/kit/gui/effects/change_screen_effect.h"
 #include "velto/kit/gui/input/events.h"
 #include "velto/kit/gui/input_processor.h"
+#include "velto/kit/gui/screen_control.h"
+#include "velto/kit/gui/tooltips/tooltip.h"
 #include "velto/log.h"
 
 #include <boost/make_shared.hpp>
@@ -31,6 +35,43 @@ BasicScreen* as_basic(const velto::screens::ScreenSystem::ScreenPtr& screen)
 
 Kit::Widget* root_widget(BasicScreen& screen) { return static_cast<Kit::Widget*>(screen.control()->get_widget()); }
 
+Kit::Widget* widget_of(const Control& control) { return static_cast<Kit::Widget*>(control.get_widget()); }
+
+// The controls of the manager's top-level widgets, front-most first.
+std::vector<Control*> top_level_controls(Kit::WidgetManager& manager)
+{
+    std::vector<Control*> controls;
+    for (auto it = manager.mWidgets.rbegin(); it != manager.mWidgets.rend(); ++it)
+        if (Control* control = Control::from_widget(*it))
+            controls.push_back(control);
+    return controls;
+}
+
+// The first tooltip among the children (front-most first, recursively), else the control's own.
+boost::shared_ptr<Tooltip> find_control_tooltip(Control& control, const math::Point2<int>& point)
+{
+    if (!control.is_visible() || !control.is_enabled() || !control.hit_test(point))
+        return {};
+    const auto& widgets = control.get_widget()->mWidgets;
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if (Control* child = Control::from_widget(*it))
+            if (boost::shared_ptr<Tooltip> tooltip = find_control_tooltip(*child, point))
+                return tooltip;
+    return control.get_tooltip();
+}
+
+// Only the top screen and what lies in front of it can show tooltips.
+boost::shared_ptr<Tooltip> find_tooltip(Kit::WidgetManager& manager, const math::Point2<int>& point)
+{
+    for (Control* control : top_level_controls(manager)) {
+        if (boost::shared_ptr<Tooltip> tooltip = find_control_tooltip(*control, point))
+            return tooltip;
+        if (dynamic_cast<ScreenControl*>(control))
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 struct ScreenSystem::_Impl_ {
@@ -50,6 +91,8 @@ struct ScreenSystem::_Impl_ {
     std::vector<Candidate> candidates;
     const events::Event* current_event = nullptr;
     int saved_cursor_kind = 0;
+    boost::weak_ptr<Tooltip> current_tooltip;
+    boost::shared_ptr<ChangeScreenEffect> change_effect;
 };
 
 void ScreenSystem::_Impl_::collect(Control& control, const events::Event& event)
@@ -114,7 +157,7 @@ void ScreenSystem::handle_window_message(UINT message, WPARAM wparam, LPARAM lpa
         int x = static_cast<std::int16_t>(lparam & 0xFFFF);
         int y = static_cast<std::int16_t>((lparam >> 16) & 0xFFFF);
         impl_->widget_manager->RemapMouse(x, y);
-        // A shown tooltip the pointer left is closed here once tooltips exist.
+        hide_tooltip_outside(x, y);
     }
     on_window_message(message, wparam, lparam);
 }
@@ -126,12 +169,7 @@ void ScreenSystem::dispatch(const events::Event& event)
     if (!commands_done() || !impl_->widget_manager)
         return;
     impl_->current_event = &event;
-    const auto& widgets = impl_->widget_manager->mWidgets;
-    std::vector<Control*> tops;
-    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-        if (Control* control = Control::from_widget(*it))
-            tops.push_back(control);
-    for (Control* control : tops)
+    for (Control* control : top_level_controls(*impl_->widget_manager))
         impl_->collect(*control, event);
     event.set_consumed(nullptr);
     // Moved out first: a process call may dispatch again.
@@ -148,9 +186,89 @@ void ScreenSystem::dispatch(const events::Event& event)
     impl_->current_event = nullptr;
 }
 
-void ScreenSystem::on_cursor_move(int, int) { track_hover(); }
+void ScreenSystem::on_cursor_move(int x, int y)
+{
+    hide_tooltip_outside(x, y);
+    track_hover();
+}
 
-void ScreenSystem::on_hover(int, int) {}
+void ScreenSystem::on_hover(int x, int y)
+{
+    if (visual_holders_active() || !impl_->widget_manager)
+        return;
+    boost::shared_ptr<Tooltip> current = impl_->current_tooltip.lock();
+    if (current && !impl_->widget_manager->mPopupCommandWidget) {
+        impl_->current_tooltip.reset();
+        current.reset();
+    }
+    if (current && current->hit_test({x, y}))
+        return;
+    if (boost::shared_ptr<Tooltip> found = find_tooltip(*impl_->widget_manager, {x, y}))
+        show_tooltip_at(found, x, y);
+    else if (current)
+        hide_tooltip();
+}
+
+void ScreenSystem::hide_tooltip_outside(int x, int y)
+{
+    boost::shared_ptr<Tooltip> current = impl_->current_tooltip.lock();
+    if (current && !current->hit_test({x, y}))
+        hide_tooltip();
+}
+
+void ScreenSystem::show_tooltip(const boost::shared_ptr<Tooltip>& tooltip)
+{
+    impl_->current_tooltip = tooltip;
+    if (!impl_->widget_manager)
+        return;
+    impl_->widget_manager->RemoveRootWidget();
+    impl_->widget_manager->SetRootWidget(widget_of(*tooltip));
+}
+
+void ScreenSystem::show_tooltip_at(const boost::shared_ptr<Tooltip>& tooltip, int x, int y)
+{
+    show_tooltip(tooltip);
+    const int width = Kit::kit_app_instance ? Kit::kit_app_instance->mWidth
+                                            : (impl_->widget_manager ? impl_->widget_manager->mWidth : 0);
+    tooltip->set_position(place_tooltip(tooltip->get_dimensions(), x, y, width, tooltip->get_offset()));
+}
+
+void ScreenSystem::hide_tooltip()
+{
+    boost::shared_ptr<Tooltip> current = impl_->current_tooltip.lock();
+    if (!current)
+        return;
+    current->on_hiding();
+    impl_->current_tooltip.reset();
+    if (impl_->widget_manager)
+        impl_->widget_manager->RemoveRootWidget();
+}
+
+boost::shared_ptr<Tooltip> ScreenSystem::current_tooltip() const { return impl_->current_tooltip.lock(); }
+
+void ScreenSystem::set_change_effect(const boost::shared_ptr<ChangeScreenEffect>& effect)
+{
+    impl_->change_effect = effect;
+}
+
+const boost::shared_ptr<ChangeScreenEffect>& ScreenSystem::change_effect() const { return impl_->change_effect; }
+
+void ScreenSystem::on_commands_processed()
+{
+    if (impl_->change_effect)
+        impl_->change_effect->impl().on_commands_processed();
+}
+
+bool ScreenSystem::can_process_commands()
+{
+    return !impl_->change_effect || impl_->change_effect->impl().can_process_commands();
+}
+
+void ScreenSystem::on_calculated()
+{
+    if (impl_->change_effect)
+        impl_->change_effect->impl().update(frame_seconds());
+}
 
 void ScreenSystem::track_hover()
 {
@@ -223,6 +341,8 @@ void ScreenSystem::on_top_removed()
     BasicScreen* basic = as_basic(top());
     if (!basic)
         return;
+    if (impl_->change_effect)
+        impl_->change_effect->impl().on_top_removed(basic);
     if (impl_->widget_manager)
         impl_->widget_manager->RemoveWidget(root_widget(*basic));
     basic->on_popped();

@@ -9,6 +9,9 @@
 #include "velto/math/point2.h"
 #include "velto/screens/screen_system.h"
 
+#include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
+
 #include <memory>
 
 namespace Kit {
@@ -17,8 +20,10 @@ class WidgetManager;
 
 namespace velto::kit {
 
+class ChangeScreenEffect;
 class Control;
 class KitInputProcessor;
+class Tooltip;
 class ResourceManager;
 namespace events {
 class Event;
@@ -35,6 +40,23 @@ public:
     // The live input state.
     const Input& input() const;
 
+    // The effect that holds and animates full-screen changes; none by default.
+    void set_change_effect(const boost::shared_ptr<ChangeScreenEffect>& effect);
+    const boost::shared_ptr<ChangeScreenEffect>& change_effect() const;
+    // The change effect holds the queue while it animates; true without one.
+    bool can_process_commands() override;
+
+    // The tooltip becomes the widget manager's popup widget (at the pointer for the _at form:
+    // centred above it, inside the application's width).
+    void show_tooltip(const boost::shared_ptr<Tooltip>& tooltip);
+    void show_tooltip_at(const boost::shared_ptr<Tooltip>& tooltip, int x, int y);
+    // Runs the shown tooltip's closing hook and removes it.
+    void hide_tooltip();
+    // The tooltip shown now, empty when none lives.
+    boost::shared_ptr<Tooltip> current_tooltip() const;
+    // Closes the shown tooltip when the point is not on it.
+    void hide_tooltip_outside(int x, int y);
+
     // Every basic screen on the stack, bottom first, places its control.
     void place_controls() override;
     // Passes every message on to on_window_message.
@@ -43,7 +65,10 @@ public:
 
     // Offers one event to the controls; a control destroyed meanwhile is skipped.
     void dispatch(const events::Event& event);
+    // Closes a tooltip the pointer left and asks for the next hover notification.
     void on_cursor_move(int x, int y);
+    // Shows the tooltip of the control under the resting pointer (only the top screen and what
+    // lies in front of it), or closes the shown one when there is none.
     void on_hover(int x, int y);
     void track_hover();
 
@@ -65,6 +90,9 @@ protected:
     void on_screen_pushed(const ScreenPtr& screen) override;
     void on_screen_pushed_overlay(const ScreenPtr& screen) override;
     void on_top_removed() override;
+    // Forwarded to the change effect when one is installed.
+    void on_commands_processed() override;
+    void on_calculated() override;
 
 private:
     struct _Impl_;

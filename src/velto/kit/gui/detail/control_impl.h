@@ -37,6 +37,7 @@ struct Control_Impl_ : public Kit::Widget {
     bool user_flag = false;
     boost::shared_ptr<Tooltip> tooltip;
     boost::shared_ptr<Kit::MemoryImage> input_mask;
+    boost::shared_ptr<a3d::AnimationRender> input_mask_animation;
     Control::TestHandler test_handler;
     Control::ProcessHandler process_handler;
     std::string property_manager_id;
