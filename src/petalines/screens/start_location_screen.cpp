@@ -212,7 +212,7 @@ boost::shared_ptr<velto::kit::Control> StartLocationScreen::make_balloon(velto::
 void StartLocationScreen::on_calculate()
 {
     BasicScreen::on_calculate();
-    frame_step_ = Kit::kit_app_instance ? frame_seconds(*Kit::kit_app_instance) : 0.0f;
+    frame_step_ = frame_seconds(Kit::kit_app_instance);
     if (next_hint_)
         next_hint_->update(frame_step_);
     if (prev_hint_)

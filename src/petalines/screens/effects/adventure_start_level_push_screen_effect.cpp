@@ -29,7 +29,7 @@ void AdventureStartLevelPushScreenEffect::start()
 
 bool AdventureStartLevelPushScreenEffect::is_running()
 {
-    frame_time_ = frame_seconds(*app_);
+    frame_time_ = frame_seconds(app_);
     if (fade_ >= 1.0f)
         return false;
     if (zoom_ < 1.0f)
@@ -42,7 +42,7 @@ bool AdventureStartLevelPushScreenEffect::is_running()
 
 Kit::Rect AdventureStartLevelPushScreenEffect::source_rect() const
 {
-    const auto [window_width, window_height] = window_size(*app_);
+    const auto [window_width, window_height] = window_size(app_);
     const float w = static_cast<float>(window_width), h = static_cast<float>(window_height);
     const float cx = static_cast<float>(zoom_center_.x), cy = static_cast<float>(zoom_center_.y);
     const float ox = static_cast<float>(map_offset_.x), oy = static_cast<float>(map_offset_.y);
@@ -61,7 +61,7 @@ Kit::Rect AdventureStartLevelPushScreenEffect::source_rect() const
 
 void AdventureStartLevelPushScreenEffect::draw(Kit::Graphics* g)
 {
-    const auto [width, height] = window_size(*app_);
+    const auto [width, height] = window_size(app_);
     if (map_snapshot_)
         g->DrawImage(map_snapshot_.get(), Kit::Rect(0, 0, width, height), source_rect());
     if (fade_ > 0 && screen_picture_)

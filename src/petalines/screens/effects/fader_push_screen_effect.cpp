@@ -27,7 +27,7 @@ void FaderPushScreenEffect::start()
 
 bool FaderPushScreenEffect::is_running()
 {
-    frame_time_ = frame_seconds(*app_);
+    frame_time_ = frame_seconds(app_);
     progress_ = std::min(progress_ + rate_ * frame_time_, 1.0f);
     return progress_ < 1.0f;
 }
@@ -36,7 +36,7 @@ int FaderPushScreenEffect::veil_alpha() const { return static_cast<int>(progress
 
 void FaderPushScreenEffect::draw(Kit::Graphics* g)
 {
-    const auto [width, height] = window_size(*app_);
+    const auto [width, height] = window_size(app_);
     const Kit::Color saved = g->GetColor();
     g->SetColor(Kit::Color(0, 0, 0, veil_alpha()));
     g->FillRect(0, 0, width, height);

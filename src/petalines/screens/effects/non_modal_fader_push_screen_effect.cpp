@@ -27,12 +27,12 @@ void NonModalFaderPushScreenEffect::start()
     // The effect control is already on the window: it must not draw an earlier run's picture
     // into the new one.
     old_picture_.reset();
-    old_picture_ = create_window_image(*app_);
+    old_picture_ = create_window_image(app_);
 }
 
 bool NonModalFaderPushScreenEffect::is_running()
 {
-    frame_time_ = frame_seconds(*app_);
+    frame_time_ = frame_seconds(app_);
     if (progress_ >= 1.0f)
         return false;
     progress_ = std::min(progress_ + rate_ * frame_time_, 1.0f);

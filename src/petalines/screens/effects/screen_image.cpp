@@ -7,6 +7,7 @@
 #include "velto/kit/app/app.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/control.h"
+#include "velto/kit/gui/skin/skin.h"
 
 #include <boost/make_shared.hpp>
 
@@ -35,25 +36,30 @@ boost::shared_ptr<Kit::MemoryImage> create_screen_image(velto::kit::BasicScreen&
     return image;
 }
 
-boost::shared_ptr<Kit::MemoryImage> create_window_image(Kit::KitAppBase& app)
+boost::shared_ptr<Kit::MemoryImage> create_window_image(Kit::KitAppBase* app)
 {
     const auto [width, height] = window_size(app);
     auto image = cleared_image(width, height);
-    if (app.mWidgetManager) {
+    if (app && app->mWidgetManager) {
         Kit::Graphics g(image.get());
-        app.mWidgetManager->DrawWidgets(&g);
+        app->mWidgetManager->DrawWidgets(&g);
     }
     return image;
 }
 
-float frame_seconds(const Kit::KitAppBase& app)
+float frame_seconds(const Kit::KitAppBase* app)
 {
+    if (!app)
+        return velto::kit::control_step_seconds();
     // The GUI layer's application measures its own steps; a bare framework one has its setting.
-    if (const auto* gui_app = dynamic_cast<const velto::kit::App*>(&app))
+    if (const auto* gui_app = dynamic_cast<const velto::kit::App*>(app))
         return static_cast<float>(gui_app->frame_time()) / 1000.0f;
-    return static_cast<float>(app.mFrameTime) / 1000.0f;
+    return static_cast<float>(app->mFrameTime) / 1000.0f;
 }
 
-std::pair<int, int> window_size(const Kit::KitAppBase& app) { return {app.mWidth, app.mHeight}; }
+std::pair<int, int> window_size(const Kit::KitAppBase* app)
+{
+    return app ? std::pair{app->mWidth, app->mHeight} : velto::kit::screen_size();
+}
 
 }  // namespace velto::petalines

@@ -22,12 +22,14 @@ boost::shared_ptr<Kit::MemoryImage> create_screen_image(velto::kit::BasicScreen&
 
 // An image of the window's size, cleared, with every widget of the application's widget manager
 // drawn into it as the window shows them now.
-boost::shared_ptr<Kit::MemoryImage> create_window_image(Kit::KitAppBase& app);
+boost::shared_ptr<Kit::MemoryImage> create_window_image(Kit::KitAppBase* app);
 
-// The application's last frame time in milliseconds, in seconds.
-float frame_seconds(const Kit::KitAppBase& app);
+// The application's last frame time in milliseconds, in seconds; without an application the
+// controls' step.
+float frame_seconds(const Kit::KitAppBase* app);
 
-// The drawing area of the effects: the application's width and height.
-std::pair<int, int> window_size(const Kit::KitAppBase& app);
+// The drawing area of the effects: the application's width and height; without an application
+// the screens' size.
+std::pair<int, int> window_size(const Kit::KitAppBase* app);
 
 }  // namespace velto::petalines
