@@ -4,6 +4,7 @@
 #include "petalines/screens/effects/adventure_start_level_push_screen_effect.h"
 #include "petalines/screens/effects/fader_push_screen_effect.h"
 #include "petalines/screens/effects/non_modal_fader_push_screen_effect.h"
+#include "velto/kit/gui/skin/skin.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,35 @@ TEST(AdventureStartLevelPushScreenEffect, DrawsTheMapAloneUntilTheFadeBegins)
     small.set_frame_ms(1000);
     effect.is_running();
     EXPECT_TRUE(close_to(draw(), red)) << "faded in";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FaderPushScreenEffect, WithoutAnApplicationItStepsByTheControlsStepOverTheScreenSize)
+{
+    ASSERT_EQ(Kit::kit_app_instance, nullptr);
+    velto::kit::set_screen_size(40, 30);
+    BlockScreen dialog(20, 10, red);
+    FaderPushScreenEffect effect(&dialog, nullptr, 0.25f);
+    effect.start();
+    // The framework's default step of 10 ms: 25 polls to the end.
+    int polls = 1;
+    while (effect.is_running() && polls < 100)
+        ++polls;
+    EXPECT_EQ(polls, 25);
+
+    auto canvas = boost::make_shared<Kit::MemoryImage>();
+    canvas->Create(50, 40);
+    std::fill(canvas->GetBits(), canvas->GetBits() + 50 * 40, white);
+    canvas->BitsChanged();
+    Kit::Graphics g(canvas.get());
+    effect.draw(&g);
+    EXPECT_TRUE(close_to(pixel(*canvas, 39, 29), 0xFF7F7F7F)) << "veiled inside the screen";
+    EXPECT_EQ(pixel(*canvas, 45, 35), white) << "nothing beyond it";
+    EXPECT_TRUE(close_to(pixel(*canvas, 10, 10), red)) << "the dialog centred on the screen";
+    velto::kit::set_screen_size(0, 0);
 }
 
 }  // namespace
