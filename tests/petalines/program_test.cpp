@@ -260,6 +260,7 @@ TEST(Program, StartsInItsStepsAndShutsDownInItsOrder)
     std::size_t at = 0;
     for (const char* line :
          {"Petalines starting", "Archive main.pak mounted", "No factory for class velto::petalines::GameHolder",
+          "Window icon data/icon/petalines_64.png",
           "Language en: xml/en/skin_en.xml, xml/en/en.xml, xml/properties_en.xml, xml/properties.xml",
           "start_logo_screen", "Main window 800x600 \"Petalines\"", "kit::~App()", "Petalines finished",
           "Exit action play.url not opened without a display: https://example.org/play"}) {

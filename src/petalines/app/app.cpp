@@ -1,8 +1,11 @@
 #include "petalines/app/app.h"
 
+#include "imagelib/image.h"
+#include "imagelib/image_lib.h"
 #include "kit/util/string_util.h"
 #include "petalines/app/options.h"
 #include "platform/win32/message_queue.h"
+#include "platform/win32/window_icon.h"
 #include "velto/io/factory.h"
 #include "velto/kit/app/language.h"
 #include "velto/kit/gui/screen_system.h"
@@ -19,6 +22,7 @@ struct App::_Impl_ {
     std::unique_ptr<velto::kit::MusicPlayer> music_player = std::make_unique<velto::kit::MusicPlayer>();
     boost::function<void()> game_screen_hook;
     bool statistics_started = false;
+    std::unique_ptr<ImageLib::Image> icon;
     int quit_after_frames = 0;
     int frames_presented = 0;
 };
@@ -56,6 +60,31 @@ void App::run_game_screen_hook()
 }
 
 void App::LostFocusHook() { run_game_screen_hook(); }
+
+bool App::set_icon_file(const std::string& path)
+{
+    std::unique_ptr<ImageLib::Image> icon(ImageLib::LoadImageFile(path));
+    if (!icon || !icon->GetBits() || icon->GetWidth() <= 0 || icon->GetHeight() <= 0) {
+        log_line(warning_log, "Cannot load the window icon ") << path << std::endl;
+        return false;
+    }
+    impl_->icon = std::move(icon);
+    if (!mHWnd)
+        return true;
+    if (!platform::set_window_icon(mHWnd, impl_->icon->GetBits(), impl_->icon->GetWidth(), impl_->icon->GetHeight())) {
+        log_line(warning_log, "Cannot show the window icon ") << path << std::endl;
+        return false;
+    }
+    log_line(message_log, "Window icon ") << path << std::endl;
+    return true;
+}
+
+void App::MakeWindow()
+{
+    velto::kit::App::MakeWindow();
+    if (impl_->icon && mHWnd)
+        platform::set_window_icon(mHWnd, impl_->icon->GetBits(), impl_->icon->GetWidth(), impl_->icon->GetHeight());
+}
 
 void App::apply_cursors()
 {

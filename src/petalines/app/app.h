@@ -51,6 +51,11 @@ public:
     // The stack is empty and no screen command waits.
     bool all_screens_closed();
 
+    // Loads the window icon (an image file, through the archive too) and gives it to the main
+    // window now and to every window made later. False, with a log line, when the picture cannot
+    // be loaded or shown; the window keeps what it had.
+    bool set_icon_file(const std::string& path);
+
     // Closes the main window after that many presented frames (0: never), so that headless runs
     // end on their own.
     void set_quit_after_frames(int frames);
@@ -61,6 +66,8 @@ public:
     bool is_finished() override;
     velto::screens::ScreenSystem* create_screen_system() override;
     void LostFocusHook() override;
+    // The GUI layer's window, then the icon.
+    void MakeWindow() override;
     bool DrawDirtyStuff() override;
     void BringToFront(WPARAM wparam, LPARAM lparam) override;
 

@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* common_group = "Common";
 constexpr const char* title_key = "root/app/@title";
+constexpr const char* window_icon_file = "data/icon/petalines_64.png";
 
 bool plain_code(const std::string& code)
 {
@@ -117,6 +118,9 @@ void GameStart::run()
     App& app = impl_->app;
     // The application's initialisation filled the table already; the fill is the same each time.
     Kit::InitTriangleRasterizers();
+
+    // On the window as it is: making it again only to show the icon would cost a renderer.
+    app.set_icon_file(window_icon_file);
 
     load_properties_files(app);
     const std::string& code = load_language_id();

@@ -3,6 +3,8 @@
 #include "petalines/app/app.h"
 
 #include "game_app_fixture.h"
+#include "imagelib/image.h"
+#include "imagelib/image_lib.h"
 #include "petalines/bonuses/bonus.h"
 #include "velto/io/factory.h"
 #include "velto/screens/screen_system.h"
@@ -11,6 +13,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -63,6 +66,22 @@ TEST_F(GameAppTest, LosingTheFocusRunsTheGameScreenHookOnlyWhenSet)
     app.set_game_screen_hook(boost::function<void()>());
     app.run_game_screen_hook();
     EXPECT_EQ(called, 1);
+}
+
+// The icon is shown on the window as it is; a picture that cannot be read leaves it alone.
+TEST_F(GameAppTest, TheWindowIconIsLoadedAndShownWithoutANewWindow)
+{
+    app.Init();
+    ASSERT_TRUE(app.mHWnd);
+    const HWND window = app.mHWnd;
+    ImageLib::Image picture(16, 16);
+    std::fill(picture.GetBits(), picture.GetBits() + 16 * 16, 0xFFF27BA8u);
+    ASSERT_TRUE(ImageLib::SavePngFile(program_file("icon.png"), picture));
+    write_program_file("damaged.png", "\x89PNG not really");
+    EXPECT_TRUE(app.set_icon_file("icon.png"));
+    EXPECT_EQ(app.mHWnd, window);
+    EXPECT_FALSE(app.set_icon_file("damaged.png"));
+    EXPECT_FALSE(app.set_icon_file("missing.png"));
 }
 
 TEST(GameLog, IsANamelessMessageChannel)
