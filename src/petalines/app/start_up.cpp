@@ -59,8 +59,24 @@ void load_properties(const char* id, const std::string& file)
     }
 }
 
-// Holds the stack until the game's own screens take its place.
-class FirstScreen : public velto::screens::Screen {};
+// Holds the stack until the game's own screens take its place. It comes once the group "Common"
+// is loaded, so its first activation applies the cursors, whose images are in that group.
+class FirstScreen : public velto::screens::Screen {
+public:
+    explicit FirstScreen(App& app) : app_(app) {}
+
+    void on_activated() override
+    {
+        if (cursors_applied_)
+            return;
+        cursors_applied_ = true;
+        app_.apply_cursors();
+    }
+
+private:
+    App& app_;
+    bool cursors_applied_ = false;
+};
 
 }  // namespace
 
@@ -99,7 +115,7 @@ void load_properties_files(velto::kit::App& app)
     load_properties(kit::common_property_manager_id, common_file);
 }
 
-boost::shared_ptr<velto::screens::Screen> make_first_screen() { return boost::make_shared<FirstScreen>(); }
+boost::shared_ptr<velto::screens::Screen> make_first_screen(App& app) { return boost::make_shared<FirstScreen>(app); }
 
 struct GameStart::_Impl_ {
     App& app;
@@ -194,7 +210,7 @@ int run_game(int quit_after_frames)
         for (const std::string& name : unregistered_game_classes())
             log_line(warning_log, "No factory for ") << name << std::endl;
 
-        GameStart start(app, make_first_screen());
+        GameStart start(app, make_first_screen(app));
         start.run();
         if (app.mHWnd) {
             RECT client{0, 0, 0, 0};

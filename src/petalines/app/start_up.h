@@ -40,8 +40,8 @@ const std::string& load_language_id();
 void load_properties_files(velto::kit::App& app);
 
 // Where the start-up hands over to the game's screens. Until they exist, a screen that holds the
-// stack and draws nothing.
-boost::shared_ptr<velto::screens::Screen> make_first_screen();
+// stack, draws nothing and applies the cursors when it first comes on top.
+boost::shared_ptr<velto::screens::Screen> make_first_screen(App& app);
 
 // The start-up after the application's initialisation, up to the play list. Holds the screens of
 // the start until shut_down.

@@ -45,6 +45,18 @@ public:
         App::ApplyCursor();
     }
 
+    // Runs updates until the condition holds or `limit` updates went by.
+    template <class Condition>
+    bool run_until(Condition condition, int limit)
+    {
+        for (int i = 0; i < limit && !mShutdown; ++i) {
+            if (condition())
+                return true;
+            UpdateApp();
+        }
+        return condition();
+    }
+
     app_fixture::SteppingClock* clock;
     app_test::FakeRenderer* renderer;
     std::vector<std::string> calls;

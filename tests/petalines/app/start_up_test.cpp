@@ -171,4 +171,59 @@ TEST_F(StartUpTest, ShutDownKeepsTheScreenModeAsTheFullScreenOption)
     EXPECT_TRUE(velto::petalines::full_screen_option());
 }
 
+// The shipped data set: its language, its title and the custom cursors, which need the skin.
+class ShippedDataStartUpTest : public app_fixture::AppTest {
+protected:
+    ShippedDataStartUpTest()
+    {
+        for (const char* folder : {"data", "xml"})
+            fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / folder, program_file(folder));
+        write_program_file("config/config_user.cfg.xml",
+                           game_app_fixture::user_config_with("full_screen=\"false\" custom_cursor=\"true\""));
+    }
+    ~ShippedDataStartUpTest() override
+    {
+        velto::kit::destroy_skin();
+        velto::kit::destroy_common_skin();
+        velto::kit::set_property_manager_selecter(velto::kit::PropertyManagerSelecterPtr());
+    }
+
+    void expect_custom_cursors()
+    {
+        EXPECT_TRUE(app.mCustomCursorsEnabled);
+        for (int kind : {0, 1, 2})
+            EXPECT_TRUE(app.mCursorDrawers[kind]) << kind;
+        EXPECT_FALSE(app.mCursorDrawers[3]);
+        EXPECT_EQ(app.GetCursorKind(), 0);
+    }
+
+    GameApp app;
+};
+
+// Without the load progress "Common" is loaded before the options are applied, so the cursors
+// come with them.
+TEST_F(ShippedDataStartUpTest, TheCustomCursorsTakeTheirImagesFromTheSkin)
+{
+    write_program_file("config/config.cfg.xml", "<root><debug show_load_progress=\"false\"/></root>");
+    app.Init();
+    velto::petalines::GameStart start(app, velto::petalines::make_first_screen(app));
+    start.run();
+    EXPECT_EQ(velto::petalines::load_language_id(), "en");
+    EXPECT_EQ(app.mTitle, L"Petalines");
+    expect_custom_cursors();
+    EXPECT_EQ(app.music_player().play_list_path(), "data/music/play_list.txt");
+}
+
+// With the load progress the cursors' images are there only once the loading is done: the first
+// screen applies them then.
+TEST_F(ShippedDataStartUpTest, AfterTheLoadingTheFirstScreenAppliesTheCursors)
+{
+    app.Init();
+    velto::petalines::GameStart start(app, velto::petalines::make_first_screen(app));
+    start.run();
+    EXPECT_FALSE(app.mCustomCursorsEnabled);
+    ASSERT_TRUE(app.run_until([&] { return app.mCustomCursorsEnabled; }, 20000));
+    expect_custom_cursors();
+}
+
 }  // namespace
