@@ -159,8 +159,8 @@ void GameStart::run()
     apply_options(app);
 
     // After the options: their screen-mode switch may have made the window again. The title is
-    // kept by the application too, so a window made later carries it.
-    // Without the text the product name stays.
+    // kept by the application too, so a window made later carries it; without the text the
+    // product name stays.
     if (kit::Skin* skin = kit::skin(); skin && skin->text_exists(title_key)) {
         const std::wstring title = skin->text(title_key);
         if (!title.empty()) {
