@@ -118,6 +118,22 @@ private:
     const test_support::TempDir& dir_;
 };
 
+// The line that reports the main window's client size and title; empty when there is none.
+std::string main_window_line(const std::string& log)
+{
+    const auto at = log.find("Main window ");
+    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+}
+
+// The shipped user configuration beside the program, with these attributes of "options".
+void write_user_options(const test_support::TempDir& dir, const std::string& attributes)
+{
+    fs::create_directories(dir.file("bin/config"));
+    test_support::write_file(dir.file("bin/config/config_user.cfg.xml"),
+                             "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<root>\r\n  <options " + attributes +
+                                 "/>\r\n</root>\r\n");
+}
+
 int count_after(const std::string& text, const std::string& label)
 {
     const auto at = text.find(label);
@@ -133,8 +149,13 @@ TEST(Program, OpensItsWindowRunsTheLoopAndClosesCleanly)
     ASSERT_EQ(Program::wait_exit(pid), 0);
 
     const std::string log = program.log();
-    EXPECT_NE(log.find("Main window 800x600 \"Petalines\""), std::string::npos) << log;
+    // A first start opens in full screen, the stored default, and keeps that mode for the next.
+    EXPECT_NE(log.find("KitAppBase::SwitchScreenMode(0, 1, 0)"), std::string::npos) << log;
+    EXPECT_NE(main_window_line(log).find("\"Petalines\""), std::string::npos) << log;
     EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
+    const std::string user_config = dir.file("data/Veltomark/Petalines/veltomark/config/config_user.cfg.xml");
+    EXPECT_NE(test_support::read_file(user_config).find("full_screen=\"1\""), std::string::npos)
+        << test_support::read_file(user_config);
     // The end-of-run counters of the loop, on the debugger output.
     const std::string counters = test_support::read_file(dir.file("stderr.txt"));
     EXPECT_GE(count_after(counters, "Draw Count    = "), 5) << counters;
@@ -209,6 +230,7 @@ TEST(Program, RunsInAWindowOnAnXDisplay)
         GTEST_SKIP() << why;
     test_support::TempDir dir;
     Program program(dir);
+    write_user_options(dir, "full_screen=\"false\"");
     const pid_t pid = program.start(
         {"PETALINES_QUIT_AFTER_FRAMES=5", "SDL_VIDEODRIVER=x11", "DISPLAY=" + server.display()},
         dir.file("stderr.txt"));
@@ -218,6 +240,62 @@ TEST(Program, RunsInAWindowOnAnXDisplay)
     EXPECT_NE(log.find("Main window 800x600 \"Petalines\""), std::string::npos) << log;
     EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
     EXPECT_NE(log.find("kit::~App()"), std::string::npos) << log;
+}
+
+// The start-up in its steps with the shipped data: the documents of the language, the options
+// (a damaged one repaired and written back), the window titled from the texts, the first screens;
+// then the shut-down, which keeps the screen mode, and the exit actions, which open nothing
+// headless.
+TEST(Program, StartsInItsStepsAndShutsDownInItsOrder)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+    write_user_options(dir, "music_volume=\"loud\" full_screen=\"false\"");
+    test_support::write_file(dir.file("bin/play.url"), "[InternetShortcut]\r\nURL=https://example.org/play\r\n");
+    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=5"}, dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
+    const std::string log = program.log();
+    std::size_t at = 0;
+    for (const char* line :
+         {"Petalines starting", "Archive main.pak mounted", "No factory for class velto::petalines::GameHolder",
+          "Window icon data/icon/petalines_64.png",
+          "Language en: xml/en/skin_en.xml, xml/en/en.xml, xml/properties_en.xml, xml/properties.xml",
+          "start_logo_screen", "Main window 800x600 \"Petalines\"", "kit::~App()", "Petalines finished",
+          "Exit action play.url not opened without a display: https://example.org/play"}) {
+        const std::size_t next = log.find(line, at);
+        ASSERT_NE(next, std::string::npos) << line << "\n" << log;
+        at = next;
+    }
+    EXPECT_EQ(log.find("SwitchScreenMode"), std::string::npos) << log;
+    const std::string user = test_support::read_file(
+        dir.file("data/Veltomark/Petalines/veltomark/config/config_user.cfg.xml"));
+    for (const char* attribute : {"music_volume=\"50\"", "sound_volume=\"100\"", "full_screen=\"0\"",
+                                  "acceleration=\"true\"", "custom_cursor=\"false\""})
+        EXPECT_NE(user.find(attribute), std::string::npos) << attribute << "\n" << user;
+    const std::string application = test_support::read_file(dir.file("bin/config/config.cfg.xml"));
+    EXPECT_NE(application.find("show_load_progress=\"true\""), std::string::npos) << application;
+    EXPECT_NE(application.find("cheats_enable=\"false\""), std::string::npos) << application;
+}
+
+// Without the load progress the shared resources load before the first screen, which comes at once.
+TEST(Program, WithoutTheLoadProgressTheFirstScreenComesAtOnce)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+    write_user_options(dir, "full_screen=\"false\"");
+    fs::create_directories(dir.file("bin/config"));
+    test_support::write_file(dir.file("bin/config/config.cfg.xml"),
+                             "<root><debug show_load_progress=\"false\"/></root>");
+    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=3"}, dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
+    const std::string log = program.log();
+    EXPECT_NE(log.find("start_first_screen"), std::string::npos) << log;
+    EXPECT_EQ(log.find("start_logo_screen"), std::string::npos) << log;
+    EXPECT_EQ(log.find("start_loading_screen"), std::string::npos) << log;
 }
 
 // The data is found beside the executable, whatever folder the program is started from: it makes

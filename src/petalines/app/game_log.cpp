@@ -4,7 +4,7 @@ namespace velto::petalines {
 
 LogChannel& game_log()
 {
-    static LogChannel channel("game", 4, 0);
+    static LogChannel channel("", 4, 0);  // flags 4: the message kind
     return channel;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The game's log channel: screens write their construction and activation lines here, the
-// session one line per message. Entries go to the default log under the name "game".
+// The game's log: screens write their construction and activation lines here, the session one
+// line per message. A message channel with an empty name, so its entries begin with "[] ".
 //
 //   log_line(game_log(), "ShopScreen::on_activated") << std::endl;
 #include "velto/log.h"

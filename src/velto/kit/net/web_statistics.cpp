@@ -195,6 +195,14 @@ bool WebStatistics::sender_running() const { return impl_->sender_running; }
 
 WebStatistics& web_statistics()
 {
+    // The client finishes at program exit (also when a second copy of the program ends inside its
+    // start-up) and profiles that work: the profiler's records are made first, so that they are
+    // destroyed after the client.
+    static const bool profiler_ready = [] {
+        ProfileScope scope("web_statistics");
+        return true;
+    }();
+    static_cast<void>(profiler_ready);
     static WebStatistics instance;
     return instance;
 }

@@ -1,0 +1,91 @@
+// The exit actions: shortcuts and a program that a distribution may put beside the game, started
+// once the game's window is gone.
+#include "petalines/app/start_up.h"
+
+#include "kit/util/path_util.h"
+#include "platform/win32/shell_execute.h"
+#include "velto/log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+namespace velto::petalines {
+
+namespace {
+
+constexpr const char* exit_actions[] = {"play.url", "Homepage.url", "fscommand\\wgame.exe"};
+// A shortcut is a few lines; more is no shortcut.
+constexpr std::streamsize shortcut_limit = 64 * 1024;
+
+bool ends_with(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && std::equal(end.rbegin(), end.rend(), text.rbegin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+bool starts_with_nocase(const std::string& text, const std::string& start)
+{
+    return text.size() >= start.size() && std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// The "URL=" line of an Internet shortcut when it names an http or https address without blanks
+// or control characters; empty otherwise.
+std::string shortcut_address(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<std::size_t>(shortcut_limit), '\0');
+    in.read(text.data(), shortcut_limit);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!starts_with_nocase(line, "url="))
+            continue;
+        const std::string address = line.substr(4);
+        const bool web = starts_with_nocase(address, "http://") || starts_with_nocase(address, "https://");
+        const bool plain = std::none_of(address.begin(), address.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; });
+        return web && plain ? address : std::string();
+    }
+    return std::string();
+}
+
+}  // namespace
+
+void run_exit_actions(bool headless)
+{
+    for (const char* action : exit_actions) {
+        std::string file = action;
+        std::replace(file.begin(), file.end(), '\\', '/');
+        if (!Kit::FileExists(file))
+            continue;
+        if (!ends_with(file, ".url")) {
+            log_line(message_log, "Exit action ") << action << " is a program and is not started" << std::endl;
+            continue;
+        }
+        const std::string address = shortcut_address(file);
+        if (address.empty()) {
+            log_line(warning_log, "Exit action ") << action << " holds no http or https address" << std::endl;
+            continue;
+        }
+        if (headless) {
+            log_line(message_log, "Exit action ")
+                << action << " not opened without a display: " << address << std::endl;
+            continue;
+        }
+        log_line(message_log, "Exit action ") << action << ": " << address << std::endl;
+        ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+}
+
+}  // namespace velto::petalines

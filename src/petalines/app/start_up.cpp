@@ -1,0 +1,233 @@
+#include "petalines/app/start_up.h"
+
+#include "kit/app/app_folders.h"
+#include "kit/pak/pak_interface.h"
+#include "kit/raster/triangle_rasterizer.h"
+#include "kit/util/string_util.h"
+#include "petalines/app/app.h"
+#include "petalines/app/data_paths.h"
+#include "petalines/app/options.h"
+#include "petalines/start/start_screens.h"
+#include "platform/message_box.h"
+#include "velto/kit/app/language.h"
+#include "velto/kit/config/xml_value_map.h"
+#include "velto/kit/dev/kit_developer_tools.h"
+#include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/resources/resource_manager.h"
+#include "velto/kit/sound/music_player.h"
+#include "velto/log.h"
+#include "velto/screens/screen_system.h"
+
+#include <boost/make_shared.hpp>
+
+#include <exception>
+
+namespace velto::petalines {
+
+namespace {
+
+constexpr const char* common_group = "Common";
+constexpr const char* title_key = "root/app/@title";
+constexpr const char* window_icon_file = "data/icon/petalines_64.png";
+
+bool plain_code(const std::string& code)
+{
+    if (code.empty() || code.size() > 32)
+        return false;
+    for (char c : code) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+// Loads the properties document into the manager of the id, registering the manager when there
+// is none yet.
+void load_properties(const char* id, const std::string& file)
+{
+    try {
+        if (!kit::property_manager_selecter())
+            kit::set_property_manager_selecter(boost::make_shared<kit::PropertyManagerSelecter>());
+        if (properties::PropertyManager* manager = kit::property_manager(id))
+            manager->load(file);
+        else
+            kit::property_manager_selecter()->register_property_manager(id, file);
+    } catch (const std::exception& e) {
+        log_line(error_log, "Cannot load the properties ") << file << ": " << e.what() << std::endl;
+    }
+}
+
+// Holds the stack until the game's own screens take its place. It comes once the group "Common"
+// is loaded, so its first activation applies the cursors, whose images are in that group.
+class FirstScreen : public velto::screens::Screen {
+public:
+    explicit FirstScreen(App& app) : app_(app) {}
+
+    void on_activated() override
+    {
+        if (cursors_applied_)
+            return;
+        cursors_applied_ = true;
+        app_.apply_cursors();
+    }
+
+private:
+    App& app_;
+    bool cursors_applied_ = false;
+};
+
+}  // namespace
+
+std::string read_language_id(const std::string& document, const std::string& fallback)
+{
+    kit::XmlValueMap values;
+    if (!values.load(document)) {
+        log_line(warning_log, "No language identifier in ")
+            << document << "; \"" << fallback << "\" is used" << std::endl;
+        return fallback;
+    }
+    const std::string code = values.get("language/@lang");
+    if (plain_code(code))
+        return code;
+    log_line(warning_log, document) << ": the language \"" << code << "\" is no plain code; \"" << fallback
+                                    << "\" is used" << std::endl;
+    return fallback;
+}
+
+const std::string& load_language_id()
+{
+    static std::string code;
+    if (code.empty())
+        code = read_language_id(language_id_document, kit::language());
+    return code;
+}
+
+void load_properties_files(velto::kit::App& app)
+{
+    const std::string& code = load_language_id();
+    const std::string language_file = xml_dir_path() + "/properties_" + code + ".xml";
+    app.set_lang_properties_file(language_file);
+    load_properties(kit::lang_property_manager_id, language_file);
+    const std::string common_file = xml_dir_path() + "/properties" + ".xml";
+    app.set_properties_file(common_file);
+    load_properties(kit::common_property_manager_id, common_file);
+}
+
+boost::shared_ptr<velto::screens::Screen> make_first_screen(App& app) { return boost::make_shared<FirstScreen>(app); }
+
+struct GameStart::_Impl_ {
+    App& app;
+    boost::shared_ptr<velto::screens::Screen> first_screen;
+    std::unique_ptr<StartScreens> start_screens;
+};
+
+GameStart::GameStart(App& app, boost::shared_ptr<velto::screens::Screen> first_screen)
+    : impl_(std::make_unique<_Impl_>(_Impl_{app, std::move(first_screen), nullptr}))
+{}
+
+GameStart::~GameStart() = default;
+
+void GameStart::run()
+{
+    App& app = impl_->app;
+    // The application's initialisation filled the table already; the fill is the same each time.
+    Kit::InitTriangleRasterizers();
+
+    // On the window as it is: making it again only to show the icon would cost a renderer.
+    app.set_icon_file(window_icon_file);
+
+    load_properties_files(app);
+    const std::string& code = load_language_id();
+    kit::set_skin_file(xml_dir_path() + "/" + code + "/skin_" + code + ".xml");
+    kit::set_language(code);
+    kit::set_language_text_file(xml_dir_path() + "/" + code + "/" + code + ".xml");
+    kit::set_resource_definitions_file(xml_dir_path() + "/resource.xml");
+    log_line(message_log, "Language ") << code << ": " << kit::skin_file() << ", " << kit::language_text_file() << ", "
+                                       << app.lang_properties_file() << ", " << app.properties_file() << std::endl;
+    kit::set_screen_size(app.mWidth, app.mHeight);
+
+    const bool progress = show_load_progress();
+    if (progress)
+        kit::create_skin(app.resource_manager());
+    else
+        kit::create_skin_and_load(app.resource_manager(), common_group);
+    kit::set_common_skin_file(xml_dir_path() + "/common_skin.xml");
+    kit::create_common_skin(app.resource_manager());
+
+    apply_options(app);
+
+    // After the options: their screen-mode switch may have made the window again. The title is
+    // kept by the application too, so a window made later carries it; without the text the
+    // product name stays.
+    if (kit::Skin* skin = kit::skin(); skin && skin->text_exists(title_key)) {
+        const std::wstring title = skin->text(title_key);
+        if (!title.empty()) {
+            app.mTitle = title;
+            if (app.mHWnd)
+                SetWindowTextW(app.mHWnd, title.c_str());
+        }
+    }
+
+    if (velto::screens::ScreenSystem* screens = app.screen_system()) {
+        if (progress) {
+            impl_->start_screens = std::make_unique<StartScreens>(app, impl_->first_screen);
+            impl_->start_screens->start();
+        } else {
+            log_line(message_log, "start_first_screen") << std::endl;
+            screens->push(impl_->first_screen);
+        }
+    }
+
+    if (!app.music_player().load_play_list(music_play_list_path()))
+        log_line(warning_log, "No music play list ") << music_play_list_path() << std::endl;
+}
+
+void GameStart::shut_down()
+{
+    set_full_screen_option(!impl_->app.mIsWindowed);
+    impl_->start_screens.reset();
+    impl_->first_screen.reset();
+}
+
+int run_game(int quit_after_frames)
+{
+    Kit::SetCommonAppDataSubfolder(user_data_subfolder);
+    int exit_code = 0;
+    {
+        App app;
+        app.set_quit_after_frames(quit_after_frames);
+        app.set_developer_tools(std::make_unique<velto::kit::KitDeveloperTools>());
+        app.mWidth = 800;
+        app.mHeight = 600;
+        log_line(message_log, "Petalines starting") << std::endl;
+        app.Init();
+        // Init mounts the archive of the program folder when there is one; every other name is
+        // read from the disk.
+        if (gPakInterface && !gPakInterface->mPakArchives.empty())
+            log_line(message_log, "Archive main.pak mounted: ")
+                << gPakInterface->mEntries.size() - 1 << " files" << std::endl;
+        for (const std::string& name : unregistered_game_classes())
+            log_line(warning_log, "No factory for ") << name << std::endl;
+
+        GameStart start(app, make_first_screen(app));
+        start.run();
+        if (app.mHWnd) {
+            RECT client{0, 0, 0, 0};
+            GetClientRect(app.mHWnd, &client);
+            log_line(message_log, "Main window ") << client.right << "x" << client.bottom << " \""
+                                                  << Kit::WStringToString(app.mTitle) << "\"" << std::endl;
+        }
+        app.Start();
+        start.shut_down();
+        exit_code = app.mExitCode;
+    }
+    kit::set_property_manager_selecter(kit::PropertyManagerSelecterPtr());
+    log_line(message_log, "Petalines finished") << std::endl;
+    run_exit_actions(!platform::has_display());
+    return exit_code;
+}
+
+}  // namespace velto::petalines

@@ -1,0 +1,75 @@
+#pragma once
+// The whole life of the program: start-up, the main loop and shut-down.
+//
+// Start-up: the user-data subfolder, the application object, its initialisation, the language
+// from "xml/language_id.xml", the properties, skin, text and resource documents of that
+// language, the skin (with the group "Common" loaded at once unless the load progress is shown),
+// the common skin, the options, the window title from the texts, the first screen and the music
+// play list. Shut-down: the screen mode kept as the full-screen option, the screens released,
+// the application object destroyed, then the exit actions beside the program ("play.url",
+// "Homepage.url", "fscommand\wgame.exe").
+#include "velto/screens/screen.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <memory>
+#include <string>
+
+namespace velto::kit {
+class App;
+}
+
+namespace velto::petalines {
+
+class App;
+class StartScreens;
+
+inline constexpr const char* language_id_document = "xml/language_id.xml";
+
+// The code of "language/@lang" in the document when it is a plain code (letters, digits, "-"
+// and "_", 1 to 32 of them: it becomes part of file names); otherwise, also for a missing
+// document, the fallback, with a log line.
+std::string read_language_id(const std::string& document, const std::string& fallback);
+// The process-wide language code: read from the language identifier document at the first call,
+// falling back to the GUI layer's current language (the publisher document's), then kept.
+const std::string& load_language_id();
+
+// "xml/properties_<code>.xml" into the language property manager, then "xml/properties.xml" into
+// the common one; both are given to the application. A document that cannot be read is logged
+// and leaves its manager empty.
+void load_properties_files(velto::kit::App& app);
+
+// Where the start-up hands over to the game's screens. Until they exist, a screen that holds the
+// stack, draws nothing and applies the cursors when it first comes on top.
+boost::shared_ptr<velto::screens::Screen> make_first_screen(App& app);
+
+// The start-up after the application's initialisation, up to the play list. Holds the screens of
+// the start until shut_down.
+class GameStart {
+public:
+    GameStart(App& app, boost::shared_ptr<velto::screens::Screen> first_screen);
+    ~GameStart();
+    GameStart(const GameStart&) = delete;
+    GameStart& operator=(const GameStart&) = delete;
+
+    // The start-up steps in their order; the first screen is queued, shown from the first update.
+    void run();
+    // The first steps of shut-down: the screen mode kept as the full-screen option, the start
+    // screens released.
+    void shut_down();
+
+private:
+    struct _Impl_;
+    std::unique_ptr<_Impl_> impl_;
+};
+
+// The exit actions, each when its file exists in the current folder: the http and https address
+// of a ".url" shortcut is opened with the platform's opener; a program is not started (logged).
+// Headless, nothing is opened.
+void run_exit_actions(bool headless);
+
+// The program: start-up, loop, shut-down and exit actions. The application's exit code (0 after
+// a normal run).
+int run_game(int quit_after_frames);
+
+}  // namespace velto::petalines

@@ -1,0 +1,229 @@
+// The start-up after the application's initialisation: the language and the documents named for
+// it, the properties, the skin, the options, the window title, the first screen and the play list;
+// the first steps of shut-down.
+#include "petalines/app/start_up.h"
+
+#include "game_app_fixture.h"
+#include "petalines/app/options.h"
+#include "velto/kit/app/language.h"
+#include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/sound/music_player.h"
+#include "velto/screens/screen_system.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using game_app_fixture::GameApp;
+
+class LanguageIdTest : public app_fixture::AppTest {
+protected:
+    LanguageIdTest() { fs::current_path(bin()); }
+};
+
+TEST_F(LanguageIdTest, APlainCodeIsTakenAnythingElseFallsBack)
+{
+    const struct {
+        const char* document;  // null: no document
+        const char* code;
+    } cases[] = {
+        {"<language lang=\"en\"/>", "en"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<language lang=\"pt-BR_2\"/>", "pt-BR_2"},
+        {"<root><language lang=\"ru\"/></root>", "ru"},
+        {"<language lang=\"../../etc\"/>", "de"},
+        {"<language lang=\"e n\"/>", "de"},
+        {"<language lang=\"en/x\"/>", "de"},
+        {"<language lang=\"\"/>", "de"},
+        {"<language/>", "de"},
+        {"<language lang=\"abcdefghijklmnopqrstuvwxyzabcdefg\"/>", "de"},  // 33 characters
+        {"<language lang=\"en\"", "de"},                                   // no well-formed XML
+        {"<root><other lang=\"fr\"/></root>", "de"},
+        {nullptr, "de"},
+    };
+    for (const auto& c : cases) {
+        fs::remove("xml/language_id.xml");
+        if (c.document)
+            write_program_file("xml/language_id.xml", c.document);
+        EXPECT_EQ(velto::petalines::read_language_id("xml/language_id.xml", "de"), c.code)
+            << (c.document ? c.document : "(none)");
+    }
+}
+
+// A program folder with its own small documents for the language "en".
+class StartUpTest : public app_fixture::AppTest {
+protected:
+    StartUpTest()
+    {
+        write_program_file("xml/language_id.xml", "<language lang=\"en\"/>");
+        write_program_file("xml/en/en.xml", "<root><app title=\"Garden of Tests\"/></root>");
+        write_program_file("xml/properties.xml", "<root/>");
+        write_program_file("data/music/play_list.txt", "data/music/none.ogg\n");
+        write_program_file("config/config_user.cfg.xml",
+                           game_app_fixture::user_config_with("full_screen=\"false\" music_volume=\"20\""));
+    }
+    ~StartUpTest() override
+    {
+        velto::kit::destroy_skin();
+        velto::kit::destroy_common_skin();
+        velto::kit::set_property_manager_selecter(velto::kit::PropertyManagerSelecterPtr());
+    }
+
+    void start(bool show_load_progress)
+    {
+        write_program_file("config/config.cfg.xml", std::string("<root><debug show_load_progress=\"") +
+                                                        (show_load_progress ? "true" : "false") + "\"/></root>");
+        app.Init();
+        ASSERT_TRUE(app.mHWnd);
+        start_.emplace(app, first);
+        app.calls.clear();
+        start_->run();
+    }
+
+    velto::screens::ScreenSystem::ScreenPtr top()
+    {
+        app.UpdateApp();
+        return app.screen_system()->top();
+    }
+
+    GameApp app;
+    boost::shared_ptr<app_fixture::CountingScreen> first = boost::make_shared<app_fixture::CountingScreen>();
+    std::optional<velto::petalines::GameStart> start_;
+};
+
+TEST_F(StartUpTest, TheDocumentsOfTheLanguageAreNamedAndLoaded)
+{
+    start(true);
+    EXPECT_EQ(velto::petalines::load_language_id(), "en");
+    EXPECT_EQ(velto::kit::language(), "en");
+    EXPECT_EQ(velto::kit::skin_file(), "xml/en/skin_en.xml");
+    EXPECT_EQ(velto::kit::language_text_file(), "xml/en/en.xml");
+    EXPECT_EQ(velto::kit::resource_definitions_file(), "xml/resource.xml");
+    EXPECT_EQ(velto::kit::common_skin_file(), "xml/common_skin.xml");
+    EXPECT_EQ(app.lang_properties_file(), "xml/properties_en.xml");
+    EXPECT_EQ(app.properties_file(), "xml/properties.xml");
+    ASSERT_TRUE(velto::kit::lang_property_manager());
+    ASSERT_TRUE(velto::kit::common_property_manager());
+    EXPECT_EQ(velto::kit::lang_property_manager()->file_name(), "xml/properties_en.xml");
+    EXPECT_EQ(velto::kit::common_property_manager()->file_name(), "xml/properties.xml");
+    EXPECT_EQ(app.music_player().play_list_path(), "data/music/play_list.txt");
+    // The skin's screen size is the application's.
+    EXPECT_EQ(velto::kit::screen_size(), std::make_pair(800, 600));
+}
+
+// The title comes from the texts and stays the application's title, so a window made again
+// (a screen-mode switch) keeps it.
+TEST_F(StartUpTest, WithoutItsTextTheTitleStaysTheProductName)
+{
+    fs::remove(program_file("xml/en/en.xml"));
+    start(true);
+    EXPECT_EQ(app.mTitle, L"Petalines");
+}
+
+TEST_F(StartUpTest, TheWindowTitleComesFromTheTextsAndSurvivesANewWindow)
+{
+    start(true);
+    EXPECT_EQ(app.mTitle, L"Garden of Tests");
+    app.SwitchScreenMode(false, true, false);
+    EXPECT_EQ(app.mTitle, L"Garden of Tests");
+}
+
+TEST_F(StartUpTest, TheStoredOptionsAreAppliedBeforeTheFirstScreen)
+{
+    start(true);
+    ASSERT_GE(app.calls.size(), 2u);
+    EXPECT_EQ(app.calls[0], "music " + std::to_string(0.2));
+    EXPECT_EQ(app.calls[1], "sfx " + std::to_string(1.0));
+    EXPECT_TRUE(app.mIsWindowed);
+}
+
+// With the load progress shown the logo screen comes first; without it the first screen comes at
+// once, after the group "Common" was loaded.
+TEST_F(StartUpTest, TheLoadProgressChoosesTheFirstScreen)
+{
+    start(true);
+    const velto::screens::ScreenSystem::ScreenPtr shown = top();
+    EXPECT_NE(shown, first);
+    EXPECT_EQ(first->calculated, 0);
+}
+
+TEST_F(StartUpTest, WithoutTheLoadProgressTheFirstScreenComesAtOnce)
+{
+    start(false);
+    EXPECT_EQ(top(), first);
+    EXPECT_GT(first->calculated, 0);
+}
+
+// Leaving in a window stores the full-screen option as false, in full screen as true.
+TEST_F(StartUpTest, ShutDownKeepsTheScreenModeAsTheFullScreenOption)
+{
+    start(false);
+    start_->shut_down();
+    EXPECT_FALSE(velto::petalines::full_screen_option());
+    app.SwitchScreenMode(false, true, false);
+    start_->shut_down();
+    EXPECT_TRUE(velto::petalines::full_screen_option());
+}
+
+// The shipped data set: its language, its title and the custom cursors, which need the skin.
+class ShippedDataStartUpTest : public app_fixture::AppTest {
+protected:
+    ShippedDataStartUpTest()
+    {
+        for (const char* folder : {"data", "xml"})
+            fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / folder, program_file(folder));
+        write_program_file("config/config_user.cfg.xml",
+                           game_app_fixture::user_config_with("full_screen=\"false\" custom_cursor=\"true\""));
+    }
+    ~ShippedDataStartUpTest() override
+    {
+        velto::kit::destroy_skin();
+        velto::kit::destroy_common_skin();
+        velto::kit::set_property_manager_selecter(velto::kit::PropertyManagerSelecterPtr());
+    }
+
+    void expect_custom_cursors()
+    {
+        EXPECT_TRUE(app.mCustomCursorsEnabled);
+        for (int kind : {0, 1, 2})
+            EXPECT_TRUE(app.mCursorDrawers[kind]) << kind;
+        EXPECT_FALSE(app.mCursorDrawers[3]);
+        EXPECT_EQ(app.GetCursorKind(), 0);
+    }
+
+    GameApp app;
+};
+
+// Without the load progress "Common" is loaded before the options are applied, so the cursors
+// come with them.
+TEST_F(ShippedDataStartUpTest, TheCustomCursorsTakeTheirImagesFromTheSkin)
+{
+    write_program_file("config/config.cfg.xml", "<root><debug show_load_progress=\"false\"/></root>");
+    app.Init();
+    velto::petalines::GameStart start(app, velto::petalines::make_first_screen(app));
+    start.run();
+    EXPECT_EQ(velto::petalines::load_language_id(), "en");
+    EXPECT_EQ(app.mTitle, L"Petalines");
+    expect_custom_cursors();
+    EXPECT_EQ(app.music_player().play_list_path(), "data/music/play_list.txt");
+}
+
+// With the load progress the cursors' images are there only once the loading is done: the first
+// screen applies them then.
+TEST_F(ShippedDataStartUpTest, AfterTheLoadingTheFirstScreenAppliesTheCursors)
+{
+    app.Init();
+    velto::petalines::GameStart start(app, velto::petalines::make_first_screen(app));
+    start.run();
+    EXPECT_FALSE(app.mCustomCursorsEnabled);
+    ASSERT_TRUE(app.run_until([&] { return app.mCustomCursorsEnabled; }, 20000));
+    expect_custom_cursors();
+}
+
+}  // namespace
