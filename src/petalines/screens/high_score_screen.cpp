@@ -165,4 +165,6 @@ kit::ScreenEffect* HighScoresScreen::create_push_effect() { return impl_->push_e
 
 int HighScoresScreen::in_game_icon_count() const { return static_cast<int>(impl_->in_game_icons.size()); }
 
+kit::Control& HighScoresScreen::in_game_icon(int index) const { return *impl_->in_game_icons.at(index); }
+
 }  // namespace velto::petalines

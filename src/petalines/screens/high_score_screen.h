@@ -29,6 +29,7 @@ public:
     void close();
     // The in-game icons made so far, children of the root control.
     int in_game_icon_count() const;
+    velto::kit::Control& in_game_icon(int index) const;
 
 private:
     struct _Impl_;
