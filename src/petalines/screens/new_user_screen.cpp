@@ -72,7 +72,10 @@ void NewUserScreen::on_ok()
         return;
     const std::string name = d.name();
     log_line(message_log, "new user submitted: ") << name << std::endl;
-    d.session.set_current_user(d.session.users().create_user(name));
+    // The record is written at once, so the new profile's folder exists from its creation on.
+    const boost::shared_ptr<User> user = d.session.users().create_user(name);
+    d.session.users().save_user(user);
+    d.session.set_current_user(user);
     d.session.app().screen_system().pop_screen(this);
 }
 

@@ -13,6 +13,8 @@
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+
 namespace velto::petalines {
 
 namespace {
@@ -158,6 +160,8 @@ void SelectUserScreen::on_delete_answer(int button)
     if (button == static_cast<int>(MessageScreen::ButtonType::yes) && index >= 0) {
         const std::string name = d.selected_name();
         d.list->remove_line(index);
+        // The selection stays at the same index: the next line, or the last one.
+        d.list->set_selected_index(std::min(index, d.list->get_line_count() - 1));
         d.session.users().delete_user(name);
     }
     d.keep_list = true;
