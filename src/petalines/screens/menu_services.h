@@ -14,11 +14,23 @@
 
 namespace velto::kit {
 class BasicScreen;
+class Control;
 class ScreenEffect;
 class ScreenSystem;
 }  // namespace velto::kit
 
 namespace velto::petalines {
+
+// The trail of stars that follows the pointer over the main menu.
+class CursorTrail {
+public:
+    virtual ~CursorTrail() = default;
+    // The control that gathers the pointer positions and draws the stars.
+    virtual velto::kit::Control& control() = 0;
+    // Forgets the points and the stars.
+    virtual void clear() = 0;
+    virtual void update(float seconds) = 0;
+};
 
 class MenuApp {
 public:
@@ -31,6 +43,12 @@ public:
     // seconds. Null for none.
     virtual std::unique_ptr<velto::kit::ScreenEffect> create_fader_effect(velto::kit::BasicScreen& screen,
                                                                           float seconds) = 0;
+    // The full screens' push effect: the screen's picture fading in over a picture of the window
+    // taken at its start. Null for none.
+    virtual std::unique_ptr<velto::kit::ScreenEffect> create_screen_fader_effect(velto::kit::BasicScreen& screen,
+                                                                                 float seconds) = 0;
+    // Null for none.
+    virtual std::unique_ptr<CursorTrail> create_cursor_trail() = 0;
     virtual bool is_music_playing() = 0;
     virtual void play_music() = 0;
     // Opens a shortcut file of the program folder with the shell's default action; nothing when it

@@ -45,6 +45,12 @@ inline const char* const skin_xml = R"(<root>
     <list_box position="20,50" dimensions="360,180"/>
     <header position="200,10"/>
   </select_user>
+  <main_menu>
+    <play position="400,200" align="center"/><survival position="400,240" align="center"/>
+    <highscores position="400,280" align="center"/><options position="400,320" align="center"/>
+    <exit position="400,360" align="center"/><logoff position="790,10" align="right"/>
+    <publisher_text position="10,560"/><publisher position="700,540"/><title position="300,20"/>
+  </main_menu>
   <new_user>
     <edit position="20,60" dimensions="360,30"/>
     <ok position="100,150"/><cancel position="250,150"/>
@@ -57,14 +63,43 @@ inline const char* const texts_xml = R"(<root>
   <buttons>
     <ok label="OK"/><yes label="Yes"/><no label="No"/><cancel label="Cancel"/><exit_menu label="Exit"/>
     <logoff label="Log off"/><new_user label="New"/><delete label="Delete"/>
+    <play label="Play"/><survival label="Survival"/><highscores label="Scores"/><options label="Options"/>
+    <exit label="Quit"/><menu_logoff label="Not %name%?"/>
   </buttons>
   <headers select_user="Who plays" enter_new_user_name="Your name" adventure_header="Adventure"
            survival_header="Survival"/>
   <delete_confirmation text="Delete %name%? %name% goes for good."/>
   <menu_exit><text>Leave?</text></menu_exit>
   <highscores out_line="You"/>
+  <main_menu publisher_text="Visit us"/>
+  <survival_disabled text="Locked"/>
 </root>
 )";
+
+// A push effect that runs for a given number of polls.
+class CountingEffect : public velto::kit::ScreenEffect {
+public:
+    CountingEffect(velto::kit::BasicScreen* screen, int polls) : ScreenEffect(screen), polls_left(polls) {}
+    void start() override { ++started; }
+    bool is_running() override { return polls_left-- > 0; }
+
+    int polls_left;
+    int started = 0;
+};
+
+// The star trail's stand-in: a plain control that counts the calls.
+class FakeTrail : public velto::petalines::CursorTrail {
+public:
+    velto::kit::Control& control() override { return control_; }
+    void clear() override { ++cleared; }
+    void update(float) override { ++updated; }
+
+    int cleared = 0;
+    int updated = 0;
+
+private:
+    velto::kit::Control control_;
+};
 
 // The application's side: the screen system, tables filled by the test, and the push effects
 // the screens asked for (none is made).
@@ -79,6 +114,20 @@ public:
         fader_seconds.push_back(seconds);
         return nullptr;
     }
+    std::unique_ptr<velto::kit::ScreenEffect> create_screen_fader_effect(velto::kit::BasicScreen& screen,
+                                                                         float seconds) override
+    {
+        screen_fader_seconds.push_back(seconds);
+        auto effect = std::make_unique<CountingEffect>(&screen, screen_fader_polls);
+        screen_fader = effect.get();
+        return effect;
+    }
+    std::unique_ptr<velto::petalines::CursorTrail> create_cursor_trail() override
+    {
+        auto made = std::make_unique<FakeTrail>();
+        trail = made.get();
+        return made;
+    }
     bool is_music_playing() override { return music_playing; }
     void play_music() override
     {
@@ -89,6 +138,10 @@ public:
 
     std::map<std::string, velto::petalines::HighScoreTable> tables;
     std::vector<float> fader_seconds;
+    std::vector<float> screen_fader_seconds;
+    int screen_fader_polls = 3;
+    CountingEffect* screen_fader = nullptr;
+    FakeTrail* trail = nullptr;
     std::vector<std::string> calls;
     bool music_playing = true;
 
@@ -138,17 +191,18 @@ protected:
     {
         for (const char* id :
              {"root/button/normal/font", "root/message_screen/font", "root/menu_exit/text/font", "root/highscores/font",
-              "root/header/font", "root/title/font", "root/select_user/list_box/font"}) {
+              "root/header/font", "root/title/font", "root/select_user/list_box/font", "root/button/menu/font",
+              "root/logoff_string/font", "root/tooltips/buyer_baloon/font"}) {
             fonts[id] = boost::make_shared<gui_test::TestFont>();
             skin_files.resources.add_font(id, fonts[id]);
         }
         skin_files.resources.add_image("root/highscores/in_game", gui_test::solid_image(16, 12, 0xFF00FF00u));
+        skin_files.resources.add_image("root/main_menu/title", gui_test::solid_image(200, 80, 0xFFFFFF00u));
+        skin_files.resources.add_image("root/main_menu/publisher/normal", gui_test::solid_image(60, 40, 0xFF0000FFu));
         // The backgrounds give the dialogs their sizes.
-        const std::pair<const char*, std::pair<int, int>> backgrounds[] = {{"message_screen", {400, 200}},
-                                                                           {"menu_exit", {400, 200}},
-                                                                           {"highscores", {700, 400}},
-                                                                           {"select_user", {400, 300}},
-                                                                           {"new_user", {400, 200}}};
+        const std::pair<const char*, std::pair<int, int>> backgrounds[] = {
+            {"message_screen", {400, 200}}, {"menu_exit", {400, 200}}, {"highscores", {700, 400}},
+            {"select_user", {400, 300}},    {"new_user", {400, 200}},  {"main_menu", {800, 600}}};
         for (const auto& [name, size] : backgrounds)
             skin_files.resources.add_image(std::string("root/") + name + "/background",
                                            gui_test::solid_image(size.first, size.second, 0xFF203040u));
