@@ -148,8 +148,6 @@ MainMenuScreen::MainMenuScreen(MenuSession& session)
     d.title.set_position(s.position(root + "/title"));
 
     d.cursor_trail = session.app().create_cursor_trail();
-    if (d.cursor_trail)
-        d.cursor_trail->control().set_dimensions(control_dimensions());
 
     const kit::StringPushButton* covered[] = {d.play.get(), d.survival.get(), d.highscores.get(), d.options.get(),
                                               d.exit.get()};
@@ -179,6 +177,8 @@ void MainMenuScreen::on_activated()
 
     if (d.cursor_trail) {
         d.cursor_trail->clear();
+        // The root control has its size once its background is loaded.
+        d.cursor_trail->control().set_dimensions(control_dimensions());
         control()->add_child(&d.cursor_trail->control());
     }
     for (auto& area : d.hand_areas)

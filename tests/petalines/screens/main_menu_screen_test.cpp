@@ -194,6 +194,19 @@ TEST_F(MainMenuTest, ReturningFromAFinishedGameSavesResetsAndShowsTheScores)
     EXPECT_EQ(app.calls, std::vector<std::string>{"play_music"});
 }
 
+TEST_F(MainMenuTest, TheButtonsTakeClicksThroughTheHandAreasLaidOverThem)
+{
+    log_in("Ann");
+    auto menu = start();
+    frame(4);
+    ASSERT_EQ(top(), menu.get());
+    // The play button is centred on x 400 at y 200.
+    driver.click(400, 205);
+    EXPECT_EQ(session.calls, std::vector<std::string>{"play_adventure"});
+    // The trail lies over the whole menu.
+    EXPECT_EQ(app.trail->control().get_dimensions(), velto::math::Dimensions2<int>(800, 600));
+}
+
 TEST_F(MainMenuTest, ThePublisherButtonOpensTheWebsiteShortcut)
 {
     log_in("Ann");

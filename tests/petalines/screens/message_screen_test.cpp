@@ -62,6 +62,8 @@ struct KeyCase {
     Type answer;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
 class MessageKeys : public MessageScreenTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(MessageKeys, AKeyActsAsItsButtonThenTheDialogCloses)

@@ -98,6 +98,8 @@ struct NameCase {
     std::wstring kept;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
 class NameRules : public UserSelectionTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(NameRules, OkIsEnabledOnlyForANewNonEmptyName)
@@ -136,6 +138,8 @@ struct AutoLoginCase {
     const char* logged_in;  // null: nobody, the screen waits
     int selected;
 };
+
+void PrintTo(const AutoLoginCase& c, std::ostream* out) { *out << c.name; }
 
 class AutoLogin : public UserSelectionTest, public ::testing::WithParamInterface<AutoLoginCase> {};
 
