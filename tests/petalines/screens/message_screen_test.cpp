@@ -70,6 +70,8 @@ TEST_P(MessageKeys, AKeyActsAsItsButtonThenTheDialogCloses)
 {
     const KeyCase& c = GetParam();
     open(c.set);
+    EXPECT_TRUE(below->is_enabled()) << "an overlay leaves the screen below enabled";
+    EXPECT_FALSE(below->is_activated());
     driver.key(c.key);
     EXPECT_EQ(answers, std::vector<Type>{c.answer});
     EXPECT_EQ(still_on_top, std::vector<bool>{true}) << "the answer comes before the pop";
