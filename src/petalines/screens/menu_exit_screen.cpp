@@ -1,0 +1,69 @@
+#include "petalines/screens/menu_exit_screen.h"
+
+#include "petalines/screens/menu_layout.h"
+#include "petalines/screens/menu_services.h"
+#include "velto/kit/gui/buttons/string_push_button.h"
+#include "velto/kit/gui/screen_effect.h"
+#include "velto/kit/gui/screen_system.h"
+#include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/spots/static_text.h"
+#include "velto/log.h"
+
+#include <boost/bind/bind.hpp>
+
+namespace velto::petalines {
+
+namespace {
+const std::string root = "root/menu_exit";
+}
+
+struct MenuExitScreen::_Impl_ {
+    MenuApp& app;
+    std::unique_ptr<kit::StringPushButton> exit, logoff, cancel;
+    std::unique_ptr<kit::StaticText> question;
+    boost::function<void()> on_log_off;
+    std::unique_ptr<kit::ScreenEffect> fader;
+
+    _Impl_(MenuApp& app_, boost::function<void()> callback) : app(app_), on_log_off(std::move(callback)) {}
+};
+
+MenuExitScreen::MenuExitScreen(MenuApp& app, boost::function<void()> on_log_off)
+    : BasicScreen(&app.screen_system(), root), impl_(std::make_unique<_Impl_>(app, std::move(on_log_off)))
+{
+    _Impl_& d = *impl_;
+    d.exit = make_centred_button(control(), root + "/exit", "root/buttons/exit_menu");
+    d.logoff = make_centred_button(control(), root + "/logoff", "root/buttons/logoff");
+    d.cancel = make_centred_button(control(), root + "/cancel", "root/buttons/cancel");
+    d.exit->set_on_click(boost::bind(&MenuExitScreen::on_exit, this));
+    d.logoff->set_on_click(boost::bind(&MenuExitScreen::on_logoff, this));
+    d.cancel->set_on_click(boost::bind(&MenuExitScreen::on_cancel, this));
+
+    d.question = std::make_unique<kit::StaticText>(control(), root + "/text");
+    d.question->set_position(kit::skin()->position(root + "/text"));
+    d.question->set_color(Kit::Color(255, 255, 255));
+    const int width = d.question->get_dimensions().width;
+    d.question->fit_text();
+    const math::Point2<int> place = d.question->get_position();
+    d.question->set_position({place.x + (width - d.question->get_dimensions().width) / 2, place.y});
+
+    d.fader = app.create_fader_effect(*this, 0.25f);
+    log_line(message_log, "MenuExitScreen Constructed") << std::endl;
+}
+
+MenuExitScreen::~MenuExitScreen() = default;
+
+void MenuExitScreen::on_exit() { impl_->app.screen_system().clear(); }
+
+void MenuExitScreen::on_logoff()
+{
+    impl_->app.screen_system().pop();
+    impl_->on_log_off();
+}
+
+void MenuExitScreen::on_cancel() { impl_->app.screen_system().pop(); }
+
+void MenuExitScreen::on_escape() { on_cancel(); }
+
+kit::ScreenEffect* MenuExitScreen::create_push_effect() { return impl_->fader.get(); }
+
+}  // namespace velto::petalines

@@ -1,0 +1,94 @@
+#include "petalines/screens/message_screen.h"
+
+#include "kit/util/string_util.h"
+#include "petalines/screens/menu_services.h"
+#include "velto/kit/gui/buttons/string_push_button.h"
+#include "velto/kit/gui/screen_effect.h"
+#include "velto/kit/gui/screen_system.h"
+#include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/spots/text_spot.h"
+#include "velto/log.h"
+
+#include <boost/bind/bind.hpp>
+
+#include <stdexcept>
+
+namespace velto::petalines {
+
+namespace {
+const std::string root = "root/message_screen";
+}
+
+struct MessageScreen::_Impl_ {
+    MenuApp& app;
+    ResultCallback on_result;
+    ButtonSet buttons;
+    kit::TextSpot text;
+    std::unique_ptr<kit::StringPushButton> ok, yes, no;
+    std::unique_ptr<kit::ScreenEffect> fader;
+
+    _Impl_(MenuApp& app_, ResultCallback callback, ButtonSet buttons_)
+        : app(app_), on_result(std::move(callback)), buttons(buttons_)
+    {}
+};
+
+MessageScreen::MessageScreen(MenuApp& app, ButtonSet buttons, const std::wstring& text, ResultCallback on_result)
+    : BasicScreen(&app.screen_system(), root), impl_(std::make_unique<_Impl_>(app, std::move(on_result), buttons))
+{
+    _Impl_& d = *impl_;
+    const auto make_button = [&](const std::string& name, const std::string& label, ButtonType type) {
+        auto button = std::make_unique<kit::StringPushButton>(control(), root + "/" + name, "root/button/normal",
+                                                              "root/buttons/" + label);
+        button->hide();
+        button->set_on_click(boost::bind(&MessageScreen::on_button, this, type));
+        return button;
+    };
+    d.ok = make_button("ok", "ok", ButtonType::ok);
+    d.yes = make_button("yes", "yes", ButtonType::yes);
+    d.no = make_button("no", "no", ButtonType::no);
+
+    kit::Skin& s = *kit::skin();
+    const math::Point2<int> place = s.position(root + "/text");
+    const math::Dimensions2<int> area = s.dimensions(root + "/text");
+    d.text.set_font(s.font(root + "/font"));
+    d.text.set_position(place);
+    d.text.set_dimensions(area);
+    d.text.set_color(s.color(root + "/text"));
+    d.text.set_text(text);
+    d.text.fit_to_text();
+    const math::Dimensions2<int> block = d.text.get_dimensions();
+    d.text.set_position({place.x + (area.width - block.width) / 2, place.y + (area.height - block.height) / 2});
+
+    switch (buttons) {
+    case ButtonSet::ok:
+        d.ok->set_visible(true);
+        break;
+    case ButtonSet::yes_no:
+        d.yes->set_visible(true);
+        d.no->set_visible(true);
+        break;
+    default:
+        throw std::runtime_error("unknown button set type");
+    }
+    d.fader = app.create_fader_effect(*this, 0.25f);
+    log_line(message_log, "MessageScreen constructed: text - ") << Kit::WStringToString(text) << std::endl;
+}
+
+MessageScreen::~MessageScreen() = default;
+
+void MessageScreen::on_button(ButtonType button)
+{
+    if (impl_->on_result)
+        impl_->on_result(button);
+    impl_->app.screen_system().pop();
+}
+
+void MessageScreen::on_escape() { on_button(impl_->buttons == ButtonSet::ok ? ButtonType::ok : ButtonType::no); }
+
+void MessageScreen::on_enter() { on_button(impl_->buttons == ButtonSet::ok ? ButtonType::ok : ButtonType::yes); }
+
+void MessageScreen::on_draw(Kit::Graphics* g) { impl_->text.draw(g); }
+
+kit::ScreenEffect* MessageScreen::create_push_effect() { return impl_->fader.get(); }
+
+}  // namespace velto::petalines

@@ -1,0 +1,90 @@
+#include "petalines/screens/new_user_screen.h"
+
+#include "kit/util/string_util.h"
+#include "petalines/screens/menu_layout.h"
+#include "petalines/screens/menu_services.h"
+#include "velto/kit/gui/screen_system.h"
+#include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/widgets/edit_box.h"
+#include "velto/log.h"
+
+#include <boost/bind/bind.hpp>
+
+namespace velto::petalines {
+
+namespace {
+const std::string root = "root/new_user";
+}
+
+struct NewUserScreen::_Impl_ {
+    MenuSession& session;
+    std::unique_ptr<kit::EditBox> name_box;
+    std::unique_ptr<kit::StringPushButton> ok, cancel;
+    kit::StringSpot header;
+
+    explicit _Impl_(MenuSession& session_) : session(session_) {}
+
+    // The name in the profile list's form; empty for a name that has none.
+    std::string name() const { return Kit::WStringToString(name_box->get_string()); }
+};
+
+NewUserScreen::NewUserScreen(MenuSession& session)
+    : BasicScreen(&session.app().screen_system(), root), impl_(std::make_unique<_Impl_>(session))
+{
+    _Impl_& d = *impl_;
+    d.name_box = std::make_unique<kit::EditBox>(control()->get_widget(), root + "/edit");
+    d.name_box->set_max_chars(max_name_length);
+    d.ok = std::make_unique<kit::StringPushButton>(control(), root + "/ok", "root/button/normal", "root/buttons/ok");
+    d.cancel = std::make_unique<kit::StringPushButton>(control(), root + "/cancel", "root/button/normal",
+                                                       "root/buttons/cancel");
+    d.ok->set_on_click(boost::bind(&NewUserScreen::on_ok, this));
+    d.cancel->set_on_click(boost::bind(&NewUserScreen::on_cancel, this));
+    set_up_header(d.header, "root/header/font", "root/headers/@enter_new_user_name", root + "/header");
+}
+
+NewUserScreen::~NewUserScreen() = default;
+
+void NewUserScreen::on_activated()
+{
+    log_line(message_log, "NewUserScreen::on_activated") << std::endl;
+    BasicScreen::on_activated();
+    impl_->name_box->focus();
+}
+
+void NewUserScreen::on_calculate()
+{
+    BasicScreen::on_calculate();
+    update_ok_button();
+}
+
+void NewUserScreen::update_ok_button()
+{
+    // A name that cannot be written as the profile list writes names counts as empty.
+    const std::string name = impl_->name();
+    impl_->ok->set_enabled(!name.empty() && impl_->session.users().names().count(name) == 0);
+}
+
+void NewUserScreen::on_ok()
+{
+    _Impl_& d = *impl_;
+    update_ok_button();
+    if (!d.ok->is_enabled())
+        return;
+    const std::string name = d.name();
+    log_line(message_log, "new user submitted: ") << name << std::endl;
+    // The record is written at once, so the new profile's folder exists from its creation on.
+    const boost::shared_ptr<User> user = d.session.users().create_user(name);
+    d.session.users().save_user(user);
+    d.session.set_current_user(user);
+    d.session.app().screen_system().pop_screen(this);
+}
+
+void NewUserScreen::on_cancel() { impl_->session.app().screen_system().pop_screen(this); }
+void NewUserScreen::on_escape() { on_cancel(); }
+void NewUserScreen::on_enter() { on_ok(); }
+void NewUserScreen::on_draw(Kit::Graphics* g) { impl_->header.draw(g); }
+
+kit::EditBox& NewUserScreen::name_box() const { return *impl_->name_box; }
+kit::StringPushButton& NewUserScreen::ok_button() const { return *impl_->ok; }
+
+}  // namespace velto::petalines

@@ -1,0 +1,175 @@
+#include "petalines/screens/user_selection_screen.h"
+
+#include "kit/util/string_util.h"
+#include "petalines/screens/menu_layout.h"
+#include "petalines/screens/menu_services.h"
+#include "petalines/screens/message_screen.h"
+#include "petalines/screens/new_user_screen.h"
+#include "velto/kit/gui/screen_system.h"
+#include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/widgets/list_box.h"
+#include "velto/log.h"
+
+#include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+
+namespace velto::petalines {
+
+namespace {
+const std::string root = "root/select_user";
+}
+
+struct SelectUserScreen::_Impl_ {
+    MenuSession& session;
+    std::unique_ptr<kit::StringPushButton> ok, new_user, remove;
+    std::unique_ptr<kit::ListBox> list;
+    kit::StringSpot header;
+    boost::shared_ptr<velto::screens::Screen> sub_screen;
+    bool first_activation = true;
+    bool login_under_way = false;
+    bool auto_login;
+    bool keep_list = false;
+
+    _Impl_(MenuSession& session_, bool auto_login_) : session(session_), auto_login(auto_login_) {}
+
+    kit::ScreenSystem& system() { return session.app().screen_system(); }
+    std::string selected_name() const { return Kit::WStringToString(list->get_line(list->get_selected_index())); }
+    void fill_list();
+    void select_last_user();
+    void push(const boost::shared_ptr<velto::screens::Screen>& screen)
+    {
+        sub_screen = screen;
+        system().push_overlay(screen);
+    }
+};
+
+void SelectUserScreen::_Impl_::fill_list()
+{
+    list->clear();
+    list->set_selected_index(-1);
+    for (const std::string& name : session.users().names())
+        list->add_line(Kit::StringToWString(name));
+}
+
+void SelectUserScreen::_Impl_::select_last_user()
+{
+    const std::string last = session.users().last_user();
+    for (int i = 0, count = list->get_line_count(); i < count; ++i) {
+        if (Kit::WStringToString(list->get_line(i)) == last) {
+            list->set_selected_index(i);
+            return;
+        }
+    }
+    list->set_selected_index(-1);
+}
+
+SelectUserScreen::SelectUserScreen(MenuSession& session, bool auto_login)
+    : BasicScreen(&session.app().screen_system(), root), impl_(std::make_unique<_Impl_>(session, auto_login))
+{
+    _Impl_& d = *impl_;
+    d.ok = make_centred_button(control(), root + "/ok", "root/buttons/ok");
+    d.new_user = make_centred_button(control(), root + "/new", "root/buttons/new_user");
+    d.remove = make_centred_button(control(), root + "/delete", "root/buttons/delete");
+    d.list = std::make_unique<kit::ListBox>(control()->get_widget(), root + "/list_box");
+    d.ok->set_on_click(boost::bind(&SelectUserScreen::on_ok, this));
+    d.new_user->set_on_click(boost::bind(&SelectUserScreen::push_new_user_screen, this));
+    d.remove->set_on_click(boost::bind(&SelectUserScreen::on_delete, this));
+    d.list->set_on_open([this](int) { on_ok(); });
+    set_up_header(d.header, "root/title/font", "root/headers/@select_user", root + "/header");
+}
+
+SelectUserScreen::~SelectUserScreen() = default;
+
+void SelectUserScreen::on_activated()
+{
+    log_line(message_log, "SelectUserScreen::on_activated") << std::endl;
+    BasicScreen::on_activated();
+    _Impl_& d = *impl_;
+    if (const boost::shared_ptr<User> user = d.session.current_user()) {
+        d.session.users().set_last_user(user->name);
+        d.system().pop_screen(this);
+        return;
+    }
+    if (!d.keep_list)
+        d.fill_list();
+    if (d.first_activation) {
+        d.first_activation = false;
+        if (d.list->get_line_count() == 0) {
+            push_new_user_screen();
+        } else if (d.auto_login) {
+            if (d.list->get_line_count() == 1)
+                d.list->set_selected_index(0);
+            else
+                d.select_last_user();
+            on_ok();
+        } else {
+            d.select_last_user();
+        }
+    }
+    d.keep_list = false;
+}
+
+void SelectUserScreen::on_calculate()
+{
+    const bool selected = impl_->list->get_selected_index() >= 0;
+    impl_->ok->set_enabled(selected);
+    impl_->remove->set_enabled(selected);
+}
+
+void SelectUserScreen::on_draw(Kit::Graphics* g) { impl_->header.draw(g); }
+
+void SelectUserScreen::on_ok()
+{
+    _Impl_& d = *impl_;
+    if (d.login_under_way || d.list->get_selected_index() < 0)
+        return;
+    d.login_under_way = true;
+    const std::string name = d.selected_name();
+    d.session.users().set_last_user(name);
+    d.session.set_current_user(d.session.users().load_user(name));
+    d.system().pop_screen(this);
+    log_line(message_log, "User selected: ") << name << std::endl;
+}
+
+void SelectUserScreen::push_new_user_screen()
+{
+    log_line(message_log, "push NewUserScreen") << std::endl;
+    impl_->push(boost::make_shared<NewUserScreen>(impl_->session));
+}
+
+void SelectUserScreen::on_delete()
+{
+    _Impl_& d = *impl_;
+    const int index = d.list->get_selected_index();
+    if (index < 0)
+        return;
+    WPlaceholderMap placeholders;
+    set_placeholder(placeholders, L"%name%", d.list->get_line(index));
+    const std::wstring text = kit::skin()->format_text("root/delete_confirmation/@text", placeholders);
+    d.push(boost::make_shared<MessageScreen>(
+        d.session.app(), MessageScreen::ButtonSet::yes_no, text,
+        [this](MessageScreen::ButtonType button) { on_delete_answer(static_cast<int>(button)); }));
+}
+
+void SelectUserScreen::on_delete_answer(int button)
+{
+    _Impl_& d = *impl_;
+    const int index = d.list->get_selected_index();
+    if (button == static_cast<int>(MessageScreen::ButtonType::yes) && index >= 0) {
+        const std::string name = d.selected_name();
+        d.list->remove_line(index);
+        // The selection stays at the same index: the next line, or the last one.
+        d.list->set_selected_index(std::min(index, d.list->get_line_count() - 1));
+        d.session.users().delete_user(name);
+    }
+    d.keep_list = true;
+}
+
+kit::ListBox& SelectUserScreen::list() const { return *impl_->list; }
+kit::StringPushButton& SelectUserScreen::ok_button() const { return *impl_->ok; }
+kit::StringPushButton& SelectUserScreen::new_user_button() const { return *impl_->new_user; }
+kit::StringPushButton& SelectUserScreen::delete_button() const { return *impl_->remove; }
+
+}  // namespace velto::petalines
