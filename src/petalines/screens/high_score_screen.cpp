@@ -3,6 +3,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/util/string_util.h"
+#include "petalines/app/game_log.h"
 #include "petalines/screens/menu_layout.h"
 #include "petalines/screens/menu_services.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
@@ -128,7 +129,7 @@ HighScoresScreen::HighScoresScreen(MenuApp& app, const std::string& mode, int pl
 
     set_up_header(d.adventure_header, "root/header/font", "root/headers/@adventure_header", root + "/adventure_header");
     set_up_header(d.survival_header, "root/header/font", "root/headers/@survival_header", root + "/survival_header");
-    log_line(message_log, "HighScoresScreen Constructed") << std::endl;
+    log_line(game_log(), "HighScoresScreen Constructed") << std::endl;
 }
 
 HighScoresScreen::~HighScoresScreen() = default;

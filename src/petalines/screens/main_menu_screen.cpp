@@ -5,6 +5,7 @@
 #include "kit/util/string_util.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
+#include "petalines/app/game_log.h"
 #include "petalines/screens/high_score_screen.h"
 #include "petalines/screens/menu_exit_screen.h"
 #include "petalines/screens/menu_services.h"
@@ -165,7 +166,7 @@ void MainMenuScreen::on_activated()
 {
     BasicScreen::on_activated();
     _Impl_& d = *impl_;
-    log_line(message_log, "MainMenuScreen::on_activated") << std::endl;
+    log_line(game_log(), "MainMenuScreen::on_activated") << std::endl;
     MenuApp& app = d.session.app();
     if (!app.is_music_playing())
         app.play_music();
@@ -187,7 +188,7 @@ void MainMenuScreen::on_activated()
 
     if (const boost::shared_ptr<User> user = d.session.current_user()) {
         if (const boost::shared_ptr<kit::BasicScreen> scores = d.session.make_high_scores_screen()) {
-            log_line(message_log, "push highscores screen by after game") << std::endl;
+            log_line(game_log(), "push highscores screen by after game") << std::endl;
             d.push(scores);
         }
         d.logoff->set_visible(true);
@@ -197,7 +198,7 @@ void MainMenuScreen::on_activated()
         d.logoff->apply_skin_position(root + "/logoff");
         _Impl_::cover(*d.hand_areas[5], *d.logoff);
     } else {
-        log_line(message_log, "push SelectUserScreen") << std::endl;
+        log_line(game_log(), "push SelectUserScreen") << std::endl;
         d.push(boost::make_shared<SelectUserScreen>(d.session, !d.logged_off));
         d.logged_off = false;
         d.logoff->hide();
@@ -206,7 +207,7 @@ void MainMenuScreen::on_activated()
     if (d.first_activation) {
         d.first_activation = false;
         if (!d.session.users().names().empty()) {
-            log_line(message_log, "create menu fader after loading (auto select user)") << std::endl;
+            log_line(game_log(), "create menu fader after loading (auto select user)") << std::endl;
             set_control_visible(false);
             d.remove_fader();
             d.fader = std::make_unique<MenuFaderControl>(app.create_screen_fader_effect(*this, 1.0f));
@@ -218,7 +219,7 @@ void MainMenuScreen::on_activated()
 
 void MainMenuScreen::on_deactivated()
 {
-    log_line(message_log, "MainMenuScreen::on_deactivated") << std::endl;
+    log_line(game_log(), "MainMenuScreen::on_deactivated") << std::endl;
     if (impl_->cursor_trail) {
         impl_->cursor_trail->clear();
         impl_->cursor_trail->control().detach();

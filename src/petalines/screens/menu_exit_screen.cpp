@@ -1,5 +1,6 @@
 #include "petalines/screens/menu_exit_screen.h"
 
+#include "petalines/app/game_log.h"
 #include "petalines/screens/menu_layout.h"
 #include "petalines/screens/menu_services.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
@@ -47,7 +48,7 @@ MenuExitScreen::MenuExitScreen(MenuApp& app, boost::function<void()> on_log_off)
     d.question->set_position({place.x + (width - d.question->get_dimensions().width) / 2, place.y});
 
     d.fader = app.create_fader_effect(*this, 0.25f);
-    log_line(message_log, "MenuExitScreen Constructed") << std::endl;
+    log_line(game_log(), "MenuExitScreen Constructed") << std::endl;
 }
 
 MenuExitScreen::~MenuExitScreen() = default;

@@ -1,6 +1,7 @@
 #include "petalines/screens/message_screen.h"
 
 #include "kit/util/string_util.h"
+#include "petalines/app/game_log.h"
 #include "petalines/screens/menu_services.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/screen_effect.h"
@@ -71,7 +72,7 @@ MessageScreen::MessageScreen(MenuApp& app, ButtonSet buttons, const std::wstring
         throw std::runtime_error("unknown button set type");
     }
     d.fader = app.create_fader_effect(*this, 0.25f);
-    log_line(message_log, "MessageScreen constructed: text - ") << Kit::WStringToString(text) << std::endl;
+    log_line(game_log(), "MessageScreen constructed: text - ") << Kit::WStringToString(text) << std::endl;
 }
 
 MessageScreen::~MessageScreen() = default;

@@ -1,6 +1,7 @@
 #include "petalines/screens/new_user_screen.h"
 
 #include "kit/util/string_util.h"
+#include "petalines/app/game_log.h"
 #include "petalines/screens/menu_layout.h"
 #include "petalines/screens/menu_services.h"
 #include "velto/kit/gui/screen_system.h"
@@ -46,7 +47,7 @@ NewUserScreen::~NewUserScreen() = default;
 
 void NewUserScreen::on_activated()
 {
-    log_line(message_log, "NewUserScreen::on_activated") << std::endl;
+    log_line(game_log(), "NewUserScreen::on_activated") << std::endl;
     BasicScreen::on_activated();
     impl_->name_box->focus();
 }
@@ -71,7 +72,7 @@ void NewUserScreen::on_ok()
     if (!d.ok->is_enabled())
         return;
     const std::string name = d.name();
-    log_line(message_log, "new user submitted: ") << name << std::endl;
+    log_line(game_log(), "new user submitted: ") << name << std::endl;
     // The record is written at once, so the new profile's folder exists from its creation on.
     const boost::shared_ptr<User> user = d.session.users().create_user(name);
     d.session.users().save_user(user);

@@ -1,6 +1,7 @@
 #include "petalines/screens/user_selection_screen.h"
 
 #include "kit/util/string_util.h"
+#include "petalines/app/game_log.h"
 #include "petalines/screens/menu_layout.h"
 #include "petalines/screens/menu_services.h"
 #include "petalines/screens/message_screen.h"
@@ -84,7 +85,7 @@ SelectUserScreen::~SelectUserScreen() = default;
 
 void SelectUserScreen::on_activated()
 {
-    log_line(message_log, "SelectUserScreen::on_activated") << std::endl;
+    log_line(game_log(), "SelectUserScreen::on_activated") << std::endl;
     BasicScreen::on_activated();
     _Impl_& d = *impl_;
     if (const boost::shared_ptr<User> user = d.session.current_user()) {
@@ -130,12 +131,12 @@ void SelectUserScreen::on_ok()
     d.session.users().set_last_user(name);
     d.session.set_current_user(d.session.users().load_user(name));
     d.system().pop_screen(this);
-    log_line(message_log, "User selected: ") << name << std::endl;
+    log_line(game_log(), "User selected: ") << name << std::endl;
 }
 
 void SelectUserScreen::push_new_user_screen()
 {
-    log_line(message_log, "push NewUserScreen") << std::endl;
+    log_line(game_log(), "push NewUserScreen") << std::endl;
     impl_->push(boost::make_shared<NewUserScreen>(impl_->session));
 }
 
