@@ -8,6 +8,7 @@
 #include "petalines/controls/hud/hud_services.h"
 #include "petalines/controls/hud/image_with_text_control.h"
 #include "petalines/levels/level.h"
+#include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/input/cursor_events.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/text_spot.h"
@@ -192,7 +193,7 @@ struct SelectBonusControl::_Impl_ {
 
 SelectBonusControl::SelectBonusControl(kit::Control* parent, const std::string& skin_path, BonusInventory& inventory,
                                        BoardControl* board_control)
-    : kit::Control(parent, skin_path, "lang_property_manager_id"), impl_(std::make_unique<_Impl_>())
+    : kit::Control(parent, skin_path, kit::lang_property_manager_id), impl_(std::make_unique<_Impl_>())
 {
     impl_->back = kit::skin()->image(skin_path + "/back");
     impl_->inventory = &inventory;
