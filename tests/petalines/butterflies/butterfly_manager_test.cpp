@@ -9,13 +9,12 @@
 #include "petalines/game/game_stat.h"
 #include "real_board.h"
 #include "stream_pair.h"
-#include "support/temp_dir.h"
+#include "working_levels_document.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -25,17 +24,8 @@ using velto::math::Dimensions2;
 using velto::math::Point2;
 
 // The butterfly price comes from the levels document of the working folder, read once a run.
-struct PriceDocument {
-    test_support::TempDir folder;
-    PriceDocument()
-    {
-        std::filesystem::create_directories(folder.path() / "xml");
-        test_support::write_file(folder.file("xml/levels.xml"),
-                                 "<root><comb_price small=\"1\" butterfly=\"4\"/></root>");
-        std::filesystem::current_path(folder.path());
-    }
-};
-const PriceDocument price_document;
+const petalines_fixture::WorkingLevelsDocument
+    levels_document("<root><comb_price small=\"1\" butterfly=\"4\"/></root>");
 
 struct Flight {
     Point2<int> start, target;
