@@ -5,6 +5,7 @@
 // puts any of them behind this interface, and the level hands the manager a maker of one.
 #include "kit/graphics/image.h"
 #include "petalines/anim/controller.h"
+#include "petalines/effects/flights_adapter.h"
 #include "petalines/effects/fly_visualizer.h"
 #include "velto/kit/gui/control.h"
 #include "velto/math/dimensions2.h"
@@ -30,23 +31,15 @@ using ButterflyGoldFlightsMaker = boost::function<ButterflyGoldFlightsPtr(kit::C
 
 // A flight controller (`BasicButterflyGoldEffectController<Fx>`) behind the interface.
 template <class Inner>
-class ButterflyGoldFlightsOf : public ButterflyGoldFlights {
+class ButterflyGoldFlightsOf : public FlightsAdapter<ButterflyGoldFlights, Inner> {
 public:
-    template <class... Args>
-    explicit ButterflyGoldFlightsOf(Args&&... args) : inner_(std::forward<Args>(args)...)
-    {}
+    using FlightsAdapter<ButterflyGoldFlights, Inner>::FlightsAdapter;
 
     void add_flight(const Kit::ImagePtr& image, const math::Point2<int>& start, const math::Point2<int>& target,
                     const math::Dimensions2<int>& final_size, boost::function<void()> completion) override
     {
-        inner_.add_flight(image, start, target, final_size, std::move(completion));
+        this->inner_.add_flight(image, start, target, final_size, std::move(completion));
     }
-    void update(float dt) override { inner_.update(dt); }
-    void draw(Kit::Graphics& graphics) override { inner_.draw(graphics); }
-    Inner& inner() { return inner_; }
-
-private:
-    Inner inner_;
 };
 
 }  // namespace velto::petalines

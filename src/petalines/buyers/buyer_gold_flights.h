@@ -5,6 +5,7 @@
 // effects binding (`BasicGetGoldEffectController<Fx>`) behind the interface.
 #include "kit/graphics/image.h"
 #include "petalines/anim/controller.h"
+#include "petalines/effects/flights_adapter.h"
 #include "petalines/effects/fly_visualizer.h"
 #include "velto/math/dimensions2.h"
 #include "velto/math/point2.h"
@@ -27,24 +28,16 @@ public:
 };
 
 template <class Inner>
-class BuyerGoldFlightsOf : public BuyerGoldFlights {
+class BuyerGoldFlightsOf : public FlightsAdapter<BuyerGoldFlights, Inner> {
 public:
-    template <class... Args>
-    explicit BuyerGoldFlightsOf(Args&&... args) : inner_(std::forward<Args>(args)...)
-    {}
+    using FlightsAdapter<BuyerGoldFlights, Inner>::FlightsAdapter;
 
     void add_flight(const Kit::ImagePtr& image, const math::Point2<int>& start, const math::Point2<int>& target,
                     const math::Dimensions2<int>& final_size, float delay, boost::function<void()> completion) override
     {
-        inner_.add_flight(image, start, target, final_size, delay, std::move(completion));
+        this->inner_.add_flight(image, start, target, final_size, delay, std::move(completion));
     }
-    bool is_idle() const override { return inner_.is_idle(); }
-    void update(float dt) override { inner_.update(dt); }
-    void draw(Kit::Graphics& graphics) override { inner_.draw(graphics); }
-    Inner& inner() { return inner_; }
-
-private:
-    Inner inner_;
+    bool is_idle() const override { return this->inner_.is_idle(); }
 };
 
 }  // namespace velto::petalines

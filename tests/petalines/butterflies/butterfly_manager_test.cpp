@@ -258,3 +258,40 @@ TEST(ButterflyManager, RecordIsFourInt32WithTheVersionIgnoredOnReading)
 }
 
 }  // namespace
+
+namespace {
+
+// A flight controller as the effects write them, without the interface.
+struct PlainFlights {
+    explicit PlainFlights(int id) : id(id) {}
+    void add_flight(const Kit::ImagePtr&, const Point2<int>& start, const Point2<int>&, const Dimensions2<int>&,
+                    boost::function<void()> completion)
+    {
+        starts.push_back(start);
+        completion();
+    }
+    void update(float dt) { stepped += dt; }
+    void draw(Kit::Graphics&) { ++draws; }
+    int id;
+    std::vector<Point2<int>> starts;
+    float stepped = 0;
+    int draws = 0;
+};
+
+TEST(ButterflyGoldFlightsOf, ForwardsFlightsUpdatesAndDrawsToTheControllerInside)
+{
+    ButterflyGoldFlightsOf<PlainFlights> flights(7);
+    ButterflyGoldFlights& seen = flights;
+    int landed = 0;
+    seen.add_flight({}, {3, 4}, {0, 0}, {1, 1}, [&] { ++landed; });
+    seen.update(0.25f);
+    Kit::Graphics g;
+    seen.draw(g);
+    EXPECT_EQ(flights.inner().id, 7);
+    EXPECT_EQ(flights.inner().starts, (std::vector<Point2<int>>{{3, 4}}));
+    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(flights.inner().stepped, 0.25f);
+    EXPECT_EQ(flights.inner().draws, 1);
+}
+
+}  // namespace
