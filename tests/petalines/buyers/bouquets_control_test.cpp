@@ -12,9 +12,11 @@
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/combs/comb_shapes.h"
 #include "petalines/combs/combs_manager.h"
+#include "petalines/controls/hud/image_with_text_control.h"
 #include "skin_fixture.h"
 #include "stream_pair.h"
 #include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/spots/text_spot.h"
 #include "working_levels_document.h"
 
 #include <gtest/gtest.h>
@@ -367,7 +369,14 @@ TEST(BouquetsControl, WinningDiscardsTheBuyersAndTheirGold)
 {
     Panel p(2);
     ASSERT_TRUE(p.run_until([&] { return p.present() == 2; }));
+    Buyer* paid = p.panel->click_buyer_at(p.centre(p.buyer(0)));
+    if (!paid)
+        paid = p.panel->click_buyer_at(p.centre(p.buyer(1)));
+    ASSERT_TRUE(paid && paid->order());
+    p.panel->deliver_comb(paid->order());
+    ASSERT_EQ(paid->gold(), 3);
     p.panel->finish();
+    EXPECT_TRUE(p.flights.flights.empty()) << "the gold owed is lost";
     EXPECT_TRUE(p.panel->is_closing());
     EXPECT_FALSE(p.panel->any_buyer_present());
     EXPECT_TRUE(buyer_looks_in_use().empty());
@@ -470,7 +479,30 @@ TEST(BouquetsControl, TheBuyersTooltipFollowsItsState)
     first.on_click();
     ASSERT_TRUE(first.order());
     first.get_tooltip();
-    EXPECT_EQ(p.caught.content_tooltips, 2);
+    const CombPtr order = first.order();
+    p.level.combs().remove_comb(order);
+    p.panel->deliver_comb(order);
+    first.get_tooltip();
+    ASSERT_EQ(p.caught.contents.size(), 3u);
+
+    // Waiting: the buyer's own picture at 0.85; ordered: the comb's icon at 0.75; paid: the coin.
+    struct Expected {
+        float scale;
+        std::wstring text;
+        int picture_width;
+    };
+    const Expected expected[] = {{0.85f, L"3", 30}, {0.75f, L"2", order->icon_width()}, {0.75f, L"x3", 8}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto* content = dynamic_cast<const ImageWithTextControl*>(p.caught.contents[i].get());
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->image_spot().get_scale(), expected[i].scale) << i;
+        EXPECT_EQ(content->image_spot().get_image_dimensions().width, expected[i].picture_width) << i;
+        const auto& text = dynamic_cast<const velto::kit::TextSpot&>(content->text_spot());
+        EXPECT_EQ(text.get_text(), expected[i].text) << i;
+        EXPECT_EQ(content->text_spot().get_position().x,
+                  static_cast<int>(expected[i].picture_width * expected[i].scale + 0.5f) + 5)
+            << "a gap of 5 after the scaled picture";
+    }
 }
 
 }  // namespace

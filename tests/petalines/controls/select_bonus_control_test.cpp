@@ -5,7 +5,9 @@
 
 #include "hud_fixture.h"
 #include "petalines/bonuses/bonus_inventory.h"
+#include "petalines/controls/hud/image_with_text_control.h"
 #include "real_board.h"
+#include "velto/kit/gui/spots/text_spot.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,11 @@ TEST(SelectBonusControl, OnlyTheTargetRectangleTakesPressesAndShowsTheHand)
     bar.bar->button(0).get_tooltip();
     bar.bar->button(0).get_tooltip();
     EXPECT_EQ(bar.caught.content_tooltips, 2) << "a new tooltip each time it is asked while hovered";
+    const auto* content = dynamic_cast<const ImageWithTextControl*>(bar.caught.contents.back().get());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->image_spot().get_scale(), 1.0f);
+    EXPECT_EQ(content->text_spot().get_position().x, 20 + 5) << "the bonus picture, then a gap of 5";
+    EXPECT_EQ(dynamic_cast<const velto::kit::TextSpot&>(content->text_spot()).get_text(), L"Cut");
     send<velto::kit::PositionEvent>(bar.bar->button(0), beside);
     EXPECT_EQ(velto::petalines::hud::cursor_kind(), 0);
     bar.bar->button(0).get_tooltip();
