@@ -4,6 +4,8 @@
 #include "petalines/controls/hud/select_bonus_control.h"
 
 #include "hud_fixture.h"
+#include "kit/graphics/graphics.h"
+#include "kit/graphics/memory_image.h"
 #include "petalines/bonuses/bonus_inventory.h"
 #include "petalines/controls/hud/image_with_text_control.h"
 #include "real_board.h"
@@ -179,6 +181,41 @@ TEST(SelectBonusControl, EmptyBarSlidesOutByWholePixelsAndIsRemovedAfterPassingT
         bar.bar->calculate(c.dt);
         EXPECT_EQ(bar.bar->get_position().x, stopped);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SelectBonusControl, TheCountIsCentredInTheTargetWhateverTheButtonsPlace)
+{
+    Bar bar(2, 0);
+    Kit::MemoryImage target;
+    target.Create(40, 40);
+    target.Clear();
+    {
+        Kit::Graphics g(&target);
+        bar.bar->button(0).on_draw(&g);
+    }
+    // The button lies at (10, 5) in the bar, its 12 x 12 target at (14, 9): the "2", 4 pixels
+    // wide and 5 high, goes to x = (12 - 4) / 2 + 4 = 8, top = (12 - 5) / 2 + 4 = 7 in the button.
+    const auto pixel = [&](int x, int y) { return target.GetBits()[y * 40 + x]; };
+    EXPECT_EQ(pixel(8, 7), 0xFF000000u) << "the top row of the 2, in opaque black";
+    EXPECT_EQ(pixel(10, 7), 0xFF000000u);
+    EXPECT_GT(pixel(8, 6) >> 8 & 0xFF, 0xF0u) << "the green picture above the digit";
+    EXPECT_EQ(pixel(25, 7), 0u) << "beside the 20 x 20 picture";
+}
+
+TEST(SelectBonusControl, LeavingTheBarBringsThePointerBack)
+{
+    Bar bar(1, 0);
+    bar.screen.set_dimensions({300, 200});
+    bar.bar->set_dimensions({100, 30});
+    velto::petalines::hud::set_cursor_kind(1);
+    send<velto::kit::PositionEvent>(*bar.bar, {bar_at.x + 50, bar_at.y + 10});
+    EXPECT_EQ(velto::petalines::hud::cursor_kind(), 1) << "entering the bar leaves the cursor alone";
+    EXPECT_FALSE(send<velto::kit::PositionEvent>(*bar.bar, {bar_at.x - 5, bar_at.y + 10}));
+    EXPECT_EQ(velto::petalines::hud::cursor_kind(), 0);
 }
 
 }  // namespace
