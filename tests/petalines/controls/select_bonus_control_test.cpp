@@ -219,3 +219,16 @@ TEST(SelectBonusControl, LeavingTheBarBringsThePointerBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SelectBonusControl, ABarThatGoesDisarmsItsBonus)
+{
+    Bar bar(1, 0);
+    ASSERT_TRUE(send<velto::kit::SelectPressEvent>(bar.bar->button(0), target_centre(0)));
+    ASSERT_TRUE(bar.board.control->armed_bonus());
+    bar.bar.reset();
+    EXPECT_FALSE(bar.board.control->armed_bonus()) << "no completion may call into the freed bar";
+}
+
+}  // namespace

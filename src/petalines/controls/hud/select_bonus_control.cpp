@@ -49,9 +49,10 @@ struct Target {
 
 class BonusControl_ : public kit::Control {
 public:
-    BonusControl_(kit::Control* bar, const BonusInventory::Entry* entry, BoardControl* board_control,
+    BonusControl_(SelectBonusControl* bar, const BonusInventory::Entry* entry, BoardControl* board_control,
                   const Target& target, boost::function<void()> completion)
         : kit::Control(bar, "", ""),
+          bar_(bar),
           entry_(entry),
           bonus_(entry->bonus),
           board_control_(board_control),
@@ -107,7 +108,7 @@ public:
         result.set(1);
         const BonusPtr& bonus = bonus_;
         if (!bonus->is_instant()) {
-            board_control_->arm_bonus(bonus, completion_, get_parent());
+            board_control_->arm_bonus(bonus, completion_, bar_);
             return;
         }
         BoardManager& manager = board_control_->board_manager();
@@ -133,6 +134,8 @@ public:
 private:
     std::wstring wide_count_() const { return std::wstring(count_text_.begin(), count_text_.end()); }
 
+    // The owner of the bonuses it arms: the bar disarms them when it goes.
+    const SelectBonusControl* bar_;
     const BonusInventory::Entry* entry_;
     BonusPtr bonus_;
     BoardControl* board_control_;
@@ -205,7 +208,7 @@ SelectBonusControl::SelectBonusControl(kit::Control* parent, const std::string& 
 SelectBonusControl::~SelectBonusControl()
 {
     if (impl_->board_control)
-        impl_->board_control->disarm_bonus_of(this);
+        impl_->board_control->disarm_bonus_of(static_cast<const SelectBonusControl*>(this));
 }
 
 void SelectBonusControl::calculate(float dt)
