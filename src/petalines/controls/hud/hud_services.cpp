@@ -1,0 +1,84 @@
+#include "petalines/controls/hud/hud_services.h"
+
+#include "kit/app/kit_app_base.h"
+#include "petalines/board/board_manager.h"
+#include "platform/win32/input.h"
+#include "platform/win32/window.h"
+
+namespace velto::petalines::hud {
+
+namespace {
+
+struct Services {
+    SoundSink sounds;
+    TextTooltipMaker text_tooltips;
+    ContentTooltipMaker content_tooltips;
+    PointerReader pointer;
+    int cursor_kind = 0;
+};
+
+Services& services()
+{
+    static Services instance;
+    return instance;
+}
+
+}  // namespace
+
+void play_sound(const std::string& key)
+{
+    if (services().sounds)
+        services().sounds(key);
+    else
+        play_game_sound(key);
+}
+
+void set_sound_sink(SoundSink sink) { services().sounds = std::move(sink); }
+
+void set_tooltip_makers(TextTooltipMaker text, ContentTooltipMaker content)
+{
+    services().text_tooltips = std::move(text);
+    services().content_tooltips = std::move(content);
+}
+
+TooltipPtr make_text_tooltip(const std::string& style, const std::wstring& text)
+{
+    return services().text_tooltips ? services().text_tooltips(style, text) : TooltipPtr();
+}
+
+TooltipPtr make_content_tooltip(const std::string& style, const boost::shared_ptr<kit::Control>& content)
+{
+    return services().content_tooltips ? services().content_tooltips(style, content) : TooltipPtr();
+}
+
+math::Dimensions2<int> window_size()
+{
+    if (Kit::kit_app_instance)
+        return {Kit::kit_app_instance->mWidth, Kit::kit_app_instance->mHeight};
+    return {800, 600};
+}
+
+void set_cursor_kind(int kind)
+{
+    services().cursor_kind = kind;
+    if (Kit::kit_app_instance)
+        Kit::kit_app_instance->SetCursorKind(kind);
+}
+
+int cursor_kind() { return services().cursor_kind; }
+
+std::optional<math::Point2<int>> pointer_position()
+{
+    if (services().pointer)
+        return services().pointer();
+    if (!Kit::kit_app_instance)
+        return std::nullopt;
+    POINT point{};
+    if (!GetCursorPos(&point) || !ScreenToClient(Kit::kit_app_instance->mHWnd, &point))
+        return std::nullopt;
+    return math::Point2<int>{static_cast<int>(point.x), static_cast<int>(point.y)};
+}
+
+void set_pointer_reader(PointerReader reader) { services().pointer = std::move(reader); }
+
+}  // namespace velto::petalines::hud
