@@ -10,7 +10,8 @@ namespace {
 using namespace level_fixture;
 
 struct Built : Fixture {
-    explicit Built(LevelDesc d = default_desc()) : Fixture(std::move(d)) { level->build_screen(root); }
+    Built() : Built(default_desc()) {}
+    explicit Built(LevelDesc d) : Fixture(std::move(d)) { level->build_screen(root); }
 };
 
 TEST(LevelAgeing, TurnsToIllIsLoweredByMovedCellsAndNeverBelowOne)

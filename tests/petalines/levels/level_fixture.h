@@ -363,7 +363,8 @@ struct Fixture {
     velto::kit::Control root;
     std::unique_ptr<TestLevel> level;
 
-    explicit Fixture(LevelDesc d = default_desc()) : desc(std::move(d))
+    Fixture() : Fixture(default_desc()) {}
+    explicit Fixture(LevelDesc d) : desc(std::move(d))
     {
         velto::kit::set_screen_size(window.width, window.height);
         skin.load(petalines_fixture::flower_set, petalines_fixture::size_set, origin, {200, 150});
