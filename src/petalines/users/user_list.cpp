@@ -2,6 +2,7 @@
 
 #include "petalines/io/record_io.h"
 #include "petalines/io/stream_file.h"
+#include "platform/debug_output.h"
 #include "platform/files.h"
 #include "velto/log.h"
 #include "velto/paths.h"
@@ -138,6 +139,7 @@ boost::shared_ptr<User> UserList::load_user(const std::string& name)
         return user;
 
     log_line(warning_log, "Recreate User: ") << name << std::endl;
+    OutputDebugStringA(("\nRecreate User: " + name + "\n\n").c_str());
     if (result == StreamFileRead::damaged && impl_->writable(row->user_file))
         set_aside_damaged(row->user_file);
     auto fresh = boost::make_shared<User>();
