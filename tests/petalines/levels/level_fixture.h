@@ -300,6 +300,10 @@ public:
     std::unique_ptr<SavedBuyers> read_saved_buyers(velto::io::IStream& in) override
     {
         std::string bytes(6, '\0');
+        if (in.bytes_remaining() < static_cast<std::int64_t>(bytes.size())) {
+            in.setstate(velto::io::Stream::state_fail);
+            return {};
+        }
         in.read_bytes(bytes.data(), bytes.size());
         return std::make_unique<Buyers>(bytes);
     }
