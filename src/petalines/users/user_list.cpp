@@ -135,8 +135,16 @@ boost::shared_ptr<User> UserList::load_user(const std::string& name)
         return {};
     auto user = boost::make_shared<User>();
     const StreamFileRead result = read_stream_file(row->user_file, [&](io::IStream& in) { read_user(in, *user); });
-    if (result == StreamFileRead::read)
+    if (result == StreamFileRead::read) {
+        // The row names the user and the folder the saved games go to; a record that says
+        // otherwise (copied from another profile, or crafted) must not move them elsewhere.
+        if (user->name != row->name || user->folder != row->folder)
+            log_line(warning_log, "The user record disagrees with the user list; the list holds: ")
+                << name << std::endl;
+        user->name = row->name;
+        user->folder = row->folder;
         return user;
+    }
 
     log_line(warning_log, "Recreate User: ") << name << std::endl;
     OutputDebugStringA(("\nRecreate User: " + name + "\n\n").c_str());

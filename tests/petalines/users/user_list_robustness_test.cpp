@@ -176,6 +176,25 @@ TEST(UserListRobustness, UserFilesOutsideTheProfilesFolderAreNeitherWrittenNorMo
     EXPECT_FALSE(fs::exists(outside + ".bad"));
 }
 
+TEST(UserListRobustness, ARecordClaimingAnotherNameOrFolderKeepsTheRowsOwn)
+{
+    Profiles p;
+    UserList list(p.folder);
+    list.save_user(list.create_user("Ann"));
+    const std::string outside = p.temp.file("outside");
+    put_file(p.user_file(0), user_record("Bob", outside));
+
+    const auto user = list.load_user("Ann");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->name, "Ann");
+    EXPECT_EQ(user->folder, p.user_folder(0));
+    EXPECT_EQ(user->flags, std::set<std::string>{"first_screen"}) << "the rest of the record is kept";
+    EXPECT_EQ(user->unlocked, std::set<std::string>{"survival"});
+    list.save_user(user);
+    EXPECT_EQ(read_file(p.user_file(0)), user_record("Ann", p.user_folder(0)));
+    EXPECT_FALSE(fs::exists(outside));
+}
+
 TEST(UserListRobustness, ALinkInsideAUserFolderIsRemovedWithoutWhatItPointsTo)
 {
     Profiles p;
