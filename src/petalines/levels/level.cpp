@@ -5,7 +5,6 @@
 #include "petalines/combs/comb.h"
 #include "petalines/io/record_io.h"
 #include "petalines/levels/level_desc.h"
-#include "petalines/rules/cell_generator.h"
 #include "petalines/view/cell_skin.h"
 
 #include <algorithm>

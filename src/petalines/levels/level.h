@@ -123,7 +123,7 @@ public:
     // Puts the level's controls on the game screen's root control, the board hidden right of the
     // screen; a second call does nothing until detach_screen.
     void build_screen(kit::Control& root);
-    // Takes them off again.
+    // Takes them off again, with the animations and flights that ran on them.
     void detach_screen();
 
     const LevelDesc& desc() const { return *desc_; }

@@ -63,6 +63,11 @@ void Level::detach_screen()
     back_board_.reset();
     board_control_.reset();
     board_manager_.reset();
+    // Every running animation points into the views, the controls or the effect layer that go
+    // with the screen; a later screen starts the board afresh.
+    controllers_.clear();
+    fly_comb_controller_.reset();
+    gold_effect_controller_.reset();
 }
 
 void Level::make_bouquets_control(kit::Control& root)

@@ -44,6 +44,25 @@ TEST(LevelScreen, ControlsAreMadeAndDeletedInOrder)
     EXPECT_EQ(f.log.size(), built + 9);
 }
 
+TEST(LevelScreen, ASecondScreenStartsWithoutTheAnimationsOfTheFirst)
+{
+    Fixture f(Fixture::default_desc(1));
+    f.level->build_screen(f.root);
+    {
+        velto::petalines::FlyPetalinesEffectLayer layer(&f.root);
+        f.level->set_effect_layer(layer);
+        f.level->detach_screen();
+    }
+    EXPECT_TRUE(f.level->controllers().empty()) << "nothing may step into the controls and layer gone";
+
+    f.level->build_screen(f.root);
+    velto::petalines::FlyPetalinesEffectLayer layer(&f.root);
+    f.level->set_effect_layer(layer);
+    f.level->start();
+    f.level->update(0.02f);
+    EXPECT_EQ(f.level->controllers().size(), 3u) << "the new board's pop-ups, comb and gold flights";
+}
+
 TEST(LevelScreen, BuyersAndTheBonusBarOnlyWhenThereIsSomethingForThem)
 {
     struct Case {
