@@ -65,7 +65,7 @@ struct UserList::_Impl_ {
     std::int32_t next_id = 0;
     std::string last_user;
 
-    const UserEntry* find(const std::string& name) const
+    UserEntry* find(const std::string& name)
     {
         const auto row = std::find_if(index.begin(), index.end(), [&](const UserEntry& e) { return e.name == name; });
         return row == index.end() ? nullptr : &*row;
@@ -91,6 +91,16 @@ struct UserList::_Impl_ {
                                           [&](const UserEntry& e) { return e.folder == folder; });
         return !in_index && !file_exists(folder.c_str());
     }
+
+    // The folder of the next free number, which is then taken.
+    std::string new_folder()
+    {
+        std::int32_t id = next_id;
+        while (!id_free(id) && id < std::numeric_limits<std::int32_t>::max())
+            ++id;
+        next_id = id == std::numeric_limits<std::int32_t>::max() ? id : id + 1;
+        return folder_of(id);
+    }
 };
 
 UserList::UserList(const std::string& profiles_folder) : impl_(std::make_unique<_Impl_>())
@@ -114,15 +124,11 @@ boost::shared_ptr<User> UserList::create_user(const std::string& name)
     auto user = boost::make_shared<User>();
     user->name = name;
 
-    std::int32_t id = impl_->next_id;
-    while (!impl_->id_free(id) && id < std::numeric_limits<std::int32_t>::max())
-        ++id;
-    const std::string folder = impl_->folder_of(id);
+    const std::string folder = impl_->new_folder();
     create_directories(folder);
     user->folder = folder;
 
     impl_->index.push_back({name, folder, folder + "/user.dat"});
-    impl_->next_id = id == std::numeric_limits<std::int32_t>::max() ? id : id + 1;
     impl_->names.insert(name);
     save_index();
     return user;
@@ -130,9 +136,17 @@ boost::shared_ptr<User> UserList::create_user(const std::string& name)
 
 boost::shared_ptr<User> UserList::load_user(const std::string& name)
 {
-    const UserEntry* row = impl_->find(name);
+    UserEntry* row = impl_->find(name);
     if (!row)
         return {};
+    if (!strictly_inside(row->folder, impl_->profiles)) {
+        // The user's games are written into the folder: one the index places elsewhere is left
+        // as it is, and the user moves into a numbered folder of the profiles folder.
+        log_line(warning_log, "A user folder outside the profiles folder is replaced: ") << row->folder << std::endl;
+        row->folder = impl_->new_folder();
+        row->user_file = row->folder + "/user.dat";
+        save_index();
+    }
     auto user = boost::make_shared<User>();
     const StreamFileRead result = read_stream_file(row->user_file, [&](io::IStream& in) { read_user(in, *user); });
     if (result == StreamFileRead::read) {
