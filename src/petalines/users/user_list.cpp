@@ -2,6 +2,7 @@
 
 #include "petalines/io/record_io.h"
 #include "petalines/io/stream_file.h"
+#include "platform/debug_output.h"
 #include "platform/files.h"
 #include "velto/log.h"
 #include "velto/paths.h"
@@ -64,7 +65,7 @@ struct UserList::_Impl_ {
     std::int32_t next_id = 0;
     std::string last_user;
 
-    const UserEntry* find(const std::string& name) const
+    UserEntry* find(const std::string& name)
     {
         const auto row = std::find_if(index.begin(), index.end(), [&](const UserEntry& e) { return e.name == name; });
         return row == index.end() ? nullptr : &*row;
@@ -90,6 +91,16 @@ struct UserList::_Impl_ {
                                           [&](const UserEntry& e) { return e.folder == folder; });
         return !in_index && !file_exists(folder.c_str());
     }
+
+    // The folder of the next free number, which is then taken.
+    std::string new_folder()
+    {
+        std::int32_t id = next_id;
+        while (!id_free(id) && id < std::numeric_limits<std::int32_t>::max())
+            ++id;
+        next_id = id == std::numeric_limits<std::int32_t>::max() ? id : id + 1;
+        return folder_of(id);
+    }
 };
 
 UserList::UserList(const std::string& profiles_folder) : impl_(std::make_unique<_Impl_>())
@@ -113,15 +124,11 @@ boost::shared_ptr<User> UserList::create_user(const std::string& name)
     auto user = boost::make_shared<User>();
     user->name = name;
 
-    std::int32_t id = impl_->next_id;
-    while (!impl_->id_free(id) && id < std::numeric_limits<std::int32_t>::max())
-        ++id;
-    const std::string folder = impl_->folder_of(id);
+    const std::string folder = impl_->new_folder();
     create_directories(folder);
     user->folder = folder;
 
     impl_->index.push_back({name, folder, folder + "/user.dat"});
-    impl_->next_id = id == std::numeric_limits<std::int32_t>::max() ? id : id + 1;
     impl_->names.insert(name);
     save_index();
     return user;
@@ -129,15 +136,32 @@ boost::shared_ptr<User> UserList::create_user(const std::string& name)
 
 boost::shared_ptr<User> UserList::load_user(const std::string& name)
 {
-    const UserEntry* row = impl_->find(name);
+    UserEntry* row = impl_->find(name);
     if (!row)
         return {};
+    if (!strictly_inside(row->folder, impl_->profiles)) {
+        // The user's games are written into the folder: one the index places elsewhere is left
+        // as it is, and the user moves into a numbered folder of the profiles folder.
+        log_line(warning_log, "A user folder outside the profiles folder is replaced: ") << row->folder << std::endl;
+        row->folder = impl_->new_folder();
+        row->user_file = row->folder + "/user.dat";
+        save_index();
+    }
     auto user = boost::make_shared<User>();
     const StreamFileRead result = read_stream_file(row->user_file, [&](io::IStream& in) { read_user(in, *user); });
-    if (result == StreamFileRead::read)
+    if (result == StreamFileRead::read) {
+        // The row names the user and the folder the saved games go to; a record that says
+        // otherwise (copied from another profile, or crafted) must not move them elsewhere.
+        if (user->name != row->name || user->folder != row->folder)
+            log_line(warning_log, "The user record disagrees with the user list; the list holds: ")
+                << name << std::endl;
+        user->name = row->name;
+        user->folder = row->folder;
         return user;
+    }
 
     log_line(warning_log, "Recreate User: ") << name << std::endl;
+    OutputDebugStringA(("\nRecreate User: " + name + "\n\n").c_str());
     if (result == StreamFileRead::damaged && impl_->writable(row->user_file))
         set_aside_damaged(row->user_file);
     auto fresh = boost::make_shared<User>();

@@ -33,7 +33,9 @@ public:
     // Appends a user (callers refuse names already taken) with the next free numbered folder and
     // writes the index. The user's record is first written by save_user.
     boost::shared_ptr<User> create_user(const std::string& name);
-    // The user's record; null when no row has the name. An unreadable record is set aside and
+    // The user's record under the row's name and folder, whatever the record says; null when no row
+    // has the name. A row whose folder lies outside the profiles folder first gets the next
+    // numbered folder, the old one left in place. An unreadable record is set aside and
     // the user comes back with default settings under the same name and folder, which keeps the
     // saved games.
     boost::shared_ptr<User> load_user(const std::string& name);

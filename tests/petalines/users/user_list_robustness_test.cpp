@@ -176,6 +176,54 @@ TEST(UserListRobustness, UserFilesOutsideTheProfilesFolderAreNeitherWrittenNorMo
     EXPECT_FALSE(fs::exists(outside + ".bad"));
 }
 
+TEST(UserListRobustness, ARowWithAFolderOutsideMovesTheUserIntoANumberedFolder)
+{
+    Profiles p;
+    const std::string outside = p.temp.file("outside");
+    put_file(outside + "/user.dat", user_record("Ann", outside));
+    Bytes index;
+    index.header().i32(4).i32(2);
+    index_row(index, "Bob", p.user_folder(0));
+    index_row(index, "Ann", outside);
+    put_file(p.users_id(), index);
+
+    UserList list(p.folder);
+    const auto user = list.load_user("Ann");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->folder, p.user_folder(4));
+    EXPECT_TRUE(user->flags.empty()) << "a fresh record";
+    EXPECT_EQ(list.next_id(), 5);
+    Bytes expected;
+    expected.header().i32(5).i32(2);
+    index_row(expected, "Bob", p.user_folder(0));
+    index_row(expected, "Ann", p.user_folder(4));
+    EXPECT_EQ(read_file(p.users_id()), expected.str());
+
+    list.save_user(user);
+    EXPECT_TRUE(fs::exists(p.user_file(4)));
+    EXPECT_EQ(read_file(outside + "/user.dat"), user_record("Ann", outside)) << "the old folder is left alone";
+    EXPECT_EQ(list.load_user("Ann")->folder, p.user_folder(4));
+}
+
+TEST(UserListRobustness, ARecordClaimingAnotherNameOrFolderKeepsTheRowsOwn)
+{
+    Profiles p;
+    UserList list(p.folder);
+    list.save_user(list.create_user("Ann"));
+    const std::string outside = p.temp.file("outside");
+    put_file(p.user_file(0), user_record("Bob", outside));
+
+    const auto user = list.load_user("Ann");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->name, "Ann");
+    EXPECT_EQ(user->folder, p.user_folder(0));
+    EXPECT_EQ(user->flags, std::set<std::string>{"first_screen"}) << "the rest of the record is kept";
+    EXPECT_EQ(user->unlocked, std::set<std::string>{"survival"});
+    list.save_user(user);
+    EXPECT_EQ(read_file(p.user_file(0)), user_record("Ann", p.user_folder(0)));
+    EXPECT_FALSE(fs::exists(outside));
+}
+
 TEST(UserListRobustness, ALinkInsideAUserFolderIsRemovedWithoutWhatItPointsTo)
 {
     Profiles p;

@@ -3,6 +3,7 @@
 // "last_logged_user.dat", and users whose record was never written.
 #include "petalines/users/user_list.h"
 
+#include "platform/debug_output.h"
 #include "profiles_fixture.h"
 #include "velto/kit/config/config_store.h"
 
@@ -133,7 +134,11 @@ TEST(UserList, AUserWhoseRecordWasNeverWrittenComesBackFreshInTheSameFolder)
     Profiles p;
     UserList list(p.folder);
     list.create_user("Ann");
+    std::string debugger;
+    platform::set_debug_output_capture([&](std::string_view text) { debugger += text; });
     const auto user = list.load_user("Ann");
+    platform::set_debug_output_capture({});
+    EXPECT_EQ(debugger, "\nRecreate User: Ann\n\n");
     ASSERT_TRUE(user);
     EXPECT_EQ(user->name, "Ann");
     EXPECT_EQ(user->folder, p.user_folder(0));
