@@ -200,7 +200,7 @@ TEST_F(OptionsScreenTest, OkIsEnabledExactlyWhileSomethingDiffers)
         EXPECT_FALSE(screen->ok_button().is_enabled());
     }
     screen->on_enter();
-    screen->on_ok();
+    screen->ok_button().on_click();
     EXPECT_TRUE(is_open(screen));
     EXPECT_EQ(music_volume_option(), 40);
 }
@@ -239,7 +239,7 @@ TEST_F(OptionsScreenTest, CancelAndEscapePutTheVolumesBackAndStoreNothing)
         if (escape)
             screen->on_escape();
         else
-            screen->on_cancel();
+            screen->cancel_button().on_click();
         EXPECT_EQ(app.calls, (std::vector<std::string>{"music " + std::to_string(0.5), "sfx " + std::to_string(0.8)}));
         EXPECT_FALSE(is_open(screen));
         EXPECT_EQ(music_volume_option(), 50);
@@ -264,7 +264,7 @@ TEST_F(OptionsScreenTest, OkStoresAndAppliesEverything)
     screen->how_to_box().set_checked(false);
     screen->on_calculate();
     app.calls.clear();
-    screen->on_enter();
+    screen->ok_button().on_click();
     EXPECT_EQ(music_volume_option(), 30);
     EXPECT_EQ(sound_volume_option(), 60);
     EXPECT_TRUE(full_screen_option());
