@@ -144,6 +144,8 @@ TEST(Program, OpensItsWindowRunsTheLoopAndClosesCleanly)
 {
     test_support::TempDir dir;
     Program program(dir);
+    // The loading screen needs the data set.
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
     const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=5"}, dir.file("stderr.txt"));
     ASSERT_GT(pid, 0);
     ASSERT_EQ(Program::wait_exit(pid), 0);
@@ -194,7 +196,8 @@ TEST(Program, RunsFromTheArchiveAlone)
 }
 
 // The way in: the logo screen with the maker's logo, the loading screen with its art while the
-// shared resources load, then the first screen; a termination request then ends the run cleanly.
+// shared resources load, then the main menu; a termination request then ends the run cleanly,
+// releasing the screens of the start in their order.
 TEST(Program, PassesThroughTheLogoAndLoadingScreensToTheFirstScreen)
 {
     test_support::TempDir dir;
@@ -202,13 +205,15 @@ TEST(Program, PassesThroughTheLogoAndLoadingScreensToTheFirstScreen)
     fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
     const pid_t pid = program.start({}, dir.file("stderr.txt"));
     ASSERT_GT(pid, 0);
-    const bool reached = wait_for([&] { return program.log().find("start_first_screen") != std::string::npos; }, 60s);
+    const bool reached = wait_for([&] { return program.log().find("start_main_menu") != std::string::npos; }, 60s);
     kill(pid, SIGTERM);
     ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
     ASSERT_TRUE(reached) << program.log();
     const std::string log = program.log();
     std::size_t at = 0;
-    for (const char* line : {"start_logo_screen", "start_loading_screen", "start_first_screen", "Petalines finished"}) {
+    for (const char* line :
+         {"start_logo_screen", "start_loading_screen", "start_main_menu", "LS::on_deactivated", "destroy_logo_screen",
+          "destroy_loading_screen", "destroy_main_menu", "Petalines finished"}) {
         const std::size_t next = log.find(line, at);
         ASSERT_NE(next, std::string::npos) << line << "\n" << log;
         at = next;
@@ -230,6 +235,8 @@ TEST(Program, RunsInAWindowOnAnXDisplay)
         GTEST_SKIP() << why;
     test_support::TempDir dir;
     Program program(dir);
+    // The loading screen needs the data set.
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
     write_user_options(dir, "full_screen=\"false\"");
     const pid_t pid = program.start(
         {"PETALINES_QUIT_AFTER_FRAMES=5", "SDL_VIDEODRIVER=x11", "DISPLAY=" + server.display()},
@@ -293,7 +300,7 @@ TEST(Program, WithoutTheLoadProgressTheFirstScreenComesAtOnce)
     ASSERT_GT(pid, 0);
     ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
     const std::string log = program.log();
-    EXPECT_NE(log.find("start_first_screen"), std::string::npos) << log;
+    EXPECT_NE(log.find("start_main_menu"), std::string::npos) << log;
     EXPECT_EQ(log.find("start_logo_screen"), std::string::npos) << log;
     EXPECT_EQ(log.find("start_loading_screen"), std::string::npos) << log;
 }
@@ -320,6 +327,8 @@ TEST(Program, SecondCopyWakesTheFirstAndEnds)
 {
     test_support::TempDir dir;
     Program program(dir);
+    // The loading screen needs the data set.
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
     test_support::write_file(dir.file("bin/petalines.prev.log"), "an older run");
     const pid_t first = program.start({}, dir.file("first.txt"));
     ASSERT_GT(first, 0);
@@ -392,6 +401,8 @@ TEST(Program, WithoutAHomeEveryPerUserFileGoesToOneFolder)
 {
     test_support::TempDir dir;
     Program program(dir);
+    // The loading screen needs the data set.
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
     fs::create_directories(dir.file("tmp"));
     const pid_t pid = program.start(
         {"-HOME", "-XDG_DATA_HOME", "TMPDIR=" + dir.file("tmp"), "PETALINES_QUIT_AFTER_FRAMES=3"},
@@ -412,6 +423,8 @@ TEST(Program, ASettingsStoreThatCannotBeReadIsLeftAlone)
 {
     test_support::TempDir dir;
     Program program(dir);
+    // The loading screen needs the data set.
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
     const std::string store = dir.file("data/Veltomark/Petalines/registry.dat");
     fs::create_directories(store);
     test_support::write_file(store + "/kept", "x");

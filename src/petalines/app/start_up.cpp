@@ -7,7 +7,9 @@
 #include "petalines/app/app.h"
 #include "petalines/app/data_paths.h"
 #include "petalines/app/options.h"
-#include "petalines/start/start_screens.h"
+#include "petalines/screens/game_loading_screen.h"
+#include "petalines/screens/logo_screen.h"
+#include "petalines/screens/main_menu_start.h"
 #include "platform/message_box.h"
 #include "velto/kit/app/language.h"
 #include "velto/kit/config/xml_value_map.h"
@@ -60,24 +62,8 @@ void load_properties(const char* id, const std::string& file)
     }
 }
 
-// Holds the stack until the game's own screens take its place. It comes once the group "Common"
-// is loaded, so its first activation applies the cursors, whose images are in that group.
-class FirstScreen : public velto::screens::Screen {
-public:
-    explicit FirstScreen(App& app) : app_(app) {}
-
-    void on_activated() override
-    {
-        if (cursors_applied_)
-            return;
-        cursors_applied_ = true;
-        app_.apply_cursors();
-    }
-
-private:
-    App& app_;
-    bool cursors_applied_ = false;
-};
+// Holds the stack in place of the main menu: the program ends once its stack is empty.
+class FirstScreen : public velto::screens::Screen {};
 
 }  // namespace
 
@@ -116,23 +102,35 @@ void load_properties_files(velto::kit::App& app)
     load_properties(kit::common_property_manager_id, common_file);
 }
 
-boost::shared_ptr<velto::screens::Screen> make_first_screen(App& app) { return boost::make_shared<FirstScreen>(app); }
+boost::shared_ptr<velto::screens::Screen> make_first_screen() { return boost::make_shared<FirstScreen>(); }
 
 struct GameStart::_Impl_ {
-    App& app;
-    boost::shared_ptr<velto::screens::Screen> first_screen;
-    std::unique_ptr<StartScreens> start_screens;
+    void release_screens()
+    {
+        destroy_logo_screen();
+        destroy_loading_screen();
+        destroy_main_menu();
+        released = true;
+    }
+
+    StartSession session;
+    bool released = false;
 };
 
-GameStart::GameStart(App& app, boost::shared_ptr<velto::screens::Screen> first_screen)
-    : impl_(std::make_unique<_Impl_>(_Impl_{app, std::move(first_screen), nullptr}))
+GameStart::GameStart(App& app, const MainMenuFactory& make_main_menu)
+    : impl_(std::make_unique<_Impl_>(_Impl_{StartSession{app, make_main_menu}}))
 {}
 
-GameStart::~GameStart() = default;
+GameStart::~GameStart()
+{
+    // The holders are the process's: screens of a start that never shut down must not outlive it.
+    if (!impl_->released)
+        impl_->release_screens();
+}
 
 void GameStart::run()
 {
-    App& app = impl_->app;
+    App& app = impl_->session.app;
     // The application's initialisation filled the table already; the fill is the same each time.
     Kit::InitTriangleRasterizers();
 
@@ -171,15 +169,10 @@ void GameStart::run()
         }
     }
 
-    if (velto::screens::ScreenSystem* screens = app.screen_system()) {
-        if (progress) {
-            impl_->start_screens = std::make_unique<StartScreens>(app, impl_->first_screen);
-            impl_->start_screens->start();
-        } else {
-            log_line(message_log, "start_first_screen") << std::endl;
-            screens->push(impl_->first_screen);
-        }
-    }
+    if (progress)
+        start_logo_screen(impl_->session);
+    else
+        start_main_menu(impl_->session);
 
     if (!app.music_player().load_play_list(music_play_list_path()))
         log_line(warning_log, "No music play list ") << music_play_list_path() << std::endl;
@@ -187,9 +180,8 @@ void GameStart::run()
 
 void GameStart::shut_down()
 {
-    set_full_screen_option(!impl_->app.mIsWindowed);
-    impl_->start_screens.reset();
-    impl_->first_screen.reset();
+    set_full_screen_option(!impl_->session.app.mIsWindowed);
+    impl_->release_screens();
 }
 
 int run_game(int quit_after_frames)
@@ -212,7 +204,7 @@ int run_game(int quit_after_frames)
         for (const std::string& name : unregistered_game_classes())
             log_line(warning_log, "No factory for ") << name << std::endl;
 
-        GameStart start(app, make_first_screen(app));
+        GameStart start(app, &make_first_screen);
         start.run();
         if (app.mHWnd) {
             RECT client{0, 0, 0, 0};

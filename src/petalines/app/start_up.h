@@ -8,6 +8,7 @@
 // play list. Shut-down: the screen mode kept as the full-screen option, the screens released,
 // the application object destroyed, then the exit actions beside the program ("play.url",
 // "Homepage.url", "fscommand\wgame.exe").
+#include "petalines/screens/main_menu_start.h"
 #include "velto/screens/screen.h"
 
 #include <boost/shared_ptr.hpp>
@@ -22,7 +23,6 @@ class App;
 namespace velto::petalines {
 
 class App;
-class StartScreens;
 
 inline constexpr const char* language_id_document = "xml/language_id.xml";
 
@@ -39,23 +39,25 @@ const std::string& load_language_id();
 // and leaves its manager empty.
 void load_properties_files(velto::kit::App& app);
 
-// Where the start-up hands over to the game's screens. Until they exist, a screen that holds the
-// stack, draws nothing and applies the cursors when it first comes on top.
-boost::shared_ptr<velto::screens::Screen> make_first_screen(App& app);
+// What the program shows after the loading until the main menu takes its place: a screen that
+// holds the stack and draws nothing.
+boost::shared_ptr<velto::screens::Screen> make_first_screen();
 
-// The start-up after the application's initialisation, up to the play list. Holds the screens of
-// the start until shut_down.
+// The start-up after the application's initialisation, up to the play list. With the load
+// progress shown the logo and loading screens come first, then the main menu of the maker;
+// without it the main menu at once.
 class GameStart {
 public:
-    GameStart(App& app, boost::shared_ptr<velto::screens::Screen> first_screen);
+    GameStart(App& app, const MainMenuFactory& make_main_menu);
     ~GameStart();
     GameStart(const GameStart&) = delete;
     GameStart& operator=(const GameStart&) = delete;
 
     // The start-up steps in their order; the first screen is queued, shown from the first update.
     void run();
-    // The first steps of shut-down: the screen mode kept as the full-screen option, the start
-    // screens released.
+    // The first steps of shut-down: the screen mode kept as the full-screen option, the holders of
+    // the logo, loading and main-menu screens emptied in that order (by the destructor when
+    // this was not called).
     void shut_down();
 
 private:

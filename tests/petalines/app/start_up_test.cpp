@@ -5,6 +5,7 @@
 
 #include "game_app_fixture.h"
 #include "petalines/app/options.h"
+#include "petalines/screens/logo_screen.h"
 #include "velto/kit/app/language.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
@@ -81,7 +82,7 @@ protected:
                                                         (show_load_progress ? "true" : "false") + "\"/></root>");
         app.Init();
         ASSERT_TRUE(app.mHWnd);
-        start_.emplace(app, first);
+        start_.emplace(app, [this] { return first; });
         app.calls.clear();
         start_->run();
     }
@@ -143,19 +144,21 @@ TEST_F(StartUpTest, TheStoredOptionsAreAppliedBeforeTheFirstScreen)
     EXPECT_TRUE(app.mIsWindowed);
 }
 
-// With the load progress shown the logo screen comes first; without it the first screen comes at
+// With the load progress shown the logo screen comes first; without it the main menu comes at
 // once, after the group "Common" was loaded.
 TEST_F(StartUpTest, TheLoadProgressChoosesTheFirstScreen)
 {
     start(true);
-    const velto::screens::ScreenSystem::ScreenPtr shown = top();
-    EXPECT_NE(shown, first);
+    EXPECT_TRUE(velto::petalines::logo_screen_holder());
+    EXPECT_FALSE(velto::petalines::main_menu_holder());
     EXPECT_EQ(first->calculated, 0);
 }
 
 TEST_F(StartUpTest, WithoutTheLoadProgressTheFirstScreenComesAtOnce)
 {
     start(false);
+    EXPECT_FALSE(velto::petalines::logo_screen_holder());
+    EXPECT_EQ(velto::petalines::main_menu_holder(), first);
     EXPECT_EQ(top(), first);
     EXPECT_GT(first->calculated, 0);
 }
@@ -206,7 +209,7 @@ TEST_F(ShippedDataStartUpTest, TheCustomCursorsTakeTheirImagesFromTheSkin)
 {
     write_program_file("config/config.cfg.xml", "<root><debug show_load_progress=\"false\"/></root>");
     app.Init();
-    velto::petalines::GameStart start(app, velto::petalines::make_first_screen(app));
+    velto::petalines::GameStart start(app, &velto::petalines::make_first_screen);
     start.run();
     EXPECT_EQ(velto::petalines::load_language_id(), "en");
     EXPECT_EQ(app.mTitle, L"Petalines");
@@ -214,12 +217,12 @@ TEST_F(ShippedDataStartUpTest, TheCustomCursorsTakeTheirImagesFromTheSkin)
     EXPECT_EQ(app.music_player().play_list_path(), "data/music/play_list.txt");
 }
 
-// With the load progress the cursors' images are there only once the loading is done: the first
+// With the load progress the cursors' images are there only once the loading is done: the loading
 // screen applies them then.
-TEST_F(ShippedDataStartUpTest, AfterTheLoadingTheFirstScreenAppliesTheCursors)
+TEST_F(ShippedDataStartUpTest, AfterTheLoadingTheCursorsAreApplied)
 {
     app.Init();
-    velto::petalines::GameStart start(app, velto::petalines::make_first_screen(app));
+    velto::petalines::GameStart start(app, &velto::petalines::make_first_screen);
     start.run();
     EXPECT_FALSE(app.mCustomCursorsEnabled);
     ASSERT_TRUE(app.run_until([&] { return app.mCustomCursorsEnabled; }, 20000));

@@ -1,0 +1,38 @@
+#include "petalines/screens/main_menu_start.h"
+
+#include "petalines/app/app.h"
+#include "petalines/app/game_log.h"
+#include "velto/screens/screen_system.h"
+
+#include <ostream>
+
+namespace velto::petalines {
+
+namespace {
+
+boost::shared_ptr<velto::screens::Screen>& holder()
+{
+    static boost::shared_ptr<velto::screens::Screen> screen;
+    return screen;
+}
+
+}  // namespace
+
+void start_main_menu(StartSession& session)
+{
+    log_line(game_log(), "start_main_menu") << std::endl;
+    holder() = session.make_main_menu ? session.make_main_menu() : boost::shared_ptr<velto::screens::Screen>();
+    if (holder())
+        if (velto::screens::ScreenSystem* screens = session.app.screen_system())
+            screens->push(holder());
+}
+
+void destroy_main_menu()
+{
+    log_line(game_log(), "destroy_main_menu") << std::endl;
+    holder().reset();
+}
+
+const boost::shared_ptr<velto::screens::Screen>& main_menu_holder() { return holder(); }
+
+}  // namespace velto::petalines
