@@ -395,6 +395,23 @@ TEST(Program, ADemoThatCannotBeReadEndsWithAMessageAndFailure)
     EXPECT_NE(said.find("Demo file not found: " + missing), std::string::npos) << said;
 }
 
+// A program without its data set (no archive, no data folder beside it) ends with the missing
+// piece named in a message and in the log and a failing status, not in the crash handler.
+TEST(Program, WithoutItsDataSetEndsWithAMessageNotACrash)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=400"}, dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(Program::wait_exit(pid), 1);
+    const std::string said = test_support::read_file(dir.file("stderr.txt"));
+    EXPECT_NE(said.find("Petalines cannot go on:"), std::string::npos) << said;
+    EXPECT_NE(said.find("Image resource not found: "), std::string::npos) << said;
+    EXPECT_NE(program.log().find("error: The game stopped: Image resource not found: "), std::string::npos)
+        << program.log();
+    EXPECT_FALSE(fs::exists(dir.file("bin/crash.txt")));
+}
+
 // Without a home folder the settings, the demo of the run and the loader's state still go to one
 // folder of this user, in the temporary folder.
 TEST(Program, WithoutAHomeEveryPerUserFileGoesToOneFolder)

@@ -212,9 +212,21 @@ int run_game(int quit_after_frames)
             log_line(message_log, "Main window ") << client.right << "x" << client.bottom << " \""
                                                   << Kit::WStringToString(app.mTitle) << "\"" << std::endl;
         }
-        app.Start();
+        // A data set that lacks what the screens read (a damaged or missing data folder) ends the
+        // program with the reason on screen and in the log, not in the crash handler.
+        try {
+            app.Start();
+            exit_code = app.mExitCode;
+        } catch (const std::exception& error) {
+            log_line(error_log, "The game stopped: ") << error.what() << std::endl;
+            MessageBoxA(app.mHWnd,
+                        (std::string("Petalines cannot go on:\n") + error.what() +
+                         "\n\nReinstall the game or rebuild its data set.")
+                            .c_str(),
+                        "Petalines", MB_OK | MB_ICONERROR);
+            exit_code = 1;
+        }
         start.shut_down();
-        exit_code = app.mExitCode;
     }
     kit::set_property_manager_selecter(kit::PropertyManagerSelecterPtr());
     log_line(message_log, "Petalines finished") << std::endl;
