@@ -1,7 +1,8 @@
-// The game's board art as the game reads it: the shipped skin of each language, with the group
+// The game's art as the game reads it: the shipped skin of each language, with the group
 // "Common" loaded from the shipped manifest, gives the cell skin of every flower set and size set
-// the manifest declares, the back board pieces compose a board, and the flower kinds and healths
-// can be told apart by shape and brightness alone, not by hue.
+// the manifest declares, the back board pieces compose a board, the flower kinds and healths can
+// be told apart by shape and brightness alone, not by hue, and the pieces of the game screen, the
+// bonus bar and the buyers' panel are found under the keys the controls read.
 #include "current_folder.h"
 #include "kit/app/app_test_fixture.h"
 #include "kit/graphics/memory_image.h"
@@ -222,8 +223,9 @@ TEST(GameArt, TheShippedPiecesComposeABoardWithItsHoles)
         };
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (cells.at(x, y).flags() != 0)
+                if (cells.at(x, y).flags() != 0) {
                     EXPECT_EQ(middle_alpha(x, y), 0xFFu) << x << "," << y;
+                }
         // The hole shows the screen behind the board, and so does the screen far from the board.
         EXPECT_EQ(middle_alpha(4, 4), 0u);
         EXPECT_EQ(bits[599 * 800 + 799] >> 24, 0u);
@@ -234,6 +236,79 @@ TEST(GameArt, TheShippedPiecesComposeABoardWithItsHoles)
                       24,
                   0xFFu);
     }
+}
+
+TEST(GameArt, TheGameScreenPiecesAreFoundUnderTheKeysTheControlsRead)
+{
+    ShippedSkin shipped("en");
+    velto::kit::Skin& skin = *velto::kit::skin();
+    for (const char* key : {"root/game/decor", "root/bonuses/select/cut", "root/bonuses/select/heal_all",
+                            "root/bonuses/select/heal_all_ill", "root/select_bonus_control/back", "root/bouquets/roll",
+                            "root/buyers/gold", "root/butterfly/gold", "root/tooltips/buyer_baloon"})
+        EXPECT_TRUE(skin.find_image(key)) << key;
+    EXPECT_TRUE(skin.find_font("root/bonuses/select/font"));
+
+    // The buyers' looks are counted from 0 while the images exist: three at least, one a buyer.
+    int looks = 0;
+    while (skin.find_image("root/buyers/buyer_" + std::to_string(looks)))
+        ++looks;
+    EXPECT_GE(looks, 3);
+    const auto panel = skin.dimensions("root/bouquets");
+    for (int n = 1; n <= 3; ++n) {
+        const std::string place = "root/bouquets/buyer_" + std::to_string(n);
+        const auto at = skin.position(place);
+        const auto size = skin.dimensions(place);
+        EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + size.width <= panel.width && at.y + size.height <= panel.height)
+            << place;
+        for (int look = 0; look < looks; ++look) {
+            const Kit::ImagePtr picture = skin.image("root/buyers/buyer_" + std::to_string(look));
+            EXPECT_LE(picture->GetWidth(), size.width) << look;
+            EXPECT_LE(picture->GetHeight(), size.height) << look;
+        }
+    }
+
+    // Every button of the bonus bar and its target lie on the bar's back.
+    const Kit::ImagePtr back = skin.image("root/select_bonus_control/back");
+    for (int i = 0; i < 3; ++i) {
+        const std::string button = "root/select_bonus_control/b" + std::to_string(i);
+        for (const std::string& part : {button, button + "/target"}) {
+            const auto at = skin.position(part);
+            const auto size = skin.dimensions(part);
+            EXPECT_TRUE(size.width > 0 && size.height > 0) << part;
+            EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + size.width <= back->GetWidth() &&
+                        at.y + size.height <= back->GetHeight())
+                << part;
+        }
+    }
+}
+
+// Every background the manifest declares fills the screen and hides what is behind it.
+TEST(GameArt, BackgroundsAreOpaqueAndFillTheScreen)
+{
+    ShippedSkin shipped("en");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((kSource / "xml/resource.xml").c_str()));
+    const std::string prefix = "root/game/background/";
+    int backgrounds = 0;
+    for (pugi::xml_node group : doc.child("ResourceManifest").children("Resources"))
+        for (pugi::xml_node image : group.children("Image")) {
+            const std::string id = image.attribute("id").as_string();
+            if (id.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            ++backgrounds;
+            const Kit::ImagePtr picture = velto::kit::skin()->image(id);
+            ASSERT_EQ(picture->GetWidth(), 800) << id;
+            ASSERT_EQ(picture->GetHeight(), 600) << id;
+            const std::uint32_t* bits = static_cast<Kit::MemoryImage*>(picture.get())->GetBits();
+            int see_through = 0;
+            for (int i = 0; i < 800 * 600; ++i)
+                see_through += (bits[i] >> 24) != 0xFF;
+            EXPECT_EQ(see_through, 0) << id;
+        }
+    // The survival mode's and at least the first location's.
+    EXPECT_TRUE(velto::kit::skin()->find_image(prefix + "survival"));
+    EXPECT_TRUE(velto::kit::skin()->find_image(prefix + "grandma_home"));
+    EXPECT_GE(backgrounds, 2);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ import os
 
 import cairo
 
-from canvas import panel, rounded_rect, save_surface, surface
+from canvas import panel, round_badge, rounded_rect, save_surface, surface
 from cells import _ellipse, _fill_outline, draw_scissors
 from style import CREAM, CREAM_SHADE, INK, LEAF, LEAF_DARK, PETAL, PETAL_LIGHT, SKY, SUN, SUN_DARK, WHITE, rgb
 
@@ -33,19 +33,7 @@ def bar_layout():
 
 def _badge(cr, colour, dark):
     c = ICON / 2.0
-    cr.arc(c + 1.5, c + 2, c - 3, 0, 2 * math.pi)
-    cr.set_source_rgba(*rgb(INK, 0.35))
-    cr.fill()
-    cr.new_path()
-    cr.arc(c, c, c - 3, 0, 2 * math.pi)
-    g = cairo.LinearGradient(0, 3, 0, ICON - 3)
-    g.add_color_stop_rgba(0, *rgb(colour))
-    g.add_color_stop_rgba(1, *rgb(dark))
-    cr.set_source(g)
-    cr.fill_preserve()
-    cr.set_source_rgba(*rgb(INK))
-    cr.set_line_width(2)
-    cr.stroke()
+    round_badge(cr, ICON, 3, colour, dark)
     # gloss on the upper half
     _ellipse(cr, c, c * 0.62, c * 0.62, c * 0.34, 0)
     cr.set_source_rgba(1, 1, 1, 0.35)

@@ -6,6 +6,7 @@ from xml.sax.saxutils import quoteattr
 
 import art
 import bonuses
+import buyers
 import cells
 import sounds
 from style import CREAM, INK, INK_SOFT, PETAL_DARK, PETAL_LIGHT, SUN, WHITE, MIST_DARK, skin_color
@@ -143,6 +144,13 @@ def select_bonus_control():
     return E("select_bonus_control", {"position": "16,522", "dimensions": pair(bonuses.BAR_SIZE)}, *buttons)
 
 
+def bouquets():
+    """The buyers' panel: the roll at the right edge of the screen and the three buyer places."""
+    places = [E("buyer_%d" % (i + 1), {"position": pair(p), "dimensions": pair(buyers.BUYER_SIZE)})
+              for i, p in enumerate(buyers.BUYER_PLACES)]
+    return E("bouquets", {"position": pair(buyers.ROLL_POSITION), "dimensions": pair(buyers.ROLL_SIZE)}, *places)
+
+
 def skin(lang):
     progress_w, progress_h = art.PROGRESS_SIZE
     c = skin_color
@@ -151,6 +159,7 @@ def skin(lang):
              # The board's background covers the screen; the board's pieces are placed within it.
              E("back_board", {"position": "0,0", "dimensions": "800,600"}),
              select_bonus_control(),
+             bouquets(),
              E("loading", None,
                E("progress", {"position": "%d,%d" % ((800 - progress_w) // 2, 250)}),
                E("text", {"position": "400,460"})),
@@ -210,7 +219,8 @@ def properties():
     return E("root", None, E("tooltips", None,
                              E("tooltip", None, sides("border", tb), sides("padding", (12, 8, 12, 10))),
                              E("baloon", None, sides("border", bb), sides("padding", (18, 12, 18, 30))),
-                             E("buyer_baloon", None, sides("border", bb), sides("padding", (18, 12, 18, 30)))))
+                             E("buyer_baloon", None, sides("border", buyers.BUYER_BALOON_BORDER),
+                               sides("padding", (18, 12, 18, 30)))))
 
 
 def config_file(elements):

@@ -12,6 +12,7 @@ from PIL import Image
 import art
 import board
 import bonuses
+import buyers
 import canvas
 import cells
 import documents
@@ -42,7 +43,7 @@ def main(stage, make_anim_table):
     logo(data)
     sounds.generate(data)
     music.generate(data)
-    game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data)
+    game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data) + buyers.generate(data)
     documents.generate(stage, game_images)
 
 
