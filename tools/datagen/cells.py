@@ -532,7 +532,7 @@ def draw_marker(cr, size, direction, cut=False):
         cr.pop_group_to_source()
         cr.paint_with_alpha(0.22)
         for x, y in centres:
-            for width, colour, alpha in ((5.0, INK, 0.6), (2.6, SUN, 1.0)):
+            for width, colour, alpha in ((5.6, INK, 0.7), (3.2, SUN, 1.0)):
                 cr.arc(x, y, ring - 1.5, 0, 2 * math.pi)
                 cr.set_source_rgba(*rgb(colour, alpha))
                 cr.set_line_width(width)

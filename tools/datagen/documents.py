@@ -148,7 +148,16 @@ def bouquets():
     """The buyers' panel: the roll at the right edge of the screen and the three buyer places."""
     places = [E("buyer_%d" % (i + 1), {"position": pair(p), "dimensions": pair(buyers.BUYER_SIZE)})
               for i, p in enumerate(buyers.BUYER_PLACES)]
-    return E("bouquets", {"position": pair(buyers.ROLL_POSITION), "dimensions": pair(buyers.ROLL_SIZE)}, *places)
+    # Coins leave from the buyer's chest, the middle of the picture's lower half.
+    gold_start = (buyers.BUYER_SIZE[0] // 2 - buyers.COIN // 2, buyers.BUYER_SIZE[1] * 3 // 4 - buyers.COIN // 2)
+    return E("bouquets", {"position": pair(buyers.ROLL_POSITION), "dimensions": pair(buyers.ROLL_SIZE)}, *places,
+             E("gold_start", {"offset": pair(gold_start)}))
+
+
+def butterfly():
+    """A collected butterfly's coin leaves from the middle of its cell."""
+    w, h = cells.SIZE_SETS[0].cell
+    return E("butterfly", None, E("gold", {"offset": pair((w // 2 - buyers.COIN // 2, h // 2 - buyers.COIN // 2))}))
 
 
 def skin(lang):
@@ -160,6 +169,7 @@ def skin(lang):
              E("back_board", {"position": "0,0", "dimensions": "800,600"}),
              select_bonus_control(),
              bouquets(),
+             butterfly(),
              E("loading", None,
                E("progress", {"position": "%d,%d" % ((800 - progress_w) // 2, 250)}),
                E("text", {"position": "400,460"})),
