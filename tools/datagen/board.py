@@ -14,10 +14,9 @@ import random
 import cairo
 
 import canvas
-from canvas import rounded_rect, save_surface, surface
+from canvas import save_surface, surface
 from cells import SIZE_SETS, _ellipse
-from style import (CREAM, DUSK_BOTTOM, DUSK_TOP, INK, LEAF, LEAF_DARK, LEAF_LIGHT, PETAL, PETAL_LIGHT, SHADOW_ALPHA,
-                   SKY, SUN, WHITE, rgb)
+from style import CREAM, DUSK_TOP, INK, LEAF, LEAF_DARK, LEAF_LIGHT, PETAL, PETAL_LIGHT, SHADOW_ALPHA, SUN, WHITE, rgb
 
 PIECE_MARGIN = 5  # the pieces' top-left lies this far left of and above the cell's
 SHADOW = (3, 4)   # the bed's shadow, towards the bottom right

@@ -4,11 +4,9 @@ rectangle that the bar reads from the skin."""
 import math
 import os
 
-import cairo
-
 from canvas import panel, round_badge, rounded_rect, save_surface, surface
 from cells import _ellipse, _fill_outline, draw_scissors
-from style import CREAM, CREAM_SHADE, INK, LEAF, LEAF_DARK, PETAL, PETAL_LIGHT, SKY, SUN, SUN_DARK, WHITE, rgb
+from style import CREAM, CREAM_SHADE, INK, LEAF_DARK, PETAL, PETAL_LIGHT, SKY, SUN_DARK, WHITE, rgb
 
 ICON = 48
 BONUS_IDS = ("cut", "heal_all", "heal_all_ill")

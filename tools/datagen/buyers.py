@@ -12,8 +12,7 @@ import art
 import canvas
 from canvas import rounded_rect, save_surface, surface
 from cells import _ellipse, _fill_outline, mix
-from style import (CREAM, CREAM_SHADE, INK, LEAF, LEAF_DARK, PETAL, PETAL_DARK, PETAL_LIGHT, SKY, SUN, SUN_DARK, WHITE,
-                   rgb)
+from style import CREAM, CREAM_SHADE, INK, LEAF_DARK, PETAL, PETAL_DARK, SKY, SUN, SUN_DARK, WHITE, rgb
 
 BUYER_SIZE = (110, 128)
 ROLL_SIZE = (189, 452)

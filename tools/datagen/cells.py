@@ -11,7 +11,7 @@ import os
 import cairo
 
 from canvas import rounded_rect, save_surface, surface
-from style import CREAM, INK, INK_SOFT, LEAF, LEAF_DARK, LEAF_LIGHT, PETAL_DARK, SKY, SUN, SUN_DARK, WHITE, rgb
+from style import INK, LEAF, LEAF_DARK, LEAF_LIGHT, PETAL_DARK, SKY, SUN, WHITE, rgb
 
 HEALTHS = ("normal", "ill", "dead")
 
@@ -114,14 +114,14 @@ def _centre(cr, r, colour, line):
     _fill_outline(cr, colour, line)
 
 
-def poppy(cr, r, c, centre, line, droop):
+def poppy(cr, r, c, centre, leaf, line, droop):
     def petal(cr, a):
         _ellipse(cr, math.cos(a) * r * 0.5, math.sin(a) * r * 0.5, r * 0.5, r * 0.4, a)
     _petal_ring(cr, r, 5, petal, c, line, droop=droop)
     _centre(cr, r * 0.28, centre, line)
 
 
-def sunflower(cr, r, c, centre, line, droop):
+def sunflower(cr, r, c, centre, leaf, line, droop):
     def petal(cr, a):
         w = 0.3
         cr.move_to(math.cos(a - w) * r * 0.38, math.sin(a - w) * r * 0.38)
@@ -140,7 +140,7 @@ def sunflower(cr, r, c, centre, line, droop):
         cr.fill()
 
 
-def forget_me_not(cr, r, c, centre, line, droop):
+def forget_me_not(cr, r, c, centre, leaf, line, droop):
     def petal(cr, a):
         # a heart: two lobes at the petal's tip, narrowing to the centre
         ca, sa = math.cos(a), math.sin(a)
@@ -159,7 +159,7 @@ def forget_me_not(cr, r, c, centre, line, droop):
     _centre(cr, r * 0.2, centre, line)
 
 
-def tulip(cr, r, c, centre, line, droop):
+def tulip(cr, r, c, centre, leaf, line, droop):
     # stem stub and a leaf
     cr.new_path()
     cr.move_to(0, r * 0.35)
@@ -167,7 +167,7 @@ def tulip(cr, r, c, centre, line, droop):
     cr.set_source_rgba(*rgb(INK))
     cr.set_line_width(line + 3)
     cr.stroke_preserve()
-    cr.set_source_rgba(*rgb(mix(LEAF_DARK, c, 0.0)))
+    cr.set_source_rgba(*rgb(darker(leaf, 46)))
     cr.set_line_width(3)
     cr.stroke()
     tilt = droop * 0.9
@@ -205,7 +205,7 @@ def _pointed_petal(cr, a, r, near, far):
     cr.close_path()
 
 
-def star_lily(cr, r, c, centre, line, droop):
+def star_lily(cr, r, c, centre, leaf, line, droop):
     def petal(cr, a):
         _pointed_petal(cr, a, r, (0.35, 0.3), (0.7, 0.15))
     _petal_ring(cr, r, 6, petal, c, line, droop=droop)
@@ -221,7 +221,7 @@ def star_lily(cr, r, c, centre, line, droop):
     _centre(cr, r * 0.14, centre, line)
 
 
-def trillium(cr, r, c, centre, line, droop):
+def trillium(cr, r, c, centre, leaf, line, droop):
     def petal(cr, a):
         _pointed_petal(cr, a, r, (0.2, 0.75), (0.95, 0.45))
     _petal_ring(cr, r, 3, petal, c, line, droop=droop)
@@ -236,12 +236,12 @@ def trillium(cr, r, c, centre, line, droop):
     _centre(cr, r * 0.2, centre, line)
 
 
-def rose(cr, r, c, centre, line, droop):
+def rose(cr, r, c, centre, leaf, line, droop):
     """A round bloom wound in a spiral, sitting on a pair of leaves."""
     for side in (-1, 1):
         cr.new_path()
         _ellipse(cr, side * r * 0.62, r * 0.62 - droop * r * 0.1, r * 0.4, r * 0.2, side * (0.5 + droop))
-        _fill_outline(cr, LEAF if droop == 0 else mix(LEAF, DEAD_TINT, 0.75), line, light=LEAF_LIGHT)
+        _fill_outline(cr, leaf, line)
     br = r * 0.78
     cy = -r * 0.14
     cr.new_path()
@@ -268,7 +268,7 @@ def rose(cr, r, c, centre, line, droop):
     cr.stroke()
 
 
-def lavender(cr, r, c, centre, line, droop):
+def lavender(cr, r, c, centre, leaf, line, droop):
     # an upright spike: a stem with pairs of small round buds, smaller towards the top
     cr.new_path()
     cr.move_to(0, r * 0.98)
@@ -276,7 +276,7 @@ def lavender(cr, r, c, centre, line, droop):
     cr.set_source_rgba(*rgb(INK))
     cr.set_line_width(line + 3)
     cr.stroke_preserve()
-    cr.set_source_rgba(*rgb(LEAF_DARK))
+    cr.set_source_rgba(*rgb(darker(leaf, 46)))
     cr.set_line_width(3)
     cr.stroke()
     rows = 5
@@ -333,7 +333,7 @@ def draw_flower(cr, w, h, kind, health):
     cr.translate(w / 2.0, h / 2.0)
     if health == 2:
         cr.scale(0.9, 0.9)
-    shape(cr, r, c, centre, line, 0.35 if health == 2 else 0.0)
+    shape(cr, r, c, centre, health_colour(LEAF, health), line, 0.35 if health == 2 else 0.0)
     if health == 1:
         _ill_marks(cr, r)
     elif health == 2:
