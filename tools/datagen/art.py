@@ -196,10 +196,14 @@ def tooltip(data_dir):
     save_surface(s, _path(data_dir, "common", "tooltip.png"))
 
 
-def baloon(data_dir):
+def balloon_frame(tail_right=False):
+    """A speech balloon, its tail at the bottom left (or, mirrored, at the bottom right)."""
     w, h = 96, 84
     s, cr = surface(w, h)
     body_h = h - 24
+    if tail_right:
+        cr.translate(w, 0)
+        cr.scale(-1, 1)
 
     def shape(dx, dy):
         cr.new_path()
@@ -210,11 +214,16 @@ def baloon(data_dir):
         cr.curve_to(8 + dx, h - 8 + dy, 12 + dx, body_h + 8 + dy, 12 + dx, body_h - 4 + dy)
         cr.close_path()
 
-    shape(2, 3)
+    # the shadow falls to the right whichever way the balloon faces
+    shape(-2 if tail_right else 2, 3)
     cr.set_source_rgba(*rgb(INK, 0.35))
     cr.fill()
     outline_then_fill(cr, lambda: shape(0, 0), canvas.vertical_gradient(0, h, WHITE, CREAM))
-    save_surface(s, _path(data_dir, "common", "baloon.png"))
+    return s
+
+
+def baloon(data_dir):
+    save_surface(balloon_frame(), _path(data_dir, "common", "baloon.png"))
 
 
 def dialog(data_dir):

@@ -110,6 +110,21 @@ def panel(cr, x, y, w, h, r, top, bottom, outline=INK, shadow=True, line=OUTLINE
         cr.fill()
 
 
+def round_badge(cr, size, inset, top, bottom, line=OUTLINE):
+    """A disc filling a size x size image but for inset pixels, lit from the top, outlined, with
+    the house shadow (offset halved for small pieces)."""
+    c = size / 2.0
+    cr.arc(c + 1 + (size > 40) * 0.5, c + 1.5 + (size > 40) * 0.5, c - inset, 0, 2 * math.pi)
+    cr.set_source_rgba(*rgb(INK, SHADOW_ALPHA))
+    cr.fill()
+    cr.arc(c, c, c - inset, 0, 2 * math.pi)
+    cr.set_source(vertical_gradient(inset, size - inset, top, bottom))
+    cr.fill_preserve()
+    cr.set_source_rgba(*rgb(INK))
+    cr.set_line_width(line)
+    cr.stroke()
+
+
 def petal_flower(cr, cx, cy, radius, petals, petal_color, centre_color, outline=INK, line=OUTLINE, turn=0.0):
     """A flower of round petals around a centre: the motif of the game."""
     for i in range(petals):

@@ -5,6 +5,9 @@ import os
 from xml.sax.saxutils import quoteattr
 
 import art
+import bonuses
+import buyers
+import cells
 import sounds
 from style import CREAM, INK, INK_SOFT, PETAL_DARK, PETAL_LIGHT, SUN, WHITE, MIST_DARK, skin_color
 
@@ -89,7 +92,16 @@ COMMON_IMAGES = [
     for d in ("up", "down") for s in ("normal", "active", "selected")]
 
 
-def resource_manifest():
+# Fonts of the game's own controls whose art is in the data set.
+GAME_FONT_IDS = [
+    ("root/bonuses/select/font", "number_20"),
+]
+
+
+def resource_manifest(game_images):
+    """game_images: the (id, path) entries of the game's art (cells, board, backgrounds,
+    bonuses), loaded with the framework's in the group "Common"."""
+
     def res(kind, rid, path):
         return E(kind, {"id": rid, "path": path})
 
@@ -98,7 +110,9 @@ def resource_manifest():
                 res("Font", "root/loading/font", "fonts/button_22.txt"))
     common = E("Resources", {"id": "Common"}, E("SetDefaults", {"path": "data"}),
                *[res("Image", i, p) for i, p in COMMON_IMAGES],
-               *[res("Font", i, "fonts/%s.txt" % f) for i, f in FONT_IDS])
+               *[res("Font", i, "fonts/%s.txt" % f) for i, f in FONT_IDS],
+               *[res("Image", i, p) for i, p in game_images],
+               *[res("Font", i, "fonts/%s.txt" % f) for i, f in GAME_FONT_IDS])
     return E("ResourceManifest", None, loading, common)
 
 
@@ -108,10 +122,54 @@ def button_sound():
     return E("sound", {"path": sounds.BUTTON_STATE_SOUND})
 
 
+def pair(p):
+    return "%d,%d" % tuple(p)
+
+
+def cell_skin():
+    """The board geometry of every size set: cell size and gap, and where the selection markers
+    lie relative to their triangle's centre."""
+    sets = []
+    for size in cells.SIZE_SETS:
+        up, down = (cells.marker_geometry(size, d)[1] for d in (0, 1))
+        sets.append(E(size.name, None, E("cell", {"dimensions": pair(size.cell), "offset": pair(size.gap)}),
+                      E("selection_up", {"offset": pair(up)}), E("selection_down", {"offset": pair(down)})))
+    return E("cell_skin", None, *sets)
+
+
+def select_bonus_control():
+    buttons = [E("b%d" % i, {"position": pair(pos), "dimensions": pair(bonuses.BUTTON_SIZE)},
+                 E("target", {"position": pair(tpos), "dimensions": pair(tsize)}))
+               for i, (pos, tpos, tsize) in enumerate(bonuses.bar_layout())]
+    return E("select_bonus_control", {"position": "16,522", "dimensions": pair(bonuses.BAR_SIZE)}, *buttons)
+
+
+def bouquets():
+    """The buyers' panel: the roll at the right edge of the screen and the three buyer places."""
+    places = [E("buyer_%d" % (i + 1), {"position": pair(p), "dimensions": pair(buyers.BUYER_SIZE)})
+              for i, p in enumerate(buyers.BUYER_PLACES)]
+    # Coins leave from the buyer's chest, the middle of the picture's lower half.
+    gold_start = (buyers.BUYER_SIZE[0] // 2 - buyers.COIN // 2, buyers.BUYER_SIZE[1] * 3 // 4 - buyers.COIN // 2)
+    return E("bouquets", {"position": pair(buyers.ROLL_POSITION), "dimensions": pair(buyers.ROLL_SIZE)}, *places,
+             E("gold_start", {"offset": pair(gold_start)}))
+
+
+def butterfly():
+    """A collected butterfly's coin leaves from the middle of its cell."""
+    w, h = cells.SIZE_SETS[0].cell
+    return E("butterfly", None, E("gold", {"offset": pair((w // 2 - buyers.COIN // 2, h // 2 - buyers.COIN // 2))}))
+
+
 def skin(lang):
     progress_w, progress_h = art.PROGRESS_SIZE
     c = skin_color
     return E("root", None,
+             cell_skin(),
+             # The board's background covers the screen; the board's pieces are placed within it.
+             E("back_board", {"position": "0,0", "dimensions": "800,600"}),
+             select_bonus_control(),
+             bouquets(),
+             butterfly(),
              E("loading", None,
                E("progress", {"position": "%d,%d" % ((800 - progress_w) // 2, 250)}),
                E("text", {"position": "400,460"})),
@@ -171,7 +229,8 @@ def properties():
     return E("root", None, E("tooltips", None,
                              E("tooltip", None, sides("border", tb), sides("padding", (12, 8, 12, 10))),
                              E("baloon", None, sides("border", bb), sides("padding", (18, 12, 18, 30))),
-                             E("buyer_baloon", None, sides("border", bb), sides("padding", (18, 12, 18, 30)))))
+                             E("buyer_baloon", None, sides("border", buyers.BUYER_BALOON_BORDER),
+                               sides("padding", (18, 12, 18, 30)))))
 
 
 def config_file(elements):
@@ -197,9 +256,9 @@ USER_CONFIG = [
 ]
 
 
-def generate(root_dir):
+def generate(root_dir, game_images):
     xml = os.path.join(root_dir, "xml")
-    write_document(os.path.join(xml, "resource.xml"), resource_manifest(), GENERATED)
+    write_document(os.path.join(xml, "resource.xml"), resource_manifest(game_images), GENERATED)
     write_document(os.path.join(xml, "common_skin.xml"), common_skin(), GENERATED)
     write_document(os.path.join(xml, "properties.xml"), properties(), GENERATED)
     write_document(os.path.join(xml, "language_id.xml"), E("language", {"lang": "en"}),

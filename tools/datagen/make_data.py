@@ -10,7 +10,11 @@ import tempfile
 from PIL import Image
 
 import art
+import board
+import bonuses
+import buyers
 import canvas
+import cells
 import documents
 import fonts
 import music
@@ -39,7 +43,8 @@ def main(stage, make_anim_table):
     logo(data)
     sounds.generate(data)
     music.generate(data)
-    documents.generate(stage)
+    game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data) + buyers.generate(data)
+    documents.generate(stage, game_images)
 
 
 if __name__ == "__main__":

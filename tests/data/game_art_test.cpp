@@ -1,0 +1,314 @@
+// The game's art as the game reads it: the shipped skin of each language, with the group
+// "Common" loaded from the shipped manifest, gives the cell skin of every flower set and size set
+// the manifest declares, the back board pieces compose a board, the flower kinds and healths can
+// be told apart by shape and brightness alone, not by hue, and the pieces of the game screen, the
+// bonus bar and the buyers' panel are found under the keys the controls read.
+#include "current_folder.h"
+#include "kit/app/app_test_fixture.h"
+#include "kit/graphics/memory_image.h"
+#include "kit/sound/dsound_manager.h"
+#include "kit/util/random.h"
+#include "petalines/board/cell_grid.h"
+#include "petalines/view/back_board_image.h"
+#include "petalines/view/cell_skin.h"
+#include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/resources/resource_manager.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace velto::petalines;
+
+const fs::path kSource = PETALINES_SOURCE_DIR;
+
+// The flower sets ("root/cell_skin/<set>/cell_type_1/normal") among the manifest's image ids.
+std::set<std::string> declared_flower_sets()
+{
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_file((kSource / "xml/resource.xml").c_str()));
+    const std::string prefix = "root/cell_skin/", suffix = "/cell_type_1/normal";
+    std::set<std::string> sets;
+    for (pugi::xml_node group : doc.child("ResourceManifest").children("Resources"))
+        for (pugi::xml_node image : group.children("Image")) {
+            const std::string id = image.attribute("id").as_string();
+            if (id.size() > prefix.size() + suffix.size() && id.compare(0, prefix.size(), prefix) == 0 &&
+                id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0)
+                sets.insert(id.substr(prefix.size(), id.size() - prefix.size() - suffix.size()));
+        }
+    return sets;
+}
+
+// The size sets: the children of "root/cell_skin" in a skin document.
+std::vector<std::string> size_sets(const std::string& lang)
+{
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_file((kSource / ("xml/" + lang + "/skin_" + lang + ".xml")).c_str()));
+    std::vector<std::string> sets;
+    for (pugi::xml_node set : doc.child("root").child("cell_skin").children())
+        sets.push_back(set.name());
+    return sets;
+}
+
+// The shipped skin of a language over the shipped manifest, group "Common" loaded, in the
+// source folder as the current folder.
+class ShippedSkin {
+public:
+    explicit ShippedSkin(const std::string& lang) : here_(kSource)
+    {
+        app_test::use_temporary_user_data();
+        app_test::use_group_resource_manager(app_);
+        app_.RegisterResourceLoaders();
+        if (!app_.mSoundManager)
+            app_.mSoundManager = new Kit::DSoundManager(nullptr, false);
+        resources_ = std::make_unique<velto::kit::ResourceManager>(&app_);
+        velto::kit::set_skin_file("xml/" + lang + "/skin_" + lang + ".xml");
+        velto::kit::set_language_text_file("xml/" + lang + "/" + lang + ".xml");
+        velto::kit::set_resource_definitions_file("xml/resource.xml");
+        velto::kit::create_skin_and_load(resources_.get(), "Common");
+    }
+    ~ShippedSkin() { velto::kit::destroy_skin(); }
+
+private:
+    data_test::CurrentFolder here_;
+    app_test::TestApp app_;
+    std::unique_ptr<velto::kit::ResourceManager> resources_;
+};
+
+std::string sizes_text(const Kit::ImagePtr& image)
+{
+    return image ? std::to_string(image->GetWidth()) + "x" + std::to_string(image->GetHeight()) : "none";
+}
+
+TEST(GameArt, TheCellSkinOfEveryDeclaredSetLoadsFromTheShippedSkinOfEachLanguage)
+{
+    const std::set<std::string> flower_sets = declared_flower_sets();
+    ASSERT_FALSE(flower_sets.empty());
+    for (const char* lang : {"en", "ru"}) {
+        const std::vector<std::string> sizes = size_sets(lang);
+        ASSERT_FALSE(sizes.empty()) << lang;
+        ShippedSkin shipped(lang);
+        for (const std::string& size : sizes) {
+            for (const std::string& flowers : flower_sets) {
+                const std::string what = std::string(lang) + " " + flowers + "/" + size;
+                CellSkin skin;
+                ASSERT_NO_THROW(skin.load(flowers, size, {20, 90}, {560, 480})) << what;
+                const auto cell = skin.cell_size();
+                ASSERT_GT(cell.width, 0) << what;
+                ASSERT_GT(cell.height, 0) << what;
+                // Every flower and overlay fills exactly one cell slot.
+                std::vector<std::pair<std::string, Kit::ImagePtr>> slots = {
+                    {"grass", skin.flower_image(cell_type_grass, cell_healthy)},
+                    {"weed", skin.weed_image()},
+                    {"web", skin.web_image()},
+                    {"ice", skin.ice_image()},
+                    {"butterfly", skin.butterfly_image()}};
+                for (int kind = 0; kind < flower_kind_count; ++kind)
+                    for (int health = cell_healthy; health <= cell_dead; ++health)
+                        slots.push_back({"kind " + std::to_string(kind) + " health " + std::to_string(health),
+                                         skin.flower_image(static_cast<CellType>(kind), health)});
+                for (const auto& [name, image] : slots) {
+                    ASSERT_TRUE(image) << what << " " << name;
+                    EXPECT_EQ(image->GetWidth(), cell.width) << what << " " << name;
+                    EXPECT_EQ(image->GetHeight(), cell.height) << what << " " << name;
+                }
+                // A marker is drawn at its triangle's centre plus its offset: it starts up and
+                // left of the centre and reaches past it, wide enough for two cells.
+                for (int direction : {0, 1}) {
+                    for (const Kit::ImagePtr& marker :
+                         {skin.selection_image(direction), skin.bonus_selection_image(direction, "cut")}) {
+                        ASSERT_TRUE(marker) << what << " direction " << direction;
+                        const auto offset = skin.selection_offset(direction);
+                        EXPECT_LT(offset.x, 0) << what;
+                        EXPECT_LT(offset.y, 0) << what;
+                        EXPECT_GT(offset.x + marker->GetWidth(), 0) << what << " " << sizes_text(marker);
+                        EXPECT_GT(offset.y + marker->GetHeight(), 0) << what << " " << sizes_text(marker);
+                        EXPECT_GE(marker->GetWidth(), 2 * cell.width) << what;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Alpha of a pixel of a cell image.
+std::uint32_t alpha_at(const Kit::ImagePtr& image, int x, int y)
+{
+    return static_cast<Kit::MemoryImage*>(image.get())->GetBits()[y * image->GetWidth() + x] >> 24;
+}
+
+// Brightness of a pixel (0 .. 255) over a mid-grey ground, as a player without colour vision sees it.
+int brightness_at(const Kit::ImagePtr& image, int x, int y)
+{
+    const std::uint32_t p = static_cast<Kit::MemoryImage*>(image.get())->GetBits()[y * image->GetWidth() + x];
+    const int a = static_cast<int>(p >> 24);
+    const int luma = (299 * static_cast<int>((p >> 16) & 0xFF) + 587 * static_cast<int>((p >> 8) & 0xFF) +
+                      114 * static_cast<int>(p & 0xFF)) /
+                     1000;
+    return (luma * a + 128 * (255 - a)) / 255;
+}
+
+TEST(GameArt, FlowerKindsDifferInSilhouetteAndHealthsInBrightness)
+{
+    ShippedSkin shipped("en");
+    for (const std::string& flowers : declared_flower_sets()) {
+        CellSkin skin;
+        skin.load(flowers, size_sets("en").front(), {0, 0}, {800, 600});
+        const int w = skin.cell_size().width, h = skin.cell_size().height;
+        // Any two healthy kinds: their opaque shapes differ in at least a fifth of the pixels
+        // that either covers.
+        for (int a = 0; a < flower_kind_count; ++a) {
+            for (int b = a + 1; b < flower_kind_count; ++b) {
+                const Kit::ImagePtr first = skin.flower_image(static_cast<CellType>(a), cell_healthy);
+                const Kit::ImagePtr second = skin.flower_image(static_cast<CellType>(b), cell_healthy);
+                int either = 0, one_only = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const bool in_first = alpha_at(first, x, y) >= 128, in_second = alpha_at(second, x, y) >= 128;
+                        either += in_first || in_second;
+                        one_only += in_first != in_second;
+                    }
+                EXPECT_GT(one_only * 5, either) << flowers << ": kinds " << a << " and " << b << " look alike";
+            }
+        }
+        // The healths of one kind: in grey, at least a twentieth of the flower changes clearly.
+        for (int kind = 0; kind < flower_kind_count; ++kind) {
+            for (const auto& [h1, h2] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}}) {
+                const Kit::ImagePtr first = skin.flower_image(static_cast<CellType>(kind), h1);
+                const Kit::ImagePtr second = skin.flower_image(static_cast<CellType>(kind), h2);
+                int covered = 0, changed = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        covered += alpha_at(first, x, y) >= 128 || alpha_at(second, x, y) >= 128;
+                        changed += std::abs(brightness_at(first, x, y) - brightness_at(second, x, y)) > 40;
+                    }
+                EXPECT_GT(changed * 20, covered)
+                    << flowers << ": kind " << kind << " healths " << h1 << " and " << h2 << " look alike";
+            }
+        }
+    }
+}
+
+TEST(GameArt, TheShippedPiecesComposeABoardWithItsHoles)
+{
+    ShippedSkin shipped("en");
+    const std::string size = size_sets("en").front();
+    CellSkin skin;
+    skin.load(*declared_flower_sets().begin(), size, {24, 96}, {560, 480});
+    CellGrid cells;
+    const int width = 10, height = 9;
+    cells.resize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            cells.at(x, y).set_flags(x == 4 && y == 4 ? 0 : 1);
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        Kit::SeedRand15(seed);
+        Kit::MemoryImage target;
+        target.Create(800, 600);
+        build_back_board_image(target, cells, skin);
+        const std::uint32_t* bits = target.GetBits();
+        const auto middle_alpha = [&](int x, int y) {
+            const auto at = skin.origin() + skin.cell_position(x, y);
+            return bits[(at.y + skin.cell_size().height / 2) * 800 + at.x + skin.cell_size().width / 2] >> 24;
+        };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (cells.at(x, y).flags() != 0) {
+                    EXPECT_EQ(middle_alpha(x, y), 0xFFu) << x << "," << y;
+                }
+        // The hole shows the screen behind the board, and so does the screen far from the board.
+        EXPECT_EQ(middle_alpha(4, 4), 0u);
+        EXPECT_EQ(bits[599 * 800 + 799] >> 24, 0u);
+        // Between two neighbours of a row the bed is closed.
+        const auto left = skin.origin() + skin.cell_position(1, 2);
+        EXPECT_EQ(bits[(left.y + skin.cell_size().height / 2) * 800 + left.x + skin.cell_size().width +
+                       skin.cell_gap().x / 2] >>
+                      24,
+                  0xFFu);
+    }
+}
+
+TEST(GameArt, TheGameScreenPiecesAreFoundUnderTheKeysTheControlsRead)
+{
+    ShippedSkin shipped("en");
+    velto::kit::Skin& skin = *velto::kit::skin();
+    for (const char* key : {"root/game/decor", "root/bonuses/select/cut", "root/bonuses/select/heal_all",
+                            "root/bonuses/select/heal_all_ill", "root/select_bonus_control/back", "root/bouquets/roll",
+                            "root/buyers/gold", "root/butterfly/gold", "root/tooltips/buyer_baloon"})
+        EXPECT_TRUE(skin.find_image(key)) << key;
+    EXPECT_TRUE(skin.find_font("root/bonuses/select/font"));
+
+    // The buyers' looks are counted from 0 while the images exist: three at least, one a buyer.
+    int looks = 0;
+    while (skin.find_image("root/buyers/buyer_" + std::to_string(looks)))
+        ++looks;
+    EXPECT_GE(looks, 3);
+    const auto panel = skin.dimensions("root/bouquets");
+    for (int n = 1; n <= 3; ++n) {
+        const std::string place = "root/bouquets/buyer_" + std::to_string(n);
+        const auto at = skin.position(place);
+        const auto size = skin.dimensions(place);
+        EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + size.width <= panel.width && at.y + size.height <= panel.height)
+            << place;
+        for (int look = 0; look < looks; ++look) {
+            const Kit::ImagePtr picture = skin.image("root/buyers/buyer_" + std::to_string(look));
+            EXPECT_LE(picture->GetWidth(), size.width) << look;
+            EXPECT_LE(picture->GetHeight(), size.height) << look;
+        }
+    }
+
+    // Every button of the bonus bar and its target lie on the bar's back.
+    const Kit::ImagePtr back = skin.image("root/select_bonus_control/back");
+    for (int i = 0; i < 3; ++i) {
+        const std::string button = "root/select_bonus_control/b" + std::to_string(i);
+        for (const std::string& part : {button, button + "/target"}) {
+            const auto at = skin.position(part);
+            const auto size = skin.dimensions(part);
+            EXPECT_TRUE(size.width > 0 && size.height > 0) << part;
+            EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + size.width <= back->GetWidth() &&
+                        at.y + size.height <= back->GetHeight())
+                << part;
+        }
+    }
+}
+
+// Every background the manifest declares fills the screen and hides what is behind it.
+TEST(GameArt, BackgroundsAreOpaqueAndFillTheScreen)
+{
+    ShippedSkin shipped("en");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((kSource / "xml/resource.xml").c_str()));
+    const std::string prefix = "root/game/background/";
+    int backgrounds = 0;
+    for (pugi::xml_node group : doc.child("ResourceManifest").children("Resources"))
+        for (pugi::xml_node image : group.children("Image")) {
+            const std::string id = image.attribute("id").as_string();
+            if (id.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            ++backgrounds;
+            const Kit::ImagePtr picture = velto::kit::skin()->image(id);
+            ASSERT_EQ(picture->GetWidth(), 800) << id;
+            ASSERT_EQ(picture->GetHeight(), 600) << id;
+            const std::uint32_t* bits = static_cast<Kit::MemoryImage*>(picture.get())->GetBits();
+            int see_through = 0;
+            for (int i = 0; i < 800 * 600; ++i)
+                see_through += (bits[i] >> 24) != 0xFF;
+            EXPECT_EQ(see_through, 0) << id;
+        }
+    // The survival mode's and at least the first location's.
+    EXPECT_TRUE(velto::kit::skin()->find_image(prefix + "survival"));
+    EXPECT_TRUE(velto::kit::skin()->find_image(prefix + "grandma_home"));
+    EXPECT_GE(backgrounds, 2);
+}
+
+}  // namespace
