@@ -1,0 +1,92 @@
+#include "petalines/controls/level_kinds/gathered_petalines_control.h"
+
+#include "petalines/controls/level_kinds/detail/current_skin.h"
+#include "petalines/view/cell_skin.h"
+#include "velto/kit/dev/property_manager_selecter.h"
+
+namespace velto::petalines {
+
+GatheredPetalinesControl::GatheredPetalinesControl(const std::string& skin_path, CellSkin* cell_skin)
+    : Control(skin_path, kit::lang_property_manager_id), skin_path_(skin_path), cell_skin_(cell_skin)
+{
+    kit::Skin& skin = level_kinds_detail::current_skin("GatheredPetalinesControl");
+    flower_size_ = skin.dimensions(skin_path + "/flower_image");
+    back_ = skin.image(skin_path + "/back");
+    fore_ = skin.image(skin_path + "/fore");
+    fill_ = skin.image(skin_path + "/fill");
+}
+
+GatheredPetalinesControl::~GatheredPetalinesControl() = default;
+
+void GatheredPetalinesControl::add_kind(std::int32_t kind)
+{
+    const GatheredSlot& slot = slots_.add_kind(kind);
+    Look& look = looks_[kind];
+    look.picture = cell_skin_->flower_image(static_cast<CellType>(kind), cell_healthy);
+    look.position = level_kinds_detail::current_skin("GatheredPetalinesControl")
+                        .position(skin_path_ + "/p" + std::to_string(slot.place));
+    update_hover_area(kind);
+}
+
+bool GatheredPetalinesControl::add_gathered(std::int32_t kind, std::int32_t count)
+{
+    if (slots_.lacks_kind(kind))
+        return false;
+    mark_dirty();
+    if (slots_.add_gathered(kind, count) == GatheredSlots::Added::completed)
+        looks_.erase(kind);
+    else
+        update_hover_area(kind);
+    return true;
+}
+
+math::Point2<int> GatheredPetalinesControl::slot_position(std::int32_t kind) const
+{
+    const auto found = looks_.find(kind);
+    return found == looks_.end() ? math::Point2<int>{0, 0} : found->second.position;
+}
+
+bool GatheredPetalinesControl::slot_center(std::int32_t kind, math::Point2<int>& out) const
+{
+    if (slots_.lacks_kind(kind))
+        return false;
+    const math::Point2<int> at = slot_position(kind);
+    out = {at.x + back_->GetWidth() / 2, at.y + back_->GetHeight() / 2};
+    return true;
+}
+
+kit::Control* GatheredPetalinesControl::hover_area(std::int32_t kind) const
+{
+    const auto found = looks_.find(kind);
+    return found == looks_.end() ? nullptr : found->second.hover_area.get();
+}
+
+void GatheredPetalinesControl::update_hover_area(std::int32_t kind)
+{
+    Look& look = looks_[kind];
+    auto area = std::make_unique<kit::Control>(this, std::string(), kit::lang_property_manager_id);
+    area->set_position(look.position);
+    area->set_dimensions({back_->GetWidth(), back_->GetHeight()});
+    look.hover_area = std::move(area);
+}
+
+void GatheredPetalinesControl::on_draw(Kit::Graphics* g)
+{
+    const int bw = back_->GetWidth();
+    const int bh = back_->GetHeight();
+    for (const auto& [kind, slot] : slots_.slots()) {
+        const Look& look = looks_[kind];
+        const int x = look.position.x;
+        const int y = look.position.y;
+        const int fill_height = gathered_fill_height(slot.gathered, slots_.target(), bh);
+        g->DrawImage(back_, x, y);
+        if (look.picture)
+            g->DrawImage(look.picture, x + bw / 2 - flower_size_.width / 2, y + bh / 2 - flower_size_.height / 2,
+                         flower_size_.width, flower_size_.height);
+        if (fill_height > 0)
+            g->DrawImage(fill_, x, y + bh - fill_height, Kit::Rect(0, bh - fill_height, bw, fill_height));
+        g->DrawImage(fore_, x, y);
+    }
+}
+
+}  // namespace velto::petalines

@@ -1,0 +1,9 @@
+#include "petalines/levels/kinds/clear_web_level.h"
+
+namespace velto::petalines {
+
+ClearWebLevel::ClearWebLevel(Game* game, const LevelDesc& desc, const KindServices& services)
+    : ClearSpecLevel(game, desc, ClearStyle{overlay_web, BoardFill::web, true, true, true}, services)
+{}
+
+}  // namespace velto::petalines
