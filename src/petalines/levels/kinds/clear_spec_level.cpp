@@ -87,10 +87,10 @@ bool ClearSpecLevel::scores_one_point(const CellIndex& cell) const
 void ClearSpecLevel::init_board()
 {
     initer_->init(board_);
-    count_spec_cells_on_board();
+    start_counts();
 }
 
-void ClearSpecLevel::count_spec_cells_on_board()
+void ClearSpecLevel::start_counts()
 {
     spec_cells_total_ = spec_cells_left_ = count_overlay_cells(board_, style_.overlay);
 }

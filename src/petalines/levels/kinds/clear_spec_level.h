@@ -84,7 +84,8 @@ protected:
     // Overridden by the fairy level, whose record carries more.
     void save_base(io::OStream& out) const;
     void load_base(io::IStream& in);
-    void count_spec_cells_on_board();
+    // The goal counts of a board just dealt.
+    void start_counts();
     // Steps 2 to 4 of the controls: the counter made, its total and what is cleared already.
     void make_progress(kit::Control* screen);
 

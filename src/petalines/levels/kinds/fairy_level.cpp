@@ -40,8 +40,10 @@ void FairyLevel::on_cell_removed(BoardManager& manager, const CellIndex& cell)
 void FairyLevel::init_board()
 {
     initer_->init(board_);
-    bonds_left_ = spec_cells_left_ = spec_cells_total_ = count_bond_cells(board_);
+    start_counts();
 }
+
+void FairyLevel::start_counts() { bonds_left_ = spec_cells_left_ = spec_cells_total_ = count_bond_cells(board_); }
 
 void FairyLevel::update_kind(float dt)
 {

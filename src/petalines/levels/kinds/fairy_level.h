@@ -35,6 +35,10 @@ public:
     std::int32_t bonds_left() const { return bonds_left_; }
     FairyControl& fairy_control() { return fairy_control_; }
 
+protected:
+    // Bonds, weed cells left and bond cells at the start: the bond cells of a board just dealt.
+    void start_counts();
+
 private:
     FairyControl fairy_control_;
     std::int32_t bonds_left_ = -1;

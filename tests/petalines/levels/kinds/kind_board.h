@@ -1,0 +1,267 @@
+#pragma once
+// A level kind played as the game screen plays it, headless: the test skin, the kind made from a
+// level description over a board given as text, the game statistics and the level listening to
+// the board in the game's order, the game board manager over the board's views, and recorders for
+// the kind's services (sounds, flights that land when told, the goal counter, star bursts).
+//
+//   KindBoard<ClearWebLevel> board({"0102", "0345", "6734"}, {"..w.", "....", "...."});
+//   board.manager->rotate_cells({{0, 0}, {1, 0}, {0, 1}});
+//   board.run();
+#include "petalines/board/cell_grid.h"
+#include "petalines/board/game_events_listener_list.h"
+#include "petalines/controls/board_control.h"
+#include "petalines/controls/board_control_selection.h"
+#include "petalines/controls/board_env.h"
+#include "petalines/game/game_stat.h"
+#include "petalines/levels/kinds/kind_services.h"
+#include "petalines/levels/level_desc.h"
+#include "petalines/view/cell_view_grid.h"
+#include "scripted_generator.h"
+#include "skin_fixture.h"
+#include "velto/kit/gui/control.h"
+
+#include <boost/make_shared.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kind_board {
+
+using namespace velto::petalines;
+using velto::math::Dimensions2;
+using velto::math::Point2;
+
+struct Flight {
+    Kit::ImagePtr image;
+    Point2<int> from, to;
+    Dimensions2<int> size;
+    FlightLanding landing;
+};
+
+struct FlightLog : GoalFlights {
+    std::vector<Flight> flights;  // in the air
+    int cleared = 0;
+    void add_flight(const Kit::ImagePtr& image, const Point2<int>& from, const Point2<int>& to,
+                    const Dimensions2<int>& size, FlightLanding landing) override
+    {
+        flights.push_back({image, from, to, size, std::move(landing)});
+    }
+    void clear() override
+    {
+        flights.clear();
+        ++cleared;
+    }
+    boost::shared_ptr<Controller> controller() override { return nullptr; }
+    // Lands the oldest flight.
+    void land_one()
+    {
+        Flight flight = flights.front();
+        flights.erase(flights.begin());
+        flight.landing();
+    }
+    void land_all()
+    {
+        while (!flights.empty())
+            land_one();
+    }
+};
+
+struct Burst {
+    std::string prefix;
+    Point2<int> at;
+    int count, speed;
+    float spread;
+    int distance;
+};
+
+struct BurstLog {
+    std::vector<Burst> bursts;
+};
+
+// A burst runs for three updates.
+struct RecordingSparkles : Sparkles {
+    BurstLog* log;
+    std::string prefix;
+    int frames_left = 0;
+    RecordingSparkles(BurstLog* l, std::string p) : log(l), prefix(std::move(p)) {}
+    void add_explosion(const Point2<int>& point, std::int32_t count, std::int32_t speed, float spread,
+                       std::int32_t distance) override
+    {
+        log->bursts.push_back({prefix, point, count, speed, spread, distance});
+        frames_left = 3;
+    }
+    bool update(float) override { return --frames_left > 0; }
+};
+
+struct ProgressLog {
+    int total = -1, current = -1, increments = 0, left = -1, made = 0;
+    bool attached = false;
+    Kit::ImagePtr icon;
+};
+
+inline constexpr Point2<int> icon_centre{500, 40};
+inline constexpr Dimensions2<int> icon_size{16, 12};
+
+struct RecordingProgress : SpecCellsProgress {
+    ProgressLog* log;
+    explicit RecordingProgress(ProgressLog* l) : log(l) { ++log->made; }
+    void set_total(std::int32_t total) override { log->total = total; }
+    void set_current(std::int32_t current) override { log->current = current; }
+    void increment() override
+    {
+        ++log->increments;
+        ++log->current;
+    }
+    void set_icon(const Kit::ImagePtr& icon) override { log->icon = icon; }
+    void attach_to(velto::kit::Control*) override { log->attached = true; }
+    Point2<int> icon_center() const override { return icon_centre; }
+    Dimensions2<int> icon_size() const override { return kind_board::icon_size; }
+    void set_cells_left(std::int32_t left) override { log->left = left; }
+};
+
+inline constexpr Point2<int> origin{100, 50};
+
+// Rows of text, one character a cell: a digit is that flower kind, '.' an empty position. Every
+// position is a board cell with the refill bit unless codes are given.
+inline LevelDesc desc_of(const std::vector<std::string>& rows, std::vector<std::int32_t> codes, const char* mode)
+{
+    LevelDesc desc;
+    desc.mode = mode;
+    desc.board.width = static_cast<std::int32_t>(rows[0].size());
+    desc.board.height = static_cast<std::int32_t>(rows.size());
+    desc.board.cells = codes.empty() ? std::vector<std::int32_t>(rows.size() * rows[0].size(), board_code_random)
+                                     : std::move(codes);
+    desc.board.position = origin;
+    desc.board.dimensions = {200, 150};
+    desc.petalines_set = petalines_fixture::flower_set;
+    desc.skin_size_set = petalines_fixture::size_set;
+    desc.petalines_count = 5;
+    desc.count = 3;
+    desc.fairy_type = "blue";
+    return desc;
+}
+
+// The kind with a scripted generator, so the flowers that arrive are known.
+template <class Kind>
+class Scripted : public Kind {
+public:
+    Scripted(const LevelDesc& desc, const KindServices& services, const std::vector<int>& kinds)
+        : Kind(nullptr, desc, services), scripted_(kinds)
+    {}
+    CellGenerator& generator() override { return scripted_; }
+    // The goal counts of the board as the test laid it out, as if dealt.
+    void start_counts() { Kind::start_counts(); }
+
+private:
+    petalines_fixture::ScriptedGenerator scripted_;
+};
+
+template <class Kind>
+struct KindBoard {
+    petalines_fixture::SkinFixture files;
+    LevelDesc desc;
+    std::vector<std::string> sounds;        // the kind's
+    std::vector<std::string> board_sounds;  // the board manager's
+    FlightLog* flights = nullptr;
+    BurstLog bursts;
+    ProgressLog progress;
+    KindServices services;
+    GameEventsListenerList listeners;
+    std::unique_ptr<Scripted<Kind>> level;
+    GameStat stat{listeners, [this]() -> Level* { return level.get(); }};
+    velto::kit::Control screen;
+    std::unique_ptr<CellViewGrid> views;
+    std::unique_ptr<GameBoardManager> manager;
+    std::unique_ptr<BoardControl> control;
+
+    // Overlays: 'w' web, 'e' weed, anything else none.
+    KindBoard(const std::vector<std::string>& rows, const std::vector<std::string>& overlays,
+              std::vector<std::int32_t> codes = {}, const char* mode = "", std::vector<int> arriving = {5, 6, 7},
+              int gold = 0)
+        : desc(desc_of(rows, std::move(codes), mode))
+    {
+        auto log = boost::make_shared<FlightLog>();
+        flights = log.get();
+        services.flights = [log](velto::kit::Control*) { return log; };
+        services.sparkles = [this](velto::kit::Control*, const std::string& prefix, std::int32_t) {
+            return std::make_unique<RecordingSparkles>(&bursts, prefix);
+        };
+        services.progress = [this] { return std::make_unique<RecordingProgress>(&progress); };
+        services.sound = [this](const std::string& key) { sounds.push_back(key); };
+        services.game_stat = &stat;
+        services.listeners = &listeners;
+        stat.set_gold(gold);
+        level = std::make_unique<Scripted<Kind>>(desc, services, arriving);
+        listeners.add(level.get());
+        CellGrid& board = level->board();
+        board.resize(desc.board.width, desc.board.height);
+        for (std::int32_t y = 0; y < desc.board.height; ++y)
+            for (std::int32_t x = 0; x < desc.board.width; ++x) {
+                const char c = rows[y][x];
+                Cell& cell = board.at(x, y);
+                cell.set_kind(c == '.' ? cell_type_none : CellType(c - '0'));
+                cell.set_flags(desc.board.code(x, y));
+                const char o = y < static_cast<std::int32_t>(overlays.size()) ? overlays[y][x] : ' ';
+                cell.set_overlay(o == 'w' ? overlay_web : o == 'e' ? overlay_weed : overlay_none);
+            }
+    }
+
+    // The screen's part: the effect layer, the board manager and the kind's controls.
+    template <class Setup>
+    void show(Setup setup_controls)
+    {
+        level->set_effect_layer(&screen);
+        views = std::make_unique<CellViewGrid>(&level->board(), &level->cell_skin());
+        BoardEnv env{views.get(), &level->rules(), &level->cell_skin(),
+                     &listeners,  nullptr,         [this](const std::string& key) { board_sounds.push_back(key); },
+                     {}};
+        manager = std::make_unique<GameBoardManager>(*level, env);
+        control = std::make_unique<BoardControl>(*manager);
+        control->set_position(origin);
+        control->set_dimensions({200, 150});
+        manager->attach_control(*control);
+        setup_controls();
+    }
+
+    ~KindBoard()
+    {
+        if (level) {
+            level->controllers().clear();
+            listeners.remove(level.get());
+        }
+    }
+
+    bool quiet()
+    {
+        for (const auto& controller : level->controllers())
+            if (controller != manager->float_points() && controller != control->selection().buzz_controller() &&
+                !controller->is_finished())
+                return false;
+        return manager->pending().empty() && manager->is_settled();
+    }
+
+    int run()
+    {
+        int frames = 0;
+        while (frames < 1000) {
+            update_controllers(level->controllers(), 0.032f);
+            manager->update();
+            level->update_kind(0.032f);
+            ++frames;
+            if (quiet())
+                break;
+        }
+        return frames;
+    }
+
+    int count(const std::string& sound) const
+    {
+        int n = 0;
+        for (const auto& s : sounds)
+            n += s == sound;
+        return n;
+    }
+};
+
+}  // namespace kind_board
