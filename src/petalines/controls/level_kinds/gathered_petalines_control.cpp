@@ -6,15 +6,29 @@
 
 namespace velto::petalines {
 
-GatheredPetalinesControl::GatheredPetalinesControl(const std::string& skin_path, CellSkin* cell_skin)
-    : Control(skin_path, kit::lang_property_manager_id), skin_path_(skin_path), cell_skin_(cell_skin)
+GatheredLooks GatheredLooks::from_skin(const std::string& skin_path)
 {
     kit::Skin& skin = level_kinds_detail::current_skin("GatheredPetalinesControl");
-    flower_size_ = skin.dimensions(skin_path + "/flower_image");
-    back_ = skin.image(skin_path + "/back");
-    fore_ = skin.image(skin_path + "/fore");
-    fill_ = skin.image(skin_path + "/fill");
+    GatheredLooks looks;
+    looks.flower_size = skin.dimensions(skin_path + "/flower_image");
+    looks.back = skin.image(skin_path + "/back");
+    looks.fore = skin.image(skin_path + "/fore");
+    looks.fill = skin.image(skin_path + "/fill");
+    looks.place_position = [skin_path](std::int32_t place) {
+        return level_kinds_detail::current_skin("GatheredPetalinesControl")
+            .position(skin_path + "/p" + std::to_string(place));
+    };
+    return looks;
 }
+
+GatheredPetalinesControl::GatheredPetalinesControl(const std::string& skin_path, CellSkin* cell_skin)
+    : GatheredPetalinesControl(skin_path, cell_skin, GatheredLooks::from_skin(skin_path))
+{}
+
+GatheredPetalinesControl::GatheredPetalinesControl(const std::string& skin_path, CellSkin* cell_skin,
+                                                   GatheredLooks looks)
+    : Control(skin_path, kit::lang_property_manager_id), cell_skin_(cell_skin), pictures_(std::move(looks))
+{}
 
 GatheredPetalinesControl::~GatheredPetalinesControl() = default;
 
@@ -23,8 +37,7 @@ void GatheredPetalinesControl::add_kind(std::int32_t kind)
     const GatheredSlot& slot = slots_.add_kind(kind);
     Look& look = looks_[kind];
     look.picture = cell_skin_->flower_image(static_cast<CellType>(kind), cell_healthy);
-    look.position = level_kinds_detail::current_skin("GatheredPetalinesControl")
-                        .position(skin_path_ + "/p" + std::to_string(slot.place));
+    look.position = pictures_.place_position ? pictures_.place_position(slot.place) : math::Point2<int>{0, 0};
     update_hover_area(kind);
 }
 
@@ -51,7 +64,7 @@ bool GatheredPetalinesControl::slot_center(std::int32_t kind, math::Point2<int>&
     if (slots_.lacks_kind(kind))
         return false;
     const math::Point2<int> at = slot_position(kind);
-    out = {at.x + back_->GetWidth() / 2, at.y + back_->GetHeight() / 2};
+    out = {at.x + pictures_.back->GetWidth() / 2, at.y + pictures_.back->GetHeight() / 2};
     return true;
 }
 
@@ -66,26 +79,27 @@ void GatheredPetalinesControl::update_hover_area(std::int32_t kind)
     Look& look = looks_[kind];
     auto area = std::make_unique<kit::Control>(this, std::string(), kit::lang_property_manager_id);
     area->set_position(look.position);
-    area->set_dimensions({back_->GetWidth(), back_->GetHeight()});
+    area->set_dimensions({pictures_.back->GetWidth(), pictures_.back->GetHeight()});
     look.hover_area = std::move(area);
 }
 
 void GatheredPetalinesControl::on_draw(Kit::Graphics* g)
 {
-    const int bw = back_->GetWidth();
-    const int bh = back_->GetHeight();
+    const int bw = pictures_.back->GetWidth();
+    const int bh = pictures_.back->GetHeight();
     for (const auto& [kind, slot] : slots_.slots()) {
         const Look& look = looks_[kind];
         const int x = look.position.x;
         const int y = look.position.y;
         const int fill_height = gathered_fill_height(slot.gathered, slots_.target(), bh);
-        g->DrawImage(back_, x, y);
+        g->DrawImage(pictures_.back, x, y);
         if (look.picture)
-            g->DrawImage(look.picture, x + bw / 2 - flower_size_.width / 2, y + bh / 2 - flower_size_.height / 2,
-                         flower_size_.width, flower_size_.height);
+            g->DrawImage(look.picture, x + bw / 2 - pictures_.flower_size.width / 2,
+                         y + bh / 2 - pictures_.flower_size.height / 2, pictures_.flower_size.width,
+                         pictures_.flower_size.height);
         if (fill_height > 0)
-            g->DrawImage(fill_, x, y + bh - fill_height, Kit::Rect(0, bh - fill_height, bw, fill_height));
-        g->DrawImage(fore_, x, y);
+            g->DrawImage(pictures_.fill, x, y + bh - fill_height, Kit::Rect(0, bh - fill_height, bw, fill_height));
+        g->DrawImage(pictures_.fore, x, y);
     }
 }
 

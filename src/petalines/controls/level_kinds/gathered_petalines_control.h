@@ -10,6 +10,8 @@
 #include "velto/math/dimensions2.h"
 #include "velto/math/point2.h"
 
+#include <boost/function.hpp>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,11 +21,24 @@ namespace velto::petalines {
 
 class CellSkin;
 
+// The pictures of the boxes and where the n-th box added goes.
+struct GatheredLooks {
+    math::Dimensions2<int> flower_size;
+    Kit::ImagePtr back;
+    Kit::ImagePtr fore;
+    Kit::ImagePtr fill;
+    boost::function<math::Point2<int>(std::int32_t place)> place_position;
+
+    // "<path>/flower_image" (its size), "<path>/back", "<path>/fore", "<path>/fill" and the
+    // positions "<path>/p<n>" of the current skin; a missing image throws the skin's error.
+    static GatheredLooks from_skin(const std::string& skin_path);
+};
+
 class GatheredPetalinesControl : public kit::Control {
 public:
-    // Reads "<path>/flower_image" (its size), "<path>/back", "<path>/fore" and "<path>/fill" from
-    // the current skin; a missing image throws the skin's error. The cell skin must outlive it.
+    // The cell skin must outlive the control.
     GatheredPetalinesControl(const std::string& skin_path, CellSkin* cell_skin);
+    GatheredPetalinesControl(const std::string& skin_path, CellSkin* cell_skin, GatheredLooks looks);
     ~GatheredPetalinesControl() override;
 
     // Set before the first add_kind: it counts for every kind.
@@ -33,7 +48,7 @@ public:
     bool lacks_kind(std::int32_t kind) const { return slots_.lacks_kind(kind); }
     // The centre of the kind's box in the control's coordinates; false, leaving `out`, without one.
     bool slot_center(std::int32_t kind, math::Point2<int>& out) const;
-    const math::Dimensions2<int>& flower_image_dimensions() const { return flower_size_; }
+    const math::Dimensions2<int>& flower_image_dimensions() const { return pictures_.flower_size; }
     bool is_complete() const { return slots_.is_complete(); }
     const GatheredSlots& slots() const { return slots_; }
     // The box's top-left corner in the control.
@@ -51,14 +66,10 @@ private:
 
     void update_hover_area(std::int32_t kind);
 
-    std::string skin_path_;
     CellSkin* cell_skin_;
     GatheredSlots slots_;
     std::map<std::int32_t, Look> looks_;
-    math::Dimensions2<int> flower_size_;
-    Kit::ImagePtr back_;
-    Kit::ImagePtr fore_;
-    Kit::ImagePtr fill_;
+    GatheredLooks pictures_;
 };
 
 }  // namespace velto::petalines

@@ -148,7 +148,7 @@ void GatherPetalinesLevel::set_effect_layer(kit::Control* layer)
 void GatherPetalinesLevel::make_kind_controls(kit::Control* screen)
 {
     if (gathered_.empty())
-        reset_gathered_counts(gathered_, generator_);
+        reset_gathered_counts(gathered_, generator());
     gathered_control_ = make_gathered_control(target_count_, gathered_, services_.make_gathered_control(&cell_skin_));
     if (screen)
         screen->add_child(gathered_control_.get());

@@ -7,11 +7,14 @@
 //   KindBoard<ClearWebLevel> board({"0102", "0345", "6734"}, {"..w.", "....", "...."});
 //   board.manager->rotate_cells({{0, 0}, {1, 0}, {0, 1}});
 //   board.run();
+#include "kit/graphics/memory_image.h"
 #include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/controls/board_env.h"
+#include "petalines/controls/level_kinds/fairy_control.h"
+#include "petalines/controls/level_kinds/gathered_petalines_control.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/levels/kinds/kind_services.h"
 #include "petalines/levels/level_desc.h"
@@ -157,6 +160,26 @@ private:
     petalines_fixture::ScriptedGenerator scripted_;
 };
 
+// Boxes of 20 x 30 whose n-th lies at (300 + 40 n, 10); flower pictures of 10 x 8.
+inline constexpr Dimensions2<int> box_size{20, 30};
+inline Point2<int> place_of_box(std::int32_t place) { return {300 + 40 * place, 10}; }
+
+inline GatheredLooks gathered_looks()
+{
+    GatheredLooks looks;
+    looks.flower_size = {10, 8};
+    const auto box = [] {
+        auto image = boost::make_shared<Kit::MemoryImage>();
+        image->Create(box_size.width, box_size.height);
+        return Kit::ImagePtr(image);
+    };
+    looks.back = box();
+    looks.fore = box();
+    looks.fill = box();
+    looks.place_position = place_of_box;
+    return looks;
+}
+
 template <class Kind>
 struct KindBoard {
     petalines_fixture::SkinFixture files;
@@ -178,7 +201,7 @@ struct KindBoard {
     // Overlays: 'w' web, 'e' weed, anything else none.
     KindBoard(const std::vector<std::string>& rows, const std::vector<std::string>& overlays,
               std::vector<std::int32_t> codes = {}, const char* mode = "", std::vector<int> arriving = {5, 6, 7},
-              int gold = 0)
+              int gold = 0, float survival_time = 60.0f)
         : desc(desc_of(rows, std::move(codes), mode))
     {
         auto log = boost::make_shared<FlightLog>();
@@ -191,6 +214,12 @@ struct KindBoard {
         services.sound = [this](const std::string& key) { sounds.push_back(key); };
         services.game_stat = &stat;
         services.listeners = &listeners;
+        services.survival_time = survival_time;
+        services.fairy_looks = [](const std::string&) { return FairyLooks{}; };
+        services.gathered_control = [this](CellSkin* cells) {
+            return std::make_unique<GatheredPetalinesControl>("root/gathered_petalines_control", cells,
+                                                              gathered_looks());
+        };
         stat.set_gold(gold);
         level = std::make_unique<Scripted<Kind>>(desc, services, arriving);
         listeners.add(level.get());
