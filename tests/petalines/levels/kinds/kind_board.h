@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kind_board {
@@ -149,8 +150,9 @@ inline LevelDesc desc_of(const std::vector<std::string>& rows, std::vector<std::
 template <class Kind>
 class Scripted : public Kind {
 public:
-    Scripted(const LevelDesc& desc, const KindServices& services, const std::vector<int>& kinds)
-        : Kind(nullptr, desc, services), scripted_(kinds)
+    template <class... More>
+    Scripted(const LevelDesc& desc, const KindServices& services, const std::vector<int>& kinds, More&&... more)
+        : Kind(nullptr, desc, services, std::forward<More>(more)...), scripted_(kinds)
     {}
     CellGenerator& generator() override { return scripted_; }
     // The goal counts of the board as the test laid it out, as if dealt.
@@ -240,7 +242,8 @@ struct KindBoard {
     template <class Setup>
     void show(Setup setup_controls)
     {
-        level->set_effect_layer(&screen);
+        if constexpr (requires { level->set_effect_layer(&screen); })
+            level->set_effect_layer(&screen);
         views = std::make_unique<CellViewGrid>(&level->board(), &level->cell_skin());
         BoardEnv env{views.get(), &level->rules(), &level->cell_skin(),
                      &listeners,  nullptr,         [this](const std::string& key) { board_sounds.push_back(key); },
