@@ -6,9 +6,11 @@
 #include "petalines/levels/kinds/clear_web_level.h"
 #include "petalines/levels/kinds/clear_weed_level.h"
 #include "stream_pair.h"
+#include "velto/kit/gui/input/cursor_events.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -212,6 +214,47 @@ TEST(ClearWebLevel, RecordKeepsTheCountsAndARestoredScreenShowsWhatWasCleared)
     EXPECT_EQ(restored.level->spec_cells_left(), 2) << "recounted from the board";
     EXPECT_EQ(restored.progress.current, 1);
     EXPECT_EQ(restored.progress.total, 3);
+}
+
+TEST(HighlightWebControl, AWaveWithoutWebLeftStillSoundsAndAClickStartsTheWaitOver)
+{
+    KindBoard<ClearWebLevel> board(line_after_turn, {"w...", "....", "...."});
+    board.level->start_counts();
+    show_with_controls(board);
+    HighlightControl& highlight = *board.level->highlight_control();
+    EXPECT_EQ(highlight.get_position(), origin) << "laid over the board";
+    EXPECT_EQ(highlight.get_parent(), &board.screen);
+    board.level->clear_spec_cell(*board.manager, {0, 0});
+    board.flights->land_all();
+    ASSERT_TRUE(highlight.is_shown());
+
+    const auto waves = [&] {
+        return std::count(board.board_sounds.begin(), board.board_sounds.end(), "/board/highlight_cells");
+    };
+    for (int frame = 0; frame < 11; ++frame)
+        board.level->update_kind(0.25f);
+    EXPECT_EQ(waves(), 0) << "2.75 s of 3";
+    board.level->update_kind(0.25f);
+    EXPECT_EQ(waves(), 1);
+    EXPECT_EQ(highlight.running_spots(), 0u) << "no web left to animate";
+
+    velto::kit::Input input;
+    velto::kit::TestResult answer;
+    highlight.test_event(answer, velto::kit::SelectPressEvent(input));
+    EXPECT_TRUE(answer);
+    velto::kit::TestResult no_answer;
+    highlight.test_event(no_answer, velto::kit::PositionEvent(input, {1, 0}));
+    EXPECT_FALSE(no_answer);
+    for (int frame = 0; frame < 6; ++frame)
+        board.level->update_kind(0.25f);
+    velto::kit::ProcessResult processed;
+    highlight.process_event(processed, velto::kit::ContextPressEvent(input));
+    EXPECT_FALSE(processed) << "the press goes on to the board";
+    for (int frame = 0; frame < 11; ++frame)
+        board.level->update_kind(0.25f);
+    EXPECT_EQ(waves(), 1) << "the click started the 3 s over";
+    board.level->update_kind(0.25f);
+    EXPECT_EQ(waves(), 2);
 }
 
 }  // namespace

@@ -155,6 +155,8 @@ public:
         : Kind(nullptr, desc, services, std::forward<More>(more)...), scripted_(kinds)
     {}
     CellGenerator& generator() override { return scripted_; }
+    // The screen's board manager, as the level learns it when its screen is built.
+    void attach_manager(BoardManager* manager) { this->board_manager_ = manager; }
     // The goal counts of the board as the test laid it out, as if dealt.
     void start_counts() { Kind::start_counts(); }
 
@@ -253,6 +255,7 @@ struct KindBoard {
         control->set_position(origin);
         control->set_dimensions({200, 150});
         manager->attach_control(*control);
+        level->attach_manager(manager.get());
         setup_controls();
     }
 
