@@ -156,7 +156,7 @@ void ClearSpecLevel::set_effect_layer(kit::Control* layer)
 
 void ClearSpecLevel::make_progress(kit::Control* /*screen*/)
 {
-    progress_ = services_.progress ? services_.progress() : nullptr;
+    progress_ = services_.progress ? services_.progress(style_.hint_key) : nullptr;
     const std::int32_t left = count_overlay_cells(board_, style_.overlay);
     spec_cells_left_ = left;
     if (!progress_)

@@ -35,6 +35,7 @@ struct ClearStyle {
     bool sound_per_chain;
     bool clears_dying_cells;
     bool highlights;
+    const char* hint_key;  // the counter's tooltip text
 };
 
 // Below this many special cells left the level highlights them.

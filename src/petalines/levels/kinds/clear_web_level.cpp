@@ -3,7 +3,9 @@
 namespace velto::petalines {
 
 ClearWebLevel::ClearWebLevel(Game* game, const LevelDesc& desc, const KindServices& services)
-    : ClearSpecLevel(game, desc, ClearStyle{overlay_web, BoardFill::web, true, true, true}, services)
+    : ClearSpecLevel(game, desc,
+                     ClearStyle{overlay_web, BoardFill::web, true, true, true, "root/tooltips/@clear_web_hint"},
+                     services)
 {}
 
 }  // namespace velto::petalines

@@ -3,7 +3,9 @@
 namespace velto::petalines {
 
 ClearWeedLevel::ClearWeedLevel(Game* game, const LevelDesc& desc, const KindServices& services)
-    : ClearSpecLevel(game, desc, ClearStyle{overlay_weed, BoardFill::weed, false, true, true}, services)
+    : ClearSpecLevel(game, desc,
+                     ClearStyle{overlay_weed, BoardFill::weed, false, true, true, "root/tooltips/@clear_weed_hint"},
+                     services)
 {}
 
 }  // namespace velto::petalines

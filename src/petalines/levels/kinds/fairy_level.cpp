@@ -18,7 +18,10 @@ std::int32_t count_bond_cells(const CellGrid& grid)
 }
 
 FairyLevel::FairyLevel(Game* game, const LevelDesc& desc, const KindServices& services)
-    : ClearSpecLevel(game, desc, ClearStyle{overlay_weed, BoardFill::fairy, false, false, false}, services),
+    : ClearSpecLevel(
+          game, desc,
+          ClearStyle{overlay_weed, BoardFill::fairy, false, false, false, "root/tooltips/@clear_weed_fairy_hint"},
+          services),
       fairy_control_("root/fairy", services.make_fairy_looks(desc.fairy_type))
 {
     fairy_control_.hide();

@@ -75,7 +75,8 @@ struct KindServices {
     // Over the parent, the stars' animation prefix and its number of variants.
     boost::function<std::unique_ptr<Sparkles>(kit::Control* parent, const std::string& prefix, std::int32_t variants)>
         sparkles;
-    boost::function<std::unique_ptr<SpecCellsProgress>()> progress;
+    // Its tooltip's text under the key, "%left%" standing for the cells left.
+    boost::function<std::unique_ptr<SpecCellsProgress>(const std::string& hint_key)> progress;
     // Made on "root/gathered_petalines_control" over the cell skin; by default from the skin.
     boost::function<std::unique_ptr<GatheredPetalinesControl>(CellSkin* cell_skin)> gathered_control;
     // The fairy's pictures for a fairy type; by default from the skin ("root/fairy").

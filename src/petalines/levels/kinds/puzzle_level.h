@@ -6,6 +6,7 @@
 #include "petalines/board/board_initer.h"
 #include "petalines/levels/kinds/kind_services.h"
 #include "petalines/levels/level.h"
+#include "petalines/levels/levels_desc.h"
 #include "petalines/rules/cell_generator.h"
 #include "petalines/rules/cell_operation_rules.h"
 #include "petalines/view/cell_skin.h"
@@ -25,7 +26,7 @@ class PuzzleLevel : public Level {
 public:
     // The points table is read from `levels_document` when first needed.
     PuzzleLevel(Game* game, const LevelDesc& desc, const KindServices& services = default_kind_services(),
-                std::string levels_document = "xml/levels.xml");
+                std::string levels_document = default_levels_document);
     ~PuzzleLevel() override;
 
     // Rotations move flowers but never age them here.

@@ -257,4 +257,32 @@ TEST(HighlightWebControl, AWaveWithoutWebLeftStillSoundsAndAClickStartsTheWaitOv
     EXPECT_EQ(waves(), 2);
 }
 
+struct Counter {
+    ProgressLog log;
+    bool web_icon, weed_icon;
+};
+
+template <class Kind>
+Counter counter_of(const std::vector<std::string>& overlays)
+{
+    KindBoard<Kind> board(line_after_turn, overlays);
+    board.level->start_counts();
+    show_with_controls(board);
+    const CellSkin& skin = board.level->cell_skin();
+    return {board.progress, board.progress.icon == skin.web_image(), board.progress.icon == skin.weed_image()};
+}
+
+TEST(ClearLevels, EachKindsCounterShowsItsOverlayAndItsOwnHint)
+{
+    const Counter web = counter_of<ClearWebLevel>({"w...", "....", "...."});
+    EXPECT_EQ(web.log.hint_key, "root/tooltips/@clear_web_hint");
+    EXPECT_TRUE(web.web_icon);
+    EXPECT_EQ(web.log.left, 1);
+    const Counter weed = counter_of<ClearWeedLevel>({"e...", "....", "...."});
+    EXPECT_EQ(weed.log.hint_key, "root/tooltips/@clear_weed_hint");
+    EXPECT_TRUE(weed.weed_icon);
+    EXPECT_TRUE(weed.log.attached);
+    EXPECT_EQ(weed.log.made, 1);
+}
+
 }  // namespace

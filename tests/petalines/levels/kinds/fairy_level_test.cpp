@@ -34,6 +34,8 @@ TEST(FairyLevel, EveryBondCellCountsOnceAsItsOwnFlowerLeaves)
     FairyBoard board;
     EXPECT_EQ(board.level->bonds_left(), 3);
     EXPECT_EQ(board.level->spec_cells_total(), 3);
+    EXPECT_EQ(board.progress.hint_key, "root/tooltips/@clear_weed_fairy_hint");
+    EXPECT_EQ(board.progress.icon, board.level->cell_skin().weed_image());
     board.manager->rotate_cells(top_left);
     board.run();
     EXPECT_EQ(board.level->bonds_left(), 1) << "counted on removal, before any flight lands";

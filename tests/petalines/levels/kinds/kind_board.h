@@ -102,6 +102,7 @@ struct ProgressLog {
     int total = -1, current = -1, increments = 0, left = -1, made = 0;
     bool attached = false;
     Kit::ImagePtr icon;
+    std::string hint_key;
 };
 
 inline constexpr Point2<int> icon_centre{500, 40};
@@ -214,7 +215,10 @@ struct KindBoard {
         services.sparkles = [this](velto::kit::Control*, const std::string& prefix, std::int32_t) {
             return std::make_unique<RecordingSparkles>(&bursts, prefix);
         };
-        services.progress = [this] { return std::make_unique<RecordingProgress>(&progress); };
+        services.progress = [this](const std::string& hint_key) {
+            progress.hint_key = hint_key;
+            return std::make_unique<RecordingProgress>(&progress);
+        };
         services.sound = [this](const std::string& key) { sounds.push_back(key); };
         services.game_stat = &stat;
         services.listeners = &listeners;
