@@ -101,7 +101,6 @@ protected:
     std::unique_ptr<HighlightControl> highlight_;
     std::int32_t spec_cells_left_ = -1;
     std::int32_t spec_cells_total_ = -1;
-    bool hint_considered_ = false;
     std::set<CellIndex> cleared_in_chain_;
 
 private:
