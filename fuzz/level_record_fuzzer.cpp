@@ -18,7 +18,7 @@ class FuzzLevel : public Level {
 public:
     using Level::Level;
     void init_board() override {}
-    bool is_goal_reached() const override { return false; }
+    bool is_goal_reached() override { return false; }
     CellSkin& cell_skin() override { throw std::logic_error("no skin"); }
     CellGenerator& generator() override { throw std::logic_error("no generator"); }
     CellOperationRules& rules() override { throw std::logic_error("no rules"); }

@@ -77,7 +77,8 @@ public:
     virtual bool can_pause() const;
     // Fills the board when the level starts (not when it is loaded).
     virtual void init_board() = 0;
-    virtual bool is_goal_reached() const = 0;
+    // Asked once a frame; a kind may act on the answer (the puzzle scores its solution).
+    virtual bool is_goal_reached() = 0;
     // The dead flowers have reached the level's limit.
     virtual bool is_lost() const;
     virtual CellSkin& cell_skin() = 0;

@@ -82,7 +82,7 @@ public:
     }
     bool scores_one_point(const CellIndex&) const override { return false; }
     void init_board() override {}
-    bool is_goal_reached() const override { return false; }
+    bool is_goal_reached() override { return false; }
     CellSkin& cell_skin() override { throw std::logic_error("no skin"); }
     CellGenerator& generator() override { return generator_; }
     CellOperationRules& rules() override { throw std::logic_error("the rules come with the views"); }

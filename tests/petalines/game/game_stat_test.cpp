@@ -26,7 +26,7 @@ public:
     explicit ScoringLevel(const LevelDesc& desc) : Level(nullptr, desc) {}
     bool scores_one_point(const CellIndex& cell) const override { return one_point.count(cell) != 0; }
     void init_board() override {}
-    bool is_goal_reached() const override { return false; }
+    bool is_goal_reached() override { return false; }
     CellSkin& cell_skin() override { throw std::logic_error("no skin"); }
     CellGenerator& generator() override { throw std::logic_error("no generator"); }
     CellOperationRules& rules() override { throw std::logic_error("no rules"); }

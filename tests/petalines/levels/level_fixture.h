@@ -323,7 +323,7 @@ public:
             cell.set_kind(cell_type_first_flower);
     }
     void init_board() override {}
-    bool is_goal_reached() const override { return false; }
+    bool is_goal_reached() override { return false; }
     CellSkin& cell_skin() override { return *skin_; }
     CellGenerator& generator() override { throw std::logic_error("no generator"); }
     CellOperationRules& rules() override { throw std::logic_error("no rules"); }

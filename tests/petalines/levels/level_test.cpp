@@ -16,7 +16,7 @@ class PlainLevel : public Level {
 public:
     using Level::Level;
     void init_board() override { board_.resize(desc().board.width, desc().board.height); }
-    bool is_goal_reached() const override { return false; }
+    bool is_goal_reached() override { return false; }
     CellSkin& cell_skin() override { throw std::logic_error("no skin"); }
     CellGenerator& generator() override { throw std::logic_error("no generator"); }
     CellOperationRules& rules() override { throw std::logic_error("no rules"); }

@@ -1,0 +1,11 @@
+#include "petalines/levels/kinds/clear_web_level.h"
+
+namespace velto::petalines {
+
+ClearWebLevel::ClearWebLevel(LevelGame* game, const LevelDesc& desc, const KindServices& services)
+    : ClearSpecLevel(game, desc,
+                     ClearStyle{overlay_web, BoardFill::web, true, true, true, "root/tooltips/@clear_web_hint"},
+                     services)
+{}
+
+}  // namespace velto::petalines

@@ -1,0 +1,11 @@
+#include "petalines/levels/kinds/clear_weed_level.h"
+
+namespace velto::petalines {
+
+ClearWeedLevel::ClearWeedLevel(LevelGame* game, const LevelDesc& desc, const KindServices& services)
+    : ClearSpecLevel(game, desc,
+                     ClearStyle{overlay_weed, BoardFill::weed, false, true, true, "root/tooltips/@clear_weed_hint"},
+                     services)
+{}
+
+}  // namespace velto::petalines

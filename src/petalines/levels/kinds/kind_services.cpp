@@ -1,0 +1,35 @@
+#include "petalines/levels/kinds/kind_services.h"
+
+#include "petalines/board/board_manager.h"
+#include "petalines/controls/level_kinds/fairy_control.h"
+#include "petalines/controls/level_kinds/gathered_petalines_control.h"
+
+namespace velto::petalines {
+
+void KindServices::play(const std::string& key) const
+{
+    if (sound)
+        sound(key);
+    else
+        play_game_sound(key);
+}
+
+std::unique_ptr<GatheredPetalinesControl> KindServices::make_gathered_control(CellSkin* cell_skin) const
+{
+    if (gathered_control)
+        return gathered_control(cell_skin);
+    return std::make_unique<GatheredPetalinesControl>("root/gathered_petalines_control", cell_skin);
+}
+
+FairyLooks KindServices::make_fairy_looks(const std::string& fairy_type) const
+{
+    return fairy_looks ? fairy_looks(fairy_type) : FairyLooks::from_skin("root/fairy", fairy_type);
+}
+
+KindServices& default_kind_services()
+{
+    static KindServices services;
+    return services;
+}
+
+}  // namespace velto::petalines

@@ -1,0 +1,75 @@
+#include "petalines/levels/kinds/puzzle_level.h"
+
+#include "petalines/board/cell_grid.h"
+#include "petalines/game/game_stat.h"
+#include "petalines/io/record_io.h"
+#include "petalines/levels/kinds/puzzle_points.h"
+#include "petalines/levels/level_desc.h"
+
+#include <utility>
+
+namespace velto::petalines {
+
+bool is_puzzle_solved(const CellGrid& grid, const BoardDesc& map)
+{
+    const std::size_t positions = static_cast<std::size_t>(grid.width()) * static_cast<std::size_t>(grid.height());
+    if (map.cells.size() < positions)
+        return false;
+    std::size_t i = 0;
+    for (std::int32_t y = 0; y < grid.height(); ++y)
+        for (std::int32_t x = 0; x < grid.width(); ++x, ++i) {
+            const Cell& cell = grid.at(x, y);
+            if (cell.flags() != 0 && map.cells[i] != cell.kind() + 1)
+                return false;
+        }
+    return true;
+}
+
+PuzzleLevel::PuzzleLevel(LevelGame* game, const LevelDesc& desc, const KindServices& services,
+                         std::string levels_document)
+    : Level(game, desc),
+      services_(services),
+      puzzle_map_(&desc.puzzle_map),
+      generator_(desc),
+      initer_(desc, generator_),
+      levels_document_(std::move(levels_document))
+{
+    cell_skin_.load(desc.petalines_set, desc.skin_size_set, desc.board.position,
+                    {desc.board.dimensions.x, desc.board.dimensions.y});
+}
+
+PuzzleLevel::~PuzzleLevel() = default;
+
+void PuzzleLevel::on_cell_moved(BoardManager& /*manager*/, const CellIndex& /*cell*/) { moved_ = true; }
+
+void PuzzleLevel::init_board() { initer_.init(board_); }
+
+bool PuzzleLevel::is_goal_reached()
+{
+    if (!moved_)
+        return false;
+    moved_ = false;
+    if (!is_puzzle_solved(board_, *puzzle_map_))
+        return false;
+    const std::int32_t points = puzzle_points_for_turns(level_stat_.turns(), levels_document_);
+    level_stat_.add_points(points);
+    if (services_.game_stat)
+        services_.game_stat->add_points(points);
+    return true;
+}
+
+void PuzzleLevel::save(io::OStream& out)
+{
+    write_record_version(out);
+    Level::save(out);
+    generator_.save(out);
+}
+
+void PuzzleLevel::load(io::IStream& in)
+{
+    read_record_version(in);
+    Level::load(in);
+    generator_.load(in);
+}
+
+}  // namespace velto::petalines
