@@ -3,18 +3,19 @@
 // positions paths of the GUI layer, which gives:
 //   Fx::Spot             an animation spot: `play`, `is_playing`, `calculate` (dt),
 //                        `set_float_position` (x, y), `get_animation_dimensions` (width, height)
-//                        and `draw` (Graphics&)
+//                        and `draw` (Graphics*)
 //   Fx::Path             a positions path, copied by value: `position` (i), `size`, `push_back`,
-//                        `translate` (offset), `rotate` (angle, centre), `scale` (sx, sy, centre)
+//                        `translate` (offset), `rotate` (angle, centre), `scale` (sx, sy, centre),
+//                        and a free `is_inside` (path, origin, size) found beside it
 //   Fx::PathController   moves along a path it points to: `set_reversed` (starts the run),
 //                        `update` (dt), `get_position` (x, y floats), `set_speed`, `get_speed`,
 //                        `is_finished`, `get_progress`
 //   load_spot (key)      a new spot loaded from the skin key, not yet playing
 //   load_path (key)      the path of the skin image of the key
 //   window_size ()       the application window's width and height
+// The game's binding is effects::SkinFx (skin_effects.h); the tests bind the controllers to
+// stand-ins as well.
 #include "kit/util/random.h"
-#include "velto/math/dimensions2.h"
-#include "velto/math/point2.h"
 
 #include <cmath>
 #include <numbers>
@@ -29,17 +30,5 @@ inline float random_turn() { return uniform() * 2.0f * std::numbers::pi_v<float>
 
 // Rounded half up by truncation, as every drawn coordinate is.
 inline int round_half_up(float value) { return static_cast<int>(value + 0.5f); }
-
-// Every point of the path within the rectangle from the origin with the size, bounds included.
-template <class Path>
-bool is_inside(const Path& path, const math::Point2<int>& origin, const math::Dimensions2<int>& size)
-{
-    for (int i = 0; i < path.size(); ++i) {
-        const auto& p = path.position(static_cast<unsigned>(i));
-        if (p.x < origin.x || p.y < origin.y || p.x > origin.x + size.width || p.y > origin.y + size.height)
-            return false;
-    }
-    return true;
-}
 
 }  // namespace velto::petalines::effects

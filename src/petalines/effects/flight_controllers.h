@@ -6,7 +6,7 @@
 // long as its level, never finishes, is drawn by the level's effect layer, and calls a flight's
 // completion once the flight has arrived.
 //
-// Written over the binding `Fx` of effects_binding.h.
+// Written over the binding `Fx` of effects_binding.h; the game's controllers are in skin_effects.h.
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/image.h"
 #include "petalines/anim/controller.h"
@@ -103,7 +103,7 @@ public:
     void draw(Kit::Graphics& graphics) override
     {
         for (const Star<Fx>& star : stars_)
-            star.spot->draw(graphics);
+            star.spot->draw(&graphics);
         for (const Flight<Fx>& flight : flights_) {
             const float p = flight.done();
             const int width = flight.image->GetWidth(), height = flight.image->GetHeight();
@@ -377,7 +377,7 @@ public:
         // The turns add up; after the twentieth the path is used as it lies.
         for (int tries = 0; tries < 20; ++tries) {
             path->rotate(effects::random_turn(), path->position(0));
-            if (effects::is_inside(*path, {0, 0}, window))
+            if (is_inside(*path, {0, 0}, window))
                 break;
         }
         path->push_back(target);

@@ -4,7 +4,8 @@
 // direction, rests at the end of its way and leaves when its animation ends. The owner steps the
 // control every frame with `update`.
 //
-// Written over the binding `Fx` of effects_binding.h (spots and the window size).
+// Written over the binding `Fx` of effects_binding.h (spots and the window size); the game's
+// control is StarExplosionControl of skin_effects.h.
 #include "kit/graphics/graphics.h"
 #include "petalines/effects/effects_binding.h"
 #include "velto/kit/dev/property_manager_selecter.h"
@@ -97,7 +98,7 @@ public:
     void draw(Kit::Graphics& graphics)
     {
         for (const Star& star : stars_)
-            star.spot->draw(graphics);
+            star.spot->draw(&graphics);
     }
     void on_draw(Kit::Graphics* g) override { draw(*g); }
 

@@ -78,6 +78,9 @@ public:
 
     const velto::kit::StringSpot& points_text() const { return points_text_; }
     const velto::kit::StringSpot& gold_text() const { return gold_text_; }
+    // The hover areas of the numbers, which carry their tooltips.
+    velto::kit::Control& points_tooltip_area() { return points_tooltip_area_; }
+    velto::kit::Control& gold_tooltip_area() { return gold_tooltip_area_; }
 
 private:
     // Side by side from the area's left edge, each shrunk (never enlarged) to the area's height and

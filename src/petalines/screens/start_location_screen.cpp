@@ -199,8 +199,6 @@ boost::shared_ptr<velto::kit::Control> StartLocationScreen::make_balloon(velto::
                                                                          const std::string& text_key)
 {
     const TextBalloon balloon = make_text_balloon("root/tooltips/baloon", current_skin().text(text_key), 300);
-    if (!balloon.control)
-        return {};
     // The balloon's bottom on the button's top, its right edge near the button's centre.
     const math::Point2<int> at = button.get_position() + control()->get_position();
     const math::Dimensions2<int> size = balloon.control->get_dimensions();

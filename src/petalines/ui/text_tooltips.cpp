@@ -1,31 +1,22 @@
 #include "petalines/ui/text_tooltips.h"
 
+#include "velto/kit/gui/tooltips/text_tooltip.h"
+
 namespace velto::petalines {
-
-namespace {
-
-TextTooltipMakers& makers()
-{
-    static TextTooltipMakers installed;
-    return installed;
-}
-
-}  // namespace
-
-void set_text_tooltip_makers(const TextTooltipMakers& new_makers) { makers() = new_makers; }
 
 boost::shared_ptr<velto::kit::Tooltip> make_text_tooltip(const std::string& style, const std::wstring& text)
 {
-    if (!makers().tooltip)
-        return {};
-    return makers().tooltip(style, text);
+    return velto::kit::TextTooltip::create(style, text);
 }
 
 TextBalloon make_text_balloon(const std::string& style, const std::wstring& text, int wrap_width)
 {
-    if (!makers().balloon)
-        return {};
-    return makers().balloon(style, text, wrap_width);
+    // Made with no text and given it afterwards, so a text that happens to be a key of the skin's
+    // texts still shows as it stands.
+    const boost::shared_ptr<velto::kit::TextTooltip> balloon = velto::kit::TextTooltip::create(style, std::wstring());
+    balloon->set_wrap_width(wrap_width);
+    balloon->set_text(text);
+    return {balloon, balloon->get_padding_left()};
 }
 
 }  // namespace velto::petalines

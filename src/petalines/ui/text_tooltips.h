@@ -1,12 +1,9 @@
 #pragma once
-// How the game's controls get their text tooltips and hint balloons: through makers that the
-// application installs from the GUI layer's text tooltips, so the controls need nothing of the
-// tooltip classes but their name. Without an installed maker a control has no tooltip and no
-// balloon is shown.
+// The game's text tooltips and hint balloons: the GUI layer's text tooltips in the game's frame
+// styles.
 //
-//   set_text_tooltip_makers({make_tooltip, make_balloon});       // once, at start-up
 //   control.set_tooltip(make_text_tooltip("root/tooltips/tooltip", text));
-#include <boost/function.hpp>
+//   const TextBalloon hint = make_text_balloon("root/tooltips/baloon", text, 300);
 #include <boost/shared_ptr.hpp>
 
 #include <string>
@@ -25,16 +22,9 @@ struct TextBalloon {
     int padding_left = 0;
 };
 
-struct TextTooltipMakers {
-    // A text tooltip of the frame style with the text.
-    boost::function<boost::shared_ptr<velto::kit::Tooltip>(const std::string& style, const std::wstring& text)> tooltip;
-    // A text tooltip of the frame style, wrapped at the width, with the text, laid out.
-    boost::function<TextBalloon(const std::string& style, const std::wstring& text, int wrap_width)> balloon;
-};
-
-void set_text_tooltip_makers(const TextTooltipMakers& makers);
-// Empty without a maker.
+// A text tooltip of the frame style with the text, or with the skin text the text names.
 boost::shared_ptr<velto::kit::Tooltip> make_text_tooltip(const std::string& style, const std::wstring& text);
+// A text tooltip of the frame style, wrapped at the width, showing the text as it stands; laid out.
 TextBalloon make_text_balloon(const std::string& style, const std::wstring& text, int wrap_width);
 
 }  // namespace velto::petalines

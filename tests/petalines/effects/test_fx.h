@@ -1,7 +1,9 @@
 #pragma once
-// A stand-in binding for the effects: spots that play for a set time and record where they were
-// put and how often drawn, paths of points with the path operations, and a controller that moves
-// along a path at its speed, segment by segment, and reports travelled / total as its progress.
+// A stand-in binding for the effects: spots that play for a set time and record which skin key
+// they were loaded from, where they were put and how often drawn, paths given as point lists,
+// and a controller that moves along a path at its speed, segment by segment, and reports
+// travelled / total as its progress. The tests over it check the controllers' arithmetic and
+// random draws point by point; skin_effects_test.cpp runs them over the real spots and paths.
 #include "kit/graphics/graphics.h"
 #include "velto/math/dimensions2.h"
 #include "velto/math/point2.h"
@@ -39,7 +41,7 @@ struct Spot {
     }
     void set_float_position(float x, float y) { position = {x, y}; }
     Dimensions2<int> get_animation_dimensions() const { return {8, 6}; }
-    void draw(Kit::Graphics&)
+    void draw(Kit::Graphics*)
     {
         ++draws;
         if (draw_log)
@@ -78,6 +80,15 @@ struct Path {
                  static_cast<int>(static_cast<float>(c.y) + sy * static_cast<float>(p.y - c.y) + 0.5f)};
     }
 };
+
+// Every point within the rectangle from the origin with the size, bounds included.
+inline bool is_inside(const Path& path, const Point2<int>& origin, const Dimensions2<int>& size)
+{
+    for (const auto& p : path.points)
+        if (p.x < origin.x || p.y < origin.y || p.x > origin.x + size.width || p.y > origin.y + size.height)
+            return false;
+    return true;
+}
 
 class PathController {
 public:

@@ -6,8 +6,8 @@
 
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/game/game_stat.h"
-#include "petalines/ui/text_tooltips.h"
 #include "velto/kit/gui/input/cursor_events.h"
+#include "velto/kit/gui/tooltips/text_tooltip.h"
 #include "velto/kit/gui/widget_test_support.h"
 
 #include <gtest/gtest.h>
@@ -27,22 +27,15 @@ const char* const skin_xml = "<root><nav position=\"0; 0\"><locations position=\
 const char* const texts_xml = "<root><tooltips points_hint=\"Points: %points%\" gold_hint=\"Gold: %gold%\"/>"
                               "<locations><tooltips meadow=\"The Meadow\" lake_image=\"The Lake\"/></locations></root>";
 
-// Records the tooltips the controls ask for; makes none.
-struct TooltipLog {
-    TooltipLog()
-    {
-        TextTooltipMakers makers;
-        makers.tooltip = [this](const std::string& style, const std::wstring& text) {
-            made.push_back(style + " " + std::string(text.begin(), text.end()));
-            return boost::shared_ptr<velto::kit::Tooltip>();
-        };
-        set_text_tooltip_makers(makers);
-    }
-    ~TooltipLog() { set_text_tooltip_makers({}); }
-    std::vector<std::string> take() { return std::exchange(made, {}); }
-
-    std::vector<std::string> made;
-};
+// The style and text of a control's text tooltip; empty without one.
+std::string tooltip_of(velto::kit::Control& control)
+{
+    const auto tooltip = boost::dynamic_pointer_cast<velto::kit::TextTooltip>(control.get_tooltip());
+    if (!tooltip)
+        return {};
+    const std::wstring text = tooltip->get_text();
+    return tooltip->get_skin_path() + " " + std::string(text.begin(), text.end());
+}
 
 class MapControlsTest : public ::testing::Test {
 protected:
@@ -81,7 +74,6 @@ protected:
 
     gui_test::SkinFixture skin;
     boost::shared_ptr<gui_test::TestFont> font = boost::make_shared<gui_test::TestFont>();
-    TooltipLog tooltips;
 };
 
 TEST_F(MapControlsTest, LocationLightsUpUnderThePointerAndHandlesEveryMoveOverIt)
@@ -118,8 +110,7 @@ TEST_F(MapControlsTest, LocationLightsUpUnderThePointerAndHandlesEveryMoveOverIt
     EXPECT_FALSE(handled);
     EXPECT_EQ(clicks, 1);
 
-    location.get_tooltip();
-    EXPECT_EQ(tooltips.take(), std::vector<std::string>{"root/tooltips/tooltip The Meadow"});
+    EXPECT_EQ(tooltip_of(location), "root/tooltips/tooltip The Meadow");
 }
 
 TEST_F(MapControlsTest, LocationDrawsItsPictureOnlyWhileLit)
@@ -216,8 +207,7 @@ TEST_F(NavigatorTest, PointingAtAPointScrollsTheMapOncePerEntryAndClickingSelect
     EXPECT_TRUE(press(lake, {39, 33}));
     EXPECT_EQ(record.clicks, std::vector<std::string>{"lake"});
 
-    lake.get_tooltip();
-    EXPECT_EQ(tooltips.take(), std::vector<std::string>{"root/tooltips/tooltip The Lake"});
+    EXPECT_EQ(tooltip_of(lake), "root/tooltips/tooltip The Lake");
 }
 
 TEST_F(NavigatorTest, NumbersAreRebuiltOnlyWhenTheyChangeAndCentredOnTheirPositions)
@@ -226,14 +216,18 @@ TEST_F(NavigatorTest, NumbersAreRebuiltOnlyWhenTheyChangeAndCentredOnTheirPositi
     Kit::Graphics g(canvas.get());
 
     // The first draw builds both texts even for zeros.
+    EXPECT_EQ(navigator.points_tooltip_area().get_tooltip(), nullptr);
     navigator.on_draw(&g);
-    EXPECT_EQ(tooltips.take(),
-              (std::vector<std::string>{"root/tooltips/tooltip Points: 0", "root/tooltips/tooltip Gold: 0"}));
+    EXPECT_EQ(tooltip_of(navigator.points_tooltip_area()), "root/tooltips/tooltip Points: 0");
+    EXPECT_EQ(tooltip_of(navigator.gold_tooltip_area()), "root/tooltips/tooltip Gold: 0");
+    const auto gold_tooltip = navigator.gold_tooltip_area().get_tooltip();
     EXPECT_EQ(navigator.points_text().get_text(), L"0");
 
     stat.add_points(1234);
     navigator.on_draw(&g);
-    EXPECT_EQ(tooltips.take(), std::vector<std::string>{"root/tooltips/tooltip Points: 1234"});
+    EXPECT_EQ(tooltip_of(navigator.points_tooltip_area()), "root/tooltips/tooltip Points: 1234");
+    EXPECT_EQ(navigator.gold_tooltip_area().get_tooltip(), gold_tooltip) << "the gold's is kept";
+    const auto points_tooltip = navigator.points_tooltip_area().get_tooltip();
     // "1234": 40 pixels and two margins of 10, centred on x 50.
     EXPECT_EQ(navigator.points_text().get_text(), L"1234");
     EXPECT_EQ(navigator.points_text().get_position(), (Point2<int>{20, 5}));
@@ -244,11 +238,13 @@ TEST_F(NavigatorTest, NumbersAreRebuiltOnlyWhenTheyChangeAndCentredOnTheirPositi
     stat.set_gold(7);
     stat.set_gold(0);
     navigator.on_draw(&g);
-    EXPECT_TRUE(tooltips.take().empty());
+    EXPECT_EQ(navigator.points_tooltip_area().get_tooltip(), points_tooltip);
+    EXPECT_EQ(navigator.gold_tooltip_area().get_tooltip(), gold_tooltip);
 
     stat.set_gold(-5);
     navigator.on_draw(&g);
-    EXPECT_EQ(tooltips.take(), std::vector<std::string>{"root/tooltips/tooltip Gold: -5"});
+    EXPECT_EQ(tooltip_of(navigator.gold_tooltip_area()), "root/tooltips/tooltip Gold: -5");
+    EXPECT_EQ(navigator.points_tooltip_area().get_tooltip(), points_tooltip);
     EXPECT_EQ(navigator.gold_text().get_text(), L"-5");
     EXPECT_EQ(navigator.gold_text().get_position(), (Point2<int>{150 - 20, 7}));
 }

@@ -5,10 +5,10 @@
 #include "kit/app/kit_app_base.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
-#include "petalines/ui/text_tooltips.h"
 #include "petalines/users/user.h"
 #include "support/gui_driver.h"
 #include "velto/kit/gui/screen_system.h"
+#include "velto/kit/gui/tooltips/text_tooltip.h"
 #include "velto/kit/gui/widget_test_support.h"
 #include "velto/log_capture.h"
 
@@ -59,28 +59,15 @@ protected:
         velto::kit::set_screen_size(800, 600);
         skin.resources.add_font("root/start_location/font", font);
         skin.resources.add_font("root/button/normal/font", font);
+        skin.resources.add_font("root/tooltips/baloon/font", font);
         skin.resources.add_image("root/start_location/prev_back", gui_test::solid_image(30, 30, 0xFF0000FF));
         skin.resources.add_image("root/start_location/next_back", gui_test::solid_image(30, 30, 0xFF00FF00));
         skin.resources.add_image("root/start_location/forest", forest);
         skin.resources.add_image("root/start_location/forest_p1", forest_p1);
         skin.resources.add_image("root/start_location/forest_all", forest_all);
         skin.create();
-
-        TextTooltipMakers makers;
-        makers.balloon = [this](const std::string& style, const std::wstring& text, int wrap) {
-            balloons.push_back(style + " " + std::string(text.begin(), text.end()) + " " + std::to_string(wrap));
-            auto balloon = boost::make_shared<velto::kit::Control>();
-            balloon->set_dimensions({100, 50});
-            last_balloon = balloon;
-            return TextBalloon{balloon, 8};
-        };
-        set_text_tooltip_makers(makers);
     }
-    ~StartLocationTest() override
-    {
-        system.discard_all();
-        set_text_tooltip_makers({});
-    }
+    ~StartLocationTest() override { system.discard_all(); }
 
     boost::shared_ptr<StartLocationScreen> make(int level, bool offer)
     {
@@ -101,6 +88,19 @@ protected:
         for (int ms = 0; ms < static_cast<int>(seconds * 1000); ms += frame_ms)
             screen.on_calculate();
     }
+    // The style and text of the hint's balloon while it is shown, empty before; the balloon is
+    // remembered as the last one.
+    std::string balloon_of(const DelayedWidgetFader* hint)
+    {
+        if (!hint || !hint->fader())
+            return {};
+        last_balloon = hint->fader();
+        const auto tooltip = boost::dynamic_pointer_cast<velto::kit::TextTooltip>(last_balloon);
+        if (!tooltip)
+            return "not a text tooltip";
+        const std::wstring text = tooltip->get_text();
+        return tooltip->get_skin_path() + " " + std::string(text.begin(), text.end());
+    }
     bool balloon_shown() const
     {
         return last_balloon && app.mWidgetManager->HasWidget(static_cast<Kit::Widget*>(last_balloon->get_widget()));
@@ -115,7 +115,6 @@ protected:
                                         forest_all = gui_test::solid_image(10, 10, 0xFF778899);
     FakeSession session;
     IntroReadMap read_map;
-    std::vector<std::string> balloons;
     boost::shared_ptr<velto::kit::Control> last_balloon;
 };
 
@@ -256,14 +255,23 @@ TEST_F(StartLocationTest, TheNextBalloonComesAfterTwoSecondsAndMarksTheUser)
     screen->next_button().set_position({300, 250});
     screen->next_button().set_dimensions({40, 30});
     run(*screen, 1.75f);
-    EXPECT_TRUE(balloons.empty());
+    EXPECT_EQ(balloon_of(screen->next_hint()), "");
     EXPECT_FALSE(session.user.has_flag("dialog_page"));
     run(*screen, 0.25f);
-    EXPECT_EQ(balloons, std::vector<std::string>{"root/tooltips/baloon Turn the page 300"});
+    EXPECT_EQ(balloon_of(screen->next_hint()), "root/tooltips/baloon Turn the page");
     EXPECT_TRUE(balloon_shown());
     EXPECT_TRUE(session.user.has_flag("dialog_page"));
-    // Its bottom on the button's top, its right edge 20 + 8 pixels right of the button's left.
-    EXPECT_EQ(last_balloon->get_position(), (velto::math::Point2<int>{300 + 20 + 8 - 100, 250 - 50}));
+    // The text on one line (13 characters of 10 pixels) inside the frame's paddings; the
+    // balloon's bottom on the button's top, its right edge the left padding right of the
+    // button's centre.
+    const auto& balloon = dynamic_cast<velto::kit::TextTooltip&>(*last_balloon);
+    const velto::math::Dimensions2<int> size = balloon.get_dimensions();
+    EXPECT_EQ(size.width, 130 + balloon.get_padding_left() + balloon.get_padding_right());
+    EXPECT_EQ(size.height,
+              balloon.get_target()->get_dimensions().height + balloon.get_padding_top() + balloon.get_padding_bottom());
+    EXPECT_GT(size.height, 0);
+    EXPECT_EQ(balloon.get_position(),
+              (velto::math::Point2<int>{300 + 20 + balloon.get_padding_left() - size.width, 250 - size.height}));
 
     // The arrow found after the balloon: the balloon goes and no way-back balloon follows.
     screen->next_button().on_click();
@@ -285,9 +293,9 @@ TEST_F(StartLocationTest, AnArrowFoundEarlyTradesTheNextBalloonForTheWayBack)
     EXPECT_EQ(screen->next_hint(), nullptr);
     ASSERT_NE(screen->prev_hint(), nullptr);
     run(*screen, 1.75f);
-    EXPECT_TRUE(balloons.empty());
+    EXPECT_EQ(balloon_of(screen->prev_hint()), "");
     run(*screen, 0.25f);
-    EXPECT_EQ(balloons, std::vector<std::string>{"root/tooltips/baloon Go back 300"});
+    EXPECT_EQ(balloon_of(screen->prev_hint()), "root/tooltips/baloon Go back");
     EXPECT_TRUE(balloon_shown());
     EXPECT_FALSE(session.user.has_flag("dialog_page")) << "only the next balloon marks the user";
 
@@ -301,6 +309,7 @@ TEST_F(StartLocationTest, DestroyingTheDialogTakesAShownBalloonAway)
     {
         auto screen = make(0, true);
         run(*screen, 2.0f);
+        ASSERT_EQ(balloon_of(screen->next_hint()), "root/tooltips/baloon Turn the page");
         ASSERT_TRUE(balloon_shown());
     }
     EXPECT_FALSE(balloon_shown());

@@ -6,6 +6,7 @@
 #include "petalines/app/game_log.h"
 #include "petalines/screens/effects/screen_image.h"
 #include "velto/kit/draw/draw_image.h"
+#include "velto/kit/gui/screen_image_utils.h"
 
 #include <algorithm>
 #include <ostream>
@@ -24,7 +25,7 @@ void AdventureStartLevelPushScreenEffect::start()
     log_line(game_log(), "AdventureStartLevelPushScreenEffect started") << std::endl;
     zoom_ = 0;
     fade_ = 0;
-    screen_picture_ = create_screen_image(*screen());
+    screen_picture_.reset(velto::kit::create_screen_image(*screen()));
 }
 
 bool AdventureStartLevelPushScreenEffect::is_running()

@@ -6,6 +6,7 @@
 #include "petalines/app/game_log.h"
 #include "petalines/screens/effects/screen_image.h"
 #include "velto/kit/draw/draw_image.h"
+#include "velto/kit/gui/screen_image_utils.h"
 
 #include <algorithm>
 #include <ostream>
@@ -22,7 +23,7 @@ void FaderPushScreenEffect::start()
 {
     log_line(game_log(), "start FaderPushScreenEffect") << std::endl;
     progress_ = 0;
-    picture_ = create_screen_image(*screen());
+    picture_.reset(velto::kit::create_screen_image(*screen()));
 }
 
 bool FaderPushScreenEffect::is_running()

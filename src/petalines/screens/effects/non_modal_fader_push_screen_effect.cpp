@@ -6,6 +6,7 @@
 #include "petalines/app/game_log.h"
 #include "petalines/screens/effects/screen_image.h"
 #include "velto/kit/draw/draw_image.h"
+#include "velto/kit/gui/screen_image_utils.h"
 
 #include <algorithm>
 #include <ostream>
@@ -23,7 +24,7 @@ void NonModalFaderPushScreenEffect::start()
 {
     log_line(game_log(), "start NonModalFaderPushScreenEffect") << std::endl;
     progress_ = 0;
-    picture_ = create_screen_image(*screen());
+    picture_.reset(velto::kit::create_screen_image(*screen()));
     // The effect control is already on the window: it must not draw an earlier run's picture
     // into the new one.
     old_picture_.reset();

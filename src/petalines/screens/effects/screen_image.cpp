@@ -5,7 +5,6 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget_manager.h"
 #include "velto/kit/app/app.h"
-#include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/control.h"
 #include "velto/kit/gui/skin/skin.h"
 
@@ -26,15 +25,6 @@ boost::shared_ptr<Kit::MemoryImage> cleared_image(int width, int height)
 }
 
 }  // namespace
-
-boost::shared_ptr<Kit::MemoryImage> create_screen_image(velto::kit::BasicScreen& screen)
-{
-    const math::Dimensions2<int> size = screen.control_dimensions();
-    auto image = cleared_image(size.width, size.height);
-    Kit::Graphics g(image.get());
-    screen.control()->draw_to(&g, 0, 0);
-    return image;
-}
 
 boost::shared_ptr<Kit::MemoryImage> create_window_image(Kit::KitAppBase* app)
 {

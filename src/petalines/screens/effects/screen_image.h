@@ -1,6 +1,7 @@
 #pragma once
-// Pictures the push effects blend: a screen's root control drawn into an image of its size, and
-// what the application's window shows, with the frame step and window size the effects read.
+// Pictures the push effects blend beside the screen's own picture (the GUI layer's
+// create_screen_image): what the application's window shows, with the frame step and window size
+// the effects read.
 #include <boost/shared_ptr.hpp>
 
 #include <utility>
@@ -10,15 +11,7 @@ class KitAppBase;
 class MemoryImage;
 }  // namespace Kit
 
-namespace velto::kit {
-class BasicScreen;
-}
-
 namespace velto::petalines {
-
-// An image of the size of the screen's root control, cleared, with the control and its children
-// drawn into it (also while the control is hidden).
-boost::shared_ptr<Kit::MemoryImage> create_screen_image(velto::kit::BasicScreen& screen);
 
 // An image of the window's size, cleared, with every widget of the application's widget manager
 // drawn into it as the window shows them now.

@@ -209,6 +209,8 @@ void Vector4::transform(float* v, const float* m)
 void draw_image_transform(Kit::Graphics& g, Kit::MemoryImage* image, const SourceRect& s, const float* matrix)
 {
     ProfileScope scope("DrawImageTransform3F");
+    if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
+        return;
     const double image_width = image->GetWidth(), image_height = image->GetHeight();
     const auto u_left = static_cast<float>(s.x / image_width);
     const auto u_right = static_cast<float>((s.x + s.w) / image_width);
@@ -216,12 +218,12 @@ void draw_image_transform(Kit::Graphics& g, Kit::MemoryImage* image, const Sourc
     const auto v_bottom = static_cast<float>((s.y + s.h) / image_height);
     struct Corner {
         float x, y, u, v;
-        std::uint32_t colour;
     };
-    // The right-hand corners carry opaque white, the others 0 (the drawing colour).
-    const Corner corners[6] = {{0, 0, u_left, v_top, 0},      {s.w, 0, u_right, v_top, 0xFFFFFFFFu},
-                               {0, s.h, u_left, v_bottom, 0}, {s.w, s.h, u_right, v_bottom, 0xFFFFFFFFu},
-                               {0, s.h, u_left, v_bottom, 0}, {s.w, 0, u_right, v_top, 0xFFFFFFFFu}};
+    // Every corner carries colour 0, which the renderer replaces by the drawing colour: opaque
+    // white on the right-hand corners alone would fade a coloured or translucent image across
+    // the quad.
+    const Corner corners[6] = {{0, 0, u_left, v_top},         {s.w, 0, u_right, v_top},   {0, s.h, u_left, v_bottom},
+                               {s.w, s.h, u_right, v_bottom}, {0, s.h, u_left, v_bottom}, {s.w, 0, u_right, v_top}};
     Kit::TriangleVertex vertices[6]{};
     for (int i = 0; i < 6; ++i) {
         float v[4] = {corners[i].x, corners[i].y, 0.0f, 1.0f};
@@ -231,7 +233,7 @@ void draw_image_transform(Kit::Graphics& g, Kit::MemoryImage* image, const Sourc
         vertices[i].y = v[1] * r - 0.5f;
         vertices[i].z = 0.0f;
         vertices[i].rhw = r;
-        vertices[i].color = corners[i].colour;
+        vertices[i].color = 0;
         vertices[i].u = corners[i].u;
         vertices[i].v = corners[i].v;
     }

@@ -43,7 +43,9 @@ boost::shared_ptr<Kit::RTImage> render_widgets();
 void capture_screen(Kit::MemoryImage& image);
 void set_widget_manager_recursive(Kit::WidgetContainer* widget, Kit::WidgetManager* manager);
 
-// Draws the source rectangle of the image as a quad placed by the row-major 4 x 4 matrix.
+// Draws the source rectangle of the image as a quad placed by the row-major 4 x 4 matrix (row
+// vectors: the corner (x, y) lands on (x, y, 0, 1) x M divided by w), in the drawing colour at
+// every corner. A null or empty image draws nothing.
 struct SourceRect {
     float x, y, w, h;
 };

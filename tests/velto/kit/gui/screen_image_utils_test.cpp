@@ -3,13 +3,16 @@
 #include "kit/app/app_test_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/raster/triangle_rasterizer.h"
 #include "kit/renderer/renderer_fixture.h"
 #include "kit/util/random.h"
 #include "screen_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -150,6 +153,59 @@ TEST(ScreenImageUtils, VectorTransformIsARowVectorTimesTheMatrix)
     EXPECT_FLOAT_EQ(v[1], 30);
     EXPECT_FLOAT_EQ(v[2], 35);
     EXPECT_FLOAT_EQ(v[3], 2);
+}
+
+// A transformed image takes the drawing colour evenly: the quad's right-hand corners carry no
+// white of their own that would fade a tinted or translucent frame from left to right.
+TEST(ScreenImageUtils, TransformedImageTakesTheDrawingColourAtEveryCorner)
+{
+    Kit::InitTriangleRasterizers();
+    Kit::MemoryImage source;
+    source.Create(16, 8);
+    std::fill(source.GetBits(), source.GetBits() + 16 * 8, 0xFFFFFFFFu);
+    source.BitsChanged();
+    struct Case {
+        Kit::Color colour;
+        std::uint32_t expected;  // over opaque black
+    };
+    for (const Case& c :
+         {Case{Kit::Color(255, 0, 0, 255), 0xFFFF0000u}, Case{Kit::Color(255, 255, 255, 128), 0xFF808080u}}) {
+        Kit::MemoryImage target;
+        target.Create(40, 20);
+        std::fill(target.GetBits(), target.GetBits() + 40 * 20, 0xFF000000u);
+        target.BitsChanged();
+        Kit::Graphics g(&target);
+        g.SetColor(c.colour);
+        g.SetColorizeImages(true);
+        // The left half of the source moved by (10, 5) and stretched to twice its width.
+        const float m[16] = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 5, 0, 1};
+        draw_image_transform(g, &source, {0, 0, 8, 8}, m);
+        // Inside the quad's edges every pixel is the image times the colour, give or take the
+        // rounding of the colour product.
+        for (int x = 11; x < 25; ++x)
+            for (int y : {6, 8, 11}) {
+                const std::uint32_t p = target.GetBits()[y * 40 + x];
+                for (int shift : {0, 8, 16}) {
+                    const int got = static_cast<int>((p >> shift) & 0xFF);
+                    const int want = static_cast<int>((c.expected >> shift) & 0xFF);
+                    EXPECT_NEAR(got, want, 5) << "pixel " << x << ", " << y << " channel " << shift;
+                }
+                EXPECT_EQ(p, target.GetBits()[8 * 40 + 11]) << "the same colour across, at " << x << ", " << y;
+            }
+        EXPECT_EQ(target.GetBits()[5 * 40 + 9], 0xFF000000u) << "nothing left of the quad";
+        EXPECT_EQ(target.GetBits()[5 * 40 + 26], 0xFF000000u) << "nothing right of it";
+    }
+
+    // A missing or empty image draws nothing.
+    Kit::MemoryImage target;
+    target.Create(4, 4);
+    target.Clear();
+    Kit::Graphics g(&target);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Kit::MemoryImage empty;
+    draw_image_transform(g, nullptr, {0, 0, 4, 4}, identity);
+    draw_image_transform(g, &empty, {0, 0, 4, 4}, identity);
+    EXPECT_EQ(target.GetBits()[0], 0u);
 }
 
 TEST(ScreenImageUtils, CapturingIntoAnImageOfAnotherSizeIsAnError)

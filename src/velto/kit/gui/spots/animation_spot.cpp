@@ -6,8 +6,8 @@
 #include "velto/exception.h"
 #include "velto/kit/dev/kit_property_holder.h"
 #include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/screen_image_utils.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/kit/gui/spots/detail/draw_image_transform.h"
 #include "velto/kit/gui/spots/detail/graphics_color_scope.h"
 #include "velto/kit/resources/animation_data.h"
 #include "velto/profile.h"
@@ -354,7 +354,12 @@ void AnimationSpot::on_draw(Kit::Graphics* g)
     {
         detail::GraphicsColorScope color_scope(g, d.color);
         if (!d.transform_is_identity) {
-            detail::draw_image_transform(g, d.image.get(), d.frame_rect, get_full_transform());
+            const math::Matrix4 full = get_full_transform();
+            const Kit::Rect& r = d.frame_rect;
+            draw_image_transform(*g, d.image.get(),
+                                 {static_cast<float>(r.mX), static_cast<float>(r.mY), static_cast<float>(r.mWidth),
+                                  static_cast<float>(r.mHeight)},
+                                 &full.m[0][0]);
         } else if (d.rotation != 0 || d.scale != 1 || d.sub_pixel.x != 0 || d.sub_pixel.y != 0) {
             // Scaled and turned about the centre of the frame rectangle, placed where the base
             // transform puts that centre.

@@ -5,7 +5,8 @@
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/input/cursor_events.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/kit/gui/tooltips/detail/tooltip_text.h"
+#include "velto/kit/gui/spots/static_text.h"
+#include "velto/kit/gui/spots/text_spot.h"
 
 #include <boost/make_shared.hpp>
 
@@ -20,7 +21,7 @@ int application_width() { return Kit::kit_app_instance ? Kit::kit_app_instance->
 
 struct TextTooltip::_Impl_ {
     TextTooltip* owner;
-    boost::shared_ptr<detail::TooltipText> content;
+    boost::shared_ptr<StaticText> content;
     int extra_left = 0, extra_top = 0, extra_right = 0, extra_bottom = 0;
     int wrap_width = 0;
     ClickCallback click;
@@ -35,7 +36,7 @@ TextTooltip::TextTooltip(const std::string& skin_path, const boost::shared_ptr<K
     : Tooltip(skin_path, common_property_manager_id), impl_(std::make_unique<_Impl_>())
 {
     impl_->owner = this;
-    impl_->content = boost::make_shared<detail::TooltipText>();
+    impl_->content = boost::make_shared<StaticText>();
     impl_->content->set_position({get_padding_left(), get_padding_top()});
     Skin* s = skin();
     std::wstring shown = text;
@@ -101,7 +102,7 @@ void TextTooltip::set_text(const std::wstring& text)
     layout();
 }
 
-std::wstring TextTooltip::get_text() const { return impl_->content->get_text(); }
+std::wstring TextTooltip::get_text() const { return impl_->content->spot().get_text(); }
 
 void TextTooltip::set_wrap_width(int width)
 {

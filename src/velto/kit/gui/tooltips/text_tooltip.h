@@ -1,5 +1,5 @@
 #pragma once
-// A tooltip whose content is a text from the skin: the style path gives the text (at "/text"
+// A tooltip whose content is a static text from the skin: the style path gives the text (at "/text"
 // unless one is passed), the font ("/font") and the colour ("/text"); a passed text that names a
 // key of the skin's text document shows that text. The text wraps at the wrap width (a third of
 // the application's width when 0), with optional extra paddings around it. A click callback makes
