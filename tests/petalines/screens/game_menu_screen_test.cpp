@@ -39,6 +39,8 @@ struct CloseCase {
     bool exit_chosen;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
 class GameMenuCloseTest : public GameMenuTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(GameMenuCloseTest, ClosesAndReportsWhetherExitWasChosen)
@@ -63,7 +65,7 @@ TEST_P(GameMenuCloseTest, ClosesAndReportsWhetherExitWasChosen)
 INSTANTIATE_TEST_SUITE_P(Ways, GameMenuCloseTest,
                          ::testing::Values(CloseCase{"ExitButton", 0, true}, CloseCase{"ReturnButton", 1, false},
                                            CloseCase{"Escape", 2, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         play_test::CaseName());
 
 TEST_F(GameMenuTest, EnterDoesNothing)
 {

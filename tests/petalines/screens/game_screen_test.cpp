@@ -163,6 +163,8 @@ struct LossCase {
     bool game_over;
 };
 
+void PrintTo(const LossCase& c, std::ostream* out) { *out << c.name; }
+
 class GameScreenLossTest : public GameScreenTest, public ::testing::WithParamInterface<LossCase> {};
 
 TEST_P(GameScreenLossTest, ALostLevelCostsALifeAndClosingTheDialogLeaves)
@@ -198,7 +200,7 @@ TEST_P(GameScreenLossTest, ALostLevelCostsALifeAndClosingTheDialogLeaves)
 
 INSTANTIATE_TEST_SUITE_P(Lives, GameScreenLossTest,
                          ::testing::Values(LossCase{"LastLife", 1, true}, LossCase{"LivesLeft", 3, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         play_test::CaseName());
 
 TEST_F(GameScreenTest, TheSaluteEndingInsideTheLevelsUpdateDropsTheLevelAfterIt)
 {
@@ -215,6 +217,8 @@ struct PauseCase {
     bool pausable;
     bool by_focus_loss;
 };
+
+void PrintTo(const PauseCase& c, std::ostream* out) { *out << c.name; }
 
 class GameScreenPauseTest : public GameScreenTest, public ::testing::WithParamInterface<PauseCase> {};
 
@@ -250,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, GameScreenPauseTest,
                                            PauseCase{"SurvivalByFocusLoss", true, true},
                                            PauseCase{"OtherBySpace", false, false},
                                            PauseCase{"OtherByFocusLoss", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         play_test::CaseName());
 
 TEST_F(GameScreenTest, NoPauseWhileADialogIsOnTop)
 {
@@ -310,6 +314,8 @@ struct CheatCase {
     int gold;
 };
 
+void PrintTo(const CheatCase& c, std::ostream* out) { *out << c.name; }
+
 class GameScreenCheatTest : public GameScreenTest, public ::testing::WithParamInterface<CheatCase> {};
 
 TEST_P(GameScreenCheatTest, DeveloperKeysWorkOnlyWhenEnabled)
@@ -335,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, GameScreenCheatTest,
                                            CheatCase{"CtrlGTakesBelowZero", true, true, 'G', false, false, -70},
                                            CheatCase{"F11Disabled", false, false, VK_F11, false, false, 30},
                                            CheatCase{"GDisabled", false, false, 'G', false, false, 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         play_test::CaseName());
 
 TEST_F(GameScreenTest, SpaceStillPausesWithTheDeveloperKeysOff)
 {
@@ -352,6 +358,8 @@ struct IllCase {
     int key;
     bool rotates;
 };
+
+void PrintTo(const IllCase& c, std::ostream* out) { *out << c.name; }
 
 class GameScreenIllRotationTest : public GameScreenTest, public ::testing::WithParamInterface<IllCase> {};
 
@@ -379,7 +387,7 @@ TEST_P(GameScreenIllRotationTest, TheBoardRotatesOnlyOnYes)
 INSTANTIATE_TEST_SUITE_P(Answers, GameScreenIllRotationTest,
                          ::testing::Values(IllCase{"Yes", test_support::KEY_RETURN, true},
                                            IllCase{"No", test_support::KEY_ESCAPE, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         play_test::CaseName());
 
 TEST_F(GameScreenTest, APauseModeOfTheLevelStopsPlayUntilItsScreenCloses)
 {

@@ -69,6 +69,15 @@ inline const char* const texts_xml = R"(<root>
 </root>
 )";
 
+// Parameterised cases go by their name field, in test names and in printed parameters.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const
+    {
+        return info.param.name;
+    }
+};
+
 // The game's side of the shop: real gold, catalogue and inventory, prices by id.
 class FakeShopGame : public velto::petalines::ShopGame {
 public:
@@ -140,22 +149,10 @@ protected:
     }
     ~PlayScreensTest() override { system.discard_all(); }
 
-    // One update of the application: the screen system's step, then the widgets'.
-    void frame(int count = 1)
-    {
-        for (int i = 0; i < count; ++i) {
-            system.calculate();
-            driver.update();
-        }
-    }
+    void frame(int count = 1) { menu_test::run_frames(system, driver, count); }
     // Enough frames for a dialog's fade-in to end.
     void settle() { frame(60); }
-    void click(velto::kit::Control& control)
-    {
-        const auto p = control.get_absolute_position();
-        const auto d = control.get_dimensions();
-        driver.click(p.x + d.width / 2, p.y + d.height / 2);
-    }
+    void click(velto::kit::Control& control) { menu_test::click_centre(driver, control); }
     velto::screens::Screen* top() const { return system.top().get(); }
     // A plain full screen at the bottom, as the map lies under the game screen.
     boost::shared_ptr<velto::kit::BasicScreen> push_below()

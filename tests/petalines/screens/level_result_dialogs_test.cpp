@@ -45,6 +45,8 @@ struct WonCase {
     Rows rows;
 };
 
+void PrintTo(const WonCase& c, std::ostream* out) { *out << c.name; }
+
 class LevelStatRowsTest : public ResultDialogTest, public ::testing::WithParamInterface<WonCase> {};
 
 TEST_P(LevelStatRowsTest, ShowsTheRowsThatAreDueWithoutGaps)
@@ -71,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         WonCase{"NegativeGoldAndHalfASecond",
                 level_stat(5, -100, 1, 0, 0, 3, 0.5f),
                 {{L"Points", L"5"}, {L"Turns", L"1"}, {L"Butterflies", L"3"}, {L"Time", L"00:00"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    play_test::CaseName());
 
 TEST_F(ResultDialogTest, AFailedLevelAlwaysShowsGoldAndChainAndMovesButterfliesUp)
 {
@@ -161,6 +163,8 @@ struct CloseCase {
     int how;  // 0 OK, 1 Escape, 2 Enter
 };
 
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
 class ResultDialogCloseTest : public ResultDialogTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ResultDialogCloseTest, ClosesEveryDialog)
@@ -194,6 +198,6 @@ TEST_P(ResultDialogCloseTest, ClosesEveryDialog)
 
 INSTANTIATE_TEST_SUITE_P(Ways, ResultDialogCloseTest,
                          ::testing::Values(CloseCase{"Ok", 0}, CloseCase{"Escape", 1}, CloseCase{"Enter", 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         play_test::CaseName());
 
 }  // namespace

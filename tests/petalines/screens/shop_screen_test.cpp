@@ -120,6 +120,8 @@ struct CloseCase {
     bool applies;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
 class ShopCloseTest : public ShopTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ShopCloseTest, OnlyApplyWritesTheVisitBack)
@@ -162,7 +164,7 @@ TEST_P(ShopCloseTest, OnlyApplyWritesTheVisitBack)
 INSTANTIATE_TEST_SUITE_P(Ways, ShopCloseTest,
                          ::testing::Values(CloseCase{"CancelButton", 0, false}, CloseCase{"Escape", 1, false},
                                            CloseCase{"ApplyButton", 2, true}, CloseCase{"Enter", 3, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         play_test::CaseName());
 
 TEST_F(ShopTest, TheGoldCountOverlapsTheIconAndIsCentredOnItVertically)
 {
