@@ -28,6 +28,7 @@ GameMenuScreen::GameMenuScreen(GameMenuSession& session)
     exit_->set_on_click(boost::bind(&GameMenuScreen::on_exit_game, this));
     options_->set_on_click(boost::bind(&GameMenuScreen::on_options, this));
     return_->set_on_click(boost::bind(&GameMenuScreen::on_return, this));
+    log_line(game_log(), "GameMenuScreen Constructed") << std::endl;
 }
 
 GameMenuScreen::~GameMenuScreen() = default;

@@ -248,6 +248,7 @@ ShopScreen::ShopScreen(ShopGame& game)
     center_on_position(apply_);
     center_on_position(cancel_);
     impl_->build_tiles();
+    log_line(game_log(), "ShopScreen Constructed") << std::endl;
 }
 
 ShopScreen::~ShopScreen() = default;

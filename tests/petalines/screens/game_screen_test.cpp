@@ -17,6 +17,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using namespace velto::petalines;
@@ -272,6 +275,7 @@ TEST_F(GameScreenTest, NoPauseWhileADialogIsOnTop)
 
 TEST_F(GameScreenTest, EscapeFreezesPlayUntilTheMenuReturns)
 {
+    DefaultLogCapture log;
     play();
     driver.key(test_support::KEY_ESCAPE);
     frame();
@@ -289,6 +293,15 @@ TEST_F(GameScreenTest, EscapeFreezesPlayUntilTheMenuReturns)
     frame();
     EXPECT_EQ(game().updates, resumed + 1);
     EXPECT_FALSE(called("exit flag"));
+    const auto lines = play_test::log_lines(log.text());
+    const std::vector<std::string> expected{"GameScreen Constructed", "GameScreen::on_activated",
+                                            "GameMenuScreen Constructed", "GameMenuScreen::on_activated",
+                                            "GameScreen::on_activated"};
+    std::vector<std::string> screens;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(screens), [&](const std::string& line) {
+        return std::find(expected.begin(), expected.end(), line) != expected.end();
+    });
+    EXPECT_EQ(screens, expected) << log.text();
 }
 
 TEST_F(GameScreenTest, TheMenusExitPopsTheGameAndTheMap)

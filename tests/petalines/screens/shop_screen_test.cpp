@@ -180,7 +180,10 @@ TEST_F(ShopTest, OpeningClearsTheNewBonusFlagAndTheButtonsAreCentred)
     DefaultLogCapture log;
     auto shop = open();
     EXPECT_FALSE(game.new_bonus);
-    EXPECT_NE(log.text().find("ShopScreen::on_activated\n"), std::string::npos) << log.text();
+    const auto lines = play_test::log_lines(log.text());
+    const auto built = std::find(lines.begin(), lines.end(), "ShopScreen Constructed");
+    EXPECT_NE(built, lines.end()) << log.text();
+    EXPECT_NE(std::find(built, lines.end(), "ShopScreen::on_activated"), lines.end()) << log.text();
     // "Buy" is 30 pixels wide, "Cancel" 60.
     EXPECT_EQ(shop->apply_button().get_position(), (velto::math::Point2<int>{100 - 15, 300}));
     EXPECT_EQ(shop->cancel_button().get_position(), (velto::math::Point2<int>{250 - 30, 300}));
