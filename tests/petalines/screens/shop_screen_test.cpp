@@ -9,6 +9,8 @@
 #include "velto/kit/gui/spots/text_spot.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 
+#include <algorithm>
+
 namespace {
 
 using velto::petalines::ShopScreen;
