@@ -185,6 +185,23 @@ private:
     velto::petalines::UserList users_;
 };
 
+// Updates of the application: each the screen system's step, then the widgets'.
+inline void run_frames(velto::kit::ScreenSystem& system, test_support::GuiDriver& driver, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        system.calculate();
+        driver.update();
+    }
+}
+
+// A click in the middle of the control.
+inline void click_centre(test_support::GuiDriver& driver, velto::kit::Control& control)
+{
+    const auto p = control.get_absolute_position();
+    const auto d = control.get_dimensions();
+    driver.click(p.x + d.width / 2, p.y + d.height / 2);
+}
+
 class MenuTest : public ::testing::Test {
 protected:
     MenuTest()
@@ -212,20 +229,8 @@ protected:
     }
     ~MenuTest() override { system.discard_all(); }
 
-    // One update of the application: the screen system's step, then the widgets'.
-    void frame(int count = 1)
-    {
-        for (int i = 0; i < count; ++i) {
-            system.calculate();
-            driver.update();
-        }
-    }
-    void click(velto::kit::Control& control)
-    {
-        const auto p = control.get_absolute_position();
-        const auto d = control.get_dimensions();
-        driver.click(p.x + d.width / 2, p.y + d.height / 2);
-    }
+    void frame(int count = 1) { run_frames(system, driver, count); }
+    void click(velto::kit::Control& control) { click_centre(driver, control); }
     velto::screens::Screen* top() const { return system.top().get(); }
 
     gui_test::SkinFixture skin_files{skin_xml, texts_xml};

@@ -1,0 +1,161 @@
+#include "petalines/screens/level_result_dialogs.h"
+
+#include "kit/app/kit_app_base.h"
+#include "petalines/app/game_log.h"
+#include "petalines/game/game_stat.h"
+#include "petalines/levels/level_stat.h"
+#include "petalines/screens/stat_texts.h"
+#include "velto/kit/gui/screen_system.h"
+#include "velto/kit/gui/skin/skin.h"
+
+#include <boost/bind/bind.hpp>
+
+#include <ostream>
+
+namespace velto::petalines {
+
+namespace {
+
+const std::string stat_path = "root/level_stat";
+const Kit::Color white(255, 255, 255);
+
+velto::kit::Skin& current_skin() { return *velto::kit::skin(); }
+
+}  // namespace
+
+ResultDialog::ResultDialog(const std::string& skin_path, int table_rows)
+    : BasicScreen(nullptr, skin_path),
+      ok_(control(), skin_path + "/ok", "root/button/normal", "root/buttons/ok"),
+      fader_(this, Kit::kit_app_instance, 0.25f)
+{
+    ok_.set_on_click(boost::bind(&ResultDialog::close, this));
+    velto::kit::Skin& skin = current_skin();
+    table_.set_position(skin.position(skin_path + "/table"));
+    table_.set_font(skin.font(skin_path + "/table/font"));
+    table_.set_color(white);
+    table_.resize(table_rows, 2);
+    table_.set_row_setting(-1, skin.int_value(skin_path + "/table/row", "height"));
+    table_.set_column_setting(0, skin.int_value(skin_path + "/table/col_0", "width"));
+    table_.set_column_setting(1, skin.int_value(skin_path + "/table/col_1", "width"));
+    for (int row = 0; row < table_rows; ++row)
+        table_.set_cell_setting(row, 1, velto::kit::StringTableSpot::align_right);
+}
+
+ResultDialog::~ResultDialog() = default;
+
+void ResultDialog::add_header(const std::string& position_key, const std::string& text_key)
+{
+    velto::kit::Skin& skin = current_skin();
+    auto header = std::make_unique<velto::kit::StringSpot>();
+    header->set_position(skin.position(skin_path() + position_key));
+    header->set_centered();
+    header->set_font(skin.font("root/fonts/headers"));
+    header->set_color(white);
+    header->set_text(skin.text(text_key));
+    header->set_dimensions(header->get_text_dimensions());
+    headers_.push_back(std::move(header));
+}
+
+void ResultDialog::add_row(const std::string& label_key, const std::wstring& value)
+{
+    const int row = static_cast<int>(rows_.size());
+    // Every dialog's rows fit its table; one more would be a fault of the dialog's own list.
+    if (row >= table_.get_row_count())
+        return;
+    rows_.emplace_back(current_skin().text(label_key), value);
+    table_.set_text(row, 0, rows_.back().first);
+    table_.set_text(row, 1, rows_.back().second);
+}
+
+void ResultDialog::add_game_rows(const GameStat& stat)
+{
+    const std::int32_t gold_points = stat.total_gold() * points_per_gold();
+    add_row(stat_path + "/@points", format_number(stat.total_points()));
+    add_row(stat_path + "/@gold", format_number(stat.total_gold()));
+    add_row(stat_path + "/@points_for_gold", format_number(gold_points));
+    add_row(stat_path + "/@total_points", format_number(stat.total_points() + gold_points));
+    add_row(stat_path + "/@turns", format_number(stat.total_turns()));
+    add_row(stat_path + "/@max_avalanche", format_number(stat.max_avalanche()));
+    add_row(stat_path + "/@combs", format_number(stat.total_combs()));
+    add_row(stat_path + "/@butterflyes", format_number(stat.total_butterflies()));
+    add_row(stat_path + "/@time_text", format_play_time(stat.time()));
+}
+
+void ResultDialog::on_escape() { close(); }
+
+void ResultDialog::on_enter() { close(); }
+
+void ResultDialog::on_draw(Kit::Graphics* g)
+{
+    for (const auto& header : headers_)
+        header->draw(g);
+    table_.draw(g);
+}
+
+velto::kit::ScreenEffect* ResultDialog::create_push_effect() { return &fader_; }
+
+void ResultDialog::close()
+{
+    if (velto::kit::ScreenSystem* system = screen_system())
+        system->pop();
+}
+
+LevelStatScreen::LevelStatScreen(const LevelStat& stat) : ResultDialog(stat_path, 7)
+{
+    add_header("/header", "root/headers/@level_stat");
+    add_row(stat_path + "/@points", format_number(stat.points()));
+    if (stat.gold() > 0)
+        add_row(stat_path + "/@gold", format_number(stat.gold()));
+    add_row(stat_path + "/@turns", format_number(stat.turns()));
+    if (stat.max_avalanche() > 0)
+        add_row(stat_path + "/@max_avalanche", format_number(stat.max_avalanche()));
+    if (stat.combs() > 0)
+        add_row(stat_path + "/@combs", format_number(stat.combs()));
+    if (stat.butterflies() > 0)
+        add_row(stat_path + "/@butterflyes", format_number(stat.butterflies()));
+    if (stat.time() != 0)
+        add_row(stat_path + "/@time_text", format_play_time(stat.time()));
+    log_line(game_log(), "StatisticScreen Constructed") << std::endl;
+}
+
+LevelStatScreen::~LevelStatScreen() = default;
+
+LevelFailedScreen::LevelFailedScreen(const LevelStat& stat, std::int32_t lives) : ResultDialog("root/level_failed", 7)
+{
+    add_header("/header_1", "root/headers/@level_failed_1");
+    add_header("/header_2", "root/headers/@level_failed_2");
+    add_row(skin_path() + "/@lives", format_number(lives));
+    add_row(stat_path + "/@points", format_number(stat.points()));
+    add_row(stat_path + "/@gold", format_number(stat.gold()));
+    add_row(stat_path + "/@turns", format_number(stat.turns()));
+    add_row(stat_path + "/@max_avalanche", format_number(stat.max_avalanche()));
+    if (stat.combs() > 0)
+        add_row(stat_path + "/@combs", format_number(stat.combs()));
+    if (stat.butterflies() > 0)
+        add_row(stat_path + "/@butterflyes", format_number(stat.butterflies()));
+    log_line(game_log(), "LevelFailedScreen Constructed") << std::endl;
+}
+
+LevelFailedScreen::~LevelFailedScreen() = default;
+
+GameOverScreen::GameOverScreen(const GameStat& stat) : ResultDialog("root/game_over", 9)
+{
+    add_header("/header", "root/headers/@game_over");
+    add_game_rows(stat);
+    log_line(game_log(), "GameOverScreen Constructed") << std::endl;
+}
+
+GameOverScreen::~GameOverScreen() = default;
+
+AdventureCompleteScreen::AdventureCompleteScreen(const GameStat& stat)
+    : ResultDialog("root/adventure_complete_screen", 9)
+{
+    add_header("/header_1", "root/headers/@adventure_complete_1");
+    add_header("/header_2", "root/headers/@adventure_complete_2");
+    add_game_rows(stat);
+    log_line(game_log(), "AdventureCompleteScreen Constructed") << std::endl;
+}
+
+AdventureCompleteScreen::~AdventureCompleteScreen() = default;
+
+}  // namespace velto::petalines
