@@ -7,6 +7,7 @@
 #include "hud_fixture.h"
 #include "kit/util/random.h"
 #include "skin_fixture.h"
+#include "velto/kit/gui/tooltips/text_tooltip.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,19 @@ TEST(MenuButton, CentresItsButtonAndGivesItATooltip)
     EXPECT_EQ(menu.button().get_position().x, -(width / 2));
     EXPECT_EQ(caught.tooltip_texts, std::vector<std::wstring>{L"3"});
     EXPECT_EQ(menu.button().get_parent(), &menu);
+}
+
+// Without tooltip makers of a test's own, the controls get the GUI layer's text tooltips (a button
+// shows its own only while the pointer is over it).
+TEST(MenuButton, ItsTooltipIsTheGuiLayersTextTooltip)
+{
+    petalines_fixture::SkinFixture files(menu_skin(true));
+    velto::kit::Control screen;
+    MenuButton menu(&screen, "root/game");
+    const auto tooltip = boost::dynamic_pointer_cast<velto::kit::TextTooltip>(menu.button().Control::get_tooltip());
+    ASSERT_TRUE(tooltip);
+    EXPECT_EQ(tooltip->get_skin_path(), "root/tooltips/tooltip");
+    EXPECT_EQ(tooltip->get_text(), L"3");
 }
 
 TEST(MenuButton, WithoutItsBackgroundRaisesTheSkinsError)

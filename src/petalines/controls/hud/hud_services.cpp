@@ -2,8 +2,13 @@
 
 #include "kit/app/kit_app_base.h"
 #include "petalines/board/board_manager.h"
+#include "petalines/ui/text_tooltips.h"
 #include "platform/win32/input.h"
 #include "platform/win32/window.h"
+#include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/tooltips/tooltip.h"
+
+#include <boost/make_shared.hpp>
 
 namespace velto::petalines::hud {
 
@@ -43,12 +48,16 @@ void set_tooltip_makers(TextTooltipMaker text, ContentTooltipMaker content)
 
 TooltipPtr make_text_tooltip(const std::string& style, const std::wstring& text)
 {
-    return services().text_tooltips ? services().text_tooltips(style, text) : TooltipPtr();
+    if (services().text_tooltips)
+        return services().text_tooltips(style, text);
+    return petalines::make_text_tooltip(style, text);
 }
 
 TooltipPtr make_content_tooltip(const std::string& style, const boost::shared_ptr<kit::Control>& content)
 {
-    return services().content_tooltips ? services().content_tooltips(style, content) : TooltipPtr();
+    if (services().content_tooltips)
+        return services().content_tooltips(style, content);
+    return boost::make_shared<kit::Tooltip>(style, content, kit::common_property_manager_id);
 }
 
 math::Dimensions2<int> window_size()

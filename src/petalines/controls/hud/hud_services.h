@@ -22,8 +22,8 @@ using SoundSink = boost::function<void(const std::string& key)>;
 void play_sound(const std::string& key);
 void set_sound_sink(SoundSink sink);
 
-// A framed tooltip of the style path around a wrapped text, or around a content control. Until
-// the GUI layer's tooltips are plugged in, the makers answer no tooltip.
+// A framed tooltip of the style path around a wrapped text, or around a content control: the GUI
+// layer's tooltips, unless makers of one's own are set (tests catch the texts that way).
 using TextTooltipMaker = boost::function<TooltipPtr(const std::string& style, const std::wstring& text)>;
 using ContentTooltipMaker =
     boost::function<TooltipPtr(const std::string& style, const boost::shared_ptr<kit::Control>& content)>;
