@@ -74,7 +74,8 @@ GlobalMapScreen::GlobalMapScreen(MapSession& session)
     background_.set_image(boost::dynamic_pointer_cast<Kit::MemoryImage>(background));
     background_.set_dimensions(image_size(background));
 
-    const math::Dimensions2<int> view = control_dimensions();
+    const auto [width, height] = window_size(Kit::kit_app_instance);
+    const math::Dimensions2<int> view{width, height};
     locations_layer_.set_position({0, 0});
     locations_layer_.set_dimensions(view);
     control()->add_child(&locations_layer_);
@@ -100,8 +101,9 @@ GlobalMapScreen::~GlobalMapScreen()
 
 math::Point2<int> GlobalMapScreen::half_view() const
 {
-    const math::Dimensions2<int> view = control_dimensions();
-    return {view.width / 2, view.height / 2};
+    // The root control takes the screen's size only when it is placed; the screen's size is known now.
+    const auto [width, height] = window_size(Kit::kit_app_instance);
+    return {width / 2, height / 2};
 }
 
 math::Dimensions2<int> GlobalMapScreen::map_size() const { return background_.get_image_dimensions(); }
@@ -173,6 +175,7 @@ void GlobalMapScreen::build_locations()
             const std::string location = name;
             auto spot = boost::make_shared<LocationControl>(
                 &locations_layer_, map, path + map, boost::bind(&GlobalMapScreen::open_location, this, location, true));
+            spot->set_position(current_skin().position(path + map));
             LocationControl* raw = spot.get();
             const math::Point2<int> position = spot->get_position();
             const math::Dimensions2<int> size = spot->get_dimensions();
@@ -192,6 +195,7 @@ void GlobalMapScreen::build_locations()
             auto closed = boost::make_shared<velto::kit::Control>(&locations_layer_, path + map,
                                                                   velto::kit::lang_property_manager_id);
             closed->set_dimensions(image_size(image));
+            closed->set_position(current_skin().position(path + map));
             closed->set_tooltip(
                 make_text_tooltip("root/tooltips/tooltip", current_skin().text("root/locations/tooltips/@" + map)));
             closed_positions_.push_back(closed->get_position());
