@@ -94,21 +94,25 @@ HintBalloon::~HintBalloon()
     tooltip_->detach();
 }
 
-void draw_fader(Kit::Graphics* g, Kit::Image* fader, float alpha)
+void draw_image_with_alpha(Kit::Graphics* g, Kit::Image* image, int x, int y, float alpha)
 {
-    if (!fader || alpha <= 0)
-        return;
-    if (alpha >= 1) {
-        g->DrawImage(fader, 0, 0);
-        return;
-    }
     const Kit::Color saved_color = g->GetColor();
     const bool saved_colorize = g->GetColorizeImages();
     g->SetColor(Kit::Color(255, 255, 255, static_cast<int>(alpha * 255 + 0.5f)));
     g->SetColorizeImages(true);
-    g->DrawImage(fader, 0, 0);
+    g->DrawImage(image, x, y);
     g->SetColorizeImages(saved_colorize);
     g->SetColor(saved_color);
+}
+
+void draw_fader(Kit::Graphics* g, Kit::Image* fader, float alpha)
+{
+    if (!fader || alpha <= 0)
+        return;
+    if (alpha >= 1)
+        g->DrawImage(fader, 0, 0);
+    else
+        draw_image_with_alpha(g, fader, 0, 0, alpha);
 }
 
 float hint_step(const Kit::KitAppBase* app)

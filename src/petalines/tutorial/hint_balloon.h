@@ -71,6 +71,9 @@ private:
     std::unique_ptr<velto::kit::Tooltip> tooltip_;
 };
 
+// Draws the image modulated by the alpha (0 .. 1, rounded to 0 .. 255).
+void draw_image_with_alpha(Kit::Graphics* g, Kit::Image* image, int x, int y, float alpha);
+
 // Draws the veil at (0, 0): whole when alpha is 1, modulated by the alpha between 0 and 1,
 // nothing at 0.
 void draw_fader(Kit::Graphics* g, Kit::Image* fader, float alpha);

@@ -340,15 +340,8 @@ void TutorialFirstScreen::on_calculate()
 
 void TutorialFirstScreen::on_draw(Kit::Graphics* g)
 {
-    if (impl_->blink_image) {
-        const Kit::Color saved_color = g->GetColor();
-        const bool saved_colorize = g->GetColorizeImages();
-        g->SetColor(Kit::Color(255, 255, 255, static_cast<int>(impl_->blink_alpha * 255 + 0.5f)));
-        g->SetColorizeImages(true);
-        g->DrawImage(impl_->blink_image.get(), impl_->blink_x, impl_->blink_y);
-        g->SetColorizeImages(saved_colorize);
-        g->SetColor(saved_color);
-    }
+    if (impl_->blink_image)
+        draw_image_with_alpha(g, impl_->blink_image.get(), impl_->blink_x, impl_->blink_y, impl_->blink_alpha);
     draw_fader(g, &impl_->fader, impl_->fader_alpha);
 }
 

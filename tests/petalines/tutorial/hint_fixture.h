@@ -35,6 +35,20 @@ struct FakeSession : velto::petalines::TutorialSession {
     std::vector<std::string> calls;
 };
 
+// Updates the screen until its mode changes, at most the limit; the number of updates, -1 when
+// the mode stayed.
+template <class Screen>
+int run_until_mode_changes(Screen& screen, int limit = 100)
+{
+    const int mode = screen.mode();
+    for (int n = 1; n <= limit; ++n) {
+        screen.on_calculate();
+        if (screen.mode() != mode)
+            return n;
+    }
+    return -1;
+}
+
 class HintFixture {
 public:
     explicit HintFixture(const std::string& texts_xml = "<root/>")

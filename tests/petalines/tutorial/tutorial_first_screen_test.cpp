@@ -20,6 +20,7 @@
 #include <vector>
 
 using namespace velto::petalines;
+using hint_test::run_until_mode_changes;
 using velto::math::Point2;
 
 namespace {
@@ -80,17 +81,6 @@ protected:
         fixture.system.push_overlay(lesson);
         fixture.system.process_commands();
         return lesson;
-    }
-    // Updates until the mode changes (at most the limit); the number of updates.
-    static int run_until_mode_changes(TutorialFirstScreen& lesson, int limit = 100)
-    {
-        const int mode = lesson.mode();
-        for (int n = 1; n <= limit; ++n) {
-            lesson.on_calculate();
-            if (lesson.mode() != mode)
-                return n;
-        }
-        return -1;
     }
     template <class E>
     void send(TutorialFirstScreen& lesson, Point2<int> at)

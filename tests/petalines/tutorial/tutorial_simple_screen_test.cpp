@@ -15,6 +15,7 @@
 #include <string>
 
 using namespace velto::petalines;
+using hint_test::run_until_mode_changes;
 using velto::math::Point2;
 
 namespace {
@@ -29,17 +30,6 @@ protected:
         system.push_overlay(screen);
         system.process_commands();
         return screen;
-    }
-    // Updates until the mode changes; the number of updates it took.
-    static int run_until_mode_changes(TutorialSimpleScreen& screen, int limit = 100)
-    {
-        const int mode = screen.mode();
-        for (int n = 1; n <= limit; ++n) {
-            screen.on_calculate();
-            if (screen.mode() != mode)
-                return n;
-        }
-        return -1;
     }
 };
 
