@@ -9,7 +9,6 @@
 #include "petalines/tutorial/lesson_session.h"
 #include "petalines/tutorial/tutorial_keys.h"
 #include "petalines/tutorial/tutorial_screen_setup.h"
-#include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <boost/bind/bind.hpp>
@@ -150,9 +149,7 @@ void TutorialBouquetsScreen::_Impl_::update()
         fader_alpha -= 2 * step;
         if (fader_alpha <= 0) {
             fader_alpha = 0;
-            record_tutorial_key(session, tutorial_keys::bouquets_buers_order);
-            if (velto::kit::ScreenSystem* system = screen.screen_system())
-                system->pop();
+            end_hint_screen(screen, session, tutorial_keys::bouquets_buers_order);
             mode = finished;
         }
         break;

@@ -20,7 +20,6 @@
 #include "petalines/view/cell_view.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
-#include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <boost/bind/bind.hpp>
@@ -307,10 +306,8 @@ void TutorialFirstScreen::_Impl_::run_mode()
     case fading_out_last:
         fader_alpha -= 2 * step;
         if (fader_alpha <= 0) {
-            record_tutorial_key(session, tutorial_keys::first_screen);
             fader_alpha = 0;
-            if (velto::kit::ScreenSystem* system = screen.screen_system())
-                system->pop();
+            end_hint_screen(screen, session, tutorial_keys::first_screen);
             mode = finished;
         }
         break;

@@ -2,8 +2,10 @@
 
 #include "kit/app/kit_app_base.h"
 #include "petalines/screens/effects/screen_image.h"
+#include "petalines/tutorial/tutorial_session.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/screen_control.h"
+#include "velto/kit/gui/screen_system.h"
 
 namespace velto::petalines {
 
@@ -16,6 +18,13 @@ void set_up_hint_screen(velto::kit::BasicScreen& screen)
     // The GUI layer gives focus only on request, so turning the fader off is all there is to do.
     if (auto* screen_control = dynamic_cast<velto::kit::ScreenControl*>(root))
         screen_control->disable_fader();
+}
+
+void end_hint_screen(velto::kit::BasicScreen& screen, TutorialSession& session, const char* key)
+{
+    record_tutorial_key(session, key);
+    if (velto::kit::ScreenSystem* system = screen.screen_system())
+        system->pop();
 }
 
 }  // namespace velto::petalines

@@ -8,6 +8,11 @@ class BasicScreen;
 
 namespace velto::petalines {
 
+class TutorialSession;
+
 void set_up_hint_screen(velto::kit::BasicScreen& screen);
+// At the end of the fade-out: the hint's key goes into the player's flag set and the top screen
+// (the hint) is popped.
+void end_hint_screen(velto::kit::BasicScreen& screen, TutorialSession& session, const char* key);
 
 }  // namespace velto::petalines

@@ -6,7 +6,6 @@
 #include "petalines/tutorial/hint_balloon.h"
 #include "petalines/tutorial/tutorial_screen_setup.h"
 #include "petalines/tutorial/tutorial_session.h"
-#include "velto/kit/gui/screen_system.h"
 
 #include <boost/bind/bind.hpp>
 
@@ -87,9 +86,7 @@ void TutorialSimpleScreen::_Impl_::update()
         fader_alpha -= 2 * step;
         if (fader_alpha <= 0) {
             fader_alpha = 0;
-            record_tutorial_key(session, hint_name.c_str());
-            if (velto::kit::ScreenSystem* system = screen.screen_system())
-                system->pop();
+            end_hint_screen(screen, session, hint_name.c_str());
             mode = finished;
         }
         break;
