@@ -75,7 +75,7 @@ ScreenPtr Level::make_buyer_hint(HintSession& session, bool paid)
         !buyer.balloon)
         return {};
     done = true;
-    HintBalloon hint;
+    HintRequest hint;
     hint.flag = flag;
     hint.text_path = paid ? "root/tutorial/@bouquets_buers_gold" : "root/tutorial/@bouquets_buers_comb";
     const math::Point2<int> at = buyer.balloon->get_absolute_position();
@@ -112,7 +112,7 @@ ScreenPtr Level::make_comb_hint(HintSession& session)
         high = {std::max(high.x, at.x + width), std::max(high.y, at.y + height)};
     }
     const math::Point2<int> origin = cell_skin().origin();
-    HintBalloon hint;
+    HintRequest hint;
     hint.flag = "bouquets_first_comb";
     hint.text_path = "root/tutorial/@bouquets_first_comb";
     hint.point = {low.x + (high.x - low.x) / 2 + origin.x, low.y + origin.y};
@@ -135,7 +135,7 @@ ScreenPtr Level::make_cell_hint(HintSession& session, const CellIndex& cell, con
     const Kit::ImagePtr image = cell_skin().cell_image(board_.at(cell));
     const int width = image ? image->GetWidth() : 0;
     const int height = image ? image->GetHeight() : 0;
-    HintBalloon hint;
+    HintRequest hint;
     hint.flag = flag;
     hint.text_path = std::string("root/tutorial/@") + flag;
     hint.point = {origin.x + at.x + width / 2, origin.y + at.y + height / 2};
@@ -146,7 +146,7 @@ ScreenPtr Level::make_cell_hint(HintSession& session, const CellIndex& cell, con
 // The balloon over the dead-cell counter tells how many more dead flowers the level allows.
 ScreenPtr Level::make_dead_hint(HintSession& session)
 {
-    HintBalloon hint;
+    HintRequest hint;
     hint.flag = "dead_flower";
     hint.text_path = "root/tutorial/@dead_flower";
     hint.placeholders[L"%left%"] = std::to_wstring(dead_limit_ - dead_count_);

@@ -28,7 +28,7 @@ using ScreenPtr = boost::shared_ptr<velto::screens::Screen>;
 
 // A hint over the darkened game screen: the fader's holes, the balloon's text and where it
 // points, and the user flag that remembers it.
-struct HintBalloon {
+struct HintRequest {
     std::string flag;
     // The skin text, its placeholders replaced.
     std::string text_path;
@@ -47,7 +47,7 @@ struct HintBalloon {
     std::string hole_image;
     math::Point2<int> hole_position;
 
-    bool operator==(const HintBalloon&) const = default;
+    bool operator==(const HintRequest&) const = default;
 };
 
 // The game session as the hints see it.
@@ -58,7 +58,7 @@ public:
     // The first tutorial and the tutorial of the bouquet buyers' orders.
     virtual ScreenPtr make_first_tutorial() = 0;
     virtual ScreenPtr make_bouquets_tutorial() = 0;
-    virtual ScreenPtr make_hint_screen(const HintBalloon& hint) = 0;
+    virtual ScreenPtr make_hint_screen(const HintRequest& hint) = 0;
 };
 
 }  // namespace velto::petalines

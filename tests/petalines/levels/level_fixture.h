@@ -341,7 +341,7 @@ struct Session : HintSession {
     const User& current_user() override { return user; }
     ScreenPtr make_first_tutorial() override { return screen("first tutorial"); }
     ScreenPtr make_bouquets_tutorial() override { return screen("bouquets tutorial"); }
-    ScreenPtr make_hint_screen(const HintBalloon& balloon) override
+    ScreenPtr make_hint_screen(const HintRequest& balloon) override
     {
         hints.push_back(balloon);
         return screen(balloon.flag);
@@ -354,7 +354,7 @@ struct Session : HintSession {
     }
     User user;
     std::vector<std::string> shown;
-    std::vector<HintBalloon> hints;
+    std::vector<HintRequest> hints;
     int token = 0;
 };
 

@@ -309,7 +309,7 @@ TEST(LevelHints, TheCombBalloonStandsOverTheCellsAndFlipsByItsHalfOfTheWindow)
         Session session;
         ASSERT_TRUE(f.level->make_tutorial_screen(session));
         ASSERT_EQ(session.hints.size(), 1u);
-        const HintBalloon& hint = session.hints[0];
+        const HintRequest& hint = session.hints[0];
         EXPECT_EQ(hint.flag, "bouquets_first_comb");
         EXPECT_EQ(hint.point, c.point);
         EXPECT_EQ(hint.flip_horizontal, c.flip_horizontal);
