@@ -13,7 +13,9 @@ import art
 import canvas
 import documents
 import fonts
+import levels
 import music
+import scores
 import sounds
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -40,6 +42,8 @@ def main(stage, make_anim_table):
     sounds.generate(data)
     music.generate(data)
     documents.generate(stage)
+    levels.generate(stage)
+    scores.generate(stage)
 
 
 if __name__ == "__main__":
