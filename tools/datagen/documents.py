@@ -265,7 +265,10 @@ def generate(root_dir, game_images):
                    "The language of the game: the folder under xml/ with its skin and texts.")
     for lang in LANGUAGES:
         write_document(os.path.join(xml, lang, "skin_%s.xml" % lang), skin(lang), GENERATED)
-        write_document(os.path.join(xml, lang, "%s.xml" % lang), language_texts(lang), GENERATED)
+        # The game's own texts join the framework's (texts.py imports this module, hence here).
+        import texts
+        write_document(os.path.join(xml, lang, "%s.xml" % lang), texts.add_texts(language_texts(lang), lang),
+                       GENERATED)
     # Documents the program writes back: in the system writer's own layout, so that an unchanged
     # document is never rewritten.
     write(os.path.join(root_dir, "publisher", "app.xml"),

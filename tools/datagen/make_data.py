@@ -17,7 +17,9 @@ import canvas
 import cells
 import documents
 import fonts
+import levels
 import music
+import scores
 import sounds
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -45,6 +47,8 @@ def main(stage, make_anim_table):
     music.generate(data)
     game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data) + buyers.generate(data)
     documents.generate(stage, game_images)
+    levels.generate(stage)
+    scores.generate(stage)
 
 
 if __name__ == "__main__":
