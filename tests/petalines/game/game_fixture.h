@@ -66,27 +66,38 @@ public:
     std::int32_t own = 0;
 };
 
+inline std::unique_ptr<Level> make_record_level(Game& game, const std::string& location, std::int32_t index)
+{
+    if (index >= game.levels_desc().level_count(location))
+        return nullptr;
+    return std::make_unique<RecordLevel>(&game, game.levels_desc().level(location, index));
+}
+
+inline void save_record_level(velto::io::OStream& out, const Level& level)
+{
+    const auto& record = dynamic_cast<const RecordLevel&>(level);
+    record.board().save(out);
+    write_level_stat(out, record.level_stat());
+    velto::io::write_pod32(out, record.own);
+}
+
+inline void load_record_level(velto::io::IStream& in, Level& level)
+{
+    auto& record = dynamic_cast<RecordLevel&>(level);
+    record.board().load(in);
+    read_level_stat(in, record.level_stat());
+    velto::io::read_pod32(in, record.own);
+}
+
+inline void update_record_level(Level& level, float dt) { dynamic_cast<RecordLevel&>(level).updated += dt; }
+
 inline LevelOperations record_level_operations()
 {
     LevelOperations operations;
-    operations.make = [](Game& game, const std::string& location, std::int32_t index) -> std::unique_ptr<Level> {
-        if (index >= game.levels_desc().level_count(location))
-            return nullptr;
-        return std::make_unique<RecordLevel>(&game, game.levels_desc().level(location, index));
-    };
-    operations.save = [](velto::io::OStream& out, const Level& level) {
-        const auto& record = dynamic_cast<const RecordLevel&>(level);
-        record.board().save(out);
-        write_level_stat(out, record.level_stat());
-        velto::io::write_pod32(out, record.own);
-    };
-    operations.load = [](velto::io::IStream& in, Level& level) {
-        auto& record = dynamic_cast<RecordLevel&>(level);
-        record.board().load(in);
-        read_level_stat(in, record.level_stat());
-        velto::io::read_pod32(in, record.own);
-    };
-    operations.update = [](Level& level, float dt) { dynamic_cast<RecordLevel&>(level).updated += dt; };
+    operations.make = &make_record_level;
+    operations.save = &save_record_level;
+    operations.load = &load_record_level;
+    operations.update = &update_record_level;
     return operations;
 }
 
