@@ -127,6 +127,25 @@ TEST_F(Session, ContinuingAsksFirstAndLoadsTheSavedGame)
     EXPECT_EQ(app.pushed.back(), app.maps.back());
 }
 
+TEST_F(Session, ContinuingSurvivalLoadsItsLevelAndLeavesTheMapWhereItIs)
+{
+    session.play_survival();
+    record_level(*session.game()).own = 9;
+    app.map().position = {7, 8};
+    session.save();
+    session.reset();
+
+    session.play_survival();
+    ASSERT_EQ(app.questions, 1);
+    app.answer(1);
+    ASSERT_TRUE(session.has_game());
+    EXPECT_EQ(session.game()->mode_name(), "survival");
+    ASSERT_TRUE(session.game()->level());
+    EXPECT_EQ(record_level(*session.game()).own, 9);
+    EXPECT_EQ(app.maps.size(), 2u);
+    EXPECT_EQ(app.map().calls, (Calls{"enabled"}));
+}
+
 TEST_F(Session, TheAnswersToTheQuestion)
 {
     session.play_adventure();
