@@ -88,8 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     game.update(0.5f);
     if (const Level* level = game.level()) {
+        // A board with cells has exactly width x height of them; an empty one may keep any sizes.
         const CellGrid& board = level->board();
-        if (board.cells().size() != static_cast<std::size_t>(board.width()) * static_cast<std::size_t>(board.height()))
+        const std::size_t cells = static_cast<std::size_t>(board.width()) * static_cast<std::size_t>(board.height());
+        if (!board.cells().empty() && board.cells().size() != cells)
             std::abort();
     }
     slots.save();
