@@ -141,9 +141,4 @@ io::OStream& write_game(io::OStream& out, const Game& game);
 // Into a freshly made game; the file's mode strings replace the game's.
 io::IStream& read_game(io::IStream& in, Game& game);
 
-// A map of strings to int32: the count, then each name and value in key order. The reader clears
-// the map first and assigns each pair by its key.
-void write_string_int_map(io::OStream& out, const std::map<std::string, std::int32_t>& map);
-void read_string_int_map(io::IStream& in, std::map<std::string, std::int32_t>& map);
-
 }  // namespace velto::petalines

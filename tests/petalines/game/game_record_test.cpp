@@ -6,6 +6,7 @@
 #include "game_fixture.h"
 #include "petalines/fixture/stream_pair.h"
 #include "petalines/game/game_holder.h"
+#include "petalines/io/record_io.h"
 #include "velto/io/ref_ptr_io.h"
 #include "velto/io/stream_fixtures.h"
 
@@ -221,6 +222,29 @@ TEST_F(GameRecord, ALevelPlaceWithoutALevelNowFailsTheRead)
     read_game(streams.in, *read);
     EXPECT_FALSE(streams.in);
     EXPECT_FALSE(read->level());
+}
+
+}  // namespace
+
+namespace {
+
+// The locations' progress: a count behind the long-count marker is read, a name given twice keeps
+// its last value, and the reader starts from an empty map.
+TEST(StringIntMap, ReadsTheMarkedCountAndAssignsByKey)
+{
+    StreamPair streams;
+    Bytes body;
+    body.u32(0xFFFFFFFE).u32(3).counted("b").i32(2).counted("a").i32(-1).counted("b").i32(9);
+    streams.out.write_bytes(body.str().data(), body.str().size());
+    streams.start_reading();
+    std::map<std::string, std::int32_t> map{{"old", 1}};
+    read_string_int_map(streams.in, map);
+    ASSERT_TRUE(streams.in);
+    EXPECT_EQ(map, (std::map<std::string, std::int32_t>{{"a", -1}, {"b", 9}}));
+
+    StreamPair written;
+    write_string_int_map(written.out, map);
+    EXPECT_EQ(written.bytes(), Bytes().header().u32(2).counted("a").i32(-1).counted("b").i32(9).str());
 }
 
 }  // namespace
