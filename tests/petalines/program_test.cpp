@@ -266,8 +266,7 @@ TEST(Program, StartsInItsStepsAndShutsDownInItsOrder)
     const std::string log = program.log();
     std::size_t at = 0;
     for (const char* line :
-         {"Petalines starting", "Archive main.pak mounted", "No factory for class velto::petalines::GameHolder",
-          "Window icon data/icon/petalines_64.png",
+         {"Petalines starting", "Archive main.pak mounted", "Window icon data/icon/petalines_64.png",
           "Language en: xml/en/skin_en.xml, xml/en/en.xml, xml/properties_en.xml, xml/properties.xml",
           "start_logo_screen", "Main window 800x600 \"Petalines\"", "kit::~App()", "Petalines finished",
           "Exit action play.url not opened without a display: https://example.org/play"}) {
@@ -276,6 +275,8 @@ TEST(Program, StartsInItsStepsAndShutsDownInItsOrder)
         at = next;
     }
     EXPECT_EQ(log.find("SwitchScreenMode"), std::string::npos) << log;
+    // Every saved class of the game has its factory in the program.
+    EXPECT_EQ(log.find("No factory for"), std::string::npos) << log;
     const std::string user = test_support::read_file(
         dir.file("data/Veltomark/Petalines/veltomark/config/config_user.cfg.xml"));
     for (const char* attribute : {"music_volume=\"50\"", "sound_volume=\"100\"", "full_screen=\"0\"",

@@ -59,4 +59,32 @@ void read_string_set(io::IStream& in, std::set<std::string>& strings)
     }
 }
 
+void write_string_int_map(io::OStream& out, const std::map<std::string, std::int32_t>& map)
+{
+    write_count(out, static_cast<std::uint32_t>(map.size()));
+    for (const auto& [name, value] : map) {
+        if (!out.usable())
+            break;
+        out.write_string(name);
+        io::write_pod32(out, value);
+    }
+}
+
+void read_string_int_map(io::IStream& in, std::map<std::string, std::int32_t>& map)
+{
+    map.clear();
+    std::uint32_t count = 0;
+    // Each entry is at least a name's length word and the value.
+    if (!read_count(in, count, 4 + 4))
+        return;
+    for (std::uint32_t i = 0; i < count && in.usable(); ++i) {
+        std::string name;
+        std::int32_t value = 0;
+        in.read_string(name);
+        io::read_pod32(in, value);
+        if (in.usable())
+            map[name] = value;
+    }
+}
+
 }  // namespace velto::petalines

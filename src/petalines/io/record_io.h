@@ -6,6 +6,7 @@
 #include "velto/io/stream.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 
@@ -27,5 +28,10 @@ bool read_count(io::IStream& in, std::uint32_t& count, std::uint64_t element_byt
 // A set of strings: the count, then each string. The reader clears the set first.
 void write_string_set(io::OStream& out, const std::set<std::string>& strings);
 void read_string_set(io::IStream& in, std::set<std::string>& strings);
+
+// A map of strings to int32: the count, then each name and value in key order. The reader clears
+// the map first and assigns each pair by its key.
+void write_string_int_map(io::OStream& out, const std::map<std::string, std::int32_t>& map);
+void read_string_int_map(io::IStream& in, std::map<std::string, std::int32_t>& map);
 
 }  // namespace velto::petalines

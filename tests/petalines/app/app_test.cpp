@@ -7,6 +7,7 @@
 #include "imagelib/image.h"
 #include "imagelib/image_lib.h"
 #include "petalines/bonuses/bonus.h"
+#include "petalines/game/game_holder.h"
 #include "velto/io/factory.h"
 #include "velto/screens/screen_system.h"
 
@@ -105,14 +106,12 @@ TEST(GameClasses, TheSavedClassesAreRegisteredUnderTheirLiteralNames)
         "class velto::petalines::HealAllIllBonus", "class velto::petalines::HealAllBonus",
     };
     EXPECT_EQ(velto::petalines::game_class_names(), expected);
-    for (const std::string& name : expected) {
-        if (name != "class velto::petalines::GameHolder") {
-            EXPECT_TRUE(velto::find_factory(name)) << name;
-        }
-    }
-    // The game holder comes with the session.
-    EXPECT_EQ(velto::petalines::unregistered_game_classes(),
-              std::vector<std::string>{"class velto::petalines::GameHolder"});
+    // A holder made here links its class, as the session links it into the program.
+    const velto::petalines::GameHolder holder;
+    EXPECT_EQ(velto::class_name_of(holder), "class velto::petalines::GameHolder");
+    for (const std::string& name : expected)
+        EXPECT_TRUE(velto::find_factory(name)) << name;
+    EXPECT_TRUE(velto::petalines::unregistered_game_classes().empty());
 }
 
 TEST(GameClasses, TheFactoryOfANameMakesThatClass)
