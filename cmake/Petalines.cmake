@@ -30,9 +30,11 @@ endfunction()
 # *_robustness_test.cpp (damaged-input readers) form a second program labelled "robustness",
 # which CI also runs under AddressSanitizer; files named *_threads_test.cpp (code that shares data
 # between threads) form a third program labelled "threads", which CI also runs under
-# ThreadSanitizer.
+# ThreadSanitizer. RESOURCE_LOCK <name> keeps the program's tests from running beside each other
+# (tests that read back a log file the whole program shares).
 function(petalines_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "DEPS" ${ARGN})
+  set(_petalines_resource_lock "${ARG_RESOURCE_LOCK}")
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB robust CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_robustness_test.cpp)
   file(GLOB threaded CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_threads_test.cpp)
@@ -55,6 +57,9 @@ function(_petalines_test_program target sources label collector deps)
   target_link_libraries(${target} PRIVATE ${deps} test_support)
   if(label)
     set(labels LABELS ${label})
+  endif()
+  if(_petalines_resource_lock)
+    list(APPEND labels RESOURCE_LOCK ${_petalines_resource_lock})
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ${labels} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
