@@ -28,7 +28,11 @@ FairyLooks KindServices::make_fairy_looks(const std::string& fairy_type) const
 
 KindServices& default_kind_services()
 {
-    static KindServices services;
+    static KindServices services = [] {
+        KindServices skin_services;
+        set_skin_effects(skin_services);
+        return skin_services;
+    }();
     return services;
 }
 
