@@ -26,6 +26,7 @@ class CellSkin;
 class FlyPetalinesEffectLayer;
 class GameStat;
 class GatheredPetalinesControl;
+class LevelsDesc;
 struct FairyLooks;
 
 using FlightLanding = boost::function<void()>;
@@ -100,7 +101,10 @@ struct KindServices {
 void set_skin_effects(KindServices& services);
 
 // The services every level is made with unless it is given others: those of the skin; the game
-// sets its statistics and the survival time at start.
+// sets its statistics and the survival time at start (game_kind_services).
 KindServices& default_kind_services();
+
+// The skin's services with the game's statistics and the survival time of its levels description.
+KindServices game_kind_services(GameStat& stat, const LevelsDesc& levels);
 
 }  // namespace velto::petalines

@@ -7,12 +7,14 @@
 #include "petalines/controls/hud/puzzle_sample_control.h"
 #include "petalines/controls/hud/time_control.h"
 #include "petalines/effects/skin_effects.h"
+#include "petalines/fixture/fixture.h"
 #include "petalines/levels/kinds/clear_web_level.h"
 #include "petalines/levels/kinds/clear_weed_level.h"
 #include "petalines/levels/kinds/fairy_level.h"
 #include "petalines/levels/kinds/gather_petalines_level.h"
 #include "petalines/levels/kinds/puzzle_level.h"
 #include "petalines/levels/kinds/survival_level.h"
+#include "petalines/levels/levels_desc.h"
 #include "velto/kit/gui/spots/text_spot.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,21 @@ TEST(KindSkinEffects, AGatherLevelFliesItsFlowersOnTheEffectLayerAndCountsThemOn
     EXPECT_TRUE(flights->flights().empty());
     EXPECT_EQ(board.level->gathered().at(CellType(0)), 3);
     EXPECT_EQ(board.level->gathered_control()->slots().slots().at(0).gathered, 3);
+}
+
+TEST(KindSkinEffects, TheGamesServicesGiveSurvivalItsClockAndTheGamesGold)
+{
+    KindBoard<SurvivalLevel> board(line_after_turn, {}, {}, "survival");
+    const LevelsDesc levels("root/survival", petalines_fixture::path("xml/levels.xml"));
+    GameStat stat(board.listeners, [] { return nullptr; });
+    stat.set_gold(2);
+    const KindServices services = game_kind_services(stat, levels);
+    EXPECT_TRUE(services.flights && services.sparkles && services.progress) << "the skin's effects";
+    SurvivalLevel level(&board.game, board.desc, services);
+    EXPECT_FLOAT_EQ(level.clock().time_left(), 90.5f) << "the document's survival time";
+    level.update_kind(90.5f);
+    level.update_kind(1.0f);
+    EXPECT_EQ(stat.gold(), 1) << "the drain takes the game's gold";
 }
 
 TEST(KindSkinEffects, TheClearKindsGaugeCountsLandingsAndItsTooltipTellsTheCellsLeft)
