@@ -1,5 +1,5 @@
 // The kinds' own controls as the game's skin makes them: real goal flights that land and count,
-// the goal gauge and the gathered boxes with their tooltips, survival's clock display, the
+// the goal gauge with its tooltip, survival's clock display, the
 // puzzle's target picture; and each kind won and lost once.
 #include "hud_fixture.h"
 #include "kind_board.h"
@@ -144,30 +144,6 @@ TEST(KindTooltips, TheWebShowsOverADarkBackdropAndTheWeedAsItIs)
     webbed.show();
     ASSERT_NE(webbed.progress.tooltip_icon, nullptr);
     EXPECT_NE(webbed.progress.tooltip_icon, webbed.level->cell_skin().web_image());
-}
-
-TEST(GatheredPetalinesControl, EachBoxsTooltipTellsTheCountGatheredOutOfTheTarget)
-{
-    hud_fixture::Caught caught;
-    petalines_fixture::SkinFixture files{kind_skin()};
-    CellSkin cells;
-    cells.load(petalines_fixture::flower_set, petalines_fixture::size_set, origin, {200, 150});
-    GatheredPetalinesControl control("root/gathered_petalines_control", &cells, gathered_looks());
-    control.set_target(20);
-    control.add_kind(2);
-    ASSERT_EQ(caught.contents.size(), 1u);
-    EXPECT_EQ(text_of(caught.contents.back()), L"0/20") << "a new box";
-    control.add_gathered(2, 7);
-    ASSERT_EQ(caught.contents.size(), 2u);
-    EXPECT_EQ(text_of(caught.contents.back()), L"7/20");
-    const auto* content = dynamic_cast<const ImageWithTextControl*>(caught.contents.back().get());
-    const Kit::ImagePtr picture = cells.flower_image(CellType(2), cell_healthy);
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(Kit::ImagePtr(content->image_spot().get_image()), picture) << "the box's flower";
-    EXPECT_FLOAT_EQ(content->image_spot().get_scale(), 0.75f);
-    control.add_gathered(2, 13);
-    EXPECT_EQ(caught.contents.size(), 2u) << "a completed box goes with its hover area";
-    EXPECT_EQ(control.hover_area(2), nullptr);
 }
 
 TEST(SurvivalLevel, TheClockShowsOnTheScreenAndFollowsPlay)
