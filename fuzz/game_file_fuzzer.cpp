@@ -32,6 +32,8 @@ public:
     FuzzLevel(Game* game, const LevelDesc& desc) : Level(nullptr, desc), made_for(game) {}
     void init_board() override { board_.resize(desc().board.width, desc().board.height); }
     bool is_goal_reached() override { return false; }
+    void make_kind_controls(velto::kit::Control&) override {}
+    void destroy_kind_controls() override {}
     CellSkin& cell_skin() override { throw std::logic_error("no skin"); }
     CellGenerator& generator() override { throw std::logic_error("no generator"); }
     CellOperationRules& rules() override { throw std::logic_error("no rules"); }

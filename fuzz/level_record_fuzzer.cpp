@@ -22,6 +22,8 @@ public:
     CellSkin& cell_skin() override { throw std::logic_error("no skin"); }
     CellGenerator& generator() override { throw std::logic_error("no generator"); }
     CellOperationRules& rules() override { throw std::logic_error("no rules"); }
+    void make_kind_controls(velto::kit::Control& /*root*/) override {}
+    void destroy_kind_controls() override {}
 };
 
 std::string saved(FuzzLevel& level)

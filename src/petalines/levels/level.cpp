@@ -182,7 +182,7 @@ void Level::on_butterfly_arrive(BoardManager& /*manager*/, const CellIndex& cell
 
 bool Level::scores_one_point(const CellIndex& /*cell*/) const { return true; }
 
-ScreenPtr Level::make_inactive_mode(HintSession& /*session*/) { return {}; }
+InactiveModeRequest Level::make_inactive_mode(HintSession& /*session*/) { return {}; }
 
 bool Level::is_cell_gathering(BoardManager& /*manager*/, const CellIndex& /*cell*/) const { return false; }
 

@@ -66,8 +66,8 @@ public:
     void on_butterfly_arrive(BoardManager& manager, const CellIndex& cell) override;
     // Whether a matched cell scores a flat point (rather than the kind's own score).
     virtual bool scores_one_point(const CellIndex& cell) const;
-    // The mode played while the level waits for the player; none in the base.
-    virtual ScreenPtr make_inactive_mode(HintSession& session);
+    // A pause of play the level asks for now; none in the base.
+    virtual InactiveModeRequest make_inactive_mode(HintSession& session);
     // The one-time hint due now, or null; the checks of each kind run after the base's.
     virtual ScreenPtr make_tutorial_screen(HintSession& session);
     // The flights of the level join the game screen's effect layer.
@@ -94,9 +94,9 @@ public:
     virtual void destroy_game_stat_control();
     virtual void destroy_select_bonus_control();
     virtual void destroy_lives_control();
-    // The kind's own controls; every kind makes some, the base none.
-    virtual void make_kind_controls(kit::Control& root);
-    virtual void destroy_kind_controls();
+    // The kind's own controls.
+    virtual void make_kind_controls(kit::Control& root) = 0;
+    virtual void destroy_kind_controls() = 0;
     // The end effect of a won (kind 0) or lost (kind 1) level; none in the base.
     virtual void start_complete_effect(kit::Control& root, int kind);
     // Steps the end effect; false once it is over (at once in the base).

@@ -7,6 +7,7 @@
 #include "velto/math/point2.h"
 #include "velto/placeholders.h"
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <string>
@@ -25,6 +26,16 @@ namespace velto::petalines {
 struct User;
 
 using ScreenPtr = boost::shared_ptr<velto::screens::Screen>;
+
+// A hole in a hint's fader shaped by a skin image, or by a control as it draws itself, at a point
+// of the screen.
+struct HintHole {
+    std::string image_path;
+    kit::Control* control = nullptr;
+    math::Point2<int> position;
+
+    bool operator==(const HintHole&) const = default;
+};
 
 // A hint over the darkened game screen: the fader's holes, the balloon's text and where it
 // points, and the user flag that remembers it.
@@ -46,6 +57,8 @@ struct HintRequest {
     // A hole shaped by this skin image at this point.
     std::string hole_image;
     math::Point2<int> hole_position;
+    // More holes, cut after the others in this order.
+    std::vector<HintHole> holes;
 
     bool operator==(const HintRequest&) const = default;
 };
@@ -59,6 +72,17 @@ public:
     virtual ScreenPtr make_first_tutorial() = 0;
     virtual ScreenPtr make_bouquets_tutorial() = 0;
     virtual ScreenPtr make_hint_screen(const HintRequest& hint) = 0;
+    // The shop over the game in hand.
+    virtual ScreenPtr make_shop_screen() = 0;
+};
+
+// A pause of play a level asks for: the screen shown over the level, and what runs once it has
+// closed. Empty when the level wants none.
+struct InactiveModeRequest {
+    ScreenPtr screen;
+    boost::function<void()> on_finished;
+
+    explicit operator bool() const { return screen != nullptr; }
 };
 
 }  // namespace velto::petalines

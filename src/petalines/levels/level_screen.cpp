@@ -119,10 +119,6 @@ void Level::make_lives_control(kit::Control& root)
     lives_control_ = screen_parts().make_lives_control(root);
 }
 
-void Level::make_kind_controls(kit::Control& /*root*/) {}
-
-void Level::destroy_kind_controls() {}
-
 void Level::destroy_bouquets_control() { bouquets_control_.reset(); }
 
 void Level::destroy_game_stat_control() { game_stat_control_.reset(); }

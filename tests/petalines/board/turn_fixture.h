@@ -86,6 +86,8 @@ public:
     CellSkin& cell_skin() override { throw std::logic_error("no skin"); }
     CellGenerator& generator() override { return generator_; }
     CellOperationRules& rules() override { throw std::logic_error("the rules come with the views"); }
+    void make_kind_controls(velto::kit::Control& /*root*/) override {}
+    void destroy_kind_controls() override {}
 
 private:
     ScriptedGenerator generator_;

@@ -59,6 +59,8 @@ public:
         filled = true;
     }
     bool is_goal_reached() override { return false; }
+    void make_kind_controls(velto::kit::Control&) override {}
+    void destroy_kind_controls() override {}
     CellSkin& cell_skin() override { throw std::logic_error("no skin"); }
     CellGenerator& generator() override { throw std::logic_error("no generator"); }
     CellOperationRules& rules() override { throw std::logic_error("no rules"); }

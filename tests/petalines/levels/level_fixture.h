@@ -327,6 +327,8 @@ public:
     CellSkin& cell_skin() override { return *skin_; }
     CellGenerator& generator() override { throw std::logic_error("no generator"); }
     CellOperationRules& rules() override { throw std::logic_error("no rules"); }
+    void make_kind_controls(velto::kit::Control& /*root*/) override {}
+    void destroy_kind_controls() override {}
     void on_side_panel_moved(const Point2<int>& position) override { side_panel.push_back(position); }
     bool update_complete_effect(float) override { return effect_frames-- > 0; }
 
@@ -346,6 +348,7 @@ struct Session : HintSession {
         hints.push_back(balloon);
         return screen(balloon.flag);
     }
+    ScreenPtr make_shop_screen() override { return screen("shop"); }
     // A non-null screen pointer; the level never looks into it.
     ScreenPtr screen(const std::string& what)
     {

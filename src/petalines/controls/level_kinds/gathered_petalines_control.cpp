@@ -1,8 +1,11 @@
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
 
+#include "petalines/controls/hud/picture_tooltip.h"
 #include "petalines/controls/level_kinds/detail/current_skin.h"
 #include "petalines/view/cell_skin.h"
 #include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/skin/skin.h"
+#include "velto/placeholders.h"
 
 namespace velto::petalines {
 
@@ -80,6 +83,13 @@ void GatheredPetalinesControl::update_hover_area(std::int32_t kind)
     auto area = std::make_unique<kit::Control>(this, std::string(), kit::lang_property_manager_id);
     area->set_position(look.position);
     area->set_dimensions({pictures_.back->GetWidth(), pictures_.back->GetHeight()});
+    WPlaceholderMap placeholders;
+    set_placeholder(placeholders, L"%gathered%", slots_.slots().at(kind).gathered);
+    set_placeholder(placeholders, L"%max%", slots_.target());
+    const kit::Skin* skin = kit::skin();
+    const std::wstring text = skin ? skin->format_text("root/tooltips/@gather_petalines_hint", placeholders)
+                                   : std::wstring();
+    area->set_tooltip(hud::make_picture_tooltip(look.picture, 0.75f, text));
     look.hover_area = std::move(area);
 }
 

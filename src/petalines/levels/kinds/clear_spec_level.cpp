@@ -1,12 +1,16 @@
 #include "petalines/levels/kinds/clear_spec_level.h"
 
+#include "kit/graphics/graphics.h"
+#include "kit/graphics/memory_image.h"
 #include "petalines/board/board_manager.h"
 #include "petalines/board/cell_grid.h"
 #include "petalines/controls/level_kinds/highlight_control.h"
 #include "petalines/io/record_io.h"
 #include "petalines/levels/level_desc.h"
+#include "petalines/users/user.h"
 
 #include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
 
 namespace velto::petalines {
 
@@ -18,6 +22,20 @@ std::int32_t count_overlay_cells(const CellGrid& grid, std::int32_t overlay)
             if (grid.at(x, y).overlay() == overlay)
                 ++count;
     return count;
+}
+
+Kit::ImagePtr web_tooltip_icon(const Kit::ImagePtr& web)
+{
+    if (!web)
+        return web;
+    auto icon = boost::make_shared<Kit::MemoryImage>();
+    icon->Create(web->GetWidth(), web->GetHeight());
+    icon->Clear();
+    Kit::Graphics graphics(icon.get());
+    graphics.SetColor(Kit::Color(0, 0, 0, 150));
+    graphics.FillRect(0, 0, web->GetWidth(), web->GetHeight());
+    graphics.DrawImage(web.get(), 0, 0);
+    return icon;
 }
 
 std::unique_ptr<BoardIniter> make_board_initer(BoardFill fill, const LevelDesc& desc, CellGenerator& generator)
@@ -87,6 +105,35 @@ void ClearSpecLevel::init_board()
 {
     initer_->init(board_);
     start_counts();
+}
+
+ScreenPtr ClearSpecLevel::make_tutorial_screen(HintSession& session)
+{
+    if (ScreenPtr screen = Level::make_tutorial_screen(session))
+        return screen;
+    if (hint_considered_ || !board_control_ || board_control_->get_position().x != cell_skin_.origin().x)
+        return {};
+    hint_considered_ = true;
+    if (session.current_user().has_flag(style_.tutorial_flag))
+        return {};
+    HintRequest hint;
+    hint.flag = style_.tutorial_flag;
+    hint.text_path = std::string("root/tutorial/@") + style_.tutorial_flag;
+    hint.point = {30, 170};
+    hint.flip_horizontal = true;
+    hint.flip_vertical = true;
+    hint.hole_image = "root/tutorial/remove_spec_cell_ctrl_fader";
+    hint.hole_position = {0, 132};
+    if (style_.overlay == overlay_web) {
+        hint.holes.push_back({std::string(), board_control_.get(), board_control_->get_absolute_position()});
+    } else {
+        for (std::int32_t y = 0; y < board_.height(); ++y)
+            for (std::int32_t x = 0; x < board_.width(); ++x)
+                if (board_.at(x, y).overlay() == style_.overlay)
+                    hint.cells.push_back({x, y});
+    }
+    add_hint_holes(hint);
+    return session.make_hint_screen(hint);
 }
 
 void ClearSpecLevel::start_counts()
@@ -163,6 +210,7 @@ void ClearSpecLevel::make_progress()
     progress_->set_total(spec_cells_total_);
     progress_->set_current(spec_cells_total_ - left);
     progress_->set_icon(overlay_image());
+    progress_->set_tooltip_icon(style_.overlay == overlay_web ? web_tooltip_icon(overlay_image()) : overlay_image());
 }
 
 void ClearSpecLevel::make_kind_controls(kit::Control& root)

@@ -27,6 +27,9 @@ class HighlightControl;
 // The overlay's cells in the grid, rows outer, columns inner.
 std::int32_t count_overlay_cells(const CellGrid& grid, std::int32_t overlay);
 
+// The web's picture over a dark backdrop (black at alpha 150) that keeps it visible on a tooltip.
+Kit::ImagePtr web_tooltip_icon(const Kit::ImagePtr& web);
+
 struct ClearStyle {
     std::int32_t overlay;
     BoardFill fill;
@@ -36,6 +39,8 @@ struct ClearStyle {
     bool clears_dying_cells;
     bool highlights;
     const char* hint_key;  // the counter's tooltip text
+    // The user flag of the kind's one-time hint; its text is "root/tutorial/@" and the flag.
+    const char* tutorial_flag;
 };
 
 // Below this many special cells left the level highlights them.
@@ -52,6 +57,9 @@ public:
     bool scores_one_point(const CellIndex& cell) const override;
     void init_board() override;
     bool is_goal_reached() override { return spec_cells_left_ == 0; }
+    // Once the board has slid in: the goal's hint over the counter and the special cells (the
+    // whole board for web), to a user who has not seen it.
+    ScreenPtr make_tutorial_screen(HintSession& session) override;
     CellSkin& cell_skin() override { return cell_skin_; }
     CellGenerator& generator() override { return generator_; }
     CellOperationRules& rules() override { return rules_; }
@@ -89,6 +97,8 @@ protected:
     void start_counts();
     // Steps 2 to 4 of the controls: the counter made, its total and what is cleared already.
     void make_progress();
+    // The kind's own holes in its hint's fader after the counter's and the special cells'.
+    virtual void add_hint_holes(HintRequest& /*hint*/) {}
 
     ClearStyle style_;
     KindServices services_;
@@ -102,6 +112,7 @@ protected:
     std::int32_t spec_cells_left_ = -1;
     std::int32_t spec_cells_total_ = -1;
     std::set<CellIndex> cleared_in_chain_;
+    bool hint_considered_ = false;
 
 private:
     void show_highlight_when_due();

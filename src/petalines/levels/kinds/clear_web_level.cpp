@@ -3,9 +3,10 @@
 namespace velto::petalines {
 
 ClearWebLevel::ClearWebLevel(LevelGame* game, const LevelDesc& desc, const KindServices& services)
-    : ClearSpecLevel(game, desc,
-                     ClearStyle{overlay_web, BoardFill::web, true, true, true, "root/tooltips/@clear_web_hint"},
-                     services)
+    : ClearSpecLevel(
+          game, desc,
+          ClearStyle{overlay_web, BoardFill::web, true, true, true, "root/tooltips/@clear_web_hint", "clear_web"},
+          services)
 {}
 
 }  // namespace velto::petalines

@@ -3,9 +3,10 @@
 namespace velto::petalines {
 
 ClearWeedLevel::ClearWeedLevel(LevelGame* game, const LevelDesc& desc, const KindServices& services)
-    : ClearSpecLevel(game, desc,
-                     ClearStyle{overlay_weed, BoardFill::weed, false, true, true, "root/tooltips/@clear_weed_hint"},
-                     services)
+    : ClearSpecLevel(
+          game, desc,
+          ClearStyle{overlay_weed, BoardFill::weed, false, true, true, "root/tooltips/@clear_weed_hint", "clear_weed"},
+          services)
 {}
 
 }  // namespace velto::petalines

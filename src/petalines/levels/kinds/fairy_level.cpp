@@ -18,10 +18,10 @@ std::int32_t count_bond_cells(const CellGrid& grid)
 }
 
 FairyLevel::FairyLevel(LevelGame* game, const LevelDesc& desc, const KindServices& services)
-    : ClearSpecLevel(
-          game, desc,
-          ClearStyle{overlay_weed, BoardFill::fairy, false, false, false, "root/tooltips/@clear_weed_fairy_hint"},
-          services),
+    : ClearSpecLevel(game, desc,
+                     ClearStyle{overlay_weed, BoardFill::fairy, false, false, false,
+                                "root/tooltips/@clear_weed_fairy_hint", "clear_weed_fairy"},
+                     services),
       fairy_control_("root/fairy", services.make_fairy_looks(desc.fairy_type))
 {
     fairy_control_.hide();
@@ -74,6 +74,11 @@ void FairyLevel::on_side_panel_moved(const math::Point2<int>& board_position)
     const math::Point2<int>& initial = fairy_control_.initial_position();
     const math::Point2<int>& origin = cell_skin_.origin();
     fairy_control_.set_position({board_position.x + initial.x - origin.x, board_position.y + initial.y - origin.y});
+}
+
+void FairyLevel::add_hint_holes(HintRequest& hint)
+{
+    hint.holes.push_back({std::string(), &fairy_control_, fairy_control_.get_position()});
 }
 
 void FairyLevel::save(io::OStream& out)

@@ -37,6 +37,8 @@ public:
     FairyControl& fairy_control() { return fairy_control_; }
 
 protected:
+    // The fairy and its bonds show through the hint's fader.
+    void add_hint_holes(HintRequest& hint) override;
     // Bonds, weed cells left and bond cells at the start: the bond cells of a board just dealt.
     void start_counts();
 

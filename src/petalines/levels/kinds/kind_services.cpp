@@ -3,6 +3,7 @@
 #include "petalines/board/board_manager.h"
 #include "petalines/controls/level_kinds/fairy_control.h"
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
+#include "petalines/levels/levels_desc.h"
 
 namespace velto::petalines {
 
@@ -28,7 +29,20 @@ FairyLooks KindServices::make_fairy_looks(const std::string& fairy_type) const
 
 KindServices& default_kind_services()
 {
-    static KindServices services;
+    static KindServices services = [] {
+        KindServices skin_services;
+        set_skin_effects(skin_services);
+        return skin_services;
+    }();
+    return services;
+}
+
+KindServices game_kind_services(GameStat& stat, const LevelsDesc& levels)
+{
+    KindServices services;
+    set_skin_effects(services);
+    services.game_stat = &stat;
+    services.survival_time = levels.survival_time();
     return services;
 }
 

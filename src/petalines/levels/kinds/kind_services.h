@@ -26,6 +26,7 @@ class CellSkin;
 class FlyPetalinesEffectLayer;
 class GameStat;
 class GatheredPetalinesControl;
+class LevelsDesc;
 struct FairyLooks;
 
 using FlightLanding = boost::function<void()>;
@@ -66,6 +67,8 @@ public:
     // On the screen.
     virtual math::Point2<int> icon_center() const = 0;
     virtual math::Dimensions2<int> icon_size() const = 0;
+    // The picture of the counter's tooltip.
+    virtual void set_tooltip_icon(const Kit::ImagePtr& icon) = 0;
     // Lets the tooltip state the cells left.
     virtual void set_cells_left(std::int32_t left) = 0;
 };
@@ -93,7 +96,15 @@ struct KindServices {
     FairyLooks make_fairy_looks(const std::string& fairy_type) const;
 };
 
-// The services every level is made with unless it is given others; the game sets them at start.
+// The flights, bursts and goal counter of the game's skin: gather flights registered with the
+// effect layer, star burst controls and the goal gauge with its tooltip.
+void set_skin_effects(KindServices& services);
+
+// The services every level is made with unless it is given others: those of the skin; the game
+// sets its statistics and the survival time at start (game_kind_services).
 KindServices& default_kind_services();
+
+// The skin's services with the game's statistics and the survival time of its levels description.
+KindServices game_kind_services(GameStat& stat, const LevelsDesc& levels);
 
 }  // namespace velto::petalines

@@ -1,10 +1,12 @@
 #include "petalines/levels/kinds/puzzle_level.h"
 
 #include "petalines/board/cell_grid.h"
+#include "petalines/controls/hud/puzzle_sample_control.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/io/record_io.h"
 #include "petalines/levels/kinds/puzzle_points.h"
 #include "petalines/levels/level_desc.h"
+#include "petalines/users/user.h"
 
 #include <utility>
 
@@ -40,6 +42,33 @@ PuzzleLevel::PuzzleLevel(LevelGame* game, const LevelDesc& desc, const KindServi
 
 PuzzleLevel::~PuzzleLevel() = default;
 
+void PuzzleLevel::make_kind_controls(kit::Control& root)
+{
+    sample_control_ = std::make_unique<PuzzleSampleControl>("root/puzzle_sample_control", puzzle_map_, &cell_skin_);
+    root.add_child(sample_control_.get());
+}
+
+void PuzzleLevel::destroy_kind_controls() { sample_control_.reset(); }
+
+ScreenPtr PuzzleLevel::make_tutorial_screen(HintSession& session)
+{
+    if (ScreenPtr screen = Level::make_tutorial_screen(session))
+        return screen;
+    if (hint_considered_ || !board_control_ || !sample_control_ ||
+        board_control_->get_position().x != cell_skin_.origin().x)
+        return {};
+    hint_considered_ = true;
+    if (session.current_user().has_flag("puzzle_tutorial"))
+        return {};
+    const math::Point2<int> at = sample_control_->get_absolute_position();
+    HintRequest hint;
+    hint.flag = "puzzle_tutorial";
+    hint.text_path = "root/tutorial/@puzzle";
+    hint.point = {at.x + 20, at.y + sample_control_->get_dimensions().height / 2};
+    hint.holes = {{std::string(), sample_control_.get(), at}};
+    return session.make_hint_screen(hint);
+}
+
 void PuzzleLevel::on_cell_moved(BoardManager& /*manager*/, const CellIndex& /*cell*/) { moved_ = true; }
 
 void PuzzleLevel::init_board() { initer_.init(board_); }
@@ -55,6 +84,8 @@ bool PuzzleLevel::is_goal_reached()
     level_stat_.add_points(points);
     if (services_.game_stat)
         services_.game_stat->add_points(points);
+    if (sample_control_)
+        sample_control_->hide();
     return true;
 }
 

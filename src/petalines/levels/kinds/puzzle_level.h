@@ -12,10 +12,12 @@
 #include "petalines/view/cell_skin.h"
 #include "velto/io/stream.h"
 
+#include <memory>
 #include <string>
 
 namespace velto::petalines {
 
+class PuzzleSampleControl;
 struct BoardDesc;
 
 // Whether every board cell (flags not 0) shows the kind its map value asks for (value - 1). A
@@ -34,6 +36,8 @@ public:
     void init_board() override;
     // Checks the board once after each rotation; a solution scores its points.
     bool is_goal_reached() override;
+    // Once the board has slid in: the target picture's hint, to a user who has not seen it.
+    ScreenPtr make_tutorial_screen(HintSession& session) override;
     CellSkin& cell_skin() override { return cell_skin_; }
     CellGenerator& generator() override { return generator_; }
     CellOperationRules& rules() override { return rules_; }
@@ -45,11 +49,15 @@ public:
     void destroy_bouquets_control() override {}
     void destroy_game_stat_control() override {}
     void destroy_select_bonus_control() override {}
+    // The target picture.
+    void make_kind_controls(kit::Control& root) override;
+    void destroy_kind_controls() override;
     // Record: version 0, the level's record, then the generator's record.
     void save(io::OStream& out) override;
     void load(io::IStream& in) override;
 
     bool moved() const { return moved_; }
+    PuzzleSampleControl* sample_control() const { return sample_control_.get(); }
 
 private:
     KindServices services_;
@@ -60,6 +68,8 @@ private:
     PuzzleBoardIniter initer_;
     std::string levels_document_;
     bool moved_ = true;
+    bool hint_considered_ = false;
+    std::unique_ptr<PuzzleSampleControl> sample_control_;
 };
 
 }  // namespace velto::petalines

@@ -1,10 +1,14 @@
 #include "petalines/levels/kinds/survival_level.h"
 
+#include "petalines/controls/hud/hud_services.h"
+#include "petalines/controls/hud/time_control.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/io/record_io.h"
 #include "petalines/levels/level_desc.h"
+#include "petalines/users/user.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
+#include "velto/kit/gui/skin/skin.h"
 
 #include <boost/bind/bind.hpp>
 
@@ -21,7 +25,7 @@ SurvivalLevel::SurvivalLevel(LevelGame* game, const LevelDesc& desc, const KindS
                     {desc.board.dimensions.x, desc.board.dimensions.y});
 }
 
-SurvivalLevel::~SurvivalLevel() = default;
+SurvivalLevel::~SurvivalLevel() { destroy_kind_controls(); }
 
 bool SurvivalLevel::scores_one_point(const CellIndex& /*cell*/) const { return false; }
 
@@ -37,7 +41,10 @@ bool SurvivalLevel::is_lost() const
 void SurvivalLevel::update_kind(float dt)
 {
     const std::int32_t gold = services_.game_stat ? services_.game_stat->gold() : 0;
-    if (!clock_.advance(dt, gold))
+    const bool coin_due = clock_.advance(dt, gold);
+    if (time_control_)
+        time_control_->set_time(clock_.time_left());
+    if (!coin_due)
         return;
     services_.play("/board/survival_gold_tick");
     services_.game_stat->set_gold(gold - 1);
@@ -52,26 +59,60 @@ void SurvivalLevel::make_kind_controls(kit::Control& root)
                                                           kit::lang_property_manager_id);
     shop_button_->set_on_click(boost::bind(&SurvivalLevel::request_shop, this));
     shop_button_->use_own_hand_cursor();
+    time_control_ = std::make_unique<TimeControl>("root/time");
+    time_control_->set_time(clock_.time_left());
+    root.add_child(time_control_.get());
+    const kit::Skin* skin = kit::skin();
+    shop_button_->set_tooltip(hud::make_text_tooltip("root/tooltips/tooltip",
+                                                     skin ? skin->text("root/tooltips/@shop_button") : std::wstring()));
     shop_button_->hide();
 }
 
 void SurvivalLevel::destroy_kind_controls()
 {
     shop_button_.reset();
+    time_control_.reset();
     screen_control_ = nullptr;
+}
+
+InactiveModeRequest SurvivalLevel::make_inactive_mode(HintSession& session)
+{
+    if (!shop_requested_)
+        return {};
+    shop_requested_ = false;
+    return {session.make_shop_screen(), boost::bind(&SurvivalLevel::on_shop_closed, this)};
+}
+
+void SurvivalLevel::on_shop_closed()
+{
+    if (screen_control_)
+        make_select_bonus_control(*screen_control_);
+}
+
+ScreenPtr SurvivalLevel::make_tutorial_screen(HintSession& session)
+{
+    if (ScreenPtr screen = Level::make_tutorial_screen(session))
+        return screen;
+    if (hint_considered_ || !clock_.is_expired())
+        return {};
+    hint_considered_ = true;
+    if (session.current_user().has_flag("survival_time"))
+        return {};
+    HintRequest hint;
+    hint.flag = "survival_time";
+    hint.text_path = "root/tutorial/@time_sutvival";
+    hint.point = {70, 100};
+    hint.flip_horizontal = true;
+    hint.flip_vertical = true;
+    hint.holes = {{"root/tutorial/time_survival_fader", nullptr, {0, 40}},
+                  {"root/tutorial/time_survival_fader", nullptr, {640, 360}}};
+    return session.make_hint_screen(hint);
 }
 
 void SurvivalLevel::on_side_panel_moved(const math::Point2<int>& board_position)
 {
     if (shop_button_ && board_position == cell_skin_.origin())
         shop_button_->set_visible(true);
-}
-
-bool SurvivalLevel::take_shop_request()
-{
-    const bool requested = shop_requested_;
-    shop_requested_ = false;
-    return requested;
 }
 
 void SurvivalLevel::save(io::OStream& out)

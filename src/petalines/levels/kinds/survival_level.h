@@ -22,6 +22,8 @@ class ImagePushButton;
 
 namespace velto::petalines {
 
+class TimeControl;
+
 class SurvivalLevel : public Level {
 public:
     SurvivalLevel(LevelGame* game, const LevelDesc& desc, const KindServices& services = default_kind_services());
@@ -30,6 +32,10 @@ public:
     // Every matched cell scores the chain formula.
     bool scores_one_point(const CellIndex& cell) const override;
     bool can_pause() const override { return true; }
+    // The shop, once its button was clicked; closing it shows the bonuses bought.
+    InactiveModeRequest make_inactive_mode(HintSession& session) override;
+    // Once the clock has run out: the hint on the time and the gold, to a user who has not seen it.
+    ScreenPtr make_tutorial_screen(HintSession& session) override;
     void init_board() override;
     bool is_goal_reached() override { return false; }
     // The dead limit, or the clock run out with no gold left.
@@ -42,6 +48,7 @@ public:
 
     void make_lives_control(kit::Control& /*root*/) override {}
     void destroy_lives_control() override {}
+    // The clock's display (in place of the lives) and the hidden shop button.
     void make_kind_controls(kit::Control& root) override;
     void destroy_kind_controls() override;
     // The shop button shows once the board has come to rest at its place.
@@ -53,11 +60,13 @@ public:
 
     // The shop button's click.
     void request_shop() { shop_requested_ = true; }
-    // True once for each click: the game screen then opens the shop.
-    bool take_shop_request();
+    // The shop has closed: the bonus bar shows what was bought.
+    void on_shop_closed();
+    bool shop_requested() const { return shop_requested_; }
 
     const SurvivalClock& clock() const { return clock_; }
     kit::ImagePushButton* shop_button() const { return shop_button_.get(); }
+    TimeControl* time_control() const { return time_control_.get(); }
 
 private:
     KindServices services_;
@@ -67,7 +76,9 @@ private:
     SimpleBoardIniter initer_;
     kit::Control* screen_control_ = nullptr;
     std::unique_ptr<kit::ImagePushButton> shop_button_;
+    std::unique_ptr<TimeControl> time_control_;
     bool shop_requested_ = false;
+    bool hint_considered_ = false;
     SurvivalClock clock_;
 };
 

@@ -1,10 +1,14 @@
 // The gathered-flower control: boxes placed in the order their kinds were added, centres to aim
-// flights at, hover areas over the boxes, completion, and the fill drawn rising from the bottom.
+// flights at, hover areas over the boxes with their tooltips, completion, and the fill drawn rising
+// from the bottom.
+#include "hud_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "petalines/controls/hud/image_with_text_control.h"
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
 #include "petalines/view/cell_skin.h"
 #include "skin_fixture.h"
+#include "velto/kit/gui/spots/text_spot.h"
 
 #include <boost/make_shared.hpp>
 
@@ -42,8 +46,16 @@ boost::shared_ptr<Kit::MemoryImage> image(int width, int height, bool rows_colou
     return picture;
 }
 
+petalines_fixture::SkinExtras tooltip_skin()
+{
+    petalines_fixture::SkinExtras extras;
+    extras.fonts = {"root/tooltips/tooltip/font"};
+    extras.texts_xml = "<tooltips gather_petalines_hint=\"%gathered%/%max%\"/>";
+    return extras;
+}
+
 struct Boxes {
-    petalines_fixture::SkinFixture files;
+    petalines_fixture::SkinFixture files{tooltip_skin()};
     CellSkin cells;
     std::unique_ptr<GatheredPetalinesControl> control;
 
@@ -119,6 +131,34 @@ TEST(GatheredPetalinesControl, TheFillRisesFromTheBottomInProportionToTheCount)
                 << c.gathered << " of 3, box row " << row;
         }
     }
+}
+
+TEST(GatheredPetalinesControl, EachBoxsTooltipTellsTheCountGatheredOutOfTheTarget)
+{
+    hud_fixture::Caught caught;
+    Boxes boxes;
+    const auto text_of = [&caught] {
+        const auto* content = dynamic_cast<const ImageWithTextControl*>(caught.contents.back().get());
+        const auto* text = content ? dynamic_cast<const velto::kit::TextSpot*>(&content->text_spot()) : nullptr;
+        return text ? text->get_text() : L"(not a picture with a text)";
+    };
+    GatheredPetalinesControl& control = *boxes.control;
+    control.set_target(20);
+    control.add_kind(2);
+    ASSERT_EQ(caught.contents.size(), 1u);
+    EXPECT_EQ(text_of(), L"0/20") << "a new box";
+    control.add_gathered(2, 7);
+    ASSERT_EQ(caught.contents.size(), 2u);
+    EXPECT_EQ(text_of(), L"7/20");
+    const auto* content = dynamic_cast<const ImageWithTextControl*>(caught.contents.back().get());
+    ASSERT_NE(content, nullptr);
+    const Kit::ImagePtr picture = boxes.cells.flower_image(CellType(2), cell_healthy);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Kit::ImagePtr(content->image_spot().get_image()), picture) << "the box's flower";
+    EXPECT_FLOAT_EQ(content->image_spot().get_scale(), 0.75f);
+    control.add_gathered(2, 13);
+    EXPECT_EQ(caught.contents.size(), 2u) << "a completed box goes with its hover area";
+    EXPECT_EQ(control.hover_area(2), nullptr);
 }
 
 }  // namespace

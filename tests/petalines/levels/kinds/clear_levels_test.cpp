@@ -264,8 +264,9 @@ Counter counter_of(const std::vector<std::string>& overlays)
     board.show();
     const CellSkin& skin = board.level->cell_skin();
     Counter counter{board.progress, board.progress.icon == skin.web_image(), board.progress.icon == skin.weed_image()};
-    // The icon belongs to the skin, which goes with the board.
+    // The icons belong to the skin, which goes with the board.
     counter.log.icon.reset();
+    counter.log.tooltip_icon.reset();
     return counter;
 }
 

@@ -108,6 +108,7 @@ struct ProgressLog {
     int total = -1, current = -1, increments = 0, left = -1, made = 0;
     bool attached = false;
     Kit::ImagePtr icon;
+    Kit::ImagePtr tooltip_icon;
     std::string hint_key;
 };
 
@@ -128,6 +129,7 @@ struct RecordingProgress : SpecCellsProgress {
     void attach_to(velto::kit::Control*) override { log->attached = true; }
     Point2<int> icon_center() const override { return icon_centre; }
     Dimensions2<int> icon_size() const override { return kind_board::icon_size; }
+    void set_tooltip_icon(const Kit::ImagePtr& icon) override { log->tooltip_icon = icon; }
     void set_cells_left(std::int32_t left) override { log->left = left; }
 };
 
@@ -294,9 +296,30 @@ inline GatheredLooks gathered_looks()
     return looks;
 }
 
+// The test skin with what the kinds' own controls read: the clock's and the tooltips' font, the
+// goal gauge, the hint texts, and solid pictures for the stars and the flights' star path.
+inline petalines_fixture::SkinExtras kind_skin()
+{
+    petalines_fixture::SkinExtras extras;
+    extras.fonts = {"root/time/font", "root/tooltips/tooltip/font"};
+    extras.images = {{"root/gathered_petalines_control/back", 6, 20, 0xFF404040u},
+                     {"root/gathered_petalines_control/fore", 6, 20, 0x00000000u},
+                     {"root/gathered_petalines_control/fill", 6, 20, 0xFF00FF00u},
+                     {"root/gathered_petalines_control/star_path", 1, 1, 0xFF000001u}};
+    for (const char* stars : {"root/gather_effect/t", "root/main_menu/cursor_menu_star/t", "root/explosion/t"})
+        for (int i = 0; i < 4; ++i)
+            extras.images.push_back({stars + std::to_string(i), 2, 2, 0xFFFFFFFFu});
+    extras.skin_xml = "<time offset=\"0,0\" color=\"0,0,0\"/>"
+                      "<remove_spec_cell_progress><flower_image dimensions=\"16,12\"/></remove_spec_cell_progress>";
+    extras.texts_xml = "<tooltips clear_web_hint=\"web %left%\" clear_weed_hint=\"weed %left%\""
+                       " clear_weed_fairy_hint=\"fairy %left%\" gather_petalines_hint=\"%gathered%/%max%\""
+                       " shop_button=\"shop\"/>";
+    return extras;
+}
+
 template <class Kind>
 struct KindBoard {
-    petalines_fixture::SkinFixture files;
+    petalines_fixture::SkinFixture files{kind_skin()};
     LevelDesc desc;
     std::vector<std::string> sounds;        // the kind's
     std::vector<std::string> board_sounds;  // the board manager's
@@ -318,7 +341,7 @@ struct KindBoard {
     // Overlays: 'w' web, 'e' weed, anything else none.
     KindBoard(const std::vector<std::string>& rows, const std::vector<std::string>& overlays,
               std::vector<std::int32_t> codes = {}, const char* mode = "", std::vector<int> arriving = {5, 6, 7},
-              int gold = 0, float survival_time = 60.0f)
+              int gold = 0, float survival_time = 60.0f, bool skin_effects = false)
         : desc(desc_of(rows, std::move(codes), mode))
     {
         velto::kit::set_screen_size(window.width, window.height);
@@ -342,6 +365,8 @@ struct KindBoard {
             return std::make_unique<GatheredPetalinesControl>("root/gathered_petalines_control", cells,
                                                               gathered_looks());
         };
+        if (skin_effects)
+            set_skin_effects(services);
         stat.set_gold(gold);
         level = std::make_unique<Scripted<Kind>>(&game, desc, services, arriving);
         CellGrid& board = level->board();

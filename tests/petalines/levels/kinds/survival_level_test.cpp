@@ -122,10 +122,9 @@ TEST(SurvivalLevel, TheShopButtonShowsOnceTheBoardIsInPlaceAndAsksForTheShopOnce
     board.level->on_side_panel_moved(origin);
     EXPECT_TRUE(button->is_visible());
 
-    EXPECT_FALSE(board.level->take_shop_request());
+    EXPECT_FALSE(board.level->shop_requested());
     button->on_click();
-    EXPECT_TRUE(board.level->take_shop_request());
-    EXPECT_FALSE(board.level->take_shop_request());
+    EXPECT_TRUE(board.level->shop_requested());
     board.level->destroy_kind_controls();
     EXPECT_EQ(board.level->shop_button(), nullptr);
 }
