@@ -18,6 +18,7 @@ import cells
 import documents
 import fonts
 import music
+import screens
 import sounds
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -44,6 +45,7 @@ def main(stage, make_anim_table):
     sounds.generate(data)
     music.generate(data)
     game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data) + buyers.generate(data)
+    game_images += screens.generate(data)
     documents.generate(stage, game_images)
 
 
