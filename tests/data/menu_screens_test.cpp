@@ -1,12 +1,10 @@
 // The menu screens over the shipped data of each language: every screen builds from the shipped
 // skin, texts and language properties without a missing key, every widget it places lies inside
-// its dialog and the dialog on the screen, the pieces read through optional look-ups (check boxes,
-// sliders, page arrows, the publisher badge) exist, and the drawn dialog covers its area. With
-// PETALINES_SCREEN_SHOTS naming a folder, each screen is also written there as a PNG.
+// its dialog, apart from the others, and the dialog on the screen, the pieces read through optional
+// look-ups (check boxes, sliders, page arrows, the publisher badge) exist, and the drawn dialog
+// covers its area.
 #include "../petalines/screens/menu_fixture.h"
-#include "imagelib/image_lib.h"
-#include "kit/graphics/graphics.h"
-#include "kit/graphics/memory_image.h"
+#include "dialog_checks.h"
 #include "kit/widgets/widget.h"
 #include "petalines/screens/high_score_screen.h"
 #include "petalines/screens/main_menu_screen.h"
@@ -22,8 +20,6 @@
 
 #include <boost/make_shared.hpp>
 
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,52 +73,12 @@ protected:
         session.current = session.users().load_user(name);
     }
 
-    // Checks the top screen: its dialog on the screen, its visible widgets inside the dialog and,
-    // unless they are laid over each other on purpose, apart; its background drawn under the
-    // dialog's middle. Writes the picture when asked to.
+    // Checks the top screen (see dialog_checks.h).
     void check_top(const std::string& name, bool apart = true)
     {
-        SCOPED_TRACE(std::string(GetParam()) + " " + name);
-        velto::screens::Screen* top = system.top().get();
-        ASSERT_NE(top, nullptr);
-        auto* screen = dynamic_cast<velto::kit::BasicScreen*>(top);
+        auto* screen = dynamic_cast<velto::kit::BasicScreen*>(system.top().get());
         ASSERT_NE(screen, nullptr);
-        Kit::WidgetContainer* dialog = screen->control()->get_widget();
-        const int x = dialog->mX, y = dialog->mY, w = dialog->mWidth, h = dialog->mHeight;
-        EXPECT_TRUE(w > 0 && h > 0 && x >= 0 && y >= 0 && x + w <= 800 && y + h <= 600)
-            << x << "," << y << " " << w << "x" << h;
-        std::vector<Kit::Widget*> placed;
-        for (Kit::Widget* child : dialog->mWidgets) {
-            if (!child->mVisible || child->mWidth == 0 || child->mWidth >= w)
-                continue;  // the trails spread over the whole menu
-            for (Kit::Widget* other : placed)
-                EXPECT_TRUE(!apart || child->mX >= other->mX + other->mWidth ||
-                            other->mX >= child->mX + child->mWidth || child->mY >= other->mY + other->mHeight ||
-                            other->mY >= child->mY + child->mHeight)
-                    << "widgets at " << child->mX << "," << child->mY << " and " << other->mX << "," << other->mY
-                    << " overlap";
-            placed.push_back(child);
-            EXPECT_TRUE(child->mX >= 0 && child->mY >= 0 && child->mX + child->mWidth <= w &&
-                        child->mY + child->mHeight <= h)
-                << "a widget at " << child->mX << "," << child->mY << " " << child->mWidth << "x" << child->mHeight
-                << " leaves the " << w << "x" << h << " dialog";
-        }
-        EXPECT_FALSE(placed.empty());
-
-        Kit::MemoryImage picture;
-        picture.Create(800, 600);
-        std::memset(picture.GetBits(), 0, 800 * 600 * sizeof(std::uint32_t));
-        {
-            Kit::Graphics g(&picture);
-            manager().DrawWidgets(&g);
-        }
-        const std::uint32_t middle = picture.GetBits()[(y + h / 2) * 800 + x + w / 2];
-        EXPECT_EQ(middle >> 24, 0xFFu) << "the dialog's background is not drawn";
-        if (const char* folder = std::getenv("PETALINES_SCREEN_SHOTS")) {
-            ImageLib::Image image(800, 600);
-            std::memcpy(image.GetBits(), picture.GetBits(), 800 * 600 * sizeof(std::uint32_t));
-            ImageLib::SavePngFile(std::string(folder) + "/" + GetParam() + "_" + name + ".png", image);
-        }
+        data_test::check_dialog(manager(), *screen, std::string(GetParam()) + "_" + name, apart);
     }
 
     // Pushes an overlay over an empty stack, checks it and takes it away again.

@@ -31,7 +31,7 @@ DIALOGS = {
     "menu_exit": (540, 250),
     "select_user": (460, 420),
     "new_user": (460, 250),
-    "options": (480, 440),
+    "options": (480, 460),
     "highscores": (720, 480),
     "start_location": (640, 460),
 }
@@ -169,7 +169,7 @@ def publisher_button(state):
     petal_flower(cr, 22, h / 2.0 - 2 + dy, 13, 5, PETAL, SUN, line=1.4)
     img = canvas.to_image(s)
     font = ImageFont.truetype(COMFORTAA_BOLD, 16, layout_engine=ImageFont.Layout.BASIC)
-    ImageDraw.Draw(img).text((40, h / 2.0 - 11 + dy), "veltomark", font=font, fill=INK + (255,))
+    ImageDraw.Draw(img).text((40, h / 2.0 - 11 + dy), "Veltomark", font=font, fill=INK + (255,))
     return img
 
 
@@ -428,7 +428,8 @@ def skin(E, lang):
           E("music_volume", {"position": _pos((ow - 244) // 2, 104), "dimensions": "244,34"}),
           E("sound_volume_text", {"position": "0,150"}),
           E("sound_volume", {"position": _pos((ow - 244) // 2, 174), "dimensions": "244,34"}),
-          *[E(box, {"position": _pos(96, 226 + 46 * min(i, 2))}) for i, box in enumerate(CHECK_BOXES)],
+          *[E(box, {"position": _pos(96, 226 + 46 * min(i, 2)), "dimensions": "36,36"})
+            for i, box in enumerate(CHECK_BOXES)],
           *[E(text, {"position": _pos(142, 244 + 46 * min(i, 2)), "dimensions": "280,60"})
             for i, text in enumerate(("fullscreen_text", "acc_text", "custom_cursor_text", "how_to_text"))],
           _button_at(E, "ok", ow // 2 - 90, oh - 72, b["ok"]),
