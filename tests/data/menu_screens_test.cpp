@@ -14,7 +14,6 @@
 #include "petalines/screens/start_location_screen.h"
 #include "petalines/screens/user_selection_screen.h"
 #include "shipped_skin.h"
-#include "velto/kit/dev/property_manager_selecter.h"
 
 #include <gtest/gtest.h>
 
@@ -27,24 +26,13 @@
 namespace {
 
 using namespace velto::petalines;
+using data_test::LanguageProperties;
 using data_test::ShippedSkin;
 
 struct StartSession : StartLocationSession {
     User* current_user() override { return &user; }
     void switch_level(const std::string&, std::int32_t) override {}
     User user;
-};
-
-// The language properties as the start-up loads them, for the guard's life.
-class LanguageProperties {
-public:
-    explicit LanguageProperties(const std::string& lang)
-    {
-        velto::kit::set_property_manager_selecter(boost::make_shared<velto::kit::PropertyManagerSelecter>());
-        velto::kit::property_manager_selecter()->register_property_manager(velto::kit::lang_property_manager_id,
-                                                                           "xml/properties_" + lang + ".xml");
-    }
-    ~LanguageProperties() { velto::kit::set_property_manager_selecter(nullptr); }
 };
 
 class MenuScreens : public ::testing::TestWithParam<const char*> {

@@ -53,8 +53,8 @@ TEST_F(ShippedOptionsScreen, TheDialogBuildsFromTheShippedDataOfEachLanguageWith
     for (const char* folder : {"data", "xml"})
         fs::create_directory_symlink(data_test::kSource / folder, program_file(folder));
     write_program_file("config/config_user.cfg.xml",
-                       game_app_fixture::user_config_with("full_screen=\"false\" music_volume=\"60\" "
-                                                          "sound_volume=\"80\" acceleration=\"true\" "
+                       game_app_fixture::user_config_with("full_screen=\"false\" music_volume=\"100\" "
+                                                          "sound_volume=\"100\" acceleration=\"true\" "
                                                           "custom_cursor=\"false\""));
     app.Init();
     ASSERT_TRUE(app.game_screen_system());
@@ -78,8 +78,10 @@ TEST_F(ShippedOptionsScreen, TheDialogBuildsFromTheShippedDataOfEachLanguageWith
             ASSERT_NO_THROW(screen = boost::make_shared<OptionsScreen>(session)) << lang;
             velto::kit::ScreenSystem& screens = *app.game_screen_system();
             screens.push_overlay(screen);
-            app.run_until([] { return false; }, 20);  // the push effect runs its course
-            EXPECT_EQ(screen->music_slider().get_percent(), 60) << lang;
+            // Steps of the application's frame time, till the push effect has run its course.
+            for (int i = 0; i < 30; ++i)
+                screens.calculate();
+            EXPECT_EQ(screen->music_slider().get_percent(), 100) << lang;
             data_test::check_dialog(*app.mWidgetManager, *screen, lang + "_options");
             screens.discard_all();
         }

@@ -1,11 +1,15 @@
 #pragma once
 // The shipped skin of a language over the shipped manifest, group "Common" loaded, with the
-// source folder as the current folder: the data set as the game reads it.
+// source folder as the current folder, and its language properties: the data set as the game
+// reads it.
 #include "current_folder.h"
 #include "kit/app/app_test_fixture.h"
 #include "kit/sound/dsound_manager.h"
+#include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/resources/resource_manager.h"
+
+#include <boost/make_shared.hpp>
 
 #include <filesystem>
 #include <memory>
@@ -40,6 +44,20 @@ private:
     CurrentFolder here_;
     app_test::TestApp app_;
     std::unique_ptr<velto::kit::ResourceManager> resources_;
+};
+
+// The language's and the common properties as the start-up loads them, for the guard's life.
+class LanguageProperties {
+public:
+    explicit LanguageProperties(const std::string& lang)
+    {
+        velto::kit::set_property_manager_selecter(boost::make_shared<velto::kit::PropertyManagerSelecter>());
+        velto::kit::property_manager_selecter()->register_property_manager(velto::kit::lang_property_manager_id,
+                                                                           "xml/properties_" + lang + ".xml");
+        velto::kit::property_manager_selecter()->register_property_manager(velto::kit::common_property_manager_id,
+                                                                           "xml/properties.xml");
+    }
+    ~LanguageProperties() { velto::kit::set_property_manager_selecter(nullptr); }
 };
 
 }  // namespace data_test

@@ -8,6 +8,7 @@ import art
 import bonuses
 import buyers
 import cells
+import hud
 import screens
 import sounds
 from style import CREAM, INK, INK_SOFT, PETAL_DARK, PETAL_LIGHT, SUN, WHITE, MIST_DARK, skin_color
@@ -124,7 +125,7 @@ def resource_manifest(game_images):
                *[res("Image", i, p) for i, p in COMMON_IMAGES],
                *[res("Font", i, "fonts/%s.txt" % f) for i, f in FONT_IDS],
                *[res("Image", i, p) for i, p in game_images],
-               *[res("Font", i, "fonts/%s.txt" % f) for i, f in GAME_FONT_IDS + screens.FONT_IDS])
+               *[res("Font", i, "fonts/%s.txt" % f) for i, f in GAME_FONT_IDS + screens.FONT_IDS + hud.FONT_IDS])
     return E("ResourceManifest", None, loading, common)
 
 
@@ -208,7 +209,7 @@ def skin(lang):
                  E("scrollbar", {"dimensions": "%d,196" % art.SCROLL_WIDTH},
                    E("thumb", {"dimensions": "%d,44" % art.SCROLL_WIDTH}))),
                E("slider", {"position": "0,0", "dimensions": "244,34"})),
-             *screens.skin(E, lang))
+             *screens.skin(E, lang), *hud.skin(E, lang))
 
 
 def common_skin():
@@ -245,7 +246,8 @@ def properties():
                              E("tooltip", None, sides("border", tb), sides("padding", (12, 8, 12, 10))),
                              E("baloon", None, sides("border", bb), sides("padding", (18, 12, 18, 30))),
                              E("buyer_baloon", None, sides("border", buyers.BUYER_BALOON_BORDER),
-                               sides("padding", (18, 12, 18, 30)))))
+                               sides("padding", (18, 12, 18, 30)))),
+             *hud.common_properties(E))
 
 
 def config_file(elements):

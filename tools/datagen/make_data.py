@@ -17,6 +17,7 @@ import canvas
 import cells
 import documents
 import fonts
+import hud
 import music
 import screens
 import sounds
@@ -45,7 +46,7 @@ def main(stage, make_anim_table):
     sounds.generate(data)
     music.generate(data)
     game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data) + buyers.generate(data)
-    game_images += screens.generate(data)
+    game_images += screens.generate(data) + hud.generate(data, make_anim_table)
     documents.generate(stage, game_images)
 
 

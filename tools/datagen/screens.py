@@ -13,13 +13,13 @@ import cairo
 from PIL import Image, ImageDraw, ImageFont
 
 import board
+import hud
 import canvas
 from buyers import SKIN_TONES, _body, _face
 from canvas import panel, petal_flower, rounded_rect, save_surface, surface
 from cells import _ellipse, _fill_outline
-from style import (COMFORTAA_BOLD, CREAM, CREAM_SHADE, DUSK_BOTTOM, DUSK_TOP, INK, INK_SOFT, LEAF, LEAF_DARK, MIST,
-                   MIST_DARK, OUTLINE, PETAL, PETAL_DARK, PETAL_LIGHT, RADIUS_LARGE, SKY, SUN, SUN_DARK, WHITE, rgb,
-                   skin_color)
+from style import (COMFORTAA_BOLD, CREAM, CREAM_SHADE, DUSK_TOP, INK, LEAF, MIST, MIST_DARK, OUTLINE, PETAL, PETAL_DARK,
+                   PETAL_LIGHT, RADIUS_LARGE, SUN, SUN_DARK, WHITE, rgb, skin_color)
 
 SCREEN = (800, 600)
 PANEL_TOP = (88, 62, 122)
@@ -471,7 +471,7 @@ def properties(E, lang):
     for name, x in (("dialog_prev", lw - 176), ("dialog_next", lw - 100)):
         location.children.append(E(name, {"position": "%d; %d" % (x + off, lh - 124 + off),
                                           "dimensions": "%d; %d" % (ARROW, ARROW)}))
-    return E("root", None, *screens)
+    return E("root", None, *screens, *hud.properties(E, lang))
 
 
 # ----------------------------------------------------------------------------------------------
@@ -579,7 +579,8 @@ TEXTS = {
 
 def button_labels(E, lang):
     """The menu screens' button labels, for the documents' "root/buttons"."""
-    return [E(k, {"label": v}) for k, v in TEXTS[lang]["buttons"].items()]
+    labels = dict(TEXTS[lang]["buttons"], menu=hud.TEXTS[lang]["menu"])
+    return [E(k, {"label": v}) for k, v in labels.items()]
 
 
 def texts(E, T, lang):
@@ -597,6 +598,7 @@ def texts(E, T, lang):
         E("rotate_ill_warning", {"text": t["rotate_ill_warning"]}),
         E("options", {"title": t["options"]["title"]},
           *[E(k, {"text": v}) for k, v in t["options"].items() if k != "title"]),
-        E("tooltips", t["tooltips"]),
+        E("tooltips", dict(t["tooltips"], **hud.TEXTS[lang]["tooltips"])),
         E("start_location", None, E("grandma_home", None, *pages)),
+        *hud.texts(E, lang),
     ]
