@@ -41,7 +41,7 @@ PORTRAIT = (180, 220)
 ARROW = 40          # the page arrows, inside their round backs
 ARROW_BACK = 52
 TITLE_SIZE = (560, 150)
-PUBLISHER_SIZE = (132, 52)
+PUBLISHER_SIZE = (142, 52)
 IN_GAME_ICON = 22
 SCORE_ROWS = 10
 
@@ -110,6 +110,10 @@ def _night_garden(w, h, seed):
     for x, size in ((60, 80), (740, 95), (700, 60)):
         board._tree(cr, x, h * 0.8, size, (44, 92, 68))
     board._little_flowers(cr, w, h * 0.8, h * 0.99, seed + 2, 90)
+    # a quiet band under the publisher line, so that it reads over the flowers
+    rounded_rect(cr, 8, 566, 230, 28, 14)
+    cr.set_source_rgba(*rgb(INK, 0.55))
+    cr.fill()
     # the plaque behind the menu's buttons
     rounded_rect(cr, 262, 196, 276, 262, RADIUS_LARGE)
     cr.set_source_rgba(*rgb(INK, 0.55))
