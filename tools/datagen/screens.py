@@ -450,10 +450,14 @@ def skin(E, lang):
 
 
 def properties(E, lang):
-    """The language properties: every place and size of the screens' layout again, with each
-    dialog's size. The controls register their path's properties as they are built, and the skin's
-    readers prefer a property to the skin's value, so a control whose place is read after it was
-    built finds its place here (else the holders' defaults, (0, 0) and 50 x 50, would win)."""
+    """The language properties: every place and size of the whole skin again (the menus', the
+    HUD's and the game screen's), each dialog's size and the places of the pieces that only the
+    properties give. The controls register their path's properties as they are built, and the
+    skin's readers prefer a property to the skin's value, so a control whose place is read after it
+    was built, or never read from the skin at all, finds it here (else the holders' defaults, (0, 0)
+    and 50 x 50, would win)."""
+    import documents  # the whole skin of the language
+
     keep = ("position", "dimensions")
 
     def mirror(element):
@@ -463,19 +467,26 @@ def properties(E, lang):
             return None
         return E(element.name, attrs, *children)
 
-    screens = []
-    for element in skin(E, lang):
-        m = mirror(element) or E(element.name)
-        size = SCREEN if element.name == "main_menu" else DIALOGS[element.name]
-        m.attrs.append(("dimensions", "%d; %d" % size))
-        screens.append(m)
+    def merge(into, extra):
+        """Adds extra's attributes and children to the element of the same path in into."""
+        for k, v in extra.attrs:
+            if k not in dict(into.attrs):
+                into.attrs.append((k, v))
+        for child in extra.children:
+            same = next((c for c in into.children if isinstance(c, E) and c.name == child.name), None)
+            if same is None:
+                into.children.append(child)
+            else:
+                merge(same, child)
+
     lw, lh = DIALOGS["start_location"]
     off = (ARROW_BACK - ARROW) // 2
-    location = next(m for m in screens if m.name == "start_location")
-    for name, x in (("dialog_prev", lw - 176), ("dialog_next", lw - 100)):
-        location.children.append(E(name, {"position": "%d; %d" % (x + off, lh - 124 + off),
-                                          "dimensions": "%d; %d" % (ARROW, ARROW)}))
-    return E("root", None, *screens, *hud.properties(E, lang))
+    arrows = [E(name, {"position": "%d; %d" % (x + off, lh - 124 + off), "dimensions": "%d; %d" % (ARROW, ARROW)})
+              for name, x in (("dialog_prev", lw - 176), ("dialog_next", lw - 100))]
+    sizes = [E(name, {"dimensions": "%d; %d" % size}) for name, size in [("main_menu", SCREEN)] + list(DIALOGS.items())]
+    root = mirror(documents.skin(lang))
+    merge(root, E("root", None, *sizes, E("start_location", None, *arrows), *hud.properties(E, lang)))
+    return root
 
 
 # ----------------------------------------------------------------------------------------------
