@@ -3,16 +3,13 @@
 // the manifest declares, the back board pieces compose a board, the flower kinds and healths can
 // be told apart by shape and brightness alone, not by hue, and the pieces of the game screen, the
 // bonus bar and the buyers' panel are found under the keys the controls read.
-#include "current_folder.h"
-#include "kit/app/app_test_fixture.h"
 #include "kit/graphics/memory_image.h"
-#include "kit/sound/dsound_manager.h"
 #include "kit/util/random.h"
 #include "petalines/board/cell_grid.h"
 #include "petalines/view/back_board_image.h"
 #include "petalines/view/cell_skin.h"
+#include "shipped_skin.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/kit/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -30,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace velto::petalines;
 
-const fs::path kSource = PETALINES_SOURCE_DIR;
+using data_test::kSource;
 
 // The flower sets ("root/cell_skin/<set>/cell_type_1/normal") among the manifest's image ids.
 std::set<std::string> declared_flower_sets()
@@ -60,30 +57,7 @@ std::vector<std::string> size_sets(const std::string& lang)
     return sets;
 }
 
-// The shipped skin of a language over the shipped manifest, group "Common" loaded, in the
-// source folder as the current folder.
-class ShippedSkin {
-public:
-    explicit ShippedSkin(const std::string& lang) : here_(kSource)
-    {
-        app_test::use_temporary_user_data();
-        app_test::use_group_resource_manager(app_);
-        app_.RegisterResourceLoaders();
-        if (!app_.mSoundManager)
-            app_.mSoundManager = new Kit::DSoundManager(nullptr, false);
-        resources_ = std::make_unique<velto::kit::ResourceManager>(&app_);
-        velto::kit::set_skin_file("xml/" + lang + "/skin_" + lang + ".xml");
-        velto::kit::set_language_text_file("xml/" + lang + "/" + lang + ".xml");
-        velto::kit::set_resource_definitions_file("xml/resource.xml");
-        velto::kit::create_skin_and_load(resources_.get(), "Common");
-    }
-    ~ShippedSkin() { velto::kit::destroy_skin(); }
-
-private:
-    data_test::CurrentFolder here_;
-    app_test::TestApp app_;
-    std::unique_ptr<velto::kit::ResourceManager> resources_;
-};
+using data_test::ShippedSkin;
 
 std::string sizes_text(const Kit::ImagePtr& image)
 {

@@ -2,12 +2,14 @@
 "Common", the common skin, the skins and language texts of every language, the properties file,
 the language identifier, the publisher document and the configuration defaults."""
 import os
-from xml.sax.saxutils import quoteattr
+from xml.sax.saxutils import escape, quoteattr
 
 import art
 import bonuses
 import buyers
 import cells
+import hud
+import screens
 import sounds
 from style import CREAM, INK, INK_SOFT, PETAL_DARK, PETAL_LIGHT, SUN, WHITE, MIST_DARK, skin_color
 
@@ -30,6 +32,17 @@ class E:
         for c in self.children:
             out += c.lines(depth + 1) if isinstance(c, E) else [pad + "  <!-- %s -->" % c]
         return out + [pad + "</%s>" % self.name]
+
+
+class T(E):
+    """An element holding only text."""
+
+    def __init__(self, name, text):
+        E.__init__(self, name)
+        self.text = text
+
+    def lines(self, depth=0):
+        return ["  " * depth + "<%s>%s</%s>" % (self.name, escape(self.text), self.name)]
 
 
 def write(path, text, bom=True):
@@ -112,7 +125,7 @@ def resource_manifest(game_images):
                *[res("Image", i, p) for i, p in COMMON_IMAGES],
                *[res("Font", i, "fonts/%s.txt" % f) for i, f in FONT_IDS],
                *[res("Image", i, p) for i, p in game_images],
-               *[res("Font", i, "fonts/%s.txt" % f) for i, f in GAME_FONT_IDS])
+               *[res("Font", i, "fonts/%s.txt" % f) for i, f in GAME_FONT_IDS + screens.FONT_IDS + hud.FONT_IDS])
     return E("ResourceManifest", None, loading, common)
 
 
@@ -195,7 +208,8 @@ def skin(lang):
                  E("select", {"color": c(PETAL_LIGHT)}), E("select_text", {"color": c(INK)}),
                  E("scrollbar", {"dimensions": "%d,196" % art.SCROLL_WIDTH},
                    E("thumb", {"dimensions": "%d,44" % art.SCROLL_WIDTH}))),
-               E("slider", {"position": "0,0", "dimensions": "244,34"})))
+               E("slider", {"position": "0,0", "dimensions": "244,34"})),
+             *screens.skin(E, lang), *hud.skin(E, lang))
 
 
 def common_skin():
@@ -218,7 +232,9 @@ def language_texts(lang):
     return E("root", None,
              E("app", {"title": t["title"]}),
              E("loading", {"text": t["loading"]}),
-             E("buttons", None, *[E(k, {"label": t[k]}) for k in ("ok", "cancel", "yes", "no", "close")]))
+             E("buttons", None, *[E(k, {"label": t[k]}) for k in ("ok", "cancel", "yes", "no", "close")],
+               *screens.button_labels(E, lang)),
+             *screens.texts(E, T, lang))
 
 
 def properties():
@@ -230,7 +246,8 @@ def properties():
                              E("tooltip", None, sides("border", tb), sides("padding", (12, 8, 12, 10))),
                              E("baloon", None, sides("border", bb), sides("padding", (18, 12, 18, 30))),
                              E("buyer_baloon", None, sides("border", buyers.BUYER_BALOON_BORDER),
-                               sides("padding", (18, 12, 18, 30)))))
+                               sides("padding", (18, 12, 18, 30)))),
+             *hud.common_properties(E))
 
 
 def config_file(elements):
@@ -269,6 +286,7 @@ def generate(root_dir, game_images):
         import texts
         write_document(os.path.join(xml, lang, "%s.xml" % lang), texts.add_texts(language_texts(lang), lang),
                        GENERATED)
+        write_document(os.path.join(xml, "properties_%s.xml" % lang), screens.properties(E, lang), GENERATED)
     # Documents the program writes back: in the system writer's own layout, so that an unchanged
     # document is never rewritten.
     write(os.path.join(root_dir, "publisher", "app.xml"),

@@ -17,9 +17,11 @@ import canvas
 import cells
 import documents
 import fonts
+import hud
 import levels
 import music
 import scores
+import screens
 import sounds
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -46,6 +48,7 @@ def main(stage, make_anim_table):
     sounds.generate(data)
     music.generate(data)
     game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data) + buyers.generate(data)
+    game_images += screens.generate(data) + hud.generate(data, make_anim_table)
     documents.generate(stage, game_images)
     levels.generate(stage)
     scores.generate(stage)

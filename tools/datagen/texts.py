@@ -284,6 +284,10 @@ def _child(element, name):
     return c
 
 
+# Sections whose texts the screens' generator measured for its layout.
+LAID_OUT_BY_SCREENS = ("buttons", "headers", "options", "level_complete")
+
+
 def add_texts(root, lang):
     """Adds the game's texts of the language to the document whose top element is `root`."""
     column = {"en": 0, "ru": 1}[lang]
@@ -295,10 +299,21 @@ def add_texts(root, lang):
         element = root
         for name in path[1:-1]:
             element = _child(element, name)
+        # Labels the screens' generator already wrote stay (it laid its buttons and rows out by
+        # their widths); every other text of both is this module's, which keeps the placeholders.
+        keep = path[1] in LAID_OUT_BY_SCREENS
         if path[-1].startswith("@"):
-            if any(k == path[-1][1:] for k, _ in element.attrs):
-                raise ValueError("a text key given twice: " + key)
-            element.attrs.append((path[-1][1:], value))
+            name = path[-1][1:]
+            if any(k == name for k, _ in element.attrs):
+                if not keep:
+                    element.attrs = [(k, value if k == name else v) for k, v in element.attrs]
+                continue
+            element.attrs.append((name, value))
         else:
+            old = [c for c in element.children if getattr(c, "name", None) == path[-1]]
+            if old:
+                if not keep:
+                    old[0].text = value
+                continue
             element.children.append(TextElement(path[-1], value))
     return root

@@ -1,0 +1,197 @@
+// The menu screens over the shipped data of each language: every screen builds from the shipped
+// skin, texts and language properties without a missing key, every widget it places lies inside
+// its dialog, apart from the others, and the dialog on the screen, the pieces read through optional
+// look-ups (check boxes, sliders, page arrows, the publisher badge) exist, and the drawn dialog
+// covers its area.
+#include "../petalines/screens/menu_fixture.h"
+#include "dialog_checks.h"
+#include "kit/widgets/widget.h"
+#include "petalines/screens/high_score_screen.h"
+#include "petalines/screens/main_menu_screen.h"
+#include "petalines/screens/menu_exit_screen.h"
+#include "petalines/screens/message_screen.h"
+#include "petalines/screens/new_user_screen.h"
+#include "petalines/screens/start_location_screen.h"
+#include "petalines/screens/user_selection_screen.h"
+#include "shipped_skin.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace velto::petalines;
+using data_test::LanguageProperties;
+using data_test::ShippedSkin;
+
+struct StartSession : StartLocationSession {
+    User* current_user() override { return &user; }
+    void switch_level(const std::string&, std::int32_t) override {}
+    User user;
+};
+
+class MenuScreens : public ::testing::TestWithParam<const char*> {
+protected:
+    MenuScreens() : shipped(GetParam()), properties(GetParam())
+    {
+        test_support::GuiDriver::set_area(manager(), 800, 600);
+        velto::kit::set_screen_size(800, 600);
+        shipped.app().mWidth = 800;
+        shipped.app().mHeight = 600;
+        shipped.app().mFrameTime = 100;  // the push effects run their course in a few frames
+    }
+    ~MenuScreens() override { system.discard_all(); }
+
+    Kit::WidgetManager& manager() { return *shipped.app().mWidgetManager; }
+    void frame(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            system.calculate();
+            driver.update();
+        }
+    }
+    void log_in(const char* name)
+    {
+        session.users().save_user(session.users().create_user(name));
+        session.current = session.users().load_user(name);
+    }
+
+    // Checks the top screen (see dialog_checks.h).
+    void check_top(const std::string& name, bool apart = true)
+    {
+        auto* screen = dynamic_cast<velto::kit::BasicScreen*>(system.top().get());
+        ASSERT_NE(screen, nullptr);
+        data_test::check_dialog(manager(), *screen, std::string(GetParam()) + "_" + name, apart);
+    }
+
+    // Pushes an overlay over an empty stack, checks it and takes it away again.
+    void check_overlay(const std::string& name, const boost::shared_ptr<velto::kit::BasicScreen>& screen)
+    {
+        system.push_overlay(screen);
+        frame(3);
+        check_top(name);
+        system.discard_all();
+        frame(1);
+    }
+
+    ShippedSkin shipped;
+    LanguageProperties properties;
+    test_support::TempDir profiles;
+    velto::kit::ScreenSystem system{&manager(), nullptr};
+    test_support::GuiDriver driver{manager()};
+    menu_test::FakeApp app{system};
+    menu_test::FakeSession session{app, profiles.path().string()};
+};
+
+TEST_P(MenuScreens, EveryMenuDialogBuildsFromTheShippedDataAndStaysInsideItsBackground)
+{
+    velto::kit::Skin& skin = *velto::kit::skin();
+    const std::vector<std::pair<std::string, std::function<boost::shared_ptr<velto::kit::BasicScreen>()>>> dialogs = {
+        {"message_ok",
+         [&] {
+             return boost::make_shared<MessageScreen>(app, MessageScreen::ButtonSet::ok,
+                                                      skin.text("root/survival_disabled/@text"),
+                                                      MessageScreen::ResultCallback());
+         }},
+        {"message_yes_no",
+         [&] {
+             return boost::make_shared<MessageScreen>(app, MessageScreen::ButtonSet::yes_no,
+                                                      skin.text("root/rotate_ill_warning/@text"),
+                                                      MessageScreen::ResultCallback());
+         }},
+        {"menu_exit", [&] { return boost::make_shared<MenuExitScreen>(app, boost::function<void()>()); }},
+        {"highscores", [&] { return boost::make_shared<HighScoresScreen>(app, "adventure", 2, 4200); }},
+        {"select_user", [&] { return boost::make_shared<SelectUserScreen>(session, false); }},
+        {"new_user", [&] { return boost::make_shared<NewUserScreen>(session); }},
+    };
+    for (const char* name : {"Ann", "Boris", "Clementine"})
+        session.users().save_user(session.users().create_user(name));
+    for (const char* table : {"adventure", "survival"})
+        for (int i = 0; i < 10; ++i)
+            app.tables[table].insert(HighScoreEntry{"Player " + std::to_string(i + 1), 9000 - i * 700, i == 1});
+    for (const auto& [name, make] : dialogs) {
+        boost::shared_ptr<velto::kit::BasicScreen> screen;
+        ASSERT_NO_THROW(screen = make()) << name;
+        check_overlay(name, screen);
+    }
+}
+
+TEST_P(MenuScreens, TheMainMenuShowsItsTitleButtonsAndPublisherBadge)
+{
+    velto::kit::Skin& skin = *velto::kit::skin();
+    for (const char* state : {"normal", "active", "selected"})
+        EXPECT_TRUE(skin.find_image(std::string("root/main_menu/publisher/") + state)) << state;
+    log_in("Ann");
+    boost::shared_ptr<MainMenuScreen> menu;
+    ASSERT_NO_THROW(menu = boost::make_shared<MainMenuScreen>(session));
+    system.push(menu);
+    frame(6);
+    ASSERT_EQ(menu->fader(), nullptr);
+    EXPECT_TRUE(menu->logoff_button().is_visible());
+    check_top("main_menu", false);  // the hand areas lie over the buttons
+}
+
+TEST_P(MenuScreens, TheStartLocationDialogOfTheFirstLocationHasItsPortraitPagesAndArrows)
+{
+    velto::kit::Skin& skin = *velto::kit::skin();
+    for (const char* arrow : {"dialog_prev", "dialog_next"})
+        for (const char* state : {"normal", "active", "selected", "disabled"})
+            EXPECT_TRUE(skin.find_image(std::string("root/start_location/") + arrow + "/" + state)) << arrow << state;
+    EXPECT_TRUE(skin.find_image("root/start_location/grandma_home"));
+    EXPECT_TRUE(skin.text_exists("root/start_location/grandma_home/p0/@ph1"));
+    StartSession start;
+    IntroReadMap read_map;
+    boost::shared_ptr<StartLocationScreen> screen;
+    ASSERT_NO_THROW(screen = boost::make_shared<StartLocationScreen>(start, "grandma_home", 0, read_map, true));
+    system.push_overlay(screen);
+    frame(3);
+    // The arrows take their places from the language properties; the right one turns the pages.
+    Kit::WidgetContainer* dialog = screen->control()->get_widget();
+    std::vector<Kit::Widget*> arrows;
+    for (Kit::Widget* child : dialog->mWidgets)
+        if (child->mWidth == 40 && child->mHeight == 40)
+            arrows.push_back(child);
+    ASSERT_EQ(arrows.size(), 2u);
+    Kit::Widget* next = arrows[0]->mX > arrows[1]->mX ? arrows[0] : arrows[1];
+    for (int page = 0; page < 2; ++page) {
+        driver.click(dialog->mX + next->mX + 20, dialog->mY + next->mY + 20);
+        frame(2);
+    }
+    EXPECT_TRUE(StartLocationScreen::is_intro_read(read_map, "grandma_home", 0)) << "the last page was not reached";
+    check_top("start_location");
+}
+
+TEST_P(MenuScreens, TheOptionsKeysAreAllShipped)
+{
+    velto::kit::Skin& skin = *velto::kit::skin();
+    const std::string root = "root/options/";
+    for (const char* box : {"fullscreen", "acceleration", "custom_cursor", "show_how_to_screen"})
+        for (const char* state : {"normal", "active", "selected", "disabled"})
+            for (const char* prefix : {"/", "/checked-"})
+                EXPECT_TRUE(skin.find_image(root + box + prefix + state)) << box << prefix << state;
+    for (const char* slider : {"music_volume", "sound_volume"}) {
+        EXPECT_TRUE(skin.find_image(root + slider + "/track")) << slider;
+        EXPECT_TRUE(skin.find_image(root + slider + "/thumb")) << slider;
+    }
+    EXPECT_TRUE(skin.find_image(root + "background"));
+    for (const char* font : {"root/button/normal/font", "root/fonts/headers", "root/options/labels/font"})
+        EXPECT_TRUE(skin.find_font(font)) << font;
+    for (const char* text : {"root/options/@title", "root/options/music_volume/@text",
+                             "root/options/sound_volume/@text", "root/options/fullscreen/@text",
+                             "root/options/acc/@text", "root/options/custom_cursor/@text", "root/options/how_to/@text"})
+        EXPECT_TRUE(skin.text_exists(text)) << text;
+    for (const char* place : {"music_volume", "sound_volume", "fullscreen", "acceleration", "custom_cursor",
+                              "show_how_to_screen", "ok", "cancel", "title", "music_volume_text", "sound_volume_text"})
+        EXPECT_TRUE(skin.attribute_exists(root + place, "position")) << place;
+    for (const char* text : {"fullscreen_text", "acc_text", "custom_cursor_text", "how_to_text"})
+        EXPECT_TRUE(skin.attribute_exists(root + text, "dimensions")) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuScreens, ::testing::Values("en", "ru"));
+
+}  // namespace
