@@ -9,6 +9,9 @@
 #include "kit/sound/dsound_manager.h"
 #include "kit/util/random.h"
 #include "petalines/board/cell_grid.h"
+#include "petalines/controls/board_control.h"
+#include "petalines/controls/board_control_selection.h"
+#include "petalines/levels/levels_desc.h"
 #include "petalines/view/back_board_image.h"
 #include "petalines/view/cell_skin.h"
 #include "velto/kit/gui/skin/skin.h"
@@ -17,12 +20,14 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -137,6 +142,93 @@ TEST(GameArt, TheCellSkinOfEveryDeclaredSetLoadsFromTheShippedSkinOfEachLanguage
                     }
                 }
             }
+        }
+    }
+}
+
+// Every level of both modes, read with the game's own reader.
+std::vector<LevelDesc> shipped_levels()
+{
+    std::vector<LevelDesc> out;
+    for (const char* mode : {"root/adventure", "root/survival"}) {
+        const LevelsDesc levels(mode);
+        for (const auto& [name, location] : levels.locations())
+            out.insert(out.end(), location.levels.begin(), location.levels.end());
+    }
+    return out;
+}
+
+std::string where(const LevelDesc& level) { return level.location + "[" + std::to_string(level.index) + "]"; }
+
+TEST(GameArt, EveryLevelFindsItsCellSkinAndBackgroundAndItsBoardFitsItsArea)
+{
+    for (const char* lang : {"en", "ru"}) {
+        ShippedSkin shipped(lang);
+        const std::vector<LevelDesc> levels = shipped_levels();
+        ASSERT_GT(levels.size(), 20u) << lang;
+        for (const LevelDesc& level : levels) {
+            const std::string what = std::string(lang) + " " + where(level);
+            const BoardDesc& board = level.board;
+            CellSkin skin;
+            ASSERT_NO_THROW(skin.load(level.petalines_set, level.skin_size_set, {board.position.x, board.position.y},
+                                      {board.dimensions.x, board.dimensions.y}))
+                << what << " " << level.petalines_set << "/" << level.skin_size_set;
+            EXPECT_FALSE(level.background.empty()) << what;
+            EXPECT_TRUE(velto::kit::skin()->find_image("root/game/background/" + level.background))
+                << what << " " << level.background;
+            // The board's area holds every cell the board has, and no more than half a cell
+            // spare on any side: the board control's area is where the pointer selects.
+            int right = 0, bottom = 0;
+            for (int y = 0; y < board.height; ++y)
+                for (int x = 0; x < board.width; ++x) {
+                    const auto at = skin.cell_position(x, y);
+                    right = std::max(right, at.x + skin.cell_size().width);
+                    bottom = std::max(bottom, at.y + skin.cell_size().height);
+                }
+            EXPECT_GE(board.dimensions.x, right) << what;
+            EXPECT_GE(board.dimensions.y, bottom) << what;
+            EXPECT_LE(board.dimensions.x, right + skin.half_cell_width()) << what;
+            EXPECT_LE(board.dimensions.y, bottom + skin.cell_size().height / 2) << what;
+        }
+    }
+}
+
+// The first lesson blits the selection marker by hand at fixed screen points; they must be the
+// points where the game itself draws the marker of the taught triangles, and the marker must
+// cover the three cells the veil's holes show.
+TEST(GameArt, TheFirstLessonsMarkersLieWhereTheGameDrawsTheTaughtTriangles)
+{
+    ShippedSkin shipped("en");
+    const LevelsDesc adventure("root/adventure");
+    const LevelDesc& first = adventure.level("grandma_home", 0);
+    CellSkin skin;
+    skin.load(first.petalines_set, first.skin_size_set, {first.board.position.x, first.board.position.y},
+              {first.board.dimensions.x, first.board.dimensions.y});
+    ASSERT_EQ(skin.origin().x, 145);
+    ASSERT_EQ(skin.origin().y, 50);
+    const SelectionSkin geometry(skin);
+    const std::vector<SelectionTriangle> triangles = build_triangle_table(first.board.width, first.board.height,
+                                                                          geometry);
+    struct Lesson {
+        CellIndex first, second, third;
+        int x, y;  // where the lesson blits the marker
+    };
+    for (const Lesson& lesson : {Lesson{{4, 7}, {5, 7}, {5, 8}, 370, 365}, Lesson{{0, 6}, {1, 6}, {0, 7}, 145, 320}}) {
+        const auto taught = std::find_if(triangles.begin(), triangles.end(), [&](const SelectionTriangle& t) {
+            return t.first == lesson.first && t.second == lesson.second && t.third == lesson.third;
+        });
+        ASSERT_NE(taught, triangles.end()) << lesson.x << "," << lesson.y;
+        ASSERT_EQ(taught->type, selection_down);
+        const auto offset = skin.selection_offset(taught->type);
+        EXPECT_EQ(taught->centre.x + offset.x, lesson.x);
+        EXPECT_EQ(taught->centre.y + offset.y, lesson.y);
+        const Kit::ImagePtr marker = skin.selection_image(taught->type);
+        for (const CellIndex& cell : {lesson.first, lesson.second, lesson.third}) {
+            const auto at = skin.origin() + skin.cell_position(cell.x, cell.y);
+            EXPECT_TRUE(at.x >= lesson.x && at.y >= lesson.y &&
+                        at.x + skin.cell_size().width <= lesson.x + marker->GetWidth() &&
+                        at.y + skin.cell_size().height <= lesson.y + marker->GetHeight())
+                << cell.x << "," << cell.y << " outside the marker " << sizes_text(marker);
         }
     }
 }
