@@ -6,6 +6,7 @@
 #include "current_folder.h"
 #include "kit/app/app_test_fixture.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/graphics/rect.h"
 #include "kit/sound/dsound_manager.h"
 #include "kit/util/random.h"
 #include "petalines/board/cell_grid.h"
@@ -14,9 +15,12 @@
 #include "petalines/levels/levels_desc.h"
 #include "petalines/view/back_board_image.h"
 #include "petalines/view/cell_skin.h"
+#include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/spots/animation_spot.h"
 #include "velto/kit/resources/resource_manager.h"
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -229,6 +233,106 @@ TEST(GameArt, TheFirstLessonsMarkersLieWhereTheGameDrawsTheTaughtTriangles)
                         at.x + skin.cell_size().width <= lesson.x + marker->GetWidth() &&
                         at.y + skin.cell_size().height <= lesson.y + marker->GetHeight())
                 << cell.x << "," << cell.y << " outside the marker " << sizes_text(marker);
+        }
+    }
+}
+
+bool inside(const velto::math::Point2<int>& at, const velto::math::Dimensions2<int>& size, int width, int height)
+{
+    return at.x >= 0 && at.y >= 0 && size.width > 0 && size.height > 0 && at.x + size.width <= width &&
+           at.y + size.height <= height;
+}
+
+// The adventure map reads these keys as it builds itself; a missing image of an open location
+// stops the map with the skin's error.
+TEST(GameArt, TheAdventureMapFindsItsPiecesForEveryLocation)
+{
+    for (const char* lang : {"en", "ru"}) {
+        SCOPED_TRACE(lang);
+        ShippedSkin shipped(lang);
+        velto::kit::Skin& skin = *velto::kit::skin();
+        const Kit::ImagePtr map = skin.find_image("root/global_map/bkg");
+        ASSERT_TRUE(map);
+        // Larger than the screen both ways, since the map scrolls, and opaque.
+        EXPECT_GT(map->GetWidth(), 800);
+        EXPECT_GT(map->GetHeight(), 600);
+        const std::uint32_t* bits = static_cast<Kit::MemoryImage*>(map.get())->GetBits();
+        int see_through = 0;
+        for (int i = 0; i < map->GetWidth() * map->GetHeight(); ++i)
+            see_through += (bits[i] >> 24) != 0xFF;
+        EXPECT_EQ(see_through, 0);
+
+        // Every location's spot lies on the map; no two spots overlap.
+        const LevelsDesc adventure("root/adventure");
+        ASSERT_TRUE(adventure.locations().count("grandma_home"));
+        std::vector<std::pair<std::string, Kit::Rect>> spots;
+        for (const auto& [name, location] : adventure.locations()) {
+            const std::string key = "root/global_map/locations/" + location.map;
+            const Kit::ImagePtr spot = skin.find_image(key);
+            ASSERT_TRUE(spot) << key;
+            const auto at = skin.position(key);
+            EXPECT_TRUE(inside(at, {spot->GetWidth(), spot->GetHeight()}, map->GetWidth(), map->GetHeight())) << key;
+            const Kit::Rect rect(at.x, at.y, spot->GetWidth(), spot->GetHeight());
+            for (const auto& [other, other_rect] : spots) {
+                const Kit::Rect common = rect.Intersection(other_rect);
+                EXPECT_FALSE(common.mWidth > 0 && common.mHeight > 0) << key << " covers " << other;
+            }
+            spots.push_back({location.map, rect});
+        }
+
+        // The navigator lies on the screen; its locations area, texts and tooltip areas on its
+        // bar; every location's point, shrunk to the area's height, fits side by side in the area.
+        const std::string navigator = "root/global_map/map_navigator";
+        const Kit::ImagePtr bar = skin.find_image(navigator + "/bar");
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(inside(skin.position(navigator), skin.dimensions(navigator), 800, 600));
+        EXPECT_TRUE(inside({0, 0}, {bar->GetWidth(), bar->GetHeight()}, skin.dimensions(navigator).width,
+                           skin.dimensions(navigator).height));
+        const auto area = skin.dimensions(navigator + "/locations");
+        for (const char* part : {"/locations", "/points_tooltip_area", "/gold_tooltip_area"})
+            EXPECT_TRUE(inside(skin.position(navigator + part), skin.dimensions(navigator + part), bar->GetWidth(),
+                               bar->GetHeight()))
+                << part;
+        for (const char* part : {"/points_text", "/gold_text"}) {
+            const auto at = skin.position(navigator + part);
+            EXPECT_TRUE(at.x > 0 && at.y > 0 && at.x < bar->GetWidth() && at.y < bar->GetHeight()) << part;
+            EXPECT_GT(skin.color(navigator + part).mAlpha, 0) << part;
+        }
+        EXPECT_TRUE(skin.find_font("root/fonts/game_stat"));
+        int row = 0;
+        for (const auto& [name, rect] : spots) {
+            const Kit::ImagePtr spot = skin.image("root/global_map/locations/" + name);
+            row += spot->GetHeight() <= area.height
+                       ? spot->GetWidth()
+                       : static_cast<int>(static_cast<float>(spot->GetWidth()) * area.height / spot->GetHeight() +
+                                          0.5f);
+        }
+        EXPECT_LE(row, area.width);
+        for (const char* point : {"root/global_map/locations_hint_baloon", "root/global_map/new_bonus_hint_baloon"})
+            EXPECT_TRUE(inside(skin.position(point), {1, 1}, 800, 600)) << point;
+
+        // The four sparkles play once through several frames and end, as the common properties
+        // tell them.
+        const velto::kit::PropertyManagerSelecterPtr properties =
+            boost::make_shared<velto::kit::PropertyManagerSelecter>();
+        properties->register_property_manager(velto::kit::common_property_manager_id, "xml/properties.xml");
+        velto::kit::set_property_manager_selecter(properties);
+        struct Unset {
+            ~Unset() { velto::kit::set_property_manager_selecter(nullptr); }
+        } unset;
+        for (int k = 0; k < 4; ++k) {
+            const std::string key = "root/highlight_location/t" + std::to_string(k);
+            velto::kit::AnimationSpot sparkle;
+            ASSERT_NO_THROW(velto::kit::AnimationSpot::load(sparkle, key)) << key;
+            EXPECT_GE(sparkle.get_frame_count(), 8) << key;
+            EXPECT_GT(sparkle.get_play_time(), 0.3f) << key;
+            EXPECT_FALSE(sparkle.is_looping()) << key;
+            const auto frame = sparkle.get_animation_dimensions();
+            EXPECT_TRUE(frame.width > 0 && frame.width <= 64 && frame.height > 0 && frame.height <= 64) << key;
+            sparkle.play();
+            for (int step = 0; step < 100 && sparkle.is_playing(); ++step)
+                sparkle.calculate(0.032f);
+            EXPECT_FALSE(sparkle.is_playing()) << key;
         }
     }
 }

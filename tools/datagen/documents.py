@@ -161,10 +161,12 @@ def butterfly():
 
 
 def skin(lang):
+    import map_art  # it builds its elements with this module's E
     progress_w, progress_h = art.PROGRESS_SIZE
     c = skin_color
     return E("root", None,
              cell_skin(),
+             *map_art.skin_elements(),
              # The board's background covers the screen; the board's pieces are placed within it.
              E("back_board", {"position": "0,0", "dimensions": "800,600"}),
              select_bonus_control(),
@@ -225,8 +227,9 @@ def properties():
     def sides(name, values):
         return E(name, dict(zip(("left", "top", "right", "bottom"), (str(v) for v in values))))
 
+    import map_art
     tb, bb = art.TOOLTIP_BORDER, art.BALOON_BORDER
-    return E("root", None, E("tooltips", None,
+    return E("root", None, *map_art.properties_elements(), E("tooltips", None,
                              E("tooltip", None, sides("border", tb), sides("padding", (12, 8, 12, 10))),
                              E("baloon", None, sides("border", bb), sides("padding", (18, 12, 18, 30))),
                              E("buyer_baloon", None, sides("border", buyers.BUYER_BALOON_BORDER),

@@ -18,6 +18,7 @@ import cells
 import documents
 import fonts
 import levels
+import map_art
 import music
 import scores
 import sounds
@@ -46,6 +47,7 @@ def main(stage, make_anim_table):
     sounds.generate(data)
     music.generate(data)
     game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data) + buyers.generate(data)
+    game_images += map_art.generate(data, make_anim_table)
     documents.generate(stage, game_images)
     levels.generate(stage)
     scores.generate(stage)
