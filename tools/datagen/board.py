@@ -159,30 +159,40 @@ def _cottage(cr, x, y, s):
     cr.fill()
 
 
+def snowy_peak(cr, x, top, base, half, light, dark, outline=False):
+    """One mountain from base up to its top at x, half wide at its foot, lit from the top, its
+    top quarter under snow with a ragged lower edge."""
+    cr.move_to(x - half, base)
+    cr.line_to(x, top)
+    cr.line_to(x + half, base)
+    cr.close_path()
+    cr.set_source(canvas.vertical_gradient(top, base, light, dark))
+    if outline:
+        cr.fill_preserve()
+        cr.set_source_rgba(*rgb(INK, 0.5))
+        cr.set_line_width(2)
+        cr.stroke()
+    else:
+        cr.fill()
+    k = 0.28
+    sx, sy = half * k, (base - top) * k
+    cr.move_to(x, top)
+    cr.line_to(x + sx, top + sy)
+    cr.line_to(x + sx * 0.4, top + sy * 0.8)
+    cr.line_to(x, top + sy * 1.05)
+    cr.line_to(x - sx * 0.45, top + sy * 0.75)
+    cr.line_to(x - sx, top + sy)
+    cr.close_path()
+    cr.set_source_rgba(*rgb(WHITE, 0.95))
+    cr.fill()
+
+
 def _peaks(cr, w, h, rnd):
     """A row of mountains with snow caps behind the far hills."""
     x = -60
     while x < w + 60:
         top, half = h * rnd.uniform(0.14, 0.26), rnd.uniform(110, 170)
-        base = h * 0.55
-        cr.move_to(x - half, base)
-        cr.line_to(x, top)
-        cr.line_to(x + half, base)
-        cr.close_path()
-        cr.set_source(canvas.vertical_gradient(top, base, (170, 160, 196), (128, 116, 150)))
-        cr.fill()
-        # the snow: the top quarter of the peak with a ragged lower edge
-        k = 0.28
-        sx, sy = half * k, (base - top) * k
-        cr.move_to(x, top)
-        cr.line_to(x + sx, top + sy)
-        cr.line_to(x + sx * 0.4, top + sy * 0.8)
-        cr.line_to(x, top + sy * 1.05)
-        cr.line_to(x - sx * 0.45, top + sy * 0.75)
-        cr.line_to(x - sx, top + sy)
-        cr.close_path()
-        cr.set_source_rgba(*rgb(WHITE, 0.95))
-        cr.fill()
+        snowy_peak(cr, x, top, h * 0.55, half, (170, 160, 196), (128, 116, 150))
         x += half * rnd.uniform(0.9, 1.3)
 
 
