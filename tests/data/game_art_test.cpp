@@ -337,6 +337,19 @@ TEST(GameArt, TheAdventureMapFindsItsPiecesForEveryLocation)
     }
 }
 
+// The start screen shows the location's own picture unless a level's texts name another.
+TEST(GameArt, EveryLocationHasItsStartScreenPicture)
+{
+    ShippedSkin shipped("en");
+    const LevelsDesc adventure("root/adventure");
+    for (const auto& [name, location] : adventure.locations()) {
+        const Kit::ImagePtr picture = velto::kit::skin()->find_image("root/start_location/" + name);
+        ASSERT_TRUE(picture) << name;
+        EXPECT_TRUE(picture->GetWidth() >= 64 && picture->GetWidth() <= 400) << name;
+        EXPECT_TRUE(picture->GetHeight() >= 64 && picture->GetHeight() <= 300) << name;
+    }
+}
+
 // Alpha of a pixel of a cell image.
 std::uint32_t alpha_at(const Kit::ImagePtr& image, int x, int y)
 {

@@ -73,14 +73,42 @@ PICTURE_SIDE = 450
 PICTURE_CROPS = {"grandma_home": (350, 110), "castle": (0, 50), "mountain": (200, 60)}
 
 
+def _landscape(name):
+    looks = {n: look for n, *look in board.BACKGROUNDS}
+    return board.background(name, *looks.get(name, PREHISTORY_LOOK))
+
+
 def _location_picture(name, size):
     """The location's landscape, cut to a square around its motif and shrunk to size."""
-    looks = {n: look for n, *look in board.BACKGROUNDS}
-    look = looks.get(name, PREHISTORY_LOOK)
-    picture = board.background(name, *look)
     x, y = PICTURE_CROPS.get(name, (235, 130))
     box = (x, y, x + PICTURE_SIDE, y + PICTURE_SIDE)
-    return picture.crop(box).resize((size, size), Image.LANCZOS).convert("RGBA")
+    return _landscape(name).crop(box).resize((size, size), Image.LANCZOS).convert("RGBA")
+
+
+# The start screen's picture of a location: its landscape whole, in a cream frame with rounded
+# corners and the house shadow.
+START_PICTURE_SIZE = (240, 184)
+
+
+def start_picture(name):
+    w, h = START_PICTURE_SIZE
+    frame, inner = 6, 12
+    s, cr = surface(w, h)
+    canvas.panel(cr, 2, 2, w - 6, h - 7, 18, CREAM, CREAM_SHADE, gloss=False)
+    image = canvas.to_image(s)
+    pw, ph = w - 6 - 2 * frame, h - 7 - 2 * frame
+    picture = _landscape(name).resize((pw, ph), Image.LANCZOS).convert("RGBA")
+    mask = Image.new("L", (pw, ph), 0)
+    ImageDraw.Draw(mask).rounded_rectangle((0, 0, pw - 1, ph - 1), radius=inner, fill=255)
+    picture.putalpha(mask)
+    image.alpha_composite(picture, (2 + frame, 2 + frame))
+    s2, cr = surface(w, h)
+    rounded_rect(cr, 2 + frame, 2 + frame, pw, ph, inner)
+    cr.set_source_rgba(*rgb(INK))
+    cr.set_line_width(1.5)
+    cr.stroke()
+    image.alpha_composite(canvas.to_image(s2))
+    return image
 
 
 def medallion(name, highlighted):
@@ -345,6 +373,8 @@ def generate(data_dir, make_anim_table):
     for name, _ in LOCATIONS:
         add("root/global_map/locations/" + name, "location_%s.png" % name, medallion(name, True))
     add("root/global_map/map_navigator/bar", "navigator_bar.png", navigator_bar())
+    for name, _ in LOCATIONS:
+        add("root/start_location/" + name, "start_%s.png" % name, start_picture(name))
     for k, (colour, size, frames, _) in enumerate(SPARKLE_VARIANTS):
         strip, table = sparkle(colour, size, frames)
         add("root/highlight_location/t%d" % k, "sparkle_%d.png" % k, strip)
