@@ -12,6 +12,8 @@
 #include "petalines/board/cell_grid.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
+#include "petalines/controls/level_kinds/fairy_bonds.h"
+#include "petalines/controls/level_kinds/fairy_control.h"
 #include "petalines/levels/levels_desc.h"
 #include "petalines/view/back_board_image.h"
 #include "petalines/view/cell_skin.h"
@@ -243,6 +245,34 @@ bool inside(const velto::math::Point2<int>& at, const velto::math::Dimensions2<i
            at.y + size.height <= height;
 }
 
+// The shipped common properties, where the animations read their play time and looping, for
+// the life of the object.
+class CommonProperties {
+public:
+    CommonProperties()
+    {
+        const velto::kit::PropertyManagerSelecterPtr selecter =
+            boost::make_shared<velto::kit::PropertyManagerSelecter>();
+        selecter->register_property_manager(velto::kit::common_property_manager_id, "xml/properties.xml");
+        velto::kit::set_property_manager_selecter(selecter);
+    }
+    ~CommonProperties() { velto::kit::set_property_manager_selecter(nullptr); }
+};
+
+// Loaded from the skin with its properties, it plays through and ends, or loops for good.
+void expect_plays(const std::string& key, bool loops, int min_frames)
+{
+    velto::kit::AnimationSpot spot;
+    ASSERT_NO_THROW(velto::kit::AnimationSpot::load(spot, key)) << key;
+    EXPECT_GE(spot.get_frame_count(), min_frames) << key;
+    EXPECT_GT(spot.get_play_time(), 0.3f) << key;
+    EXPECT_EQ(spot.is_looping(), loops) << key;
+    spot.play();
+    for (int step = 0; step < 200 && spot.is_playing(); ++step)
+        spot.calculate(0.032f);
+    EXPECT_EQ(spot.is_playing(), loops) << key;
+}
+
 // The adventure map reads these keys as it builds itself; a missing image of an open location
 // stops the map with the skin's error.
 TEST(GameArt, TheAdventureMapFindsItsPiecesForEveryLocation)
@@ -313,26 +343,14 @@ TEST(GameArt, TheAdventureMapFindsItsPiecesForEveryLocation)
 
         // The four sparkles play once through several frames and end, as the common properties
         // tell them.
-        const velto::kit::PropertyManagerSelecterPtr properties =
-            boost::make_shared<velto::kit::PropertyManagerSelecter>();
-        properties->register_property_manager(velto::kit::common_property_manager_id, "xml/properties.xml");
-        velto::kit::set_property_manager_selecter(properties);
-        struct Unset {
-            ~Unset() { velto::kit::set_property_manager_selecter(nullptr); }
-        } unset;
+        const CommonProperties properties;
         for (int k = 0; k < 4; ++k) {
             const std::string key = "root/highlight_location/t" + std::to_string(k);
+            expect_plays(key, false, 8);
             velto::kit::AnimationSpot sparkle;
-            ASSERT_NO_THROW(velto::kit::AnimationSpot::load(sparkle, key)) << key;
-            EXPECT_GE(sparkle.get_frame_count(), 8) << key;
-            EXPECT_GT(sparkle.get_play_time(), 0.3f) << key;
-            EXPECT_FALSE(sparkle.is_looping()) << key;
+            velto::kit::AnimationSpot::load(sparkle, key);
             const auto frame = sparkle.get_animation_dimensions();
             EXPECT_TRUE(frame.width > 0 && frame.width <= 64 && frame.height > 0 && frame.height <= 64) << key;
-            sparkle.play();
-            for (int step = 0; step < 100 && sparkle.is_playing(); ++step)
-                sparkle.calculate(0.032f);
-            EXPECT_FALSE(sparkle.is_playing()) << key;
         }
     }
 }
@@ -347,6 +365,55 @@ TEST(GameArt, EveryLocationHasItsStartScreenPicture)
         ASSERT_TRUE(picture) << name;
         EXPECT_TRUE(picture->GetWidth() >= 64 && picture->GetWidth() <= 400) << name;
         EXPECT_TRUE(picture->GetHeight() >= 64 && picture->GetHeight() <= 300) << name;
+    }
+}
+
+// The fairy of every fairy level stands in a loop and flies once; each of her bonds reaches
+// the middle of the board cell it belongs to.
+TEST(GameArt, TheFairyOfEveryTypeStandsFliesAndIsBoundToHerCells)
+{
+    ShippedSkin shipped("en");
+    const CommonProperties properties;
+    std::set<std::string> types = {"red", "blue"};
+    std::vector<LevelDesc> fairy_levels;
+    for (const LevelDesc& level : shipped_levels())
+        if (level.mode == "fairy") {
+            types.insert(level.fairy_type);
+            fairy_levels.push_back(level);
+        }
+    ASSERT_FALSE(fairy_levels.empty());
+    velto::kit::Skin& skin = *velto::kit::skin();
+    const auto control = skin.position("root/fairy");
+    const auto area = skin.dimensions("root/fairy");
+    EXPECT_TRUE(inside(control, area, 800, 600));
+    for (const std::string& type : types) {
+        SCOPED_TRACE(type);
+        FairyLooks looks;
+        ASSERT_NO_THROW(looks = FairyLooks::from_skin("root/fairy", type));
+        expect_plays("root/fairy/stand/" + type, true, 8);
+        expect_plays("root/fairy/fly/" + type, false, 8);
+        ASSERT_EQ(looks.bonds.size(), static_cast<std::size_t>(FairyBonds::bond_count));
+    }
+    const FairyLooks looks = FairyLooks::from_skin("root/fairy", "red");
+    for (const LevelDesc& level : fairy_levels) {
+        SCOPED_TRACE(where(level));
+        CellSkin cells;
+        cells.load(level.petalines_set, level.skin_size_set, {level.board.position.x, level.board.position.y},
+                   {level.board.dimensions.x, level.board.dimensions.y});
+        const FairyBonds bonds;
+        for (const auto& [cell, index] : bonds.cells()) {
+            const FairyLooks::Picture& bond = looks.bonds[static_cast<std::size_t>(index)];
+            ASSERT_TRUE(bond.image) << index;
+            const auto middle = cells.origin() + cells.cell_position(cell.x, cell.y) +
+                                velto::math::Point2<int>{cells.cell_size().width / 2, cells.cell_size().height / 2};
+            const auto at = control + bond.position;
+            EXPECT_TRUE(middle.x >= at.x && middle.y >= at.y && middle.x < at.x + bond.image->GetWidth() &&
+                        middle.y < at.y + bond.image->GetHeight())
+                << "bond " << index << " misses cell " << cell.x << "," << cell.y;
+            EXPECT_TRUE(
+                inside(bond.position, {bond.image->GetWidth(), bond.image->GetHeight()}, area.width, area.height))
+                << "bond " << index;
+        }
     }
 }
 

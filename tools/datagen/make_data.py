@@ -16,6 +16,7 @@ import buyers
 import canvas
 import cells
 import documents
+import fairy_art
 import fonts
 import levels
 import map_art
@@ -47,7 +48,7 @@ def main(stage, make_anim_table):
     sounds.generate(data)
     music.generate(data)
     game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data) + buyers.generate(data)
-    game_images += map_art.generate(data, make_anim_table)
+    game_images += map_art.generate(data, make_anim_table) + fairy_art.generate(data, make_anim_table)
     documents.generate(stage, game_images)
     levels.generate(stage)
     scores.generate(stage)

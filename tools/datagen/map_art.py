@@ -255,6 +255,15 @@ def map_background(medallions):
     return canvas.dither_565(image)
 
 
+def star_path(cr, x, y, r, points=5, inner=0.45):
+    """A star's outline with its first point straight up."""
+    for i in range(2 * points):
+        a = -math.pi / 2 + math.pi * i / points
+        rr = r if i % 2 == 0 else r * inner
+        (cr.move_to if i == 0 else cr.line_to)(x + math.cos(a) * rr, y + math.sin(a) * rr)
+    cr.close_path()
+
+
 def navigator_bar():
     """The navigator's bar: a cream strip with three sunk dusk wells, a star beside the points
     and a coin beside the gold."""
@@ -270,11 +279,7 @@ def navigator_bar():
         cr.stroke()
     # a five-pointed star for the points
     x, y, r = POINTS_WELL[0] + 22, POINTS_WELL[1] + POINTS_WELL[3] / 2.0, 14
-    for i in range(10):
-        a = -math.pi / 2 + math.pi * i / 5
-        rr = r if i % 2 == 0 else r * 0.45
-        (cr.move_to if i == 0 else cr.line_to)(x + math.cos(a) * rr, y + math.sin(a) * rr)
-    cr.close_path()
+    star_path(cr, x, y, r)
     cr.set_source(canvas.vertical_gradient(y - r, y + r, (255, 236, 150), SUN_DARK))
     cr.fill_preserve()
     cr.set_source_rgba(*rgb(INK))
