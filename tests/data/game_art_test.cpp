@@ -4,22 +4,35 @@
 // be told apart by shape and brightness alone, not by hue, and the pieces of the game screen, the
 // bonus bar and the buyers' panel are found under the keys the controls read.
 #include "kit/graphics/memory_image.h"
+#include "kit/graphics/rect.h"
+#include "kit/sound/dsound_manager.h"
 #include "kit/util/random.h"
 #include "petalines/board/cell_grid.h"
+#include "petalines/controls/board_control.h"
+#include "petalines/controls/board_control_selection.h"
+#include "petalines/controls/level_kinds/fairy_bonds.h"
+#include "petalines/controls/level_kinds/fairy_control.h"
+#include "petalines/levels/levels_desc.h"
 #include "petalines/view/back_board_image.h"
 #include "petalines/view/cell_skin.h"
 #include "shipped_skin.h"
+#include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/spots/animation_spot.h"
+#include "velto/kit/resources/resource_manager.h"
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,6 +124,271 @@ TEST(GameArt, TheCellSkinOfEveryDeclaredSetLoadsFromTheShippedSkinOfEachLanguage
                     }
                 }
             }
+        }
+    }
+}
+
+// Every level of both modes, read with the game's own reader.
+std::vector<LevelDesc> shipped_levels()
+{
+    std::vector<LevelDesc> out;
+    for (const char* mode : {"root/adventure", "root/survival"}) {
+        const LevelsDesc levels(mode);
+        for (const auto& [name, location] : levels.locations())
+            out.insert(out.end(), location.levels.begin(), location.levels.end());
+    }
+    return out;
+}
+
+std::string where(const LevelDesc& level) { return level.location + "[" + std::to_string(level.index) + "]"; }
+
+TEST(GameArt, EveryLevelFindsItsCellSkinAndBackgroundAndItsBoardFitsItsArea)
+{
+    for (const char* lang : {"en", "ru"}) {
+        ShippedSkin shipped(lang);
+        const std::vector<LevelDesc> levels = shipped_levels();
+        ASSERT_GT(levels.size(), 20u) << lang;
+        for (const LevelDesc& level : levels) {
+            const std::string what = std::string(lang) + " " + where(level);
+            const BoardDesc& board = level.board;
+            CellSkin skin;
+            ASSERT_NO_THROW(skin.load(level.petalines_set, level.skin_size_set, {board.position.x, board.position.y},
+                                      {board.dimensions.x, board.dimensions.y}))
+                << what << " " << level.petalines_set << "/" << level.skin_size_set;
+            EXPECT_FALSE(level.background.empty()) << what;
+            EXPECT_TRUE(velto::kit::skin()->find_image("root/game/background/" + level.background))
+                << what << " " << level.background;
+            // The board's area holds every cell the board has, and no more than half a cell
+            // spare on any side: the board control's area is where the pointer selects.
+            int right = 0, bottom = 0;
+            for (int y = 0; y < board.height; ++y)
+                for (int x = 0; x < board.width; ++x) {
+                    const auto at = skin.cell_position(x, y);
+                    right = std::max(right, at.x + skin.cell_size().width);
+                    bottom = std::max(bottom, at.y + skin.cell_size().height);
+                }
+            EXPECT_GE(board.dimensions.x, right) << what;
+            EXPECT_GE(board.dimensions.y, bottom) << what;
+            EXPECT_LE(board.dimensions.x, right + skin.half_cell_width()) << what;
+            EXPECT_LE(board.dimensions.y, bottom + skin.cell_size().height / 2) << what;
+        }
+    }
+}
+
+// The first lesson blits the selection marker by hand at fixed screen points; they must be the
+// points where the game itself draws the marker of the taught triangles, and the marker must
+// cover the three cells the veil's holes show.
+TEST(GameArt, TheFirstLessonsMarkersLieWhereTheGameDrawsTheTaughtTriangles)
+{
+    ShippedSkin shipped("en");
+    const LevelsDesc adventure("root/adventure");
+    const LevelDesc& first = adventure.level("grandma_home", 0);
+    CellSkin skin;
+    skin.load(first.petalines_set, first.skin_size_set, {first.board.position.x, first.board.position.y},
+              {first.board.dimensions.x, first.board.dimensions.y});
+    ASSERT_EQ(skin.origin().x, 145);
+    ASSERT_EQ(skin.origin().y, 50);
+    const SelectionSkin geometry(skin);
+    const std::vector<SelectionTriangle> triangles = build_triangle_table(first.board.width, first.board.height,
+                                                                          geometry);
+    struct Lesson {
+        CellIndex first, second, third;
+        int x, y;  // where the lesson blits the marker
+    };
+    for (const Lesson& lesson : {Lesson{{4, 7}, {5, 7}, {5, 8}, 370, 365}, Lesson{{0, 6}, {1, 6}, {0, 7}, 145, 320}}) {
+        const auto taught = std::find_if(triangles.begin(), triangles.end(), [&](const SelectionTriangle& t) {
+            return t.first == lesson.first && t.second == lesson.second && t.third == lesson.third;
+        });
+        ASSERT_NE(taught, triangles.end()) << lesson.x << "," << lesson.y;
+        ASSERT_EQ(taught->type, selection_down);
+        const auto offset = skin.selection_offset(taught->type);
+        EXPECT_EQ(taught->centre.x + offset.x, lesson.x);
+        EXPECT_EQ(taught->centre.y + offset.y, lesson.y);
+        const Kit::ImagePtr marker = skin.selection_image(taught->type);
+        for (const CellIndex& cell : {lesson.first, lesson.second, lesson.third}) {
+            const auto at = skin.origin() + skin.cell_position(cell.x, cell.y);
+            EXPECT_TRUE(at.x >= lesson.x && at.y >= lesson.y &&
+                        at.x + skin.cell_size().width <= lesson.x + marker->GetWidth() &&
+                        at.y + skin.cell_size().height <= lesson.y + marker->GetHeight())
+                << cell.x << "," << cell.y << " outside the marker " << sizes_text(marker);
+        }
+    }
+}
+
+bool inside(const velto::math::Point2<int>& at, const velto::math::Dimensions2<int>& size, int width, int height)
+{
+    return at.x >= 0 && at.y >= 0 && size.width > 0 && size.height > 0 && at.x + size.width <= width &&
+           at.y + size.height <= height;
+}
+
+// The shipped common properties, where the animations read their play time and looping, for
+// the life of the object.
+class CommonProperties {
+public:
+    CommonProperties()
+    {
+        const velto::kit::PropertyManagerSelecterPtr selecter =
+            boost::make_shared<velto::kit::PropertyManagerSelecter>();
+        selecter->register_property_manager(velto::kit::common_property_manager_id, "xml/properties.xml");
+        velto::kit::set_property_manager_selecter(selecter);
+    }
+    ~CommonProperties() { velto::kit::set_property_manager_selecter(nullptr); }
+};
+
+// Loaded from the skin with its properties, it plays through and ends, or loops for good.
+void expect_plays(const std::string& key, bool loops, int min_frames)
+{
+    velto::kit::AnimationSpot spot;
+    ASSERT_NO_THROW(velto::kit::AnimationSpot::load(spot, key)) << key;
+    EXPECT_GE(spot.get_frame_count(), min_frames) << key;
+    EXPECT_GT(spot.get_play_time(), 0.3f) << key;
+    EXPECT_EQ(spot.is_looping(), loops) << key;
+    spot.play();
+    for (int step = 0; step < 200 && spot.is_playing(); ++step)
+        spot.calculate(0.032f);
+    EXPECT_EQ(spot.is_playing(), loops) << key;
+}
+
+// The adventure map reads these keys as it builds itself; a missing image of an open location
+// stops the map with the skin's error.
+TEST(GameArt, TheAdventureMapFindsItsPiecesForEveryLocation)
+{
+    for (const char* lang : {"en", "ru"}) {
+        SCOPED_TRACE(lang);
+        ShippedSkin shipped(lang);
+        velto::kit::Skin& skin = *velto::kit::skin();
+        const Kit::ImagePtr map = skin.find_image("root/global_map/bkg");
+        ASSERT_TRUE(map);
+        // Larger than the screen both ways, since the map scrolls, and opaque.
+        EXPECT_GT(map->GetWidth(), 800);
+        EXPECT_GT(map->GetHeight(), 600);
+        const std::uint32_t* bits = static_cast<Kit::MemoryImage*>(map.get())->GetBits();
+        int see_through = 0;
+        for (int i = 0; i < map->GetWidth() * map->GetHeight(); ++i)
+            see_through += (bits[i] >> 24) != 0xFF;
+        EXPECT_EQ(see_through, 0);
+
+        // Every location's spot lies on the map; no two spots overlap.
+        const LevelsDesc adventure("root/adventure");
+        ASSERT_TRUE(adventure.locations().count("grandma_home"));
+        std::vector<std::pair<std::string, Kit::Rect>> spots;
+        for (const auto& [name, location] : adventure.locations()) {
+            const std::string key = "root/global_map/locations/" + location.map;
+            const Kit::ImagePtr spot = skin.find_image(key);
+            ASSERT_TRUE(spot) << key;
+            const auto at = skin.position(key);
+            EXPECT_TRUE(inside(at, {spot->GetWidth(), spot->GetHeight()}, map->GetWidth(), map->GetHeight())) << key;
+            const Kit::Rect rect(at.x, at.y, spot->GetWidth(), spot->GetHeight());
+            for (const auto& [other, other_rect] : spots) {
+                const Kit::Rect common = rect.Intersection(other_rect);
+                EXPECT_FALSE(common.mWidth > 0 && common.mHeight > 0) << key << " covers " << other;
+            }
+            spots.push_back({location.map, rect});
+        }
+
+        // The navigator lies on the screen; its locations area, texts and tooltip areas on its
+        // bar; every location's point, shrunk to the area's height, fits side by side in the area.
+        const std::string navigator = "root/global_map/map_navigator";
+        const Kit::ImagePtr bar = skin.find_image(navigator + "/bar");
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(inside(skin.position(navigator), skin.dimensions(navigator), 800, 600));
+        EXPECT_TRUE(inside({0, 0}, {bar->GetWidth(), bar->GetHeight()}, skin.dimensions(navigator).width,
+                           skin.dimensions(navigator).height));
+        const auto area = skin.dimensions(navigator + "/locations");
+        for (const char* part : {"/locations", "/points_tooltip_area", "/gold_tooltip_area"})
+            EXPECT_TRUE(inside(skin.position(navigator + part), skin.dimensions(navigator + part), bar->GetWidth(),
+                               bar->GetHeight()))
+                << part;
+        for (const char* part : {"/points_text", "/gold_text"}) {
+            const auto at = skin.position(navigator + part);
+            EXPECT_TRUE(at.x > 0 && at.y > 0 && at.x < bar->GetWidth() && at.y < bar->GetHeight()) << part;
+            EXPECT_GT(skin.color(navigator + part).mAlpha, 0) << part;
+        }
+        EXPECT_TRUE(skin.find_font("root/fonts/game_stat"));
+        int row = 0;
+        for (const auto& [name, rect] : spots) {
+            const Kit::ImagePtr spot = skin.image("root/global_map/locations/" + name);
+            row += spot->GetHeight() <= area.height
+                       ? spot->GetWidth()
+                       : static_cast<int>(static_cast<float>(spot->GetWidth()) * area.height / spot->GetHeight() +
+                                          0.5f);
+        }
+        EXPECT_LE(row, area.width);
+        for (const char* point : {"root/global_map/locations_hint_baloon", "root/global_map/new_bonus_hint_baloon"})
+            EXPECT_TRUE(inside(skin.position(point), {1, 1}, 800, 600)) << point;
+
+        // The four sparkles play once through several frames and end, as the common properties
+        // tell them.
+        const CommonProperties properties;
+        for (int k = 0; k < 4; ++k) {
+            const std::string key = "root/highlight_location/t" + std::to_string(k);
+            expect_plays(key, false, 8);
+            velto::kit::AnimationSpot sparkle;
+            velto::kit::AnimationSpot::load(sparkle, key);
+            const auto frame = sparkle.get_animation_dimensions();
+            EXPECT_TRUE(frame.width > 0 && frame.width <= 64 && frame.height > 0 && frame.height <= 64) << key;
+        }
+    }
+}
+
+// The start screen shows the location's own picture unless a level's texts name another.
+TEST(GameArt, EveryLocationHasItsStartScreenPicture)
+{
+    ShippedSkin shipped("en");
+    const LevelsDesc adventure("root/adventure");
+    for (const auto& [name, location] : adventure.locations()) {
+        const Kit::ImagePtr picture = velto::kit::skin()->find_image("root/start_location/" + name);
+        ASSERT_TRUE(picture) << name;
+        EXPECT_TRUE(picture->GetWidth() >= 64 && picture->GetWidth() <= 400) << name;
+        EXPECT_TRUE(picture->GetHeight() >= 64 && picture->GetHeight() <= 300) << name;
+    }
+}
+
+// The fairy of every fairy level stands in a loop and flies once; each of her bonds reaches
+// the middle of the board cell it belongs to.
+TEST(GameArt, TheFairyOfEveryTypeStandsFliesAndIsBoundToHerCells)
+{
+    ShippedSkin shipped("en");
+    const CommonProperties properties;
+    std::set<std::string> types = {"red", "blue"};
+    std::vector<LevelDesc> fairy_levels;
+    for (const LevelDesc& level : shipped_levels())
+        if (level.mode == "fairy") {
+            types.insert(level.fairy_type);
+            fairy_levels.push_back(level);
+        }
+    ASSERT_FALSE(fairy_levels.empty());
+    velto::kit::Skin& skin = *velto::kit::skin();
+    const auto control = skin.position("root/fairy");
+    const auto area = skin.dimensions("root/fairy");
+    EXPECT_TRUE(inside(control, area, 800, 600));
+    for (const std::string& type : types) {
+        SCOPED_TRACE(type);
+        FairyLooks looks;
+        ASSERT_NO_THROW(looks = FairyLooks::from_skin("root/fairy", type));
+        expect_plays("root/fairy/stand/" + type, true, 8);
+        expect_plays("root/fairy/fly/" + type, false, 8);
+        ASSERT_EQ(looks.bonds.size(), static_cast<std::size_t>(FairyBonds::bond_count));
+    }
+    const FairyLooks looks = FairyLooks::from_skin("root/fairy", "red");
+    for (const LevelDesc& level : fairy_levels) {
+        SCOPED_TRACE(where(level));
+        CellSkin cells;
+        cells.load(level.petalines_set, level.skin_size_set, {level.board.position.x, level.board.position.y},
+                   {level.board.dimensions.x, level.board.dimensions.y});
+        const FairyBonds bonds;
+        for (const auto& [cell, index] : bonds.cells()) {
+            const FairyLooks::Picture& bond = looks.bonds[static_cast<std::size_t>(index)];
+            ASSERT_TRUE(bond.image) << index;
+            const auto middle = cells.origin() + cells.cell_position(cell.x, cell.y) +
+                                velto::math::Point2<int>{cells.cell_size().width / 2, cells.cell_size().height / 2};
+            const auto at = control + bond.position;
+            EXPECT_TRUE(middle.x >= at.x && middle.y >= at.y && middle.x < at.x + bond.image->GetWidth() &&
+                        middle.y < at.y + bond.image->GetHeight())
+                << "bond " << index << " misses cell " << cell.x << "," << cell.y;
+            EXPECT_TRUE(
+                inside(bond.position, {bond.image->GetWidth(), bond.image->GetHeight()}, area.width, area.height))
+                << "bond " << index;
         }
     }
 }

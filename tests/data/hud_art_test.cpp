@@ -63,7 +63,7 @@ TEST_P(ShippedHud, EveryControlBuildsInItsOwnPlaceWithItsPieces)
     RemoveSpecCellsProgressControl progress("root/remove_spec_cell_progress");
     progress.set_total(10);
     progress.set_current(4);
-    progress.set_icon(skin.image("root/cell_skin/normal/web"));
+    progress.set_icon(skin.image("root/cell_skin/simple/web"));
     MenuButton menu(&screen, "root/game");
     const std::vector<Placed> placed = {{"dead limit", &spider}, {"statistics", &stats},  {"lives", &hearts},
                                         {"time", &clock},        {"progress", &progress}, {"menu", &menu}};

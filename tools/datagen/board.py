@@ -76,17 +76,18 @@ def centre_piece(size, variant):
 
 
 # The game screen's backgrounds, by the names the levels document gives its locations' levels
-# ("background"), read from "root/game/background/<name>". The first adventure location is
-# grandma_home; the survival mode has its own.
+# ("background"), read from "root/game/background/<name>": one for every adventure location that
+# has levels, in the order the adventure visits them, and one for the survival mode.
 BACKGROUNDS = [
     # name, sky top, sky bottom, far hills, near hills, motif
     ("grandma_home", (120, 170, 220), (250, 214, 170), (132, 170, 120), (96, 150, 84), "cottage"),
+    ("garden", (118, 180, 228), (240, 226, 200), (128, 178, 108), (92, 158, 78), "beds"),
     ("meadow", (110, 176, 232), (214, 236, 246), (146, 192, 110), (104, 168, 80), "flowers"),
     ("forest", (86, 128, 150), (188, 214, 190), (70, 120, 84), (46, 96, 64), "trees"),
     ("lake", (112, 160, 220), (226, 232, 240), (120, 150, 170), (90, 150, 96), "lake"),
     ("orchard", (150, 170, 230), (255, 220, 190), (150, 176, 100), (118, 150, 70), "orchard"),
-    ("hills", (170, 150, 220), (255, 196, 160), (150, 130, 160), (110, 120, 110), "stones"),
-    ("night_garden", DUSK_TOP, (110, 80, 140), (70, 56, 100), (50, 40, 78), "moon"),
+    ("mountain", (170, 150, 220), (255, 196, 160), (150, 130, 160), (110, 120, 110), "peaks"),
+    ("castle", DUSK_TOP, (110, 80, 140), (70, 56, 100), (50, 40, 78), "castle"),
     ("survival", (60, 44, 100), (190, 110, 130), (92, 64, 110), (64, 48, 90), "sunset"),
 ]
 
@@ -158,6 +159,103 @@ def _cottage(cr, x, y, s):
     cr.fill()
 
 
+def snowy_peak(cr, x, top, base, half, light, dark, outline=False):
+    """One mountain from base up to its top at x, half wide at its foot, lit from the top, its
+    top quarter under snow with a ragged lower edge."""
+    cr.move_to(x - half, base)
+    cr.line_to(x, top)
+    cr.line_to(x + half, base)
+    cr.close_path()
+    cr.set_source(canvas.vertical_gradient(top, base, light, dark))
+    if outline:
+        cr.fill_preserve()
+        cr.set_source_rgba(*rgb(INK, 0.5))
+        cr.set_line_width(2)
+        cr.stroke()
+    else:
+        cr.fill()
+    k = 0.28
+    sx, sy = half * k, (base - top) * k
+    cr.move_to(x, top)
+    cr.line_to(x + sx, top + sy)
+    cr.line_to(x + sx * 0.4, top + sy * 0.8)
+    cr.line_to(x, top + sy * 1.05)
+    cr.line_to(x - sx * 0.45, top + sy * 0.75)
+    cr.line_to(x - sx, top + sy)
+    cr.close_path()
+    cr.set_source_rgba(*rgb(WHITE, 0.95))
+    cr.fill()
+
+
+def _peaks(cr, w, h, rnd):
+    """A row of mountains with snow caps behind the far hills."""
+    x = -60
+    while x < w + 60:
+        top, half = h * rnd.uniform(0.14, 0.26), rnd.uniform(110, 170)
+        snowy_peak(cr, x, top, h * 0.55, half, (170, 160, 196), (128, 116, 150))
+        x += half * rnd.uniform(0.9, 1.3)
+
+
+def _castle(cr, x, base, s):
+    """A castle's silhouette on the far hill: walls, three towers with pointed roofs, lit windows."""
+    stone, roof = (96, 80, 126), (70, 52, 98)
+    cr.set_source_rgba(*rgb(stone))
+    cr.rectangle(x - 80 * s, base - 70 * s, 160 * s, 70 * s)
+    cr.fill()
+    for i in range(8):  # battlements
+        cr.rectangle(x - 80 * s + i * 20 * s, base - 80 * s, 11 * s, 10 * s)
+    cr.fill()
+    for tx, tw, th in ((-90, 34, 130), (0, 40, 170), (90, 34, 130)):
+        cr.set_source_rgba(*rgb(stone))
+        cr.rectangle(x + (tx - tw / 2) * s, base - th * s, tw * s, th * s)
+        cr.fill()
+        cr.move_to(x + (tx - tw / 2 - 6) * s, base - th * s)
+        cr.line_to(x + tx * s, base - (th + 50) * s)
+        cr.line_to(x + (tx + tw / 2 + 6) * s, base - th * s)
+        cr.close_path()
+        cr.set_source_rgba(*rgb(roof))
+        cr.fill()
+        cr.rectangle(x + (tx - 4) * s, base - (th - 25) * s, 8 * s, 14 * s)
+        cr.set_source_rgba(*rgb((255, 214, 120)))
+        cr.fill()
+    cr.arc(x, base - 14 * s, 16 * s, math.pi, 2 * math.pi)
+    cr.rectangle(x - 16 * s, base - 14 * s, 32 * s, 14 * s)
+    cr.set_source_rgba(*rgb((52, 36, 70)))
+    cr.fill()
+
+
+def _garden_beds(cr, w, h, rnd):
+    """Rows of flower beds behind a low picket fence."""
+    for row, y in enumerate((h * 0.74, h * 0.84)):
+        x = -20 + row * 60
+        while x < w:
+            bw = rnd.uniform(110, 160)
+            _ellipse(cr, x + bw / 2, y, bw / 2, 16, 0)
+            cr.set_source_rgba(*rgb((132, 96, 70)))
+            cr.fill()
+            colour = rnd.choice([PETAL, SUN, PETAL_LIGHT, WHITE, (150, 120, 230)])
+            for k in range(9):
+                fx, fy = x + bw * (k + 0.5) / 9, y - 6 + rnd.uniform(-4, 4)
+                for i in range(5):
+                    a = 2 * math.pi * i / 5
+                    cr.arc(fx + math.cos(a) * 3.2, fy + math.sin(a) * 3.2, 2.6, 0, 2 * math.pi)
+                cr.set_source_rgba(*rgb(colour))
+                cr.fill()
+            x += bw + 40
+    cr.set_source_rgba(*rgb(CREAM))
+    top = h * 0.66
+    for x in range(0, w + 1, 22):
+        cr.move_to(x, top + 34)
+        cr.line_to(x, top + 6)
+        cr.line_to(x + 6, top)
+        cr.line_to(x + 12, top + 6)
+        cr.line_to(x + 12, top + 34)
+        cr.close_path()
+    cr.rectangle(0, top + 12, w, 6)
+    cr.rectangle(0, top + 24, w, 6)
+    cr.fill()
+
+
 def background(name, sky_top, sky_bottom, far, near, motif, w=800, h=600):
     s, cr = surface(w, h)
     cr.rectangle(0, 0, w, h)
@@ -165,13 +263,13 @@ def background(name, sky_top, sky_bottom, far, near, motif, w=800, h=600):
     cr.fill()
     seed = sum(ord(c) for c in name)
     rnd = random.Random(seed)
-    if motif in ("moon", "sunset"):
+    if motif in ("castle", "sunset"):
         for _ in range(70):
             cr.arc(rnd.uniform(0, w), rnd.uniform(0, h * 0.45), rnd.uniform(0.6, 1.6), 0, 2 * math.pi)
             cr.set_source_rgba(*rgb(WHITE, rnd.uniform(0.4, 0.9)))
             cr.fill()
         cr.arc(640, 110, 42, 0, 2 * math.pi)
-        cr.set_source_rgba(*rgb((255, 240, 200) if motif == "moon" else (255, 170, 110), 0.95))
+        cr.set_source_rgba(*rgb((255, 240, 200) if motif == "castle" else (255, 170, 110), 0.95))
         cr.fill()
     else:
         # the sun and a few clouds
@@ -187,6 +285,10 @@ def background(name, sky_top, sky_bottom, far, near, motif, w=800, h=600):
                        2 * math.pi)
             cr.set_source_rgba(*rgb(WHITE, 0.55))
             cr.fill()
+    if motif == "peaks":
+        _peaks(cr, w, h, rnd)
+    elif motif == "castle":
+        _castle(cr, 150, h * 0.5, 1.0)
     _hills(cr, w, h, h * 0.52, 50, far, seed)
     if motif == "lake":
         cr.rectangle(0, h * 0.6, w, h * 0.4)
@@ -216,7 +318,9 @@ def background(name, sky_top, sky_bottom, far, near, motif, w=800, h=600):
                     cr.arc(x + rnd.uniform(-25, 25), y - rnd.uniform(50, 90), 4, 0, 2 * math.pi)
                     cr.set_source_rgba(*rgb((230, 70, 60)))
                     cr.fill()
-    elif motif == "stones":
+    elif motif == "beds":
+        _garden_beds(cr, w, h, rnd)
+    elif motif == "peaks":
         for _ in range(12):
             x, y, r = rnd.uniform(0, w), rnd.uniform(h * 0.7, h * 0.95), rnd.uniform(8, 22)
             _ellipse(cr, x, y, r * 1.3, r, 0)

@@ -25,11 +25,18 @@ class SizeSet:
 
     @property
     def marker_margin(self):
-        return 4
+        # None: a marker's top-left is the top-left of its triangle's first cell, the point where
+        # the first lesson blits the marker by hand.
+        return 0
 
 
+# The levels document names the set "simple" for both its flowers and its sizes. Cells 50 wide
+# with no gap, so that an odd row's half-cell shift is the gap-free 25 px and both kinds of
+# triangle have the same shape in every row; rows 45 apart. The first lesson's fixed points
+# (the full 9 x 11 board at (145, 50)) assume exactly this geometry; the flowers keep 2 px of
+# air inside their slot.
 SIZE_SETS = [
-    SizeSet("normal", "garden", (48, 42), (2, 2)),
+    SizeSet("simple", "simple", (50, 45), (0, 0)),
 ]
 # One size set only: the grass image is shared by every set, so a second cell size would draw
 # grass of the wrong size.
@@ -517,6 +524,9 @@ def draw_marker(cr, size, direction, cut=False):
     cells, _ = triangle_cells(size, direction)
     centres = [(x + m + w / 2.0, y + m + h / 2.0) for x, y in cells]
     ring = min(w, h) / 2.0 + 0.5
+    # Each ring follows its cell's slot, its outer edge a little inside it, so that no ring is cut
+    # off at the marker's edge.
+    rx, ry = w / 2.0 - 3.0, h / 2.0 - 3.0
     if not cut:
         # a soft glow joining the three cells, then a ring round each
         cr.move_to(*centres[0])
@@ -533,7 +543,7 @@ def draw_marker(cr, size, direction, cut=False):
         cr.paint_with_alpha(0.22)
         for x, y in centres:
             for width, colour, alpha in ((5.6, INK, 0.7), (3.2, SUN, 1.0)):
-                cr.arc(x, y, ring - 1.5, 0, 2 * math.pi)
+                _ellipse(cr, x, y, rx, ry, 0)
                 cr.set_source_rgba(*rgb(colour, alpha))
                 cr.set_line_width(width)
                 cr.stroke()
@@ -542,7 +552,7 @@ def draw_marker(cr, size, direction, cut=False):
     cr.set_dash([5.0, 3.5])
     for x, y in centres:
         for width, colour, alpha in ((5.0, INK, 0.6), (2.6, (236, 60, 60), 1.0)):
-            cr.arc(x, y, ring - 1.5, 0, 2 * math.pi)
+            _ellipse(cr, x, y, rx, ry, 0)
             cr.set_source_rgba(*rgb(colour, alpha))
             cr.set_line_width(width)
             cr.stroke()

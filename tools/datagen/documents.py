@@ -174,10 +174,14 @@ def butterfly():
 
 
 def skin(lang):
+    import fairy_art  # these build their elements with this module's E
+    import map_art
     progress_w, progress_h = art.PROGRESS_SIZE
     c = skin_color
     return E("root", None,
              cell_skin(),
+             *map_art.skin_elements(),
+             *fairy_art.skin_elements(),
              # The board's background covers the screen; the board's pieces are placed within it.
              E("back_board", {"position": "0,0", "dimensions": "800,600"}),
              select_bonus_control(),
@@ -241,8 +245,10 @@ def properties():
     def sides(name, values):
         return E(name, dict(zip(("left", "top", "right", "bottom"), (str(v) for v in values))))
 
+    import fairy_art
+    import map_art
     tb, bb = art.TOOLTIP_BORDER, art.BALOON_BORDER
-    return E("root", None, E("tooltips", None,
+    return E("root", None, *map_art.properties_elements(), *fairy_art.properties_elements(), E("tooltips", None,
                              E("tooltip", None, sides("border", tb), sides("padding", (12, 8, 12, 10))),
                              E("baloon", None, sides("border", bb), sides("padding", (18, 12, 18, 30))),
                              E("buyer_baloon", None, sides("border", buyers.BUYER_BALOON_BORDER),

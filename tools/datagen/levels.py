@@ -2,17 +2,30 @@
 its locations and levels, the survival mode, and the game's tables (comb weights and prices,
 bonus prices, lives at the start, puzzle scoring).
 
-Board geometry: the cell skin's size set "simple" draws cells 50 pixels wide with rows 45 pixels
-apart (odd rows shifted right by half a cell); a board of C columns and R rows therefore takes
-C * 50 + 25 by (R - 1) * 45 + 50 pixels. Every board is centred on the same point, so that the
-full 9 x 11 board lies at (145, 50), where the first lesson's pointers expect its cells.
+Board geometry: the cell skin's size set (cells.SIZE_SETS, named "simple" like its flower set)
+draws cells 50 pixels wide with rows 45 pixels apart (odd rows shifted right by half a cell); a
+board of C columns and R rows therefore takes C * 50 + 25 by (R - 1) * 45 + 45 pixels. Every board
+is centred on the same point, so that the full 9 x 11 board lies at (145, 50), where the first
+lesson's pointers expect its cells.
 """
 import os
 
+from cells import SIZE_SETS
 from documents import E, GENERATED, write_document
 
-CELL_W, CELL_H, ROW_PITCH = 50, 50, 45
-BOARD_CENTRE = (382, 300)
+SIZE = SIZE_SETS[0]
+CELL_W, CELL_H = SIZE.cell
+ROW_PITCH = CELL_H + SIZE.gap[1]
+COLUMN_PITCH = CELL_W + SIZE.gap[0]
+FULL_BOARD = (9, 11)
+FULL_BOARD_POSITION = (145, 50)
+
+
+def board_size(width, height):
+    return width * COLUMN_PITCH - SIZE.gap[0] + CELL_W // 2, (height - 1) * ROW_PITCH + CELL_H
+
+
+BOARD_CENTRE = tuple(p + d // 2 for p, d in zip(FULL_BOARD_POSITION, board_size(*FULL_BOARD)))
 
 # Board code bits.
 RANDOM, FIXED, REFILL, ICE = 0x01, 0x02, 0x04, 0x08
@@ -20,13 +33,12 @@ RANDOM, FIXED, REFILL, ICE = 0x01, 0x02, 0x04, 0x08
 # The six board cells (column, row) that hold the fairy's bonds, in the order of her bond images.
 FAIRY_BONDS = [(2, 3), (5, 3), (5, 5), (4, 7), (3, 7), (2, 5)]
 
-FLOWER_SET = "simple"
-SIZE_SET = "simple"
+FLOWER_SET = SIZE.flower_set
+SIZE_SET = SIZE.name
 
 
 def board_geometry(width, height):
-    w = width * CELL_W + CELL_W // 2
-    h = (height - 1) * ROW_PITCH + CELL_H
+    w, h = board_size(width, height)
     return (BOARD_CENTRE[0] - w // 2, BOARD_CENTRE[1] - h // 2), (w, h)
 
 

@@ -16,9 +16,11 @@ import buyers
 import canvas
 import cells
 import documents
+import fairy_art
 import fonts
 import hud
 import levels
+import map_art
 import music
 import scores
 import screens
@@ -49,6 +51,7 @@ def main(stage, make_anim_table):
     music.generate(data)
     game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data) + buyers.generate(data)
     game_images += screens.generate(data) + hud.generate(data, make_anim_table)
+    game_images += map_art.generate(data, make_anim_table) + fairy_art.generate(data, make_anim_table)
     documents.generate(stage, game_images)
     levels.generate(stage)
     scores.generate(stage)

@@ -332,7 +332,7 @@ def generate(data_dir):
     for name, (w, h) in DIALOGS.items():
         save(dialog_background(w, h, name not in HEADERLESS), "%s.png" % name, "root/%s/background" % name)
     save(in_game_icon(), "in_game.png", "root/highscores/in_game")
-    save(portrait(), "grandma.png", "root/start_location/grandma_home")
+    save(portrait(), "grandma.png", "root/start_location/grandma")
     save(arrow_back(), "arrow_back.png", "root/start_location/prev_back", "root/start_location/next_back")
     for name, direction in (("dialog_prev", -1), ("dialog_next", 1)):
         for state in ("normal", "active", "selected", "disabled"):
