@@ -16,6 +16,7 @@ import buyers
 import canvas
 import cells
 import documents
+import effects_art
 import fonts
 import hud
 import levels
@@ -49,6 +50,7 @@ def main(stage, make_anim_table):
     music.generate(data)
     game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data) + buyers.generate(data)
     game_images += screens.generate(data) + hud.generate(data, make_anim_table)
+    game_images += effects_art.generate(data, make_anim_table)
     documents.generate(stage, game_images)
     levels.generate(stage)
     scores.generate(stage)
