@@ -8,6 +8,7 @@ import art
 import bonuses
 import buyers
 import cells
+import effects_art
 import hud
 import screens
 import sounds
@@ -253,7 +254,7 @@ def properties():
                              E("baloon", None, sides("border", bb), sides("padding", (18, 12, 18, 30))),
                              E("buyer_baloon", None, sides("border", buyers.BUYER_BALOON_BORDER),
                                sides("padding", (18, 12, 18, 30)))),
-             *hud.common_properties(E))
+             *hud.common_properties(E), *effects_art.common_properties(E))
 
 
 def config_file(elements):

@@ -16,6 +16,7 @@ import buyers
 import canvas
 import cells
 import documents
+import effects_art
 import fairy_art
 import fonts
 import hud
@@ -52,6 +53,7 @@ def main(stage, make_anim_table):
     game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data) + buyers.generate(data)
     game_images += screens.generate(data) + hud.generate(data, make_anim_table)
     game_images += map_art.generate(data, make_anim_table) + fairy_art.generate(data, make_anim_table)
+    game_images += effects_art.generate(data, make_anim_table)
     documents.generate(stage, game_images)
     levels.generate(stage)
     scores.generate(stage)
