@@ -1,7 +1,9 @@
 // The shipped lesson board on the shipped first level: it fits the level's board, holds only the
 // level's flower kinds and board codes, has no line of three, and the two taught turns, made
 // through the board control as the player makes them, each make a line that the board manager
-// submits as a chain.
+// submits as a chain; the lesson itself runs over it to its end.
+#include "hint_fixture.h"
+#include "lesson_fixture.h"
 #include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener.h"
 #include "petalines/io/stream_file.h"
@@ -161,6 +163,73 @@ TEST_F(ShippedLessonBoard, TurnedTheWrongWayNeitherTriangleMakesALine)
         EXPECT_TRUE(recorder.chains.empty());
         board.listeners.remove(&recorder);
     }
+}
+
+// The lesson lays the shipped board over the level's own and is played to its end with the taught
+// clicks, each turn submitting its line.
+TEST_F(ShippedLessonBoard, TheLessonRunsToItsEndOverTheShippedBoard)
+{
+    using hint_test::run_until_mode_changes;
+    ASSERT_EQ(file.width(), level.board.width);
+    ASSERT_EQ(file.height(), level.board.height);
+    // The level's own board: the file's with every kind shifted by one, so it has no line either.
+    std::vector<std::string> own = rows_of(file);
+    for (std::string& row : own)
+        for (char& c : row)
+            c = char('0' + (c - '0' + 1) % level.petalines_count);
+    real_board::RealBoard board(own, level_kinds(), level.board.cells);
+    hint_test::HintFixture fixture("<root><tutorial rotate_1=\"Turn it\" show_chain=\"A chain\""
+                                   " show_gather_ctrl=\"Gather\" rotate_2=\"Now right\"/></root>");
+    fixture.skin.resources.add_image("root/cell_skin/simple/selection_down", gui_test::solid_image(12, 10, 0xFF00FF00));
+    fixture.skin.resources.add_image("root/tutorial/gather_ctrl_fader", gui_test::solid_image(30, 60, 0xFFFFFFFF));
+    fixture.skin.create();
+    lesson_test::FakeLessonSession session;
+    session.board = {&board.skin, board.manager.get(), board.control.get(), &board.listeners};
+    ChainRecorder recorder;
+    board.listeners.add(&recorder);
+
+    auto lesson = boost::make_shared<TutorialFirstScreen>(session, source_dir + "/data/tutorial/board.dat");
+    fixture.system.push_overlay(lesson);
+    fixture.system.process_commands();
+    EXPECT_TRUE(lesson->board_file_used());
+    for (int y = 0; y < file.height(); ++y)
+        EXPECT_EQ(board.row(y), rows_of(file)[static_cast<std::size_t>(y)]);
+
+    run_until_mode_changes(*lesson);
+    run_until_mode_changes(*lesson);
+    ASSERT_EQ(lesson->mode(), 2);
+    lesson_test::rotate_with<velto::kit::SelectPressEvent>(*lesson, *board.control, {{4, 7}, {5, 7}, {5, 8}});
+    board.run();
+    run_until_mode_changes(*lesson);
+    ASSERT_EQ(lesson->mode(), 3);
+    ASSERT_EQ(recorder.chains.size(), 1u);
+    EXPECT_EQ(recorder.chains.front(), (CellSet{{3, 8}, {4, 8}, {5, 8}}));
+
+    lesson_test::click_balloon(*lesson);
+    run_until_mode_changes(*lesson);
+    ASSERT_EQ(lesson->mode(), 5);
+    board.run();
+    run_until_mode_changes(*lesson);
+    run_until_mode_changes(*lesson);
+    ASSERT_EQ(lesson->mode(), 7);
+    lesson_test::click_balloon(*lesson);
+    ASSERT_EQ(lesson->mode(), 8);
+
+    recorder.chains.clear();
+    lesson_test::rotate_with<velto::kit::ContextPressEvent>(*lesson, *board.control, {{0, 6}, {1, 6}, {0, 7}});
+    board.run();
+    ASSERT_FALSE(recorder.chains.empty());
+    EXPECT_EQ(recorder.chains.front(), (CellSet{{0, 7}, {1, 7}, {2, 7}}));
+    run_until_mode_changes(*lesson);
+    run_until_mode_changes(*lesson);
+    EXPECT_EQ(lesson->mode(), 10);
+    EXPECT_EQ(session.user.flags.count("first_screen"), 1u);
+    fixture.system.process_commands();
+    EXPECT_NE(fixture.system.top(), lesson);
+    fixture.system.discard_all();
+    lesson.reset();
+    EXPECT_TRUE(session.save_allowed);
+    board.listeners.remove(&recorder);
 }
 
 }  // namespace
