@@ -5,6 +5,7 @@
 #include "petalines/tutorial/tutorial_first_screen.h"
 
 #include "hint_fixture.h"
+#include "lesson_fixture.h"
 #include "petalines/io/stream_file.h"
 #include "petalines/tutorial/detail/lesson_input_handler.h"
 #include "petalines/tutorial/hint_balloon.h"
@@ -41,27 +42,7 @@ std::vector<std::string> lesson_rows()
 const char* const texts_xml = "<root><tutorial rotate_1=\"Turn it\" show_chain=\"A chain\" show_gather_ctrl=\"Gather\""
                               " rotate_2=\"Now right\"/></root>";
 
-struct FakeLessonSession : LessonSession {
-    User* current_user() override { return &user; }
-    void set_tutorial_active(bool active) override
-    {
-        suspended = active;
-        calls.push_back(active ? "suspend" : "resume");
-    }
-    void clear_board_selection() override {}
-    void set_save_allowed(bool allowed) override
-    {
-        save_allowed = allowed;
-        calls.push_back(allowed ? "save allowed" : "save forbidden");
-    }
-    LessonBoard lesson_board() override { return board; }
-    BouquetsBuyers* bouquets() override { return nullptr; }
-
-    User user;
-    LessonBoard board;
-    bool suspended = false, save_allowed = true;
-    std::vector<std::string> calls;
-};
+using lesson_test::FakeLessonSession;
 
 class TutorialFirstScreenTest : public ::testing::Test {
 protected:
@@ -82,38 +63,10 @@ protected:
         fixture.system.process_commands();
         return lesson;
     }
-    template <class E>
-    void send(TutorialFirstScreen& lesson, Point2<int> at)
-    {
-        velto::kit::Input input;
-        input.set_position(at);
-        const E event = make_event<E>(input);
-        velto::kit::TestResult wants;
-        lesson.input_handler().test(wants, event);
-        EXPECT_TRUE(wants);
-        velto::kit::ProcessResult handled;
-        lesson.input_handler().process(handled, event);
-        EXPECT_TRUE(handled) << "the board below must not see it";
-    }
-    template <class E>
-    static E make_event(const velto::kit::Input& input)
-    {
-        if constexpr (std::is_same_v<E, velto::kit::PositionEvent>)
-            return E(input, Point2<int>{1, 0});
-        else
-            return E(input);
-    }
-    // The pointer on the triangle of the cells, then the press.
     template <class Press>
     void rotate_with(TutorialFirstScreen& lesson, const CellSet& cells)
     {
-        for (const SelectionTriangle& t : board.control->selection().triangles())
-            if (CellSet{t.first, t.second, t.third} == cells) {
-                send<velto::kit::PositionEvent>(lesson, t.centre);
-                send<Press>(lesson, t.centre);
-                return;
-            }
-        FAIL() << "no such triangle";
+        lesson_test::rotate_with<Press>(lesson, *board.control, cells);
     }
     std::vector<std::string> rows() const
     {
@@ -122,12 +75,7 @@ protected:
             out.push_back(board.row(y));
         return out;
     }
-    void click_balloon(TutorialFirstScreen& lesson)
-    {
-        ASSERT_NE(lesson.balloon(), nullptr);
-        send<velto::kit::SelectPressEvent>(lesson,
-                                           lesson.balloon()->content().get_absolute_position() + Point2<int>{2, 2});
-    }
+    static void click_balloon(TutorialFirstScreen& lesson) { lesson_test::click_balloon(lesson); }
 
     real_board::RealBoard board;
     hint_test::HintFixture fixture;
