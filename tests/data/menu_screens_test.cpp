@@ -10,6 +10,7 @@
 #include "petalines/screens/main_menu_screen.h"
 #include "petalines/screens/menu_exit_screen.h"
 #include "petalines/screens/message_screen.h"
+#include "petalines/screens/new_or_continue_screen.h"
 #include "petalines/screens/new_user_screen.h"
 #include "petalines/screens/start_location_screen.h"
 #include "petalines/screens/user_selection_screen.h"
@@ -105,6 +106,8 @@ TEST_P(MenuScreens, EveryMenuDialogBuildsFromTheShippedDataAndStaysInsideItsBack
                                                       MessageScreen::ResultCallback());
          }},
         {"menu_exit", [&] { return boost::make_shared<MenuExitScreen>(app, boost::function<void()>()); }},
+        {"new_or_continue_game",
+         [&] { return boost::make_shared<NewOrContinueGameScreen>(app, NewOrContinueGameScreen::ResultCallback()); }},
         {"highscores", [&] { return boost::make_shared<HighScoresScreen>(app, "adventure", 2, 4200); }},
         {"select_user", [&] { return boost::make_shared<SelectUserScreen>(session, false); }},
         {"new_user", [&] { return boost::make_shared<NewUserScreen>(session); }},
@@ -119,6 +122,18 @@ TEST_P(MenuScreens, EveryMenuDialogBuildsFromTheShippedDataAndStaysInsideItsBack
         ASSERT_NO_THROW(screen = make()) << name;
         check_overlay(name, screen);
     }
+}
+
+TEST_P(MenuScreens, TheNewGameConfirmationHasItsQuestionAndFitsItsDialog)
+{
+    EXPECT_TRUE(velto::kit::skin()->text_exists("root/new_or_continue_game/confirmation"));
+    auto dialog = boost::make_shared<NewOrContinueGameScreen>(app, NewOrContinueGameScreen::ResultCallback());
+    system.push_overlay(dialog);
+    frame(3);
+    dialog->on_new_game();
+    frame(3);
+    ASSERT_NE(dynamic_cast<MessageScreen*>(system.top().get()), nullptr);
+    check_top("new_game_confirmation");
 }
 
 TEST_P(MenuScreens, TheMainMenuShowsItsTitleButtonsAndPublisherBadge)

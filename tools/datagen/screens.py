@@ -1,5 +1,5 @@
 """The menu screens: the main menu's backdrop, title and publisher button, the dialog panels of the
-message, exit, user selection, new user, options, high-score and start location screens, the
+message, exit, new-or-continue, user selection, new user, options, high-score and start location screens, the
 grandmother's portrait and the page arrows; their layout in the skins (per language, since buttons
 that the screens do not centre themselves are placed by their labels' widths), their texts, the
 fonts they read and the language properties that place the page arrows.
@@ -29,6 +29,7 @@ PANEL_BOTTOM = (50, 32, 78)
 DIALOGS = {
     "message_screen": (460, 250),
     "menu_exit": (540, 250),
+    "new_or_continue_game": (540, 250),
     "select_user": (460, 420),
     "new_user": (460, 250),
     "options": (480, 460),
@@ -36,7 +37,9 @@ DIALOGS = {
     "start_location": (640, 460),
 }
 # Dialogs without a header line of their own.
-HEADERLESS = ("message_screen", "menu_exit", "start_location")
+HEADERLESS = ("message_screen", "menu_exit", "new_or_continue_game", "start_location")
+# Dialogs drawn on the panel of another of the same size.
+SAME_PANEL = {"new_or_continue_game": "menu_exit"}
 PORTRAIT = (180, 220)
 ARROW = 40          # the page arrows, inside their round backs
 ARROW_BACK = 52
@@ -306,6 +309,7 @@ CHECK_BOXES = ("fullscreen", "acceleration", "custom_cursor", "show_how_to_scree
 FONT_IDS = [
     ("root/message_screen/font", "label_16"),
     ("root/menu_exit/text/font", "label_16"),
+    ("root/new_or_continue_game/text/font", "label_16"),
     ("root/highscores/font", "number_20"),
     ("root/select_user/list_box/font", "body_16"),
     ("root/new_user/edit/font", "body_16"),
@@ -330,7 +334,9 @@ def generate(data_dir):
     for state in ("normal", "active", "selected"):
         save(publisher_button(state), "publisher_%s.png" % state, "root/main_menu/publisher/%s" % state)
     for name, (w, h) in DIALOGS.items():
-        save(dialog_background(w, h, name not in HEADERLESS), "%s.png" % name, "root/%s/background" % name)
+        if name not in SAME_PANEL:
+            save(dialog_background(w, h, name not in HEADERLESS), "%s.png" % name, "root/%s/background" % name)
+    entries += [("root/%s/background" % name, "screens/%s.png" % panel) for name, panel in SAME_PANEL.items()]
     save(in_game_icon(), "in_game.png", "root/highscores/in_game")
     save(portrait(), "grandma.png", "root/start_location/grandma")
     save(arrow_back(), "arrow_back.png", "root/start_location/prev_back", "root/start_location/next_back")
@@ -367,6 +373,22 @@ def _pos(x, y):
 def _button_at(E, name, centre_x, y, label):
     """A button the screen does not centre: its left edge from its label's width."""
     return E(name, {"position": _pos(centre_x - label_width(label) // 2, y)})
+
+
+def _new_or_continue_skin(E, lang):
+    """The new-or-continue question, laid out as the exit dialog; its buttons (which the screen
+    centres on their x) stand an even gap apart, measured by their labels, the row centred."""
+    w, h = DIALOGS["new_or_continue_game"]
+    names = ("new_game", "continue_game", "return")
+    widths = [label_width(TEXTS[lang]["buttons"][name]) for name in names]
+    gap = 40
+    x = (w - sum(widths) - gap * (len(names) - 1)) // 2
+    buttons = []
+    for name, width in zip(names, widths):
+        buttons.append(E(name, {"position": _pos(x + width // 2, h - 76)}))
+        x += width + gap
+    return E("new_or_continue_game", None, *buttons,
+             E("text", {"position": "40,64", "dimensions": _pos(w - 80, 90), "color": skin_color(CREAM)}))
 
 
 def skin(E, lang):
@@ -446,6 +468,7 @@ def skin(E, lang):
           E("yes", {"position": _pos(lw // 2 - 90, lh - 62)}),
           E("no", {"position": _pos(lw // 2 + 90, lh - 62)}),
           E("ok", {"position": _pos(lw // 2, lh - 62)})),
+        _new_or_continue_skin(E, lang),
     ]
 
 

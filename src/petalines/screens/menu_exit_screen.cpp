@@ -6,7 +6,6 @@
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/screen_effect.h"
 #include "velto/kit/gui/screen_system.h"
-#include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/static_text.h"
 #include "velto/log.h"
 
@@ -39,13 +38,7 @@ MenuExitScreen::MenuExitScreen(MenuApp& app, boost::function<void()> on_log_off)
     d.logoff->set_on_click(boost::bind(&MenuExitScreen::on_logoff, this));
     d.cancel->set_on_click(boost::bind(&MenuExitScreen::on_cancel, this));
 
-    d.question = std::make_unique<kit::StaticText>(control(), root + "/text");
-    d.question->set_position(kit::skin()->position(root + "/text"));
-    d.question->set_color(Kit::Color(255, 255, 255));
-    const int width = d.question->get_dimensions().width;
-    d.question->fit_text();
-    const math::Point2<int> place = d.question->get_position();
-    d.question->set_position({place.x + (width - d.question->get_dimensions().width) / 2, place.y});
+    d.question = make_centred_text(control(), root + "/text");
 
     d.fader = app.create_fader_effect(*this, 0.25f);
     log_line(game_log(), "MenuExitScreen Constructed") << std::endl;

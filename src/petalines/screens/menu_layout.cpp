@@ -13,6 +13,18 @@ make_centred_button(velto::kit::Control* parent, const std::string& skin_path, c
     return button;
 }
 
+std::unique_ptr<velto::kit::StaticText> make_centred_text(velto::kit::Control* parent, const std::string& skin_path)
+{
+    auto text = std::make_unique<velto::kit::StaticText>(parent, skin_path);
+    text->set_position(velto::kit::skin()->position(skin_path));
+    text->set_color(Kit::Color(255, 255, 255));
+    const int width = text->get_dimensions().width;
+    text->fit_text();
+    const math::Point2<int> place = text->get_position();
+    text->set_position({place.x + (width - text->get_dimensions().width) / 2, place.y});
+    return text;
+}
+
 void set_up_header(velto::kit::StringSpot& header, const std::string& font_id, const std::string& text_key,
                    const std::string& position_path)
 {

@@ -1,7 +1,9 @@
 #pragma once
-// Layout shared by the menu dialogs: text buttons whose skin x is their horizontal centre, and
-// white one-line headers whose skin position is their top centre.
+// Layout shared by the menu dialogs: text buttons whose skin x is their horizontal centre, white
+// one-line headers whose skin position is their top centre, and white text blocks centred in the
+// width the skin gives them.
 #include "velto/kit/gui/buttons/string_push_button.h"
+#include "velto/kit/gui/spots/static_text.h"
 #include "velto/kit/gui/spots/string_spot.h"
 
 #include <memory>
@@ -13,6 +15,10 @@ namespace velto::petalines {
 // "/@label", then moved left by half its width.
 std::unique_ptr<velto::kit::StringPushButton>
 make_centred_button(velto::kit::Control* parent, const std::string& skin_path, const std::string& label_path);
+
+// Font, size and text from the skin path, at its skin position, white; then sized to its laid-out
+// text and moved right by half the width it lost, y unchanged.
+std::unique_ptr<velto::kit::StaticText> make_centred_text(velto::kit::Control* parent, const std::string& skin_path);
 
 // The font of the id, white, the language text of the key, sized to its text and placed with
 // the skin position of position_path as its top centre.

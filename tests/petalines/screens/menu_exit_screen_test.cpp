@@ -2,7 +2,6 @@
 // runs, Escape cancels and Enter does nothing.
 #include "petalines/screens/menu_exit_screen.h"
 
-#include "kit/widgets/widget.h"
 #include "menu_fixture.h"
 #include "velto/kit/gui/spots/static_text.h"
 
@@ -29,17 +28,6 @@ protected:
             pending_when_called = system.pending_stack().size();
         };
     }
-    // The dialog's button whose x (after centring on its skin x) lies around the given x.
-    velto::kit::Control& button_at(MenuExitScreen& dialog, int skin_x)
-    {
-        for (Kit::Widget* widget : dialog.control()->get_widget()->mWidgets) {
-            auto* control = velto::kit::Control::from_widget(dynamic_cast<Kit::WidgetContainer*>(widget));
-            if (control && control->get_position().x + control->get_dimensions().width / 2 == skin_x)
-                return *control;
-        }
-        throw std::runtime_error("no button centred on " + std::to_string(skin_x));
-    }
-
     boost::shared_ptr<velto::kit::BasicScreen> menu;
     int log_offs = 0;
     std::size_t pending_when_called = 0;
@@ -48,7 +36,7 @@ protected:
 TEST_F(MenuExitTest, ExitRemovesEveryScreenTheMenuIncluded)
 {
     auto dialog = open(recording_log_off());
-    click(button_at(*dialog, 100));
+    click(menu_test::control_centred_at(*dialog, 100));
     frame();
     EXPECT_TRUE(system.is_empty());
     EXPECT_EQ(log_offs, 0);
@@ -57,7 +45,7 @@ TEST_F(MenuExitTest, ExitRemovesEveryScreenTheMenuIncluded)
 TEST_F(MenuExitTest, LogOffQueuesThePopBeforeTheCallBackRuns)
 {
     auto dialog = open(recording_log_off());
-    click(button_at(*dialog, 200));
+    click(menu_test::control_centred_at(*dialog, 200));
     EXPECT_EQ(log_offs, 1);
     EXPECT_EQ(pending_when_called, 1u);
     frame();
@@ -78,7 +66,7 @@ TEST_F(MenuExitTest, CancelAndEscapeCloseTheDialogOnlyAndEnterDoesNothing)
     system.clear();
     frame();
     dialog = open(recording_log_off());
-    click(button_at(*dialog, 300));
+    click(menu_test::control_centred_at(*dialog, 300));
     frame();
     EXPECT_EQ(top(), menu.get());
     EXPECT_EQ(log_offs, 0);
@@ -100,11 +88,7 @@ TEST_F(MenuExitTest, TheQuestionIsWhiteAndCentredOnItsSkinWidth)
     ASSERT_FALSE(calls.empty());
     // "Leave?" is 60 pixels wide in a question 360 wide at x 20.
     EXPECT_EQ(calls.back().text, L"Leave?");
-    velto::kit::Control* question = nullptr;
-    for (Kit::Widget* widget : dialog->control()->get_widget()->mWidgets)
-        if (auto* control = velto::kit::Control::from_widget(dynamic_cast<Kit::WidgetContainer*>(widget)))
-            if (dynamic_cast<velto::kit::StaticText*>(control))
-                question = control;
+    auto* question = menu_test::find_child<velto::kit::StaticText>(*dialog);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->get_position(), velto::math::Point2<int>(20 + (360 - 60) / 2, 20));
     EXPECT_EQ(question->get_dimensions().width, 60);

@@ -4,10 +4,12 @@
 // see the GUI layer's test font), a profiles folder, and stand-ins for the application and the
 // session that record what the screens ask of them.
 #include "../../velto/kit/gui/widget_test_support.h"
+#include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/screens/menu_services.h"
 #include "support/gui_driver.h"
 #include "support/temp_dir.h"
+#include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/control.h"
 #include "velto/kit/gui/screen_effect.h"
 #include "velto/kit/gui/screen_system.h"
@@ -18,6 +20,7 @@
 #include <boost/make_shared.hpp>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +36,10 @@ inline const char* const skin_xml = R"(<root>
     <exit position="100,150"/><logoff position="200,150"/><cancel position="300,150"/>
     <text position="20,20" dimensions="360,100"/>
   </menu_exit>
+  <new_or_continue_game>
+    <new_game position="100,150"/><continue_game position="200,150"/><return position="300,150"/>
+    <text position="20,20" dimensions="360,100"/>
+  </new_or_continue_game>
   <highscores>
     <ok position="300,350"/>
     <line color="200,200,200"/><selected_line color="255,0,0"/>
@@ -65,11 +72,13 @@ inline const char* const texts_xml = R"(<root>
     <logoff label="Log off"/><new_user label="New"/><delete label="Delete"/>
     <play label="Play"/><survival label="Survival"/><highscores label="Scores"/><options label="Options"/>
     <exit label="Quit"/><menu_logoff label="Not %name%?"/>
+    <new_game label="New game"/><continue_game label="Go on"/><return label="Back"/>
   </buttons>
   <headers select_user="Who plays" enter_new_user_name="Your name" adventure_header="Adventure"
            survival_header="Survival"/>
   <delete_confirmation text="Delete %name%? %name% goes for good."/>
   <menu_exit><text>Leave?</text></menu_exit>
+  <new_or_continue_game><text>Saved game found</text><confirmation>Start over?</confirmation></new_or_continue_game>
   <highscores out_line="You"/>
   <main_menu publisher_text="Visit us"/>
   <survival_disabled text="Locked"/>
@@ -202,14 +211,43 @@ inline void click_centre(test_support::GuiDriver& driver, velto::kit::Control& c
     driver.click(p.x + d.width / 2, p.y + d.height / 2);
 }
 
+// The dialog's child controls, in the order they were added.
+inline std::vector<velto::kit::Control*> child_controls(velto::kit::BasicScreen& dialog)
+{
+    std::vector<velto::kit::Control*> out;
+    for (Kit::Widget* widget : dialog.control()->get_widget()->mWidgets)
+        if (auto* control = velto::kit::Control::from_widget(dynamic_cast<Kit::WidgetContainer*>(widget)))
+            out.push_back(control);
+    return out;
+}
+
+// The dialog's child whose horizontal centre is x: a text button centred on its skin x.
+inline velto::kit::Control& control_centred_at(velto::kit::BasicScreen& dialog, int x)
+{
+    for (velto::kit::Control* control : child_controls(dialog))
+        if (control->get_position().x + control->get_dimensions().width / 2 == x)
+            return *control;
+    throw std::runtime_error("no control centred on " + std::to_string(x));
+}
+
+// The dialog's first child of the type, or null.
+template <class T>
+T* find_child(velto::kit::BasicScreen& dialog)
+{
+    for (velto::kit::Control* control : child_controls(dialog))
+        if (auto* found = dynamic_cast<T*>(control))
+            return found;
+    return nullptr;
+}
+
 class MenuTest : public ::testing::Test {
 protected:
     MenuTest()
     {
-        for (const char* id :
-             {"root/button/normal/font", "root/message_screen/font", "root/menu_exit/text/font", "root/highscores/font",
-              "root/header/font", "root/title/font", "root/select_user/list_box/font", "root/button/menu/font",
-              "root/logoff_string/font", "root/tooltips/buyer_baloon/font"}) {
+        for (const char* id : {"root/button/normal/font", "root/message_screen/font", "root/menu_exit/text/font",
+                               "root/new_or_continue_game/text/font", "root/highscores/font", "root/header/font",
+                               "root/title/font", "root/select_user/list_box/font", "root/button/menu/font",
+                               "root/logoff_string/font", "root/tooltips/buyer_baloon/font"}) {
             fonts[id] = boost::make_shared<gui_test::TestFont>();
             skin_files.resources.add_font(id, fonts[id]);
         }
@@ -218,8 +256,9 @@ protected:
         skin_files.resources.add_image("root/main_menu/publisher/normal", gui_test::solid_image(60, 40, 0xFF0000FFu));
         // The backgrounds give the dialogs their sizes.
         const std::pair<const char*, std::pair<int, int>> backgrounds[] = {
-            {"message_screen", {400, 200}}, {"menu_exit", {400, 200}}, {"highscores", {700, 400}},
-            {"select_user", {400, 300}},    {"new_user", {400, 200}},  {"main_menu", {800, 600}}};
+            {"message_screen", {400, 200}}, {"menu_exit", {400, 200}},   {"new_or_continue_game", {400, 200}},
+            {"highscores", {700, 400}},     {"select_user", {400, 300}}, {"new_user", {400, 200}},
+            {"main_menu", {800, 600}}};
         for (const auto& [name, size] : backgrounds)
             skin_files.resources.add_image(std::string("root/") + name + "/background",
                                            gui_test::solid_image(size.first, size.second, 0xFF203040u));
