@@ -7,6 +7,8 @@
 #include "petalines/app/app.h"
 #include "petalines/app/data_paths.h"
 #include "petalines/app/options.h"
+#include "petalines/play/level_kinds_operations.h"
+#include "petalines/play/play_services.h"
 #include "petalines/screens/game_loading_screen.h"
 #include "petalines/screens/logo_screen.h"
 #include "petalines/screens/main_menu_start.h"
@@ -184,12 +186,32 @@ void GameStart::shut_down()
     impl_->release_screens();
 }
 
+namespace {
+
+// A data set without the main menu's art leaves the program on its empty first screen, with the
+// reason in the log, rather than stopping it.
+boost::shared_ptr<velto::screens::Screen> main_menu_or_first_screen(MenuSession& menu)
+{
+    try {
+        return make_main_menu_screen(menu);
+    } catch (const std::exception& error) {
+        log_line(error_log, "No main menu: ") << error.what() << std::endl;
+        return make_first_screen();
+    }
+}
+
+}  // namespace
+
 int run_game(int quit_after_frames)
 {
     Kit::SetCommonAppDataSubfolder(user_data_subfolder);
     int exit_code = 0;
+    // The game session outlives the application object: it saves when it goes.
+    std::unique_ptr<PlayServices> play;
     {
         App app;
+        install_level_kinds();
+        play = std::make_unique<PlayServices>(app, profiles_dir_path(), levels_xml_path());
         app.set_quit_after_frames(quit_after_frames);
         app.set_developer_tools(std::make_unique<velto::kit::KitDeveloperTools>());
         app.mWidth = 800;
@@ -204,7 +226,7 @@ int run_game(int quit_after_frames)
         for (const std::string& name : unregistered_game_classes())
             log_line(warning_log, "No factory for ") << name << std::endl;
 
-        GameStart start(app, &make_first_screen);
+        GameStart start(app, [&play] { return main_menu_or_first_screen(play->menu()); });
         start.run();
         if (app.mHWnd) {
             RECT client{0, 0, 0, 0};
@@ -227,7 +249,9 @@ int run_game(int quit_after_frames)
             exit_code = 1;
         }
         start.shut_down();
+        play->session().reset();
     }
+    play.reset();
     kit::set_property_manager_selecter(kit::PropertyManagerSelecterPtr());
     log_line(message_log, "Petalines finished") << std::endl;
     run_exit_actions(!platform::has_display());

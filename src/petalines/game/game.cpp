@@ -4,6 +4,9 @@
 #include "petalines/game/game_session.h"
 #include "petalines/game/level_operations.h"
 #include "petalines/levels/level.h"
+#include "petalines/play/game_screen_parts.h"
+#include "petalines/play/level_bouquets.h"
+#include "petalines/play/level_butterflies.h"
 
 #include <algorithm>
 
@@ -54,6 +57,26 @@ bool Game::switch_level(const std::string& location, std::int32_t index)
 }
 
 void Game::drop_level() { level_.reset(); }
+
+std::unique_ptr<LevelButterflies> Game::make_butterflies(std::int32_t budget)
+{
+    return std::make_unique<LevelButterfliesOf>(std::make_unique<ButterflyManager>(
+        listeners_, stat_, [this] { return level_.get(); }, budget));
+}
+
+std::unique_ptr<SavedBuyers> Game::read_saved_buyers(io::IStream& in)
+{
+    auto buyers = std::make_unique<SavedBuyerList>();
+    buyers->read(in);
+    return buyers;
+}
+
+LevelScreenParts& Game::screen_parts()
+{
+    if (!screen_parts_)
+        screen_parts_ = std::make_unique<GameScreenParts>(*this);
+    return *screen_parts_;
+}
 
 WonLevel Game::take_won_level()
 {

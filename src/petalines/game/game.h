@@ -8,6 +8,7 @@
 #include "petalines/bonuses/bonus_shop.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/game/lives.h"
+#include "petalines/levels/level_parts.h"
 #include "petalines/levels/level_stat.h"
 #include "petalines/levels/levels_desc.h"
 #include "velto/io/stream.h"
@@ -39,13 +40,13 @@ struct WonLevel {
     bool location_finished = false;
 };
 
-class Game {
+class Game : public LevelGame {
 public:
     // `root_key` is "root"; the mode's levels are "<root_key>/<mode>" of the levels document, which
     // also gives the lives at the start.
     Game(const std::string& root_key, const std::string& mode_name, GameSession* session,
          const std::string& levels_document = default_levels_document);
-    ~Game();
+    ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -71,7 +72,12 @@ public:
     const BonusInventory& bonuses() const { return bonuses_; }
     BonusShop& shop() { return shop_; }
     const BonusShop& shop() const { return shop_; }
-    GameEventsListenerList& listeners() { return listeners_; }
+    GameEventsListenerList& listeners() override { return listeners_; }
+    // A butterfly manager over the game's listeners, wallet and current level.
+    std::unique_ptr<LevelButterflies> make_butterflies(std::int32_t budget) override;
+    std::unique_ptr<SavedBuyers> read_saved_buyers(io::IStream& in) override;
+    // The real controls of the game screen, made on first use.
+    LevelScreenParts& screen_parts() override;
     const boost::shared_ptr<GameHolder>& holder() const { return holder_; }
     GameSession* session() const { return session_; }
 
@@ -122,6 +128,8 @@ private:
     BonusShop shop_;
     Lives lives_;
     std::unique_ptr<LevelsDesc> levels_desc_;
+    // Holds the board's cell views: outlives the level.
+    std::unique_ptr<LevelScreenParts> screen_parts_;
     std::unique_ptr<Level> level_;
     std::string root_key_;
     std::string mode_name_;

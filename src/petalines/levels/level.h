@@ -12,6 +12,7 @@
 #include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/combs/comb_icon.h"
 #include "petalines/combs/combs_manager.h"
 #include "petalines/levels/level_hints.h"
 #include "petalines/levels/level_parts.h"
@@ -41,6 +42,9 @@ using RefillMask = std::vector<std::vector<bool>>;
 
 // Row 0 refills wherever the board has a cell; lower rows where their code has the refill bit.
 RefillMask make_refill_mask(const LevelDesc& desc);
+
+// The comb icons drawn from the cell skin's healthy flowers at the skin's comb icon scale.
+CombIconSkin comb_icon_skin_of(CellSkin& skin);
 
 class Level : public GameEventsListener {
 public:

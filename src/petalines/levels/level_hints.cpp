@@ -70,7 +70,7 @@ ScreenPtr Level::make_buyer_hint(HintSession& session, bool paid)
         done = true;
         return {};
     }
-    BuyerBalloon buyer;
+    HintedBuyer buyer;
     if (!(paid ? bouquets_control_->find_paid_buyer(buyer) : bouquets_control_->find_ordering_buyer(buyer)) ||
         !buyer.balloon)
         return {};
@@ -96,7 +96,7 @@ ScreenPtr Level::make_comb_hint(HintSession& session)
         last_comb_.reset();
         return {};
     }
-    BuyerBalloon buyer;
+    HintedBuyer buyer;
     if (!bouquets_control_ || !bouquets_control_->find_buyer_of(last_comb_, buyer) || !buyer.balloon)
         return {};
     LevelScreenParts& parts = screen_parts();

@@ -69,7 +69,7 @@ public:
 
 // A buyer as a hint shows it: the balloon control to cut out of the fader, the buyer's picture and
 // where that stands on the screen.
-struct BuyerBalloon {
+struct HintedBuyer {
     kit::Control* balloon = nullptr;
     Kit::ImagePtr picture;
     math::Point2<int> picture_position;
@@ -91,9 +91,9 @@ public:
     virtual math::Point2<int> buyer_target(const boost::shared_ptr<Comb>& comb) = 0;
     virtual void deliver_comb(const boost::shared_ptr<Comb>& comb) = 0;
     // A buyer with an order, one holding gold, the one who ordered the comb; false when none.
-    virtual bool find_ordering_buyer(BuyerBalloon& out) = 0;
-    virtual bool find_paid_buyer(BuyerBalloon& out) = 0;
-    virtual bool find_buyer_of(const boost::shared_ptr<Comb>& comb, BuyerBalloon& out) = 0;
+    virtual bool find_ordering_buyer(HintedBuyer& out) = 0;
+    virtual bool find_paid_buyer(HintedBuyer& out) = 0;
+    virtual bool find_buyer_of(const boost::shared_ptr<Comb>& comb, HintedBuyer& out) = 0;
 };
 
 // The level's butterflies: their record in the level's and their gold flights.

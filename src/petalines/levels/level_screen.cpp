@@ -85,7 +85,13 @@ void Level::render_comb_icons()
 {
     if (combs_manager_.combs().empty())
         return;
-    CellSkin& skin = cell_skin();
+    const CombIconSkin icons = comb_icon_skin_of(cell_skin());
+    for (const CombPtr& comb : combs_manager_.combs())
+        comb->render_icon(icons);
+}
+
+CombIconSkin comb_icon_skin_of(CellSkin& skin)
+{
     CombIconSkin icons;
     icons.flower_image = [&skin](CellType kind) { return skin.flower_image(kind, cell_healthy); };
     icons.cell_position = [&skin](std::int32_t x, std::int32_t y) {
@@ -94,8 +100,7 @@ void Level::render_comb_icons()
     };
     icons.half_cell_width = skin.half_cell_width();
     icons.scale = comb_icon_scale();
-    for (const CombPtr& comb : combs_manager_.combs())
-        comb->render_icon(icons);
+    return icons;
 }
 
 void Level::make_game_stat_control(kit::Control& root)

@@ -190,6 +190,8 @@ void GameScreen::show_level_stat()
     const std::string location = level->location_name();
     const std::int32_t index = level->index();
     const LevelStat stat = level->level_stat();
+    // The sums hold the level before completing the location saves the game.
+    game->stat().add_level_stat(stat);
     game->advance_location(location);
     game->drop_level();
     if (game->level_count(location) == index + 1) {
@@ -199,7 +201,6 @@ void GameScreen::show_level_stat()
         levels_remain_ = true;
     }
     next_location_ = location;
-    game->stat().add_level_stat(stat);
     level_stat_screen_ = boost::make_shared<LevelStatScreen>(stat);
     system().push_overlay(level_stat_screen_);
 }

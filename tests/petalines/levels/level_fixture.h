@@ -123,11 +123,11 @@ struct Bouquets : LevelBouquets, Logged {
     }
     Point2<int> buyer_target(const boost::shared_ptr<Comb>&) override { return target; }
     void deliver_comb(const boost::shared_ptr<Comb>& comb) override { delivered.push_back(comb); }
-    bool find_ordering_buyer(BuyerBalloon& out) override { return find(ordering, out); }
-    bool find_paid_buyer(BuyerBalloon& out) override { return find(paid, out); }
-    bool find_buyer_of(const boost::shared_ptr<Comb>&, BuyerBalloon& out) override { return find(ordered, out); }
+    bool find_ordering_buyer(HintedBuyer& out) override { return find(ordering, out); }
+    bool find_paid_buyer(HintedBuyer& out) override { return find(paid, out); }
+    bool find_buyer_of(const boost::shared_ptr<Comb>&, HintedBuyer& out) override { return find(ordered, out); }
 
-    bool find(bool present, BuyerBalloon& out)
+    bool find(bool present, HintedBuyer& out)
     {
         if (present)
             out = balloon;
@@ -137,7 +137,7 @@ struct Bouquets : LevelBouquets, Logged {
     bool done = false;
     bool buyer_present = false;
     bool ordering = false, paid = false, ordered = false;
-    BuyerBalloon balloon;
+    HintedBuyer balloon;
     std::string saved = "BUYERS";
     std::vector<std::string> restored;
     Point2<int> target{500, 40};

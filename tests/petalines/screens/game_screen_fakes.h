@@ -150,9 +150,16 @@ public:
         level_.reset();
     }
     std::int32_t level_count(const std::string&) const override { return location_levels; }
-    void complete_location(const std::string& location) override { calls_.push_back("complete_location " + location); }
+    void complete_location(const std::string& location) override
+    {
+        calls_.push_back("complete_location " + location);
+        points_at_completion = stat_.total_points();
+    }
 
     FakeLevel* fake_level() { return level_.get(); }
+
+    // The game's sums when the location was completed (which saves the game).
+    std::int32_t points_at_completion = -1;
 
     int updates = 0;
     int location_levels = 5;

@@ -122,10 +122,14 @@ TEST_F(GameScreenTest, TheLastLevelOfALocationCompletesIt)
 {
     game().location_levels = 2;  // the level is the second of two
     play();
+    level().stat.add_points(340);
     level().goal = true;
     frame(10);
     ASSERT_NE(top_as<LevelStatScreen>(), nullptr);
     EXPECT_TRUE(called("complete_location forest"));
+    // The completed location saves the game: the level's points are in its sums by then, once.
+    EXPECT_EQ(game().points_at_completion, 340);
+    EXPECT_EQ(game().stat().total_points(), 340);
     settle();
     driver.key(test_support::KEY_RETURN);
     frame();

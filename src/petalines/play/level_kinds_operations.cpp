@@ -1,0 +1,32 @@
+#include "petalines/play/level_kinds_operations.h"
+
+#include "petalines/game/game.h"
+#include "petalines/levels/level.h"
+#include "petalines/levels/level_factory.h"
+
+namespace velto::petalines {
+
+namespace {
+
+std::unique_ptr<Level> make_kind_level(Game& game, const std::string& location, std::int32_t index)
+{
+    return level_factory(&game, game.levels_desc(), location, index);
+}
+
+// Saving lands the comb flights in the air, so the record is written from the level itself.
+void save_kind_level(io::OStream& out, const Level& level) { const_cast<Level&>(level).save(out); }
+
+void load_kind_level(io::IStream& in, Level& level) { level.load(in); }
+
+void update_kind_level(Level& level, float dt) { level.update(dt); }
+
+}  // namespace
+
+LevelOperations level_kinds_operations()
+{
+    return LevelOperations{&make_kind_level, &save_kind_level, &load_kind_level, &update_kind_level};
+}
+
+void install_level_kinds() { install_level_operations(level_kinds_operations()); }
+
+}  // namespace velto::petalines

@@ -1,0 +1,40 @@
+#include "petalines/play/play_services.h"
+
+#include "petalines/play/session_map.h"
+#include "petalines/screens/main_menu_screen.h"
+
+#include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
+
+namespace velto::petalines {
+
+boost::shared_ptr<velto::screens::Screen> make_main_menu_screen(MenuSession& menu)
+{
+    return boost::make_shared<MainMenuScreen>(menu);
+}
+
+PlayServices::PlayServices(App& app, const std::string& profiles_folder, const std::string& levels_document)
+    : application_(app, boost::bind(&PlayServices::make_map, this, boost::placeholders::_1))
+{
+    session_ = std::make_unique<GameSession>(application_, profiles_folder, levels_document);
+    menu_ = std::make_unique<SessionMenu>(*session_, application_);
+    start_location_ = std::make_unique<SessionStartLocation>(*session_);
+    lessons_ = std::make_unique<SessionLessons>(*session_);
+    hints_ = std::make_unique<SessionHints>(*session_, *lessons_);
+    game_screen_ = std::make_unique<SessionGameScreen>(*session_, application_, menu_->options(), *hints_);
+    shop_ = std::make_unique<SessionShop>(*session_);
+    hints_->set_shop(shop_.get());
+}
+
+PlayServices::~PlayServices()
+{
+    // The session saves as it goes, and the map screens it holds point into the views below.
+    session_.reset();
+}
+
+boost::shared_ptr<SessionMap> PlayServices::make_map(GameSession& /*session*/)
+{
+    return boost::make_shared<SessionMapScreen>(*this);
+}
+
+}  // namespace velto::petalines
