@@ -8,6 +8,7 @@
 #include "petalines/screens/logo_screen.h"
 #include "velto/kit/app/language.h"
 #include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/screen_image_utils.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/sound/music_player.h"
 #include "velto/screens/screen_system.h"
@@ -172,6 +173,17 @@ TEST_F(StartUpTest, ShutDownKeepsTheScreenModeAsTheFullScreenOption)
     app.SwitchScreenMode(false, true, false);
     start_->shut_down();
     EXPECT_TRUE(velto::petalines::full_screen_option());
+}
+
+TEST_F(StartUpTest, ShutDownEmptiesTheFontCacheAfterTheScreens)
+{
+    start(false);
+    const boost::shared_ptr<Kit::SysFont> before = velto::kit::get_font("Tahoma", 9);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(velto::kit::get_font("Tahoma", 9), before) << "kept while the game runs";
+    start_->shut_down();
+    EXPECT_FALSE(velto::petalines::main_menu_holder());
+    EXPECT_NE(velto::kit::get_font("Tahoma", 9), before) << "a new font after the shut-down";
 }
 
 // The shipped data set: its language, its title and the custom cursors, which need the skin.
