@@ -62,30 +62,34 @@ std::string shortcut_address(const std::string& file)
 
 }  // namespace
 
+bool open_shortcut_file(const std::string& name, bool headless)
+{
+    std::string file = name;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    if (!Kit::FileExists(file))
+        return false;
+    if (!ends_with(file, ".url")) {
+        log_line(message_log, "Shortcut ") << name << " is a program and is not started" << std::endl;
+        return false;
+    }
+    const std::string address = shortcut_address(file);
+    if (address.empty()) {
+        log_line(warning_log, "Shortcut ") << name << " holds no http or https address" << std::endl;
+        return false;
+    }
+    if (headless) {
+        log_line(message_log, "Shortcut ") << name << " not opened without a display: " << address << std::endl;
+        return false;
+    }
+    log_line(message_log, "Shortcut ") << name << ": " << address << std::endl;
+    ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return true;
+}
+
 void run_exit_actions(bool headless)
 {
-    for (const char* action : exit_actions) {
-        std::string file = action;
-        std::replace(file.begin(), file.end(), '\\', '/');
-        if (!Kit::FileExists(file))
-            continue;
-        if (!ends_with(file, ".url")) {
-            log_line(message_log, "Exit action ") << action << " is a program and is not started" << std::endl;
-            continue;
-        }
-        const std::string address = shortcut_address(file);
-        if (address.empty()) {
-            log_line(warning_log, "Exit action ") << action << " holds no http or https address" << std::endl;
-            continue;
-        }
-        if (headless) {
-            log_line(message_log, "Exit action ")
-                << action << " not opened without a display: " << address << std::endl;
-            continue;
-        }
-        log_line(message_log, "Exit action ") << action << ": " << address << std::endl;
-        ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    }
+    for (const char* action : exit_actions)
+        open_shortcut_file(action, headless);
 }
 
 }  // namespace velto::petalines

@@ -57,7 +57,7 @@ public:
     void run();
     // The first steps of shut-down: the screen mode kept as the full-screen option, the holders of
     // the logo, loading and main-menu screens emptied in that order (by the destructor when
-    // this was not called).
+    // this was not called), then the GUI layer's font cache emptied.
     void shut_down();
 
 private:
