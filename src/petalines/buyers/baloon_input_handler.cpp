@@ -37,7 +37,8 @@ void BaloonInputHandler::test_event(kit::TestResult& result, const kit::events::
 void BaloonInputHandler::process_event(kit::ProcessResult& result, const kit::events::Event& event)
 {
     const auto* press = dynamic_cast<const kit::SelectPressEvent*>(&event);
-    if (!press || result || !hit_test(press->get_position()))
+    // A control in front (an earlier candidate) may have taken the press already.
+    if (!press || press->is_consumed() || !hit_test(press->get_position()))
         return;
     result.set();
     if (on_click_)

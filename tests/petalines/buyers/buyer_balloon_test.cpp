@@ -12,6 +12,7 @@
 #include "skin_fixture.h"
 #include "support/gui_driver.h"
 #include "velto/kit/dev/dev_test_support.h"
+#include "velto/kit/gui/input/cursor_events.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
@@ -131,6 +132,47 @@ TEST_F(BuyerBalloonShowerTest, AClickableBalloonTakesPressesOnThePictureOnly)
     EXPECT_EQ(widget_count(), before);
     driver.click(583 + 5, 99 + 4);
     EXPECT_EQ(clicks, 2) << "no handler is left behind";
+}
+
+// A control in front of the balloon that handles the select presses inside it.
+class PressCatcher : public velto::kit::Control {
+public:
+    void test_event(velto::kit::TestResult& result, const velto::kit::events::Event& event) override
+    {
+        if (dynamic_cast<const velto::kit::SelectPressEvent*>(&event))
+            result.set();
+    }
+    void process_event(velto::kit::ProcessResult& result, const velto::kit::events::Event& event) override
+    {
+        const auto& press = dynamic_cast<const velto::kit::SelectPressEvent&>(event);
+        if (!hit_test(press.get_position()))
+            return;
+        ++caught;
+        result.set();
+    }
+    int caught = 0;
+};
+
+TEST_F(BuyerBalloonShowerTest, APressHandledInFrontDoesNotReachTheBalloon)
+{
+    int clicks = 0;
+    BuyerBalloon balloon;
+    balloon.picture = picture;
+    balloon.on_click = [&] { ++clicks; };
+    velto::petalines::show_buyer_balloon(balloon, buyer);
+    PressCatcher catcher;
+    catcher.set_position({583 + 4, 99 + 3});
+    catcher.set_dimensions({5, 8});
+    widgets->AddWidget(static_cast<Kit::Widget*>(catcher.get_widget()));
+
+    test_support::GuiDriver driver(*widgets);
+    driver.click(583 + 4 + 2, 99 + 3 + 2);
+    EXPECT_EQ(catcher.caught, 1);
+    EXPECT_EQ(clicks, 0);
+    driver.click(583 + 4 + 7, 99 + 3 + 2);
+    EXPECT_EQ(catcher.caught, 1);
+    EXPECT_EQ(clicks, 1) << "beside the catcher the balloon takes it";
+    catcher.detach();
 }
 
 // A buyer's click hides the balloon it came from and may show the next one in its place.
