@@ -34,9 +34,7 @@ struct GameMenuApp::_Impl_ {
     bool headless;
 };
 
-GameMenuApp::GameMenuApp(App& app)
-    : GameMenuApp(app, ScoreFiles{profiles_dir_path(), default_scores_path()}, !platform::has_display())
-{}
+GameMenuApp::GameMenuApp(App& app) : GameMenuApp(app, ScoreFiles{}, !platform::has_display()) {}
 
 GameMenuApp::GameMenuApp(App& app, ScoreFiles score_files, bool headless)
     : impl_(std::make_unique<_Impl_>(_Impl_{app, std::move(score_files), headless}))
@@ -54,7 +52,11 @@ velto::kit::ScreenSystem& GameMenuApp::screen_system()
 
 HighScoreTable& GameMenuApp::high_scores(const std::string& mode)
 {
-    return velto::petalines::high_scores(mode, impl_->score_files.profiles_folder, impl_->score_files.default_scores);
+    const ScoreFiles& files = impl_->score_files;
+    // The data paths are fixed at their first call: not before the start-up has set the language.
+    if (files.profiles_folder.empty())
+        return velto::petalines::high_scores(mode, profiles_dir_path(), default_scores_path());
+    return velto::petalines::high_scores(mode, files.profiles_folder, files.default_scores);
 }
 
 std::unique_ptr<velto::kit::ScreenEffect> GameMenuApp::create_fader_effect(velto::kit::BasicScreen& screen,

@@ -16,14 +16,14 @@ class App;
 
 class GameMenuApp : public MenuApp {
 public:
-    // Where the tables live and where their defaults come from.
+    // Where the tables live and where their defaults come from; an empty folder stands for the
+    // data paths (the profiles folder and the language's default scores).
     struct ScoreFiles {
         std::string profiles_folder;
         std::string default_scores;
     };
 
-    // The profiles folder and the language's default scores of the data paths; shortcuts are not
-    // opened without a display.
+    // The tables of the data paths; shortcuts are not opened without a display.
     explicit GameMenuApp(App& app);
     GameMenuApp(App& app, ScoreFiles score_files, bool headless);
     ~GameMenuApp() override;

@@ -3,6 +3,7 @@
 #include "petalines/app/menu_app.h"
 
 #include "game_app_fixture.h"
+#include "petalines/app/data_paths.h"
 #include "petalines/controls/hud/cursor_control.h"
 #include "petalines/fixture/fixture.h"
 #include "petalines/scores/high_score_table.h"
@@ -107,6 +108,12 @@ TEST_F(MenuAppTest, AModesTableIsLoadedOnceWithItsDefaultsAndShared)
     EXPECT_EQ(table.path(), program_file("profiles") + "/" + mode + ".hs");
     EXPECT_EQ(&table, &velto::petalines::high_scores(mode, "elsewhere", "none.xml"));
     EXPECT_EQ(&table, &menus().high_scores(mode));
+}
+
+TEST_F(MenuAppTest, TheApplicationsTablesLieInTheProfilesFolder)
+{
+    const std::string mode = "menu_app_test_survival";
+    EXPECT_EQ(app.menu_app().high_scores(mode).path(), velto::petalines::high_scores_path(mode));
 }
 
 TEST_F(MenuAppTest, TheFaderEffectsAreTheDialogsAndTheFullScreensOverTheGivenTime)
