@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <filesystem>
 #include <optional>
@@ -175,15 +176,15 @@ TEST_F(StartUpTest, ShutDownKeepsTheScreenModeAsTheFullScreenOption)
     EXPECT_TRUE(velto::petalines::full_screen_option());
 }
 
+// The cached fonts refer to the application: they must go before it does.
 TEST_F(StartUpTest, ShutDownEmptiesTheFontCacheAfterTheScreens)
 {
     start(false);
-    const boost::shared_ptr<Kit::SysFont> before = velto::kit::get_font("Tahoma", 9);
-    ASSERT_TRUE(before);
-    EXPECT_EQ(velto::kit::get_font("Tahoma", 9), before) << "kept while the game runs";
+    const boost::weak_ptr<Kit::SysFont> cached = velto::kit::get_font("Tahoma", 9);
+    ASSERT_FALSE(cached.expired()) << "kept by the cache while the game runs";
     start_->shut_down();
     EXPECT_FALSE(velto::petalines::main_menu_holder());
-    EXPECT_NE(velto::kit::get_font("Tahoma", 9), before) << "a new font after the shut-down";
+    EXPECT_TRUE(cached.expired()) << "let go at the shut-down";
 }
 
 // The shipped data set: its language, its title and the custom cursors, which need the skin.
