@@ -3,6 +3,7 @@
 #include "imagelib/image.h"
 #include "imagelib/image_lib.h"
 #include "kit/util/string_util.h"
+#include "petalines/app/menu_app.h"
 #include "petalines/app/options.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/window_icon.h"
@@ -25,6 +26,7 @@ struct App::_Impl_ {
     std::unique_ptr<ImageLib::Image> icon;
     int quit_after_frames = 0;
     int frames_presented = 0;
+    std::unique_ptr<GameMenuApp> menu_app;
 };
 
 App::App() : impl_(std::make_unique<_Impl_>())
@@ -41,6 +43,7 @@ App::~App()
     if (impl_->statistics_started)
         velto::kit::net::web_statistics().finish();
     impl_->game_screen_hook.clear();
+    impl_->menu_app.reset();
     impl_->music_player.reset();
 }
 
@@ -50,6 +53,13 @@ velto::kit::ScreenSystem* App::game_screen_system() const
 }
 
 velto::kit::MusicPlayer& App::music_player() { return *impl_->music_player; }
+
+GameMenuApp& App::menu_app()
+{
+    if (!impl_->menu_app)
+        impl_->menu_app = std::make_unique<GameMenuApp>(*this);
+    return *impl_->menu_app;
+}
 
 void App::set_game_screen_hook(const boost::function<void()>& hook) { impl_->game_screen_hook = hook; }
 

@@ -25,6 +25,8 @@ class ScreenSystem;
 
 namespace velto::petalines {
 
+class GameMenuApp;
+
 // The fixed names of the application object.
 inline constexpr const char* company_name = "Veltomark";
 inline constexpr const char* product_name = "Petalines";
@@ -40,6 +42,9 @@ public:
     // Null before Init.
     velto::kit::ScreenSystem* game_screen_system() const;
     velto::kit::MusicPlayer& music_player();
+    // What the menu screens ask of the application, made at the first call (after Init, when
+    // the user-data folder is set) and kept until the application goes.
+    GameMenuApp& menu_app();
 
     // An empty function clears the hook.
     void set_game_screen_hook(const boost::function<void()>& hook);

@@ -60,32 +60,42 @@ std::string shortcut_address(const std::string& file)
     return std::string();
 }
 
+// The log lines name the shortcut by its role (`what`).
+bool open_web_shortcut(const std::string& name, bool headless, const char* what)
+{
+    std::string file = name;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    if (!Kit::FileExists(file))
+        return false;
+    if (!ends_with(file, ".url")) {
+        log_line(message_log, what) << name << " is a program and is not started" << std::endl;
+        return false;
+    }
+    const std::string address = shortcut_address(file);
+    if (address.empty()) {
+        log_line(warning_log, what) << name << " holds no http or https address" << std::endl;
+        return false;
+    }
+    if (headless) {
+        log_line(message_log, what) << name << " not opened without a display: " << address << std::endl;
+        return false;
+    }
+    log_line(message_log, what) << name << ": " << address << std::endl;
+    ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return true;
+}
+
 }  // namespace
+
+bool open_shortcut_file(const std::string& file, bool headless)
+{
+    return open_web_shortcut(file, headless, "Shortcut ");
+}
 
 void run_exit_actions(bool headless)
 {
-    for (const char* action : exit_actions) {
-        std::string file = action;
-        std::replace(file.begin(), file.end(), '\\', '/');
-        if (!Kit::FileExists(file))
-            continue;
-        if (!ends_with(file, ".url")) {
-            log_line(message_log, "Exit action ") << action << " is a program and is not started" << std::endl;
-            continue;
-        }
-        const std::string address = shortcut_address(file);
-        if (address.empty()) {
-            log_line(warning_log, "Exit action ") << action << " holds no http or https address" << std::endl;
-            continue;
-        }
-        if (headless) {
-            log_line(message_log, "Exit action ")
-                << action << " not opened without a display: " << address << std::endl;
-            continue;
-        }
-        log_line(message_log, "Exit action ") << action << ": " << address << std::endl;
-        ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    }
+    for (const char* action : exit_actions)
+        open_web_shortcut(action, headless, "Exit action ");
 }
 
 }  // namespace velto::petalines

@@ -17,6 +17,7 @@
 #include "velto/kit/config/xml_value_map.h"
 #include "velto/kit/dev/kit_developer_tools.h"
 #include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/screen_image_utils.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/resources/resource_manager.h"
 #include "velto/kit/sound/music_player.h"
@@ -184,6 +185,9 @@ void GameStart::shut_down()
 {
     set_full_screen_option(!impl_->session.app.mIsWindowed);
     impl_->release_screens();
+    // The GUI layer's application lies below the GUI library, so the fonts its cache keeps are
+    // let go here, once the screens that drew with them are gone.
+    kit::clear_font_cache();
 }
 
 namespace {

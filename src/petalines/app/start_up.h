@@ -57,7 +57,7 @@ public:
     void run();
     // The first steps of shut-down: the screen mode kept as the full-screen option, the holders of
     // the logo, loading and main-menu screens emptied in that order (by the destructor when
-    // this was not called).
+    // this was not called), then the GUI layer's font cache emptied.
     void shut_down();
 
 private:
@@ -69,6 +69,8 @@ private:
 // of a ".url" shortcut is opened with the platform's opener; a program is not started (logged).
 // Headless, nothing is opened.
 void run_exit_actions(bool headless);
+// One shortcut of the current folder by the exit actions' rules; whether its address was opened.
+bool open_shortcut_file(const std::string& file, bool headless);
 
 // The program: start-up, loop, shut-down and exit actions. The application's exit code (0 after
 // a normal run).

@@ -1,9 +1,9 @@
 #pragma once
-// A buyer's speech balloon: a picture above every screen beside the buyer, clickable or not. The
-// GUI layer shows it through a shower (a framed tooltip "root/tooltips/buyer_baloon" around the
-// picture, added to the widget manager, with an input handler over it when it is clickable); it
-// places it with place_balloon once it knows the frame's size. Without a shower the balloon is
-// not shown and keeps the picture's size.
+// A buyer's speech balloon: a picture above every screen beside the buyer, clickable or not. A
+// shower puts it on the screen: by default a framed tooltip "root/tooltips/buyer_baloon" around
+// the picture, added to the application's widget manager, with an input handler over it when it
+// is clickable, placed with place_balloon once the frame's size is known. Tests may set a shower
+// of their own.
 #include "kit/graphics/image.h"
 #include "velto/kit/gui/control.h"
 #include "velto/math/dimensions2.h"
@@ -40,7 +40,15 @@ struct BuyerBalloon {
 math::Point2<int> place_balloon(const math::Point2<int>& buyer, int buyer_width, const math::Dimensions2<int>& balloon,
                                 float right_border);
 
+inline constexpr const char* buyer_balloon_style = "root/tooltips/buyer_baloon";
+
+// The default shower: the picture in a framed tooltip of the style, sized and placed beside the
+// buyer, in the application's widget manager when there is one, clickable through a
+// BaloonInputHandler when the balloon is. Dropping `shown` takes all of it off the screen.
+void show_framed_buyer_balloon(BuyerBalloon& balloon, kit::Control& buyer);
+
 using BuyerBalloonShower = boost::function<void(BuyerBalloon& balloon, kit::Control& buyer)>;
+// An empty shower restores the default.
 void set_buyer_balloon_shower(BuyerBalloonShower shower);
 // Shows and places the balloon.
 void show_buyer_balloon(BuyerBalloon& balloon, kit::Control& buyer);

@@ -58,7 +58,7 @@ GlobalMapScreen::GlobalMapScreen(MapSession& session)
       map_position_(half_view()),
       scroller_(*this),
       push_effect_(this, Kit::kit_app_instance, 0.75f),
-      menu_button_(control(), map_path + "/menu_button", velto::kit::lang_property_manager_id),
+      menu_button_(control(), map_path + "/menu_button"),
       highlights_control_(std::make_unique<DrawHighlightLocationsControl>())
 {
     locations_hint_.init(Kit::kit_app_instance, 2.0f, boost::bind(&GlobalMapScreen::make_locations_hint, this));

@@ -9,6 +9,7 @@
 //   auto map = boost::make_shared<GlobalMapScreen>(session);
 //   map->set_map_position(saved_position);
 //   screen_system->push(map);
+#include "petalines/controls/hud/menu_button.h"
 #include "petalines/map/location_highlights.h"
 #include "petalines/map/map_scroller.h"
 #include "petalines/map/map_session.h"
@@ -80,7 +81,7 @@ public:
     const std::vector<boost::shared_ptr<velto::kit::Control>>& closed_controls() const { return closed_controls_; }
     const velto::kit::ImageSpot& background() const { return background_; }
     velto::kit::ImagePushButton& shop_button() { return shop_button_; }
-    velto::kit::ImagePushButton& menu_button() { return menu_button_; }
+    MenuButton& menu_button() { return menu_button_; }
     MapNavigatorControl* navigator() const { return navigator_.get(); }
     MapScroller& scroller() { return scroller_; }
     LocationHighlights& highlights() { return highlights_control_->highlights(); }
@@ -119,7 +120,7 @@ private:
     MapScroller scroller_;
     std::unique_ptr<MapNavigatorControl> navigator_;
     NonModalFaderPushScreenEffect push_effect_;
-    velto::kit::ImagePushButton menu_button_;
+    MenuButton menu_button_;
     DelayedWidgetFader locations_hint_;
     DelayedWidgetFader new_bonus_hint_;
     IntroReadMap read_intros_;

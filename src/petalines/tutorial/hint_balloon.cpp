@@ -4,13 +4,14 @@
 #include "kit/graphics/graphics.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
+#include "petalines/controls/hud/image_with_text_control.h"
 #include "petalines/screens/effects/screen_image.h"
-#include "petalines/tutorial/detail/portrait_text_control.h"
 #include "petalines/tutorial/tutorial_session.h"
 #include "petalines/users/user.h"
 #include "velto/kit/config/app_values.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/spots/text_spot.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 
 #include <boost/make_shared.hpp>
@@ -52,7 +53,7 @@ boost::shared_ptr<velto::kit::Control> make_balloon_content(const Kit::ImagePtr&
     spot->set_dimensions({200, 0});
     spot->set_font(velto::kit::skin()->font("root/tooltips/tooltip/font"));
     spot->set_text(text);
-    return boost::make_shared<detail::PortraitTextControl>(portrait, spot, 5);
+    return boost::make_shared<ImageWithTextControl>(portrait, 1.0f, spot, 5);
 }
 
 Kit::ImagePtr balloon_portrait() { return velto::kit::skin()->image("root/start_location/grandma"); }

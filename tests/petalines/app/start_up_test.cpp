@@ -8,6 +8,7 @@
 #include "petalines/screens/logo_screen.h"
 #include "velto/kit/app/language.h"
 #include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/screen_image_utils.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/sound/music_player.h"
 #include "velto/screens/screen_system.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <filesystem>
 #include <optional>
@@ -172,6 +174,17 @@ TEST_F(StartUpTest, ShutDownKeepsTheScreenModeAsTheFullScreenOption)
     app.SwitchScreenMode(false, true, false);
     start_->shut_down();
     EXPECT_TRUE(velto::petalines::full_screen_option());
+}
+
+// The cached fonts refer to the application: they must go before it does.
+TEST_F(StartUpTest, ShutDownEmptiesTheFontCacheAfterTheScreens)
+{
+    start(false);
+    const boost::weak_ptr<Kit::SysFont> cached = velto::kit::get_font("Tahoma", 9);
+    ASSERT_FALSE(cached.expired()) << "kept by the cache while the game runs";
+    start_->shut_down();
+    EXPECT_FALSE(velto::petalines::main_menu_holder());
+    EXPECT_TRUE(cached.expired()) << "let go at the shut-down";
 }
 
 // The shipped data set: its language, its title and the custom cursors, which need the skin.

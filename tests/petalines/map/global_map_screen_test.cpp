@@ -12,6 +12,7 @@
 #include "petalines/users/user.h"
 #include "support/gui_driver.h"
 #include "support/temp_dir.h"
+#include "velto/kit/dev/dev_test_support.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/tooltips/text_tooltip.h"
 #include "velto/kit/gui/widget_test_support.h"
@@ -34,9 +35,11 @@ const char* const skin_xml =
     "<closed position=\"100; 100\"/></locations>"
     "<map_navigator position=\"0; 550\"><locations position=\"10; 4\" dimensions=\"300; 40\"/></map_navigator>"
     "<locations_hint_baloon position=\"300; 200\"/><new_bonus_hint_baloon position=\"700; 400\"/>"
+    "<menu_button position=\"700; 10\"><menu position=\"30; 5\"/></menu_button>"
     "</global_map></root>";
 const char* const texts_xml =
-    "<root><tooltips shop_button=\"Shop\" global_map_show_locations_hint=\"Look at the map\"/><tutorial "
+    "<root><tooltips shop_button=\"Shop\" game_menu_button=\"Game menu\" global_map_show_locations_hint=\"Look at "
+    "the map\"/><buttons><menu label=\"Menu\"/></buttons><tutorial "
     "shop_button=\"Buy here\"/>"
     "<mode_enabled survival=\"Survival is open\"/>"
     "<locations><tooltips grandma_home=\"Grandma\" forest_map=\"Forest\" closed=\"Closed\"/></locations></root>";
@@ -137,6 +140,8 @@ protected:
         skin.resources.add_font("root/fonts/game_stat", font);
         skin.resources.add_font("root/tooltips/tooltip/font", font);
         skin.resources.add_font("root/tooltips/baloon/font", font);
+        skin.resources.add_font("root/button/normal/font", font);
+        skin.resources.add_image("root/global_map/menu_button/menu_back", gui_test::solid_image(60, 30, 0xFF404040));
         skin.resources.add_image("root/global_map/bkg", gui_test::solid_image(map_width, map_height, 0xFF336633));
         skin.resources.add_image("root/global_map/locations/grandma_home", gui_test::solid_image(60, 40, 0xFFFF0000));
         skin.resources.add_image("root/global_map/locations/forest_map", gui_test::solid_image(80, 50, 0xFF00FF00));
@@ -264,6 +269,34 @@ TEST_F(GlobalMapScreenTest, TheMenusExitLeavesTheGameAndPopsTheMap)
     close_top();
     EXPECT_EQ(take_calls(), (std::vector<std::string>{"menu", "exit flag"}));
     system.process_commands();
+    EXPECT_NE(system.top(), map);
+}
+
+// The map's menu button is the game's own: its labelled button with the game menu's tooltip, and
+// a click on it opens the game menu as Escape does.
+TEST_F(GlobalMapScreenTest, TheMenuButtonOpensTheGameMenu)
+{
+    dev_test::InstalledManagers managers(
+        "", "<root><global_map dimensions=\"800; 600\"><menu_button position=\"700; 10\" dimensions=\"60; 30\">"
+            "<menu position=\"30; 5\"/></menu_button></global_map></root>");
+    push_map();
+    velto::kit::StringPushButton& button = map->menu_button().button();
+    EXPECT_EQ(button.get_parent(), &map->menu_button());
+    const auto tooltip = boost::dynamic_pointer_cast<velto::kit::TextTooltip>(button.Control::get_tooltip());
+    ASSERT_TRUE(tooltip);
+    EXPECT_EQ(tooltip->get_text(), L"Game menu");
+    ASSERT_GT(button.get_dimensions().width, 0);
+    ASSERT_GT(button.get_dimensions().height, 0);
+
+    test_support::GuiDriver driver(*app.mWidgetManager);
+    const Point2<int> at = button.get_absolute_position() + Point2<int>{1, 1};
+    // The map shows, and takes input, once its cross-fade has run.
+    for (int n = 0; n < 100 && !map->control()->is_visible(); ++n)
+        map->on_calculate();
+    ASSERT_TRUE(map->control()->is_visible());
+    driver.click(at.x, at.y);
+    system.process_commands();
+    EXPECT_EQ(take_calls(), (std::vector<std::string>{"menu"}));
     EXPECT_NE(system.top(), map);
 }
 

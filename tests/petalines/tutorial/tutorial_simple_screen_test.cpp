@@ -4,6 +4,7 @@
 #include "petalines/tutorial/tutorial_simple_screen.h"
 
 #include "hint_fixture.h"
+#include "petalines/controls/hud/image_with_text_control.h"
 #include "petalines/tutorial/hint_balloon.h"
 #include "petalines/tutorial/tutorial_keys.h"
 #include "velto/kit/config/app_values.h"
@@ -32,6 +33,30 @@ protected:
         return screen;
     }
 };
+
+// The portrait at its own scale, the text wrapped at 200 pixels five pixels to its right, the
+// shorter of the two centred on the taller; the hint widens it by 23 pixels for the dagger.
+TEST_F(TutorialSimpleScreenTest, TheBalloonShowsThePortraitWithTheTextBesideIt)
+{
+    const auto content = make_balloon_content(balloon_portrait(), L"Look here");
+    const auto* both = dynamic_cast<const ImageWithTextControl*>(content.get());
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->image_spot().get_scale(), 1.0f);
+    EXPECT_EQ(both->image_spot().get_image_dimensions(),
+              (velto::math::Dimensions2<int>{hint_test::portrait_width, hint_test::portrait_height}));
+    const velto::kit::BasicSpot& text = both->text_spot();
+    EXPECT_EQ(text.get_position().x, hint_test::portrait_width + 5);
+    ASSERT_LT(text.get_dimensions().height, hint_test::portrait_height);
+    EXPECT_EQ(text.get_position().y, (hint_test::portrait_height - text.get_dimensions().height) / 2);
+    EXPECT_EQ(content->get_dimensions(),
+              (velto::math::Dimensions2<int>{hint_test::portrait_width + 5 + text.get_dimensions().width,
+                                             hint_test::portrait_height}));
+
+    auto screen = push();
+    ASSERT_EQ(run_until_mode_changes(*screen), 16);
+    ASSERT_NE(screen->balloon(), nullptr);
+    EXPECT_EQ(screen->balloon()->content().get_dimensions().width, content->get_dimensions().width + 23);
+}
 
 TEST_F(TutorialSimpleScreenTest, FadesInWaitsForAClickOnTheBalloonFadesOutRecordsTheKeyAndPops)
 {
