@@ -26,22 +26,29 @@ inline std::string whole_d3d_log()
     return out;
 }
 
-// Marks the current end of the log; text() gives everything logged after it.
+// Marks the log with a mark of its own; text() gives everything logged after that mark. The mark
+// is found by its text, not by the file's length then, so a log file that was started afresh
+// since (a first write-out truncates it) still reads right.
 class LogSince {
 public:
-    LogSince()
+    LogSince() : mark_("-- test mark " + std::to_string(next_mark()) + " --")
     {
-        velto::g::d3d::d3d_log("-- test mark --");
-        start_ = whole_d3d_log().size();
+        velto::g::d3d::d3d_log("%s", mark_.c_str());
     }
     std::string text() const
     {
         const std::string all = whole_d3d_log();
-        return all.size() > start_ ? all.substr(start_) : std::string();
+        const std::size_t at = all.rfind(mark_ + "\n");
+        return at == std::string::npos ? all : all.substr(at + mark_.size() + 1);
     }
 
 private:
-    std::size_t start_;
+    static int next_mark()
+    {
+        static int count = 0;
+        return ++count;
+    }
+    std::string mark_;
 };
 
 // Each piece occurs in the text after the previous one.
