@@ -196,24 +196,27 @@ TEST(Program, RunsFromTheArchiveAlone)
 }
 
 // The way in: the logo screen with the maker's logo, the loading screen with its art while the
-// shared resources load, then the main menu; a termination request then ends the run cleanly,
-// releasing the screens of the start in their order.
-TEST(Program, PassesThroughTheLogoAndLoadingScreensToTheFirstScreen)
+// shared resources load, then the main menu, which asks a first player for a name; a termination
+// request then ends the run cleanly, releasing the screens of the start in their order. Nothing
+// on the way lacks its resource.
+TEST(Program, PassesThroughTheLogoAndLoadingScreensToTheMainMenu)
 {
     test_support::TempDir dir;
     Program program(dir);
     fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
     const pid_t pid = program.start({}, dir.file("stderr.txt"));
     ASSERT_GT(pid, 0);
-    const bool reached = wait_for([&] { return program.log().find("start_main_menu") != std::string::npos; }, 60s);
+    const bool reached = wait_for(
+        [&] { return program.log().find("NewUserScreen::on_activated") != std::string::npos; }, 60s);
     kill(pid, SIGTERM);
     ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
     ASSERT_TRUE(reached) << program.log();
     const std::string log = program.log();
     std::size_t at = 0;
     for (const char* line :
-         {"start_logo_screen", "start_loading_screen", "start_main_menu", "LS::on_deactivated", "destroy_logo_screen",
-          "destroy_loading_screen", "destroy_main_menu", "Petalines finished"}) {
+         {"start_logo_screen", "start_loading_screen", "start_main_menu", "LS::on_deactivated",
+          "MainMenuScreen::on_activated", "push SelectUserScreen", "push NewUserScreen", "NewUserScreen::on_activated",
+          "destroy_logo_screen", "destroy_loading_screen", "destroy_main_menu", "Petalines finished"}) {
         const std::size_t next = log.find(line, at);
         ASSERT_NE(next, std::string::npos) << line << "\n" << log;
         at = next;
@@ -224,6 +227,8 @@ TEST(Program, PassesThroughTheLogoAndLoadingScreensToTheFirstScreen)
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     EXPECT_NE(lower.find("kit::image: data/logo/veltomark.png"), std::string::npos) << log;
     EXPECT_NE(lower.find("kit::image: data/loading/progress.png"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+    EXPECT_EQ(log.find("No main menu"), std::string::npos) << log;
 }
 
 // The same start in a window on an X display.
