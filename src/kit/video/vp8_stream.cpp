@@ -237,6 +237,17 @@ void VP8Stream::Close()
     vpx_codec_destroy(&mDecoder);
 }
 
+bool VP8Stream::KeyFrameSizeDiffers(const unsigned char* frame, std::uint32_t size) const
+{
+    // Frame tag (3 bytes, bit 0 clear on a key frame), start code 9D 01 2A, then 14-bit width
+    // and height, each with two scaling bits above.
+    if (size < 10 || (frame[0] & 1) != 0 || frame[3] != 0x9D || frame[4] != 0x01 || frame[5] != 0x2A)
+        return false;
+    const int width = (frame[6] | frame[7] << 8) & 0x3FFF;
+    const int height = (frame[8] | frame[9] << 8) & 0x3FFF;
+    return width != mWidth || height != mHeight;
+}
+
 bool VP8Stream::ReadFrame()
 {
     if (!mFile)
@@ -256,6 +267,13 @@ bool VP8Stream::ReadFrame()
         mFrameBufferSize = static_cast<int>(frameSize);
     }
     pak_fread(mFrameBuffer, 1, static_cast<int>(frameSize), mFile);
+    // A key frame states its own picture size; one that is not the stream's is damage, and
+    // decoding it would allocate and fill whatever size it claims (up to 16383 x 16383).
+    if (KeyFrameSizeDiffers(mFrameBuffer, frameSize)) {
+        velto::log_line(velto::message_log, "VP8 video ")
+            << mPath << ": key frame of another size than the stream's skipped" << std::endl;
+        return true;
+    }
     // A damaged frame leaves the previous picture; decoding goes on with the next.
     vpx_codec_decode(&mDecoder, mFrameBuffer, frameSize, nullptr, 1);
     return true;

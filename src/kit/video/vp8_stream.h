@@ -82,6 +82,8 @@ private:
     void MeasureMillisecondFrames();
     // Reads the next frame header; false when it comes short or names more bytes than remain.
     bool ReadFrameHeader(std::uint32_t& frameSize);
+    // True for a key frame whose own picture size is not the stream's.
+    bool KeyFrameSizeDiffers(const unsigned char* frame, std::uint32_t size) const;
     void CloseFile();
 
     std::uint32_t mFrameCount = 0;

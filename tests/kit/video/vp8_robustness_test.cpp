@@ -74,3 +74,35 @@ TEST(VP8Robustness, DamagedFilesStopTheVideoWithoutACrash)
     EXPECT_EQ(image.GetPlayMode(), Kit::VideoImage::Ended);
     EXPECT_EQ(image.mDecodedFrames, 1);
 }
+
+// A key frame whose own header claims another picture size than the stream's is skipped with a
+// log line and not handed to the decoder (which would make and fill a picture of any size up to
+// 16383 x 16383); the video keeps the stream's size.
+TEST(VP8Robustness, AKeyFrameOfAnotherSizeIsSkipped)
+{
+    test_support::TempDir dir;
+    const std::string good = dir.file("good.ivf");
+    write_vp8_ivf(good, 16, 16, 4,
+                  [](int f) { return Picture(16, 16, static_cast<unsigned char>(40 + f * 20), 128, 128); });
+    std::vector<unsigned char> b = read_file(good);
+    // The first frame is a key frame; it now claims a 16144 x 4095 picture.
+    const std::size_t first = 32 + 12;
+    ASSERT_EQ(b[first] & 1, 0) << "the first frame is a key frame";
+    ASSERT_EQ(b[first + 3], 0x9D);
+    b[first + 6] = 0x10;
+    b[first + 7] = 0xFF;
+    b[first + 8] = 0xFF;
+    b[first + 9] = 0xCF;
+    const std::string path = dir.file("other_size.ivf");
+    write_file(path, b);
+
+    DefaultLogCapture log;
+    Kit::VP8VideoImage image;
+    image.Open(path);
+    for (float t = 0.0f; t < 0.2f; t += 0.02f)
+        image.SetTime(t);
+    image.Update();
+    EXPECT_NE(log.text().find("key frame of another size than the stream's skipped"), std::string::npos) << log.text();
+    EXPECT_EQ(image.GetWidth(), 16);
+    EXPECT_EQ(image.GetHeight(), 16);
+}
