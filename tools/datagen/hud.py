@@ -183,7 +183,8 @@ def generate(data_dir, make_anim_table):
     save(spider(), "spider.png", "root/dead_limit_control/spider")
     for part in ("back", "fill", "fore"):
         save(tube(part), "tube_%s.png" % part, "root/gathered_petalines_control/%s" % part)
-    save(menu_back(), "menu_back.png", "root/game/menu_back")
+    # The game screen's and the map's menu buttons stand on the same plate.
+    save(menu_back(), "menu_back.png", "root/game/menu_button/menu_back", "root/global_map/menu_button/menu_back")
     return entries
 
 
@@ -192,6 +193,11 @@ FONT_IDS = [
     ("root/dead_limit_control/font", "number_20"),
     ("root/time/font", "number_20"),
 ]
+
+
+def menu_button_label(E):
+    """The menu button's text, centred on the plate's middle above its shadow."""
+    return E("menu", {"position": _pos((MENU_BACK[0] // 2 - 2, 9))})
 
 
 def _pos(p):
@@ -213,7 +219,7 @@ def skin(E, lang):
         E("dead_limit_control", None, E("numbers", {"position": "30,27", "color": c(CREAM)})),
         E("time", {"offset": _pos((TIME[1][0] // 2, 8)), "color": c(CREAM)}),
         E("remove_spec_cell_progress", None, E("flower_image", {"dimensions": "28,24"})),
-        E("game", None, E("menu", {"position": _pos((MENU_BACK[0] // 2 - 2, 9))})),
+        E("game", None, E("menu_button", None, menu_button_label(E))),
         E("level_complete_text", {"position": "400,280"}),
     ]
 
@@ -239,7 +245,7 @@ def properties(E, lang):
         _place(E, "time", TIME),
         _place(E, "remove_spec_cell_progress", PROGRESS),
         _place(E, "puzzle_sample_control", PUZZLE_SAMPLE),
-        _place(E, "game", MENU, E("menu", {"position": "%d; %d" % (MENU_BACK[0] // 2 - 2, 9)})),
+        E("game", None, _place(E, "menu_button", MENU, E("menu", {"position": "%d; %d" % (MENU_BACK[0] // 2 - 2, 9)}))),
     ]
 
 
