@@ -7,6 +7,8 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "shipped_skin.h"
+#include "velto/kit/gui/paths/positions_path.h"
+#include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/animation_spot.h"
 #include "velto/kit/resources/animation_data.h"
 
@@ -143,6 +145,23 @@ TEST_P(ShippedEffects, EveryVariantLoadsPlaysItsFramesAndEnds)
                 ImageLib::SavePngFile(std::string(shots) + "/effect_" + name + ".png", image);
             }
         }
+}
+
+// The flights' paths: each a run of points from its first, in steps of a few pixels (a path
+// whose points were read out of order would jump about).
+TEST_P(ShippedEffects, EveryFlightPathIsAConnectedRunOfPoints)
+{
+    data_test::ShippedSkin shipped(GetParam());
+    for (const char* key : {"root/buyers/gold_path", "root/buyers/comb_path", "root/butterfly/butterfly_path",
+                            "root/gathered_petalines_control/star_path"}) {
+        SCOPED_TRACE(key);
+        const velto::kit::PositionsPath path(velto::kit::skin()->image(key).get());
+        ASSERT_GE(path.size(), 10);
+        for (std::int32_t i = 1; i < path.size(); ++i) {
+            const auto a = path.position(i - 1), b = path.position(i);
+            EXPECT_LE(std::abs(a.x - b.x) + std::abs(a.y - b.y), 12) << "step " << i;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedEffects, ::testing::Values("en", "ru"));

@@ -64,7 +64,8 @@ TEST_P(ShippedHud, EveryControlBuildsInItsOwnPlaceWithItsPieces)
     progress.set_total(10);
     progress.set_current(4);
     progress.set_icon(skin.image("root/cell_skin/simple/web"));
-    MenuButton menu(&screen, "root/game");
+    // The game screen's menu button, as the game screen builds it.
+    MenuButton menu(&screen, "root/game/menu_button");
     const std::vector<Placed> placed = {{"dead limit", &spider}, {"statistics", &stats},  {"lives", &hearts},
                                         {"time", &clock},        {"progress", &progress}, {"menu", &menu}};
 
@@ -92,7 +93,17 @@ TEST_P(ShippedHud, EveryControlBuildsInItsOwnPlaceWithItsPieces)
     fits(skin.image("root/dead_limit_control/spider"), spider, "spider");
     fits(skin.image("root/lives_control/life_back"), hearts, "life back");
     fits(skin.image("root/gathered_petalines_control/back"), progress, "progress");
-    fits(skin.image("root/game/menu_back"), menu, "menu back");
+    fits(skin.image("root/game/menu_button/menu_back"), menu, "menu back");
+
+    // The adventure map's menu button stands on the same plate, on the screen, clear of the
+    // navigator bar along the bottom.
+    MenuButton map_menu(&screen, "root/global_map/menu_button");
+    const auto map_menu_at = map_menu.get_position();
+    const auto map_menu_size = map_menu.get_dimensions();
+    EXPECT_TRUE(map_menu_at.x >= 0 && map_menu_at.y >= 0 && map_menu_at.x + map_menu_size.width <= 800 &&
+                map_menu_at.y + map_menu_size.height <= skin.position("root/global_map/map_navigator").y)
+        << "map menu at " << map_menu_at.x << "," << map_menu_at.y;
+    fits(skin.image("root/global_map/menu_button/menu_back"), map_menu, "map menu back");
     const auto gold = skin.position("root/game_stat/gold_back");
     EXPECT_LE(gold.x + skin.image("root/game_stat/gold_back")->GetWidth(), stats.get_dimensions().width);
 

@@ -205,3 +205,51 @@ def common_properties(E):
         return E(name, None, *[build(k, v) for k, v in node.items()])
 
     return [build(k, v) for k, v in tree.items()]
+
+
+# ----------------------------------------------------------------------------------------------
+# Flight paths: each point of a path is one opaque pixel whose value (0xFF000000 + its number)
+# gives its place along the path; the game takes the points in the order of their values, relative
+# to the first.
+
+def path_image(points):
+    """The path image of the points, in order; a point on a pixel already taken is dropped."""
+    xs, ys = [round(x) for x, _ in points], [round(y) for _, y in points]
+    left, top = min(xs), min(ys)
+    image = Image.new("RGBA", (max(xs) - left + 1, max(ys) - top + 1), (0, 0, 0, 0))
+    taken, number = set(), 1
+    for x, y in zip(xs, ys):
+        if (x, y) in taken:
+            continue
+        taken.add((x, y))
+        image.putpixel((x - left, y - top), ((number >> 16) & 0xFF, (number >> 8) & 0xFF, number & 0xFF, 255))
+        number += 1
+    return image
+
+
+def hop(length, height, count):
+    """A hop up and forward from (0, 0): the start of a flight before it heads for its target."""
+    return [(length * t, -height * math.sin(math.pi / 2 * t)) for t in (i / (count - 1) for i in range(count))]
+
+
+def drift(length, bend, count):
+    """A star's drift away from its spot: a gentle curve."""
+    return [(length * t, bend * t * t) for t in (i / (count - 1) for i in range(count))]
+
+
+# (key, file, points): the flights append their targets to the first three.
+PATHS = [
+    ("root/buyers/gold_path", "gold_path", hop(60, 70, 24)),
+    ("root/buyers/comb_path", "comb_path", hop(40, 50, 20)),
+    ("root/butterfly/butterfly_path", "butterfly_path", hop(50, 80, 24)),
+    ("root/gathered_petalines_control/star_path", "star_path", drift(36, 24, 18)),
+]
+
+
+def generate_paths(data_dir):
+    """Writes the flight paths; returns their (id, path) entries."""
+    entries = []
+    for key, name, points in PATHS:
+        canvas.save_png(path_image(points), os.path.join(data_dir, "effects", name + ".png"))
+        entries.append((key, "effects/%s.png" % name))
+    return entries

@@ -162,6 +162,33 @@ def menu_back():
     return s
 
 
+# The tutorial's fader holes around the removal progress tube: the game cuts each mask out of the
+# dark fader with its top left corner at a fixed point of the screen (the first lesson's goal at
+# (0, 110), the removal levels' goal at (0, 132)); an opaque pixel is a clear one.
+TUBE_HOLES = [("gather_ctrl_fader", (0, 110)), ("remove_spec_cell_ctrl_fader", (0, 132))]
+
+
+def fader_hole(origin, place, margin=14):
+    """A mask from origin to the far corner of the place: a soft-edged oval over the place."""
+    (x, y), (w, h) = place
+    ox, oy = origin
+    right, bottom = x + w + margin - ox, y + h + margin - oy
+    s, cr = surface(right, bottom)
+    cx, cy = x - ox + w / 2.0, y - oy + h / 2.0
+    rx, ry = w / 2.0 + margin, h / 2.0 + margin
+    cr.save()
+    cr.translate(cx, cy)
+    cr.scale(rx, ry)
+    g = cairo.RadialGradient(0, 0, 0.75, 0, 0, 1.0)
+    g.add_color_stop_rgba(0, 1, 1, 1, 1)
+    g.add_color_stop_rgba(1, 1, 1, 1, 0)
+    cr.arc(0, 0, 1.0, 0, 2 * math.pi)
+    cr.set_source(g)
+    cr.fill()
+    cr.restore()
+    return s
+
+
 def generate(data_dir, make_anim_table):
     """Writes the HUD's art; returns the (id, path) entries of its images."""
     import subprocess
@@ -183,7 +210,10 @@ def generate(data_dir, make_anim_table):
     save(spider(), "spider.png", "root/dead_limit_control/spider")
     for part in ("back", "fill", "fore"):
         save(tube(part), "tube_%s.png" % part, "root/gathered_petalines_control/%s" % part)
-    save(menu_back(), "menu_back.png", "root/game/menu_back")
+    # The game screen's and the map's menu buttons stand on the same plate.
+    save(menu_back(), "menu_back.png", "root/game/menu_button/menu_back", "root/global_map/menu_button/menu_back")
+    for name, origin in TUBE_HOLES:
+        save(fader_hole(origin, PROGRESS), "%s.png" % name, "root/tutorial/" + name)
     return entries
 
 
@@ -192,6 +222,11 @@ FONT_IDS = [
     ("root/dead_limit_control/font", "number_20"),
     ("root/time/font", "number_20"),
 ]
+
+
+def menu_button_label(E):
+    """The menu button's text, centred on the plate's middle above its shadow."""
+    return E("menu", {"position": _pos((MENU_BACK[0] // 2 - 2, 9))})
 
 
 def _pos(p):
@@ -213,7 +248,7 @@ def skin(E, lang):
         E("dead_limit_control", None, E("numbers", {"position": "30,27", "color": c(CREAM)})),
         E("time", {"offset": _pos((TIME[1][0] // 2, 8)), "color": c(CREAM)}),
         E("remove_spec_cell_progress", None, E("flower_image", {"dimensions": "28,24"})),
-        E("game", None, E("menu", {"position": _pos((MENU_BACK[0] // 2 - 2, 9))})),
+        E("game", None, E("menu_button", None, menu_button_label(E))),
         E("level_complete_text", {"position": "400,280"}),
     ]
 
@@ -239,7 +274,7 @@ def properties(E, lang):
         _place(E, "time", TIME),
         _place(E, "remove_spec_cell_progress", PROGRESS),
         _place(E, "puzzle_sample_control", PUZZLE_SAMPLE),
-        _place(E, "game", MENU, E("menu", {"position": "%d; %d" % (MENU_BACK[0] // 2 - 2, 9)})),
+        E("game", None, _place(E, "menu_button", MENU, E("menu", {"position": "%d; %d" % (MENU_BACK[0] // 2 - 2, 9)}))),
     ]
 
 

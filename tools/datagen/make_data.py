@@ -53,7 +53,7 @@ def main(stage, make_anim_table):
     game_images = cells.generate(data) + board.generate(data) + bonuses.generate(data) + buyers.generate(data)
     game_images += screens.generate(data) + hud.generate(data, make_anim_table)
     game_images += map_art.generate(data, make_anim_table) + fairy_art.generate(data, make_anim_table)
-    game_images += effects_art.generate(data, make_anim_table)
+    game_images += effects_art.generate(data, make_anim_table) + effects_art.generate_paths(data)
     documents.generate(stage, game_images)
     levels.generate(stage)
     scores.generate(stage)

@@ -18,6 +18,7 @@ from PIL import Image, ImageDraw
 import board
 import buyers
 import canvas
+import hud
 from canvas import petal_flower, rounded_rect, surface
 from documents import E, pair
 from style import (CREAM, CREAM_SHADE, DUSK_BOTTOM, DUSK_TOP, INK, LEAF_DARK, LEAF_LIGHT, PETAL, PETAL_LIGHT,
@@ -50,6 +51,8 @@ PREHISTORY_LOOK = ((250, 186, 120), (255, 232, 186), (176, 128, 90), (118, 146, 
 # The navigator: a bar along the bottom of the screen, a well for the points on the left, the
 # open locations' points in the middle, the gold on the right.
 NAVIGATOR_POSITION = (0, 536)
+# The map's menu button: top right, clear of the navigator and the hint balloons.
+MAP_MENU_BUTTON = (668, 8)
 NAVIGATOR_SIZE = (800, 64)
 POINTS_WELL = (8, 10, 132, 46)
 LOCATIONS_WELL = (146, 8, 508, 50)
@@ -354,7 +357,10 @@ def skin_elements():
     # over the navigator's points, the new bonus hint over the shop's corner of the screen.
     global_map = E("global_map", None, E("locations", None, *positions), navigator,
                    E("locations_hint_baloon", {"position": pair((430, NAVIGATOR_POSITION[1] + 4))}),
-                   E("new_bonus_hint_baloon", {"position": "690,390"}))
+                   E("new_bonus_hint_baloon", {"position": "690,390"}),
+                   # the game menu's button on the game screen's plate, in the top right corner
+                   E("menu_button", {"position": pair(MAP_MENU_BUTTON), "dimensions": pair(hud.MENU_BACK)},
+                     hud.menu_button_label(E)))
     return [global_map]
 
 

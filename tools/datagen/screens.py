@@ -404,6 +404,9 @@ def skin(E, lang):
     sw, sh = DIALOGS["select_user"]
     nw, nh = DIALOGS["new_user"]
     lw, lh = DIALOGS["start_location"]
+    # The pages' text stands right of the widest picture they show: Grandma or a location's.
+    import map_art
+    text_x = 28 + max(PORTRAIT[0], map_art.START_PICTURE_SIZE[0]) + 20
     column = 270
     title_w, title_h = TITLE_SIZE
     menu_buttons = [E(name, {"position": _pos(400, 214 + 48 * i), "align": "center"})
@@ -462,7 +465,7 @@ def skin(E, lang):
           _button_at(E, "cancel", ow // 2 + 90, oh - 72, b["cancel"])),
         E("start_location", None,
           E("image", {"position": "28,80"}),
-          E("text", {"position": "232,84", "dimensions": _pos(lw - 232 - 36, 250), "color": c(CREAM)}),
+          E("text", {"position": _pos(text_x, 84), "dimensions": _pos(lw - text_x - 36, 250), "color": c(CREAM)}),
           E("prev_back", {"position": _pos(lw - 176, lh - 124)}),
           E("next_back", {"position": _pos(lw - 100, lh - 124)}),
           E("yes", {"position": _pos(lw // 2 - 90, lh - 62)}),
@@ -506,7 +509,10 @@ def properties(E, lang):
     off = (ARROW_BACK - ARROW) // 2
     arrows = [E(name, {"position": "%d; %d" % (x + off, lh - 124 + off), "dimensions": "%d; %d" % (ARROW, ARROW)})
               for name, x in (("dialog_prev", lw - 176), ("dialog_next", lw - 100))]
-    sizes = [E(name, {"dimensions": "%d; %d" % size}) for name, size in [("main_menu", SCREEN)] + list(DIALOGS.items())]
+    # The full screens' root controls cover the screen (the map's and the game's draw their
+    # backgrounds over their whole area).
+    full = [(name, SCREEN) for name in ("main_menu", "global_map", "game")]
+    sizes = [E(name, {"dimensions": "%d; %d" % size}) for name, size in full + list(DIALOGS.items())]
     root = mirror(documents.skin(lang))
     merge(root, E("root", None, *sizes, E("start_location", None, *arrows), *hud.properties(E, lang)))
     return root

@@ -40,6 +40,9 @@ App::App() : impl_(std::make_unique<_Impl_>())
 
 App::~App()
 {
+    // Screens still on the stack (the program stopped on an error) go first, while the parts of
+    // the game's application that they use on their way out are still here.
+    destroy_screen_system();
     if (impl_->statistics_started)
         velto::kit::net::web_statistics().finish();
     impl_->game_screen_hook.clear();

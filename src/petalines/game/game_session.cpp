@@ -101,8 +101,10 @@ void GameSession::_Impl_::start_adventure(bool new_game)
     } else {
         continue_game(adventure_mode, "Adventure", true);
     }
+    // The map is where the adventure is played: a disabled root control would keep every click
+    // from its locations, so it is left enabled here as in survival.
     if (map)
-        map->set_root_control_disabled(true);
+        map->set_root_control_disabled(false);
 }
 
 void GameSession::_Impl_::start_survival(bool new_game)

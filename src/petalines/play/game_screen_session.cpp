@@ -163,7 +163,7 @@ boost::shared_ptr<velto::kit::BasicScreen> SessionGameScreen::make_options_scree
     return boost::make_shared<OptionsScreen>(*options_);
 }
 
-MenuApp& SessionGameScreen::app() { return *app_; }
+MenuApp& SessionGameScreen::app() { return app_->menus(); }
 
 void SessionGameScreen::set_game_screen_hook(const boost::function<void()>& hook)
 {

@@ -1,7 +1,7 @@
 #pragma once
-// The application as the game session and the menu screens see it: the screen system of the game's
-// application object, the high-score tables of the profiles folder, the adventure map made for the
-// session, the high-score screen and the music.
+// The application as the game session sees it: the high-score tables, the adventure map made for the
+// session, the new-or-continue question and the high-score screen, all over the application's menu
+// view (`App::menu_app()`), which the menu screens take as it is.
 #include "petalines/game/game_session.h"
 #include "petalines/screens/menu_services.h"
 
@@ -14,7 +14,7 @@ namespace velto::petalines {
 
 class App;
 
-class SessionApplication : public SessionApp, public MenuApp {
+class SessionApplication : public SessionApp {
 public:
     using MapMaker = boost::function<boost::shared_ptr<SessionMap>(GameSession& session)>;
 
@@ -22,25 +22,18 @@ public:
     SessionApplication(App& app, MapMaker make_map);
 
     App& app() { return *app_; }
+    // The application's menu view: its screen system, faders, music and shortcuts.
+    MenuApp& menus();
 
     // The session side.
     HighScoreTable& high_scores(const std::string& mode) override;
     boost::shared_ptr<SessionMap> make_map_screen(GameSession& session) override;
+    // Pushes the map on the application's screen system; a map that is no screen is not pushed.
     void push_map_screen(const boost::shared_ptr<SessionMap>& map) override;
+    // The question as a dialog over the screen; the returned dialog is to be held while it is open.
     boost::shared_ptr<void> push_new_or_continue(const boost::function<void(int)>& result) override;
     boost::shared_ptr<velto::kit::BasicScreen> make_high_scores_screen(const std::string& mode, std::int32_t place,
                                                                        std::int32_t score) override;
-
-    // The menu side.
-    velto::kit::ScreenSystem& screen_system() override;
-    std::unique_ptr<velto::kit::ScreenEffect> create_fader_effect(velto::kit::BasicScreen& screen,
-                                                                  float seconds) override;
-    std::unique_ptr<velto::kit::ScreenEffect> create_screen_fader_effect(velto::kit::BasicScreen& screen,
-                                                                         float seconds) override;
-    std::unique_ptr<CursorTrail> create_cursor_trail() override;
-    bool is_music_playing() override;
-    void play_music() override;
-    void open_shortcut(const std::string& file) override;
 
 private:
     App* app_;

@@ -91,7 +91,7 @@ MapHeldScreen GameMapSession::make_adventure_complete_screen()
 
 MapHeldScreen GameMapSession::make_message_screen(const std::wstring& text)
 {
-    return boost::make_shared<MessageScreen>(play_->application(), MessageScreen::ButtonSet::ok, text,
+    return boost::make_shared<MessageScreen>(play_->application().menus(), MessageScreen::ButtonSet::ok, text,
                                              MessageScreen::ResultCallback());
 }
 

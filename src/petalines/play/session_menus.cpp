@@ -23,7 +23,7 @@ SessionMenu::SessionMenu(GameSession& session, SessionApplication& app)
     : session_(&session), app_(&app), options_(session, app)
 {}
 
-MenuApp& SessionMenu::app() { return *app_; }
+MenuApp& SessionMenu::app() { return app_->menus(); }
 
 UserList& SessionMenu::users() { return session_->users(); }
 

@@ -39,6 +39,38 @@ TEST_F(GameAppTest, CarriesTheMakersAndProductsNames)
     EXPECT_TRUE(app.game_screen_system());
 }
 
+// A screen left on the stack when the program stops (after an error, say) goes while the game's
+// parts of the application are still there: the game screen lets go of its hook as it goes.
+TEST_F(GameAppTest, ScreensLeftAtTheEndGoWhileTheGamesApplicationPartsAreThere)
+{
+    class HookedScreen : public velto::screens::Screen {
+    public:
+        HookedScreen(velto::petalines::App& app, bool& gone) : app_(app), gone_(gone)
+        {
+            app_.set_game_screen_hook([] {});
+        }
+        ~HookedScreen() override
+        {
+            app_.set_game_screen_hook({});
+            app_.menu_app();
+            gone_ = true;
+        }
+
+    private:
+        velto::petalines::App& app_;
+        bool& gone_;
+    };
+    bool gone = false;
+    {
+        GameApp left;
+        left.Init();
+        left.screen_system()->push(boost::make_shared<HookedScreen>(left, gone));
+        left.UpdateApp();
+        EXPECT_FALSE(gone);
+    }
+    EXPECT_TRUE(gone) << "the screen went with the application";
+}
+
 // Popping the last screen with no command queued ends the loop on that update.
 TEST_F(GameAppTest, TheProgramEndsOnceTheLastScreenIsGone)
 {

@@ -35,7 +35,8 @@ TEST_F(Session, ANewAdventureOpensPrehistoryOnly)
     EXPECT_FALSE(session.game()->level());
     ASSERT_EQ(app.pushed.size(), 1u);
     EXPECT_EQ(app.pushed[0], session.map_screen());
-    EXPECT_EQ(app.map().calls, (Calls{"focus prehistory 0", "disabled"}));
+    // The map stays enabled: its locations take the clicks that play the adventure.
+    EXPECT_EQ(app.map().calls, (Calls{"focus prehistory 0", "enabled"}));
     // Nothing is written before the first save.
     EXPECT_FALSE(fs::exists(game_file("adventure")));
 }
@@ -123,7 +124,7 @@ TEST_F(Session, ContinuingAsksFirstAndLoadsTheSavedGame)
     ASSERT_TRUE(session.has_game());
     EXPECT_EQ(session.game()->open_locations(), (Names{"forest", "prehistory"}));
     ASSERT_EQ(app.maps.size(), 2u);
-    EXPECT_EQ(app.map().calls, (Calls{"position -30,40", "disabled"}));
+    EXPECT_EQ(app.map().calls, (Calls{"position -30,40", "enabled"}));
     EXPECT_EQ(app.pushed.back(), app.maps.back());
 }
 

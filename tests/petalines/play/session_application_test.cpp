@@ -1,0 +1,101 @@
+// The session's application over the shipped data: the menus share the application's one menu
+// view, and the new-or-continue question is the dialog on the application's screens, each answer
+// reaching the session as its number after the dialog has gone.
+#include "petalines/play/session_application.h"
+
+#include "../app/game_app_fixture.h"
+#include "petalines/app/menu_app.h"
+#include "petalines/app/start_up.h"
+#include "petalines/screens/message_screen.h"
+#include "petalines/screens/new_or_continue_screen.h"
+#include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/screen_system.h"
+#include "velto/kit/gui/skin/skin.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using game_app_fixture::GameApp;
+using velto::petalines::NewOrContinueGameScreen;
+using velto::petalines::SessionApplication;
+
+class SessionApplicationTest : public app_fixture::AppTest {
+protected:
+    SessionApplicationTest()
+    {
+        for (const char* folder : {"data", "xml"})
+            fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / folder, program_file(folder));
+        write_program_file("config/config_user.cfg.xml", game_app_fixture::user_config_with("full_screen=\"false\""));
+        write_program_file("config/config.cfg.xml", "<root><debug show_load_progress=\"false\"/></root>");
+        app.Init();
+        start_.emplace(app, &velto::petalines::make_first_screen);
+        start_->run();
+    }
+    ~SessionApplicationTest() override
+    {
+        app.game_screen_system()->discard_all();
+        start_.reset();
+        velto::kit::destroy_skin();
+        velto::kit::destroy_common_skin();
+        velto::kit::set_property_manager_selecter(velto::kit::PropertyManagerSelecterPtr());
+    }
+
+    velto::screens::ScreenSystem::ScreenPtr top()
+    {
+        app.UpdateApp();
+        return app.game_screen_system()->top();
+    }
+
+    GameApp app;
+    std::optional<velto::petalines::GameStart> start_;
+    SessionApplication application{app, {}};
+};
+
+TEST_F(SessionApplicationTest, TheMenusAreTheApplicationsMenuView)
+{
+    EXPECT_EQ(&application.menus(), &app.menu_app());
+    EXPECT_EQ(&application.high_scores("adventure"), &app.menu_app().high_scores("adventure"));
+}
+
+TEST_F(SessionApplicationTest, EachAnswerOfTheQuestionReachesTheSessionAsItsNumberAfterTheDialogWent)
+{
+    const struct {
+        const char* name;
+        std::function<void(NewOrContinueGameScreen&)> answer;
+        int code;
+    } cases[] = {
+        {"continue", [](NewOrContinueGameScreen& d) { d.on_continue_game(); }, 1},
+        {"back", [](NewOrContinueGameScreen& d) { d.on_return(); }, 2},
+        {"escape", [](NewOrContinueGameScreen& d) { d.on_escape(); }, 2},
+        {"new game after a yes",
+         [this](NewOrContinueGameScreen& d) {
+             d.on_new_game();
+             top();
+             d.on_confirmation(velto::petalines::MessageScreen::ButtonType::yes);
+             app.game_screen_system()->pop();  // as the confirmation's button does
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        const velto::screens::ScreenSystem::ScreenPtr below = top();
+        std::vector<int> answers;
+        const boost::shared_ptr<void> held = application.push_new_or_continue(
+            [&](int code) { answers.push_back(code); });
+        auto dialog = boost::static_pointer_cast<NewOrContinueGameScreen>(held);
+        ASSERT_TRUE(dialog) << c.name;
+        EXPECT_EQ(top(), boost::static_pointer_cast<velto::screens::Screen>(dialog)) << c.name;
+        EXPECT_TRUE(answers.empty()) << c.name;
+        c.answer(*dialog);
+        for (int i = 0; i < 10 && top() != below; ++i)
+            ;
+        EXPECT_EQ(top(), below) << c.name;
+        EXPECT_EQ(answers, std::vector<int>{c.code}) << c.name;
+    }
+}
+
+}  // namespace
