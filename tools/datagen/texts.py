@@ -123,8 +123,10 @@ GAME_TEXTS = {
     # Lessons and hints.
     "root/tutorial/@rotate_1": ("Click the three flowers to turn them round. Three of a kind in a row are picked!",
                                 "Нажмите на три цветка, чтобы повернуть их. Три одинаковых в ряд срываются!"),
-    "root/tutorial/@show_chain": ("See? The flowers above fell into place and made another row: a chain!",
-                                  "Видите? Верхние цветы упали и сложились в новый ряд — это цепочка!"),
+    "root/tutorial/@show_chain": ("See? Three of a kind side by side make a chain. They are picked and the flowers "
+                                  "above fall into their place.",
+                                  "Видите? Три одинаковых цветка рядом — это цепочка. Их срывают, а верхние цветы "
+                                  "опускаются на их место."),
     "root/tutorial/@show_gather_ctrl": ("Every flower you pick goes here. Gather enough of each kind to win.",
                                         "Все сорванные цветы попадают сюда. Соберите нужное число каждого вида."),
     "root/tutorial/@rotate_2": ("The right mouse button turns the flowers the other way. Try it!",
