@@ -3,7 +3,7 @@
 namespace velto::petalines {
 
 ClearWebLevel::ClearWebLevel(LevelGame* game, const LevelDesc& desc, const KindServices& services)
-    : ClearSpecLevel(
+    : ClearCoveredCellsLevel(
           game, desc,
           ClearStyle{overlay_web, BoardFill::web, true, true, true, "root/tooltips/@clear_web_hint", "clear_web"},
           services)

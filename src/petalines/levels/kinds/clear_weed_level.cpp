@@ -3,7 +3,7 @@
 namespace velto::petalines {
 
 ClearWeedLevel::ClearWeedLevel(LevelGame* game, const LevelDesc& desc, const KindServices& services)
-    : ClearSpecLevel(
+    : ClearCoveredCellsLevel(
           game, desc,
           ClearStyle{overlay_weed, BoardFill::weed, false, true, true, "root/tooltips/@clear_weed_hint", "clear_weed"},
           services)

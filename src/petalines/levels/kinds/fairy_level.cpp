@@ -18,10 +18,10 @@ std::int32_t count_bond_cells(const CellGrid& grid)
 }
 
 FairyLevel::FairyLevel(LevelGame* game, const LevelDesc& desc, const KindServices& services)
-    : ClearSpecLevel(game, desc,
-                     ClearStyle{overlay_weed, BoardFill::fairy, false, false, false,
-                                "root/tooltips/@clear_weed_fairy_hint", "clear_weed_fairy"},
-                     services),
+    : ClearCoveredCellsLevel(game, desc,
+                             ClearStyle{overlay_weed, BoardFill::fairy, false, false, false,
+                                        "root/tooltips/@clear_weed_fairy_hint", "clear_weed_fairy"},
+                             services),
       fairy_control_("root/fairy", services.make_fairy_looks(desc.fairy_type))
 {
     fairy_control_.hide();
@@ -57,14 +57,14 @@ void FairyLevel::update_kind(float dt)
 void FairyLevel::make_kind_controls(kit::Control& root)
 {
     root.add_child(&fairy_control_);
-    ClearSpecLevel::make_kind_controls(root);
+    ClearCoveredCellsLevel::make_kind_controls(root);
     listeners_->add(&fairy_control_);
 }
 
 void FairyLevel::destroy_kind_controls()
 {
     fairy_control_.detach();
-    ClearSpecLevel::destroy_kind_controls();
+    ClearCoveredCellsLevel::destroy_kind_controls();
     listeners_->remove(&fairy_control_);
 }
 

@@ -5,14 +5,14 @@
 // every bond cell. The fairy control shows the fairy and its bonds, follows the sliding board and
 // is saved with the level.
 #include "petalines/controls/level_kinds/fairy_control.h"
-#include "petalines/levels/kinds/clear_spec_level.h"
+#include "petalines/levels/kinds/clear_covered_cells_level.h"
 
 namespace velto::petalines {
 
 // The cells of the fixed board code, rows outer, columns inner.
 std::int32_t count_bond_cells(const CellGrid& grid);
 
-class FairyLevel : public ClearSpecLevel {
+class FairyLevel : public ClearCoveredCellsLevel {
 public:
     FairyLevel(LevelGame* game, const LevelDesc& desc, const KindServices& services = default_kind_services());
     ~FairyLevel() override;

@@ -1,7 +1,7 @@
 // The kinds' services over the game's skin: the goal flights on the gather effect controller, the
 // star bursts on star explosion controls and the goal counter on the goal gauge.
+#include "petalines/controls/hud/covered_cells_progress_control.h"
 #include "petalines/controls/hud/picture_tooltip.h"
-#include "petalines/controls/hud/remove_spec_cells_progress_control.h"
 #include "petalines/effects/effect_layers.h"
 #include "petalines/effects/skin_effects.h"
 #include "petalines/levels/kinds/kind_services.h"

@@ -1,4 +1,4 @@
-#include "petalines/controls/hud/remove_spec_cells_progress_control.h"
+#include "petalines/controls/hud/covered_cells_progress_control.h"
 
 #include "kit/graphics/graphics.h"
 #include "velto/kit/dev/property_manager_selecter.h"

@@ -1,4 +1,4 @@
-#include "petalines/levels/kinds/clear_spec_level.h"
+#include "petalines/levels/kinds/clear_covered_cells_level.h"
 
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
@@ -55,8 +55,8 @@ std::unique_ptr<BoardIniter> make_board_initer(BoardFill fill, const LevelDesc& 
     return std::make_unique<SimpleBoardIniter>(desc, generator);
 }
 
-ClearSpecLevel::ClearSpecLevel(LevelGame* game, const LevelDesc& desc, const ClearStyle& style,
-                               const KindServices& services)
+ClearCoveredCellsLevel::ClearCoveredCellsLevel(LevelGame* game, const LevelDesc& desc, const ClearStyle& style,
+                                               const KindServices& services)
     : Level(game, desc), style_(style), services_(services), generator_(desc), effects_(services_)
 {
     cell_skin_.load(desc.petalines_set, desc.skin_size_set, desc.board.position,
@@ -64,14 +64,14 @@ ClearSpecLevel::ClearSpecLevel(LevelGame* game, const LevelDesc& desc, const Cle
     initer_ = make_board_initer(style.fill, desc, generator_);
 }
 
-ClearSpecLevel::~ClearSpecLevel() { destroy_kind_controls(); }
+ClearCoveredCellsLevel::~ClearCoveredCellsLevel() { destroy_kind_controls(); }
 
-Kit::ImagePtr ClearSpecLevel::overlay_image() const
+Kit::ImagePtr ClearCoveredCellsLevel::overlay_image() const
 {
     return style_.overlay == overlay_web ? cell_skin_.web_image() : cell_skin_.weed_image();
 }
 
-void ClearSpecLevel::on_chain_submit(BoardManager& manager, const CellSet& match)
+void ClearCoveredCellsLevel::on_chain_submit(BoardManager& manager, const CellSet& match)
 {
     bool cleared = false;
     for (const CellIndex& cell : match)
@@ -83,31 +83,31 @@ void ClearSpecLevel::on_chain_submit(BoardManager& manager, const CellSet& match
         services_.play("/board/web_submit");
 }
 
-void ClearSpecLevel::on_cell_removed(BoardManager& manager, const CellIndex& cell)
+void ClearCoveredCellsLevel::on_cell_removed(BoardManager& manager, const CellIndex& cell)
 {
     Level::on_cell_removed(manager, cell);
     if (cleared_in_chain_.erase(cell) == 0)
         clear_spec_cell(manager, cell);
 }
 
-void ClearSpecLevel::on_cell_died(BoardManager& manager, const CellIndex& cell)
+void ClearCoveredCellsLevel::on_cell_died(BoardManager& manager, const CellIndex& cell)
 {
     if (style_.clears_dying_cells)
         clear_spec_cell(manager, cell);
 }
 
-bool ClearSpecLevel::scores_one_point(const CellIndex& cell) const
+bool ClearCoveredCellsLevel::scores_one_point(const CellIndex& cell) const
 {
     return board_.at(cell).overlay() != style_.overlay;
 }
 
-void ClearSpecLevel::init_board()
+void ClearCoveredCellsLevel::init_board()
 {
     initer_->init(board_);
     start_counts();
 }
 
-ScreenPtr ClearSpecLevel::make_tutorial_screen(HintSession& session)
+ScreenPtr ClearCoveredCellsLevel::make_tutorial_screen(HintSession& session)
 {
     if (ScreenPtr screen = Level::make_tutorial_screen(session))
         return screen;
@@ -136,19 +136,19 @@ ScreenPtr ClearSpecLevel::make_tutorial_screen(HintSession& session)
     return session.make_hint_screen(hint);
 }
 
-void ClearSpecLevel::start_counts()
+void ClearCoveredCellsLevel::start_counts()
 {
     spec_cells_total_ = spec_cells_left_ = count_overlay_cells(board_, style_.overlay);
 }
 
-void ClearSpecLevel::update_kind(float dt)
+void ClearCoveredCellsLevel::update_kind(float dt)
 {
     if (highlight_)
         highlight_->calculate(dt);
     effects_.update_sparkle(dt);
 }
 
-bool ClearSpecLevel::clear_spec_cell(BoardManager& manager, const CellIndex& cell)
+bool ClearCoveredCellsLevel::clear_spec_cell(BoardManager& manager, const CellIndex& cell)
 {
     Cell& target = manager.cells().at(cell);
     if (target.overlay() != style_.overlay)
@@ -171,11 +171,11 @@ bool ClearSpecLevel::clear_spec_cell(BoardManager& manager, const CellIndex& cel
         to = {centre.x - size.width / 2, centre.y - size.height / 2};
     }
     effects_.flights()->add_flight(overlay_image(), from, to, size,
-                                   boost::bind(&ClearSpecLevel::on_spec_cell_arrived, this));
+                                   boost::bind(&ClearCoveredCellsLevel::on_spec_cell_arrived, this));
     return true;
 }
 
-void ClearSpecLevel::on_spec_cell_arrived()
+void ClearCoveredCellsLevel::on_spec_cell_arrived()
 {
     --spec_cells_left_;
     if (progress_) {
@@ -188,19 +188,19 @@ void ClearSpecLevel::on_spec_cell_arrived()
     services_.play("/board/gather_petalines_detonate");
 }
 
-void ClearSpecLevel::show_highlight_when_due()
+void ClearCoveredCellsLevel::show_highlight_when_due()
 {
     if (style_.highlights && highlight_ && !highlight_->is_shown() && spec_cells_left_ < highlight_threshold)
         highlight_->show(highlight_period);
 }
 
-void ClearSpecLevel::set_effect_layer(FlyPetalinesEffectLayer& layer)
+void ClearCoveredCellsLevel::set_effect_layer(FlyPetalinesEffectLayer& layer)
 {
     Level::set_effect_layer(layer);
     effects_.set_effect_layer(layer, controllers_);
 }
 
-void ClearSpecLevel::make_progress()
+void ClearCoveredCellsLevel::make_progress()
 {
     progress_ = services_.progress ? services_.progress(style_.hint_key) : nullptr;
     const std::int32_t left = count_overlay_cells(board_, style_.overlay);
@@ -213,7 +213,7 @@ void ClearSpecLevel::make_progress()
     progress_->set_tooltip_icon(style_.overlay == overlay_web ? web_tooltip_icon(overlay_image()) : overlay_image());
 }
 
-void ClearSpecLevel::make_kind_controls(kit::Control& root)
+void ClearCoveredCellsLevel::make_kind_controls(kit::Control& root)
 {
     make_progress();
     highlight_.reset();
@@ -229,14 +229,14 @@ void ClearSpecLevel::make_kind_controls(kit::Control& root)
         progress_->set_cells_left(spec_cells_left_);
 }
 
-void ClearSpecLevel::destroy_kind_controls()
+void ClearCoveredCellsLevel::destroy_kind_controls()
 {
     progress_.reset();
     highlight_.reset();
     effects_.destroy_controls();
 }
 
-void ClearSpecLevel::start_complete_effect(kit::Control& root, int kind)
+void ClearCoveredCellsLevel::start_complete_effect(kit::Control& root, int kind)
 {
     if (kind != 0)
         return;
@@ -244,21 +244,21 @@ void ClearSpecLevel::start_complete_effect(kit::Control& root, int kind)
     progress_.reset();
 }
 
-bool ClearSpecLevel::update_complete_effect(float dt) { return effects_.update_complete(dt); }
+bool ClearCoveredCellsLevel::update_complete_effect(float dt) { return effects_.update_complete(dt); }
 
-void ClearSpecLevel::save_base(io::OStream& out)
+void ClearCoveredCellsLevel::save_base(io::OStream& out)
 {
     write_record_version(out);
     Level::save(out);
 }
 
-void ClearSpecLevel::load_base(io::IStream& in)
+void ClearCoveredCellsLevel::load_base(io::IStream& in)
 {
     read_record_version(in);
     Level::load(in);
 }
 
-void ClearSpecLevel::save(io::OStream& out)
+void ClearCoveredCellsLevel::save(io::OStream& out)
 {
     save_base(out);
     io::write_pod32(out, spec_cells_left_);
@@ -266,7 +266,7 @@ void ClearSpecLevel::save(io::OStream& out)
     generator_.save(out);
 }
 
-void ClearSpecLevel::load(io::IStream& in)
+void ClearCoveredCellsLevel::load(io::IStream& in)
 {
     load_base(in);
     io::read_pod32(in, spec_cells_left_);

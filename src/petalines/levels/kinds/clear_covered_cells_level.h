@@ -47,9 +47,9 @@ struct ClearStyle {
 inline constexpr std::int32_t highlight_threshold = 15;
 inline constexpr float highlight_period = 3.0f;
 
-class ClearSpecLevel : public Level {
+class ClearCoveredCellsLevel : public Level {
 public:
-    ~ClearSpecLevel() override;
+    ~ClearCoveredCellsLevel() override;
 
     void on_chain_submit(BoardManager& manager, const CellSet& match) override;
     void on_cell_removed(BoardManager& manager, const CellIndex& cell) override;
@@ -87,7 +87,8 @@ public:
     void on_spec_cell_arrived();
 
 protected:
-    ClearSpecLevel(LevelGame* game, const LevelDesc& desc, const ClearStyle& style, const KindServices& services);
+    ClearCoveredCellsLevel(LevelGame* game, const LevelDesc& desc, const ClearStyle& style,
+                           const KindServices& services);
 
     Kit::ImagePtr overlay_image() const;
     // The version and the level's record, which the fairy level's record also begins with.
