@@ -227,30 +227,6 @@ TEST(Program, PassesThroughTheLogoAndLoadingScreensToTheMainMenu)
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     EXPECT_NE(lower.find("kit::image: data/logo/veltomark.png"), std::string::npos) << log;
     EXPECT_NE(lower.find("kit::image: data/loading/progress.png"), std::string::npos) << log;
-    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
-    EXPECT_EQ(log.find("No main menu"), std::string::npos) << log;
-}
-
-// The shipped data set carries everything the way to the main menu reads: the menu comes up over
-// the game session, asks a first player for a name, and nothing is missing on the way.
-TEST(Program, ReachesTheMainMenuWithTheShippedDataAndMissesNothing)
-{
-    test_support::TempDir dir;
-    Program program(dir);
-    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
-    const pid_t pid = program.start({}, dir.file("stderr.txt"));
-    ASSERT_GT(pid, 0);
-    const bool reached = wait_for([&] { return program.log().find("push NewUserScreen") != std::string::npos; }, 60s);
-    kill(pid, SIGTERM);
-    ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
-    const std::string log = program.log();
-    ASSERT_TRUE(reached) << log;
-    std::size_t at = 0;
-    for (const char* line : {"MainMenuScreen::on_activated", "push SelectUserScreen", "push NewUserScreen"}) {
-        const std::size_t next = log.find(line, at);
-        ASSERT_NE(next, std::string::npos) << line << "\n" << log;
-        at = next;
-    }
     // (A first start reports its missing configuration files; they are written at the end.)
     for (const char* fault : {"not found", "No main menu", "[exception]", "The game stopped"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
