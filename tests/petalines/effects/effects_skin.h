@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/widget_test_support.h"
 #include "velto/math/point2.h"
 
 #include <boost/make_shared.hpp>
@@ -56,18 +57,6 @@ inline boost::shared_ptr<Kit::MemoryImage> path_image(const std::vector<velto::m
     image->BitsChanged();
     return image;
 }
-
-class Resources : public Kit::ResourceManager {
-public:
-    Resources() : ResourceManager(nullptr) {}
-    void add_image(const std::string& id, const Kit::ImagePtr& image)
-    {
-        auto* res = new ImageRes;
-        res->mId = id;
-        res->mImage = image;
-        AddResource(res);
-    }
-};
 
 class EffectsSkin {
 public:
@@ -125,7 +114,7 @@ public:
 private:
     std::pair<int, int> saved_screen_;
     test_support::TempDir dir_;
-    Resources resources_;
+    gui_test::TestResources resources_;
     velto::kit::PropertyManagerSelecterPtr selecter_;
 };
 
