@@ -14,6 +14,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 import board
 import hud
+import play_dialogs
 import canvas
 from buyers import SKIN_TONES, _body, _face
 from canvas import panel, petal_flower, rounded_rect, save_surface, surface
@@ -37,9 +38,11 @@ DIALOGS = {
     "start_location": (640, 460),
 }
 # Dialogs without a header line of their own.
-HEADERLESS = ("message_screen", "menu_exit", "new_or_continue_game", "start_location")
+HEADERLESS = ("message_screen", "menu_exit", "new_or_continue_game", "start_location") + play_dialogs.HEADERLESS
 # Dialogs drawn on the panel of another of the same size.
-SAME_PANEL = {"new_or_continue_game": "menu_exit"}
+SAME_PANEL = {"new_or_continue_game": "menu_exit", **play_dialogs.SAME_PANEL}
+# The dialogs of play join the menus'.
+DIALOGS.update(play_dialogs.DIALOGS)
 PORTRAIT = (180, 220)
 ARROW = 40          # the page arrows, inside their round backs
 ARROW_BACK = 52
@@ -314,7 +317,7 @@ FONT_IDS = [
     ("root/select_user/list_box/font", "body_16"),
     ("root/new_user/edit/font", "body_16"),
     ("root/start_location/font", "body_16"),
-]
+] + play_dialogs.FONT_IDS
 
 
 def generate(data_dir):
@@ -472,6 +475,7 @@ def skin(E, lang):
           E("no", {"position": _pos(lw // 2 + 90, lh - 62)}),
           E("ok", {"position": _pos(lw // 2, lh - 62)})),
         _new_or_continue_skin(E, lang),
+        *play_dialogs.skin(E, b, _button_at, c),
     ]
 
 
