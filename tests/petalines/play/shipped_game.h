@@ -1,0 +1,205 @@
+#pragma once
+// The real game over the shipped data set, headless: the game's application in a temporary program
+// folder whose "data" and "xml" are the source tree's, started as the program starts it (without
+// the loading screens, with the developer keys switched on in the application configuration), the
+// session and its adapters over the shipped levels document, and a fresh user logged in. Frames
+// run through the application's own update; keys and clicks go in through its widget manager.
+#include "../app/game_app_fixture.h"
+#include "petalines/app/start_up.h"
+#include "petalines/game/game.h"
+#include "petalines/game/game_session.h"
+#include "petalines/levels/level.h"
+#include "petalines/map/global_map_screen.h"
+#include "petalines/map/location_control.h"
+#include "petalines/play/level_kinds_operations.h"
+#include "petalines/play/play_services.h"
+#include "petalines/screens/game_screen.h"
+#include "petalines/screens/start_location_screen.h"
+#include "petalines/tutorial/tutorial_keys.h"
+#include "petalines/users/user.h"
+#include "petalines/users/user_list.h"
+#include "support/gui_driver.h"
+#include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/control.h"
+#include "velto/kit/gui/screen_system.h"
+#include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/sound/sound.h"
+#include "velto/log_capture.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shipped_game {
+
+namespace fs = std::filesystem;
+using namespace velto::petalines;
+
+// The sound functions' handles are the process's and point into the sound manager of the
+// application that played them: an earlier test's application took its sounds with it.
+struct FreshSoundFunctions {
+    FreshSoundFunctions() { velto::kit::reset_sound_functions(); }
+};
+
+class ShippedGameTest : public app_fixture::AppTest {
+protected:
+    ShippedGameTest()
+    {
+        for (const char* folder : {"data", "xml"})
+            fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / folder, program_file(folder));
+        write_program_file("config/config_user.cfg.xml", game_app_fixture::user_config_with("full_screen=\"false\""));
+        write_program_file("config/config.cfg.xml",
+                           "<root><debug show_load_progress=\"false\" cheats_enable=\"true\"/></root>");
+        install_level_kinds();
+        app.Init();
+        play.emplace(app, profiles_folder(), "xml/levels.xml");
+        start.emplace(app, &make_first_screen);
+        start->run();
+        driver.set_area(*app.mWidgetManager, app.mWidth, app.mHeight);
+        user = session().users().create_user("Tess");
+        session().set_current_user(user);
+        frames(2);
+    }
+    ~ShippedGameTest() override
+    {
+        app.game_screen_system()->discard_all();
+        session().reset();
+        start.reset();
+        play.reset();
+        velto::kit::destroy_skin();
+        velto::kit::destroy_common_skin();
+        velto::kit::set_property_manager_selecter(velto::kit::PropertyManagerSelecterPtr());
+    }
+
+    std::string profiles_folder() const { return program_file("profiles"); }
+    GameSession& session() { return play->session(); }
+    Game* game() { return session().game(); }
+    velto::kit::ScreenSystem& screens() { return *app.game_screen_system(); }
+    velto::screens::Screen* top() { return screens().top().get(); }
+    template <class T>
+    T* top_as()
+    {
+        return dynamic_cast<T*>(top());
+    }
+
+    void frames(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            app.UpdateApp();
+    }
+    // Runs frames until the condition holds; false when `limit` frames went by first.
+    template <class Condition>
+    bool run_until(Condition condition, int limit = 3000)
+    {
+        return app.run_until(condition, limit);
+    }
+    template <class T>
+    T* run_until_top(int limit = 3000)
+    {
+        run_until([this] { return top_as<T>() != nullptr; }, limit);
+        return top_as<T>();
+    }
+    void click(velto::kit::Control& control)
+    {
+        const auto at = control.get_absolute_position();
+        const auto size = control.get_dimensions();
+        driver.click(at.x + size.width / 2, at.y + size.height / 2);
+    }
+
+    GlobalMapScreen* map() { return dynamic_cast<GlobalMapScreen*>(session().map_screen().get()); }
+
+    // Closes the start dialog on top by its visible closing button (ok, else accept or decline as
+    // asked), paging to its end first.
+    void close_start_dialog(bool accept)
+    {
+        auto* dialog = run_until_top<StartLocationScreen>();
+        ASSERT_NE(dialog, nullptr);
+        for (int page = 0; page < 10 && !dialog->ok_button().is_visible() && !dialog->accept_button().is_visible();
+             ++page) {
+            click(dialog->next_button());
+            frames(40);
+        }
+        velto::kit::BasicButton& button = dialog->ok_button().is_visible() ? dialog->ok_button()
+                                          : accept                         ? dialog->accept_button()
+                                                                           : dialog->decline_button();
+        ASSERT_TRUE(button.is_visible());
+        run_until([&] { return top() == dialog; });
+        frames(40);  // the dialog's fade-in
+        click(button);
+    }
+
+    // The game screen on top once its push effect is over and the board has come to rest.
+    GameScreen* playing_screen()
+    {
+        auto* screen = run_until_top<GameScreen>();
+        if (!screen || !run_until([&] {
+                GameScreenGame* game = play->game_screen().game();
+                return top() == screen && screen->control()->is_visible() && game && game->level() &&
+                       game->level()->is_board_quiet() && !this->game()->level()->board_sliding_in();
+            }))
+            return nullptr;
+        return screen;
+    }
+
+    // Clicks the spot of an open location on the map.
+    void click_location(const std::string& name)
+    {
+        ASSERT_TRUE(run_until([&] { return top() == map(); }));
+        frames(40);
+        const auto& spots = map()->location_controls();
+        const auto found = std::find_if(spots.begin(), spots.end(), [&](const auto& spot) {
+            return spot->name() == session().game()->levels_desc().location(name).map || spot->name() == name;
+        });
+        ASSERT_NE(found, spots.end()) << name;
+        click(**found);
+    }
+
+    // The first of the expected lines that the log does not hold in this order, after others
+    // perhaps; empty when it holds them all.
+    std::string first_out_of_order(const std::vector<std::string>& expected) const
+    {
+        const std::vector<std::string> lines = log_lines();
+        auto at = lines.begin();
+        for (const std::string& line : expected) {
+            at = std::find(at, lines.end(), line);
+            if (at == lines.end())
+                return line;
+            ++at;
+        }
+        return {};
+    }
+
+    // A player who has had the lessons and every first-time hint: nothing covers the game screen.
+    void skip_lessons()
+    {
+        for (std::string_view flag : tutorial_keys::all)
+            user->flags.insert(std::string(flag));
+    }
+
+    // The log's lines so far, without the channels' prefixes.
+    std::vector<std::string> log_lines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(log.text());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    DefaultLogCapture log;
+    FreshSoundFunctions sounds;
+    game_app_fixture::GameApp app;
+    std::optional<PlayServices> play;
+    std::optional<GameStart> start;
+    test_support::GuiDriver driver{*app.mWidgetManager};
+    boost::shared_ptr<User> user;
+};
+
+}  // namespace shipped_game

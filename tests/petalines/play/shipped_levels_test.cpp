@@ -1,0 +1,111 @@
+// Every level of the shipped levels document, and the survival level, played on the game screen
+// over the real game: the map starts it, the win key ends it, and the statistics dialog follows
+// once the board is quiet and the end effect and salute are done. Nothing on the way may be
+// missing from the data set or fail to load.
+#include "shipped_game.h"
+
+#include "petalines/levels/levels_desc.h"
+#include "petalines/screens/level_result_dialogs.h"
+#include "petalines/screens/message_screen.h"
+#include "platform/win32/virtual_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/weak_ptr.hpp>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace shipped_game;
+
+struct LevelCase {
+    std::string mode;
+    std::string location;
+    std::int32_t index = 0;
+    std::string name;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.name; }
+
+// Every level of the shipped document, in the document's order of locations, then survival.
+std::vector<LevelCase> shipped_levels()
+{
+    const std::string document = (std::filesystem::path(PETALINES_SOURCE_DIR) / "xml/levels.xml").string();
+    std::vector<LevelCase> cases;
+    const LevelsDesc adventure("root/adventure", document);
+    for (const auto& [name, location] : adventure.locations())
+        for (std::int32_t index = 0; index < static_cast<std::int32_t>(location.levels.size()); ++index)
+            cases.push_back({adventure_mode, name, index, name + "_" + std::to_string(index)});
+    cases.push_back({survival_mode, survival_mode, 0, "survival"});
+    return cases;
+}
+
+// Log lines that tell of something the data set lacks or that did not load.
+std::vector<std::string> trouble_lines(const std::vector<std::string>& lines)
+{
+    static const char* const marks[] = {"not found", "not loaded", "NOT loaded", "cannot", "Cannot", "failed",
+                                        "Failed",    "missing",    "Missing",    "No ",    "error",  "Error"};
+    std::vector<std::string> trouble;
+    for (const std::string& line : lines)
+        for (const char* mark : marks)
+            if (line.find(mark) != std::string::npos) {
+                trouble.push_back(line);
+                break;
+            }
+    return trouble;
+}
+
+class ShippedLevelTest : public ShippedGameTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(ShippedLevelTest, IsWonWithTheCheatKeyToItsStatistics)
+{
+    const LevelCase& c = GetParam();
+    skip_lessons();
+    if (c.mode == survival_mode) {
+        user->unlocked.insert(survival_mode);
+        session().play_survival();  // makes the level at once
+    } else {
+        session().play_adventure();
+        // The map starts the game's level in place of the first location's dialog.
+        ASSERT_TRUE(game()->switch_level(c.location, c.index));
+    }
+    GameScreen* screen = playing_screen();
+    ASSERT_NE(screen, nullptr) << log.text();
+    const boost::weak_ptr<velto::screens::Screen> level_screen = screens().top();
+    ASSERT_NE(game()->level(), nullptr);
+    EXPECT_EQ(game()->level()->location_name(), c.location);
+    EXPECT_EQ(game()->level()->index(), c.index);
+    driver.key(VK_F11);
+    frames();
+    EXPECT_TRUE(screen->is_won());
+    auto* dialog = run_until_top<LevelStatScreen>();
+    ASSERT_NE(dialog, nullptr) << log.text();
+    EXPECT_TRUE(screen->is_finished());
+    EXPECT_EQ(game()->level(), nullptr);
+
+    // Closing it shows the location's start dialog over the level screen; closing that returns
+    // to the map, which lets the level screen go.
+    run_until([&] { return top() == dialog; });
+    frames(40);
+    click(dialog->ok_button());
+    close_start_dialog(false);
+    // The last level of "orchard" opens survival: the map announces it first.
+    run_until([&] { return level_screen.expired() || top_as<MessageScreen>(); });
+    if (top_as<MessageScreen>()) {
+        EXPECT_EQ(c.location, "orchard");
+        frames(40);
+        driver.key(test_support::KEY_RETURN);
+    }
+    EXPECT_TRUE(run_until([&] { return level_screen.expired(); })) << log.text();
+    EXPECT_NE(map(), nullptr);
+    EXPECT_EQ(trouble_lines(log_lines()), std::vector<std::string>{}) << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedDocument, ShippedLevelTest, ::testing::ValuesIn(shipped_levels()),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
+
+}  // namespace
