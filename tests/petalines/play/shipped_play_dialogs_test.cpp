@@ -1,0 +1,88 @@
+// The dialogs opened during play over the real game and the shipped data: Space pauses survival
+// only and a second Space goes on; Escape opens the game menu, whose buttons take clicks where
+// the skin puts them: back to play, or out past the map.
+#include "shipped_game.h"
+
+#include "petalines/screens/game_menu_screen.h"
+#include "petalines/screens/pause_screen.h"
+#include "platform/win32/virtual_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace shipped_game;
+
+class ShippedPlayDialogsTest : public ShippedGameTest {
+protected:
+    // The first level of the mode on the game screen, over the map.
+    GameScreen* play(const std::string& mode)
+    {
+        skip_lessons();
+        if (mode == survival_mode) {
+            user->unlocked.insert(survival_mode);
+            session().play_survival();
+        } else {
+            session().play_adventure();
+            game()->switch_level("grandma_home", 0);
+        }
+        return playing_screen();
+    }
+};
+
+TEST_F(ShippedPlayDialogsTest, SpacePausesSurvivalOnlyAndASecondSpaceGoesOn)
+{
+    GameScreen* screen = play(adventure_mode);
+    ASSERT_NE(screen, nullptr);
+    driver.key(VK_SPACE);
+    frames(5);
+    EXPECT_EQ(top(), screen) << "no pause in the adventure";
+    EXPECT_FALSE(screen->is_paused());
+    app.game_screen_system()->discard_all();
+    session().reset();
+
+    screen = play(survival_mode);
+    ASSERT_NE(screen, nullptr);
+    driver.key(VK_SPACE);
+    ASSERT_NE(run_until_top<PauseScreen>(), nullptr);
+    EXPECT_TRUE(screen->is_paused());
+    frames(40);
+    driver.key(VK_SPACE);
+    EXPECT_TRUE(run_until([&] { return top() == screen; }));
+    EXPECT_FALSE(screen->is_paused());
+    EXPECT_EQ(first_out_of_order({"create new Survival Game", "GameScreen Constructed", "PauseScreen Constructed",
+                                  "GameScreen::on_activated"}),
+              "")
+        << log.text();
+}
+
+TEST_F(ShippedPlayDialogsTest, TheGameMenuGoesBackToPlayOrOutPastTheMap)
+{
+    GameScreen* screen = play(adventure_mode);
+    ASSERT_NE(screen, nullptr);
+    driver.key(test_support::KEY_ESCAPE);
+    auto* menu = run_until_top<GameMenuScreen>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(screen->is_running());
+    frames(40);
+    click(menu->return_button());
+    ASSERT_TRUE(run_until([&] { return top() == screen; }));
+    EXPECT_TRUE(screen->is_running());
+    EXPECT_FALSE(session().exit_flag());
+
+    driver.key(test_support::KEY_ESCAPE);
+    menu = run_until_top<GameMenuScreen>();
+    ASSERT_NE(menu, nullptr);
+    frames(40);
+    click(menu->exit_button());
+    EXPECT_TRUE(run_until([&] {
+        return top() && !top_as<GameMenuScreen>() && !top_as<GameScreen>() && !top_as<GlobalMapScreen>();
+    })) << log.text();
+    EXPECT_TRUE(session().exit_flag());
+    EXPECT_EQ(first_out_of_order({"GameScreen Constructed", "GameMenuScreen Constructed", "GameScreen::on_activated",
+                                  "GameMenuScreen Constructed", "GameScreen::on_activated"}),
+              "")
+        << log.text();
+}
+
+}  // namespace
