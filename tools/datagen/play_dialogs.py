@@ -1,17 +1,35 @@
 """The dialogs of play, drawn on the house dialog panel: the result dialogs (the level's statistics,
 the failed level, the game over and the finished adventure: headers, a two-column table of
-statistics and ok), the game menu (three buttons the screen centres on their x) and the pause
-band (one text the screen centres on its x). screens.py draws their panels and lays them out with
-the other dialogs."""
+statistics and ok), the game menu (three buttons the screen centres on their x), the pause band
+(one text the screen centres on its x) and the shop (the wallet, a card per bonus with its count,
+price and give-back and buy buttons, apply and cancel). screens.py draws their panels and lays
+them out with the other dialogs."""
+
+import cairo
+
+import bonuses
+import canvas
+from style import CREAM, CREAM_SHADE, INK, LEAF, LEAF_DARK, LEAF_LIGHT, MIST, MIST_DARK, PETAL, PETAL_DARK, \
+    PETAL_LIGHT, rgb
 
 # Sizes; the four result dialogs are one size and share the statistics dialog's panel.
 RESULT_DIALOGS = ("level_stat", "level_failed", "game_over", "adventure_complete_screen")
-DIALOGS = dict({name: (460, 440) for name in RESULT_DIALOGS}, game_menu=(400, 260), pause_screen=(520, 150))
+DIALOGS = dict({name: (460, 480) for name in RESULT_DIALOGS}, game_menu=(400, 260), pause_screen=(520, 150),
+               shop_screen=(560, 360))
 SAME_PANEL = {name: "level_stat" for name in RESULT_DIALOGS[1:]}
-HEADERLESS = ("game_menu", "pause_screen")
+HEADERLESS = ("game_menu", "pause_screen", "shop_screen")
 
-# The tables' rows: the statistics dialogs hold up to 7, the game's totals 9.
+# The shop's cards: the bonus on a cream card, its texts (black, as the screen draws them) under
+# it, the give-back and buy buttons at its foot.
+CARD = (150, 200)
+SHOP_BUTTON = 40
+CARD_TOP = 78
+CARD_GAP = 24
+
+# The tables' rows: the statistics dialogs hold up to 7, the game's totals 9. A second header line
+# stands under the header band, and the table under it.
 TABLE_TOP = 84
+SUBHEADER_TOP = 76
 ROW = 30
 COLUMNS = (260, 120)
 
@@ -21,6 +39,7 @@ FONT_IDS = [
     ("root/game_over/table/font", "label_16"),
     ("root/adventure_complete_screen/table/font", "label_16"),
     ("root/pause_screen/font", "menu_26"),
+    ("root/shop_screen/font", "number_20"),
 ]
 
 
@@ -31,13 +50,14 @@ def _pos(x, y):
 def _result_dialog(E, name, headers, button_at, ok_label):
     w, h = DIALOGS["level_stat"]
     table_x = (w - sum(COLUMNS)) // 2
-    if len(headers) == 1:
-        places = [(headers[0], 20)]
-    else:
-        places = [(headers[0], 10), (headers[1], 38)]
+    places = [(headers[0], 16)]
+    table_top = TABLE_TOP
+    if len(headers) > 1:
+        places.append((headers[1], SUBHEADER_TOP))
+        table_top = SUBHEADER_TOP + 44
     return E(name, None,
              *[E(header, {"position": _pos(w // 2, y)}) for header, y in places],
-             E("table", {"position": _pos(table_x, TABLE_TOP)},
+             E("table", {"position": _pos(table_x, table_top)},
                E("row", {"height": str(ROW)}),
                E("col_0", {"width": str(COLUMNS[0])}),
                E("col_1", {"width": str(COLUMNS[1])})),
@@ -47,8 +67,6 @@ def _result_dialog(E, name, headers, button_at, ok_label):
 def skin(E, labels, button_at, color):
     """The dialogs' layout: labels are the language's button labels, button_at places a button by
     its label's width, color gives a skin colour."""
-    from style import CREAM
-
     mw, mh = DIALOGS["game_menu"]
     pw, ph = DIALOGS["pause_screen"]
     return [
@@ -62,4 +80,77 @@ def skin(E, labels, button_at, color):
           E("cancel", {"position": _pos(mw // 2, 170)})),
         E("pause_screen", None,
           E("text", {"position": _pos(pw // 2, 44), "dimensions": _pos(pw - 60, 60), "color": color(CREAM)})),
+        _shop_skin(E),
     ]
+
+
+def _card(bonus_id, on_sale):
+    """A bonus's card: a bonus not on sale is greyed."""
+    w, h = CARD
+    s, cr = canvas.surface(w, h)
+    top, bottom = (CREAM, CREAM_SHADE) if on_sale else ((226, 221, 230), MIST)
+    canvas.panel(cr, 2, 2, w - 6, h - 7, 14, top, bottom)
+    scale = 1.5
+    size = bonuses.ICON * scale
+    cr.save()
+    cr.translate((w - size) / 2, 10)
+    cr.scale(scale, scale)
+    cr.set_source_surface(bonuses.icon(bonus_id), 0, 0)
+    cr.paint_with_alpha(1.0 if on_sale else 0.35)
+    cr.restore()
+    return s
+
+
+def _shop_button(sign, state):
+    """Give back (-1) on a petal badge, buy (+1) on a leaf badge; disabled buttons are mist."""
+    n = SHOP_BUTTON
+    s, cr = canvas.surface(n, n)
+    looks = {1: {"normal": (LEAF_LIGHT, LEAF), "active": ((200, 240, 190), LEAF_LIGHT), "selected": (LEAF, LEAF_DARK)},
+             -1: {"normal": (PETAL_LIGHT, PETAL), "active": ((255, 210, 228), PETAL_LIGHT),
+                  "selected": (PETAL, PETAL_DARK)}}[sign]
+    looks["disabled"] = ((226, 221, 230), MIST)
+    canvas.round_badge(cr, n, 3, *looks[state])
+    c = n / 2.0
+    cr.move_to(c - 8, c)
+    cr.line_to(c + 8, c)
+    if sign > 0:
+        cr.move_to(c, c - 8)
+        cr.line_to(c, c + 8)
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    cr.set_source_rgba(*rgb(MIST_DARK if state == "disabled" else INK))
+    cr.set_line_width(4.5)
+    cr.stroke()
+    return s
+
+
+def generate(save, entries):
+    """Draws the shop's art with screens.py's save(surface, name, *ids); adds the entries of art
+    drawn elsewhere."""
+    for bonus_id in bonuses.BONUS_IDS:
+        save(_card(bonus_id, True), "shop_%s.png" % bonus_id, "root/shop_screen/" + bonus_id)
+        save(_card(bonus_id, False), "shop_%s_disabled.png" % bonus_id, "root/shop_screen/%s/disabled" % bonus_id)
+    for name, sign in (("buy", 1), ("sell", -1)):
+        for state in ("normal", "active", "selected", "disabled"):
+            save(_shop_button(sign, state), "shop_%s_%s.png" % (name, state),
+                 "root/shop_screen/%s/%s" % (name, state))
+    entries.append(("root/shop_screen/gold", "buyers/gold.png"))
+
+
+def _shop_skin(E):
+    w, h = DIALOGS["shop_screen"]
+    cw, ch = CARD
+    left = (w - 3 * cw - 2 * CARD_GAP) // 2
+    n = SHOP_BUTTON
+    cards = [E(bonus_id, {"position": _pos(left + i * (cw + CARD_GAP), CARD_TOP), "dimensions": _pos(cw, ch)},
+               E("image", {"position": "0,0"}),
+               E("count_text", {"position": "14,96"}),
+               E("price_text", {"position": "14,120"}),
+               E("sell", {"position": _pos(20, ch - n - 14), "dimensions": _pos(n, n)}),
+               E("buy", {"position": _pos(cw - n - 24, ch - n - 14), "dimensions": _pos(n, n)}))
+             for i, bonus_id in enumerate(bonuses.BONUS_IDS)]
+    return E("shop_screen", None,
+             E("money", {"position": _pos(left, 26)}),
+             *cards,
+             # The screen centres these two on their x.
+             E("ok", {"position": _pos(w // 2 - 90, h - 66)}),
+             E("cancel", {"position": _pos(w // 2 + 90, h - 66)}))

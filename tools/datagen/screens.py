@@ -340,6 +340,7 @@ def generate(data_dir):
         if name not in SAME_PANEL:
             save(dialog_background(w, h, name not in HEADERLESS), "%s.png" % name, "root/%s/background" % name)
     entries += [("root/%s/background" % name, "screens/%s.png" % panel) for name, panel in SAME_PANEL.items()]
+    play_dialogs.generate(save, entries)
     save(in_game_icon(), "in_game.png", "root/highscores/in_game")
     save(portrait(), "grandma.png", "root/start_location/grandma")
     save(arrow_back(), "arrow_back.png", "root/start_location/prev_back", "root/start_location/next_back")
