@@ -10,6 +10,7 @@
 #include "petalines/map/location_control.h"
 #include "petalines/screens/game_screen.h"
 #include "petalines/screens/level_result_dialogs.h"
+#include "petalines/screens/shop_screen.h"
 #include "petalines/screens/start_location_screen.h"
 #include "petalines/tutorial/tutorial_first_screen.h"
 #include "platform/win32/virtual_keys.h"
@@ -68,6 +69,7 @@ TEST_F(ShippedAdventureTest, ALocationIsWonLevelByLevelWithTheCheatKeyAndSaved)
         EXPECT_EQ(game()->location_progress("grandma_home"), index + 1);
         run_until([&] { return top() == dialog; });
         frames(40);
+        check_top_dialog("level_stat");
         click(dialog->ok_button());
         // The location's start dialog over the level screen: the next level, or the last one's ok.
         close_start_dialog(true);
@@ -86,6 +88,30 @@ TEST_F(ShippedAdventureTest, ALocationIsWonLevelByLevelWithTheCheatKeyAndSaved)
     EXPECT_FALSE(reader.game()->is_location_open("grandma_home"));
     EXPECT_EQ(reader.game()->stat().total_points(), game()->stat().total_points());
     EXPECT_EQ(reader.game()->stat().gold(), game()->stat().gold());
+
+    // The location put the first bonus on sale: the map's shop sells it.
+    ASSERT_TRUE(map()->shop_button().is_visible());
+    const std::int32_t gold = game()->stat().gold();
+    click(map()->shop_button());
+    auto* shop = run_until_top<ShopScreen>();
+    ASSERT_NE(shop, nullptr) << log.text();
+    frames(40);
+    check_top_dialog("shop_screen");
+    ShopScreen::BonusControl* cut = nullptr;
+    for (int i = 0; i < shop->tile_count(); ++i)
+        if (shop->tile(i).bonus().id() == "cut")
+            cut = &shop->tile(i);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_TRUE(cut->is_on_sale());
+    const std::int32_t price = cut->price();
+    EXPECT_EQ(price, 60) << "the document's price";
+    click(cut->buy_button());
+    EXPECT_EQ(cut->bought(), 1);
+    frames(2);  // the apply button comes on with the next frame
+    click(shop->apply_button());
+    ASSERT_TRUE(run_until([&] { return top() == map(); }));
+    EXPECT_EQ(game()->bonuses().count("cut"), 1);
+    EXPECT_EQ(game()->stat().gold(), gold - price);
 
     // The order of the game's log: the game, the map, the dialogs and each level's screen, result
     // dialog and return; the completed location saved the game before its statistics showed.
@@ -135,6 +161,7 @@ TEST_F(ShippedAdventureTest, LevelsLostWithTheLossKeyCostLivesUntilTheGameIsOver
             EXPECT_EQ(game()->location_progress("grandma_home"), 0);
             run_until([&] { return top() == dialog; });
             frames(40);
+            check_top_dialog("level_failed");
             click(dialog->ok_button());
             ASSERT_TRUE(run_until([&] { return level_screen.expired() && top() == map(); })) << log.text();
         } else {
@@ -143,6 +170,7 @@ TEST_F(ShippedAdventureTest, LevelsLostWithTheLossKeyCostLivesUntilTheGameIsOver
             ASSERT_NE(dialog, nullptr);
             run_until([&] { return top() == dialog; });
             frames(40);
+            check_top_dialog("game_over");
             click(dialog->ok_button());
             // The dialog, the game screen and the map go: the menu's screen is on top again.
             ASSERT_TRUE(run_until([&] {

@@ -4,6 +4,7 @@
 // the loading screens, with the developer keys switched on in the application configuration), the
 // session and its adapters over the shipped levels document, and a fresh user logged in. Frames
 // run through the application's own update; keys and clicks go in through its widget manager.
+#include "../../data/dialog_checks.h"
 #include "../app/game_app_fixture.h"
 #include "petalines/app/start_up.h"
 #include "petalines/game/game.h"
@@ -174,6 +175,14 @@ protected:
             ++at;
         }
         return {};
+    }
+
+    // The dialog on top laid out inside its background on the screen (see dialog_checks.h).
+    void check_top_dialog(const std::string& name)
+    {
+        auto* dialog = top_as<velto::kit::BasicScreen>();
+        ASSERT_NE(dialog, nullptr) << name;
+        data_test::check_dialog(*app.mWidgetManager, *dialog, name);
     }
 
     // A player who has had the lessons and every first-time hint: nothing covers the game screen.

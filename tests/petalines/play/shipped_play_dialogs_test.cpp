@@ -47,6 +47,11 @@ TEST_F(ShippedPlayDialogsTest, SpacePausesSurvivalOnlyAndASecondSpaceGoesOn)
     ASSERT_NE(run_until_top<PauseScreen>(), nullptr);
     EXPECT_TRUE(screen->is_paused());
     frames(40);
+    // The band draws its text itself: it has no widgets to check, only its place on the screen.
+    const Kit::WidgetContainer* band = top_as<PauseScreen>()->control()->get_widget();
+    EXPECT_TRUE(band->mWidth > 0 && band->mHeight > 0 && band->mX >= 0 && band->mY >= 0 &&
+                band->mX + band->mWidth <= 800 && band->mY + band->mHeight <= 600)
+        << band->mX << "," << band->mY << " " << band->mWidth << "x" << band->mHeight;
     driver.key(VK_SPACE);
     EXPECT_TRUE(run_until([&] { return top() == screen; }));
     EXPECT_FALSE(screen->is_paused());
@@ -65,6 +70,7 @@ TEST_F(ShippedPlayDialogsTest, TheGameMenuGoesBackToPlayOrOutPastTheMap)
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(screen->is_running());
     frames(40);
+    check_top_dialog("game_menu");
     click(menu->return_button());
     ASSERT_TRUE(run_until([&] { return top() == screen; }));
     EXPECT_TRUE(screen->is_running());
