@@ -43,7 +43,7 @@ SAME_PANEL = {"new_or_continue_game": "menu_exit"}
 PORTRAIT = (180, 220)
 # The portrait as the hint balloons show it beside their text: small enough that the first lesson's
 # balloons stay on the screen (the one on the gather tubes stands above y = 150).
-BALLOON_PORTRAIT = (72, 88)
+BALLOON_PORTRAIT = (64, 78)
 ARROW = 40          # the page arrows, inside their round backs
 ARROW_BACK = 52
 TITLE_SIZE = (560, 150)

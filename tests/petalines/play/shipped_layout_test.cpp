@@ -12,6 +12,7 @@
 #include "shipped_app.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
+#include "velto/kit/xml/document.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,8 @@ TEST_F(ShippedLayoutTest, TheGoalTubesStandOnTheScreenBesideTheBoardWithEveryTub
     }
 }
 
+// In every language the game ships: the languages share the balloon's font and frame, so the
+// texts of each are measured in the skin of the running one.
 TEST_F(ShippedLayoutTest, TheFirstLessonsBalloonsStayOnTheScreen)
 {
     const LevelDesc level = first_level();
@@ -112,16 +115,23 @@ TEST_F(ShippedLayoutTest, TheFirstLessonsBalloonsStayOnTheScreen)
         Point2<int> point;
         bool flipped;
     } cases[] = {
-        {"root/tutorial/@rotate_1", cell_point(5, 7), false},
-        {"root/tutorial/@show_chain", cell_point(4, 8), false},
-        {"root/tutorial/@rotate_2", cell_point(1, 6), true},
-        {"root/tutorial/@show_gather_ctrl", {40, 150}, true},
+        {"rotate_1", cell_point(5, 7), false},
+        {"show_chain", cell_point(4, 8), false},
+        {"rotate_2", cell_point(1, 6), true},
+        {"show_gather_ctrl", {40, 150}, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        LessonBalloonContent made = make_lesson_balloon_content(balloon_portrait(), velto::kit::skin()->text(c.text));
-        HintBalloon balloon(nullptr, made.content, c.point, c.flipped, false, false, BalloonPlacement::first_lesson);
-        EXPECT_TRUE(screen.contains(box_of(balloon.tooltip()))) << box_of(balloon.tooltip());
+    for (const char* language : {"en", "ru"}) {
+        const velto::kit::xml::Document texts(std::string(PETALINES_SOURCE_DIR) + "/xml/" + language + "/" + language +
+                                              ".xml");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.text);
+            std::wstring text;
+            ASSERT_TRUE(velto::kit::xml::get_attribute(texts, "root/tutorial", c.text, text));
+            LessonBalloonContent made = make_lesson_balloon_content(balloon_portrait(), text);
+            HintBalloon balloon(nullptr, made.content, c.point, c.flipped, false, false,
+                                BalloonPlacement::first_lesson);
+            EXPECT_TRUE(screen.contains(box_of(balloon.tooltip()))) << box_of(balloon.tooltip());
+        }
     }
 }
 
