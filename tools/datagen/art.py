@@ -187,7 +187,11 @@ def progress(data_dir):
 
 # Nine-part frames. Each returns the border widths the skin's properties give the tooltip.
 TOOLTIP_BORDER = (14, 14, 14, 14)
-BALOON_BORDER = (30, 18, 20, 34)  # left, top, right, bottom: the tail sits in the bottom-left corner
+# The hint balloons stand left of the point they speak about (flipped, right of it): their tail
+# sits in the bottom-right corner with its tip in the middle of the right border, where the
+# placements aim. Left, top, right, bottom.
+BALOON_BORDER = (20, 18, 30, 34)
+BALOON_TIP = BALOON_BORDER[2] // 2
 
 
 def tooltip(data_dir):
@@ -196,8 +200,9 @@ def tooltip(data_dir):
     save_surface(s, _path(data_dir, "common", "tooltip.png"))
 
 
-def balloon_frame(tail_right=False):
-    """A speech balloon, its tail at the bottom left (or, mirrored, at the bottom right)."""
+def balloon_frame(tail_right=False, tip=4):
+    """A speech balloon, its tail at the bottom left (or, mirrored, at the bottom right), the tail's
+    tip `tip` pixels from that side."""
     w, h = 96, 84
     s, cr = surface(w, h)
     body_h = h - 24
@@ -210,8 +215,8 @@ def balloon_frame(tail_right=False):
         rounded_rect(cr, 2 + dx, 2 + dy, w - 6, body_h, 16)
         # the tail, wound the same way as the body so that the two fill as one
         cr.move_to(28 + dx, body_h - 2 + dy)
-        cr.curve_to(24 + dx, body_h + 6 + dy, 16 + dx, h - 10 + dy, 4 + dx, h - 4 + dy)
-        cr.curve_to(8 + dx, h - 8 + dy, 12 + dx, body_h + 8 + dy, 12 + dx, body_h - 4 + dy)
+        cr.curve_to(24 + dx, body_h + 6 + dy, max(16, tip + 6) + dx, h - 10 + dy, tip + dx, h - 4 + dy)
+        cr.curve_to(tip + 4 + dx, h - 8 + dy, 12 + dx, body_h + 8 + dy, 12 + dx, body_h - 4 + dy)
         cr.close_path()
 
     # the shadow falls to the right whichever way the balloon faces
@@ -223,7 +228,7 @@ def balloon_frame(tail_right=False):
 
 
 def baloon(data_dir):
-    save_surface(balloon_frame(), _path(data_dir, "common", "baloon.png"))
+    save_surface(balloon_frame(tail_right=True, tip=BALOON_TIP), _path(data_dir, "common", "baloon.png"))
 
 
 def dialog(data_dir):

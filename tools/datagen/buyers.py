@@ -20,9 +20,9 @@ ROLL_POSITION = (611, 0)       # the panel's place on the game screen
 COIN = 30
 # The buyers' places on the roll, relative to the panel.
 BUYER_PLACES = [(36, 14 + i * 134) for i in range(3)]
-# The balloon frame's nine-part borders (left, top, right, bottom): the common balloon's,
-# mirrored, so the tail lies in the bottom-right corner.
-BUYER_BALOON_BORDER = (art.BALOON_BORDER[2], art.BALOON_BORDER[1], art.BALOON_BORDER[0], art.BALOON_BORDER[3])
+# The balloon frame's nine-part borders (left, top, right, bottom): the common balloon's, whose
+# tail lies in the bottom-right corner as well.
+BUYER_BALOON_BORDER = art.BALOON_BORDER
 
 SKIN_TONES = [(255, 216, 186), (232, 182, 140), (176, 122, 88)]
 

@@ -37,6 +37,15 @@ TIME = ((486, 8), (80, 44))
 PROGRESS = ((746, 462), TUBE)
 MENU = ((618, 542), MENU_BACK)
 PUZZLE_SAMPLE = ((620, 96), (170, 150))
+# The gather levels' tubes, one a kind in the order the kinds are added, three to a row in the free
+# column left of the board; as many as the flower kinds, so every gather level's tubes fit. The
+# first lesson's balloon points at (40, 150), into the first tube.
+GATHER_KINDS = 8
+GATHER_COLUMNS = 3
+GATHER_SLOTS = [((i % GATHER_COLUMNS) * (TUBE[0] + 4), (i // GATHER_COLUMNS) * (TUBE[1] + 6))
+                for i in range(GATHER_KINDS)]
+GATHER = ((4, 130), (GATHER_COLUMNS * (TUBE[0] + 4) - 4,
+                     max(y for _, y in GATHER_SLOTS) + TUBE[1]))
 
 
 def _plaque(w, h):
@@ -162,10 +171,13 @@ def menu_back():
     return s
 
 
-# The tutorial's fader holes around the removal progress tube: the game cuts each mask out of the
-# dark fader with its top left corner at a fixed point of the screen (the first lesson's goal at
-# (0, 110), the removal levels' goal at (0, 132)); an opaque pixel is a clear one.
-TUBE_HOLES = [("gather_ctrl_fader", (0, 110)), ("remove_spec_cell_ctrl_fader", (0, 132))]
+# The tutorial's fader holes around the goal tubes: the game cuts each mask out of the dark fader
+# with its top left corner at a fixed point of the screen (the first lesson's gather tubes at
+# (0, 110), the removal levels' progress tube at (0, 132)); an opaque pixel is a clear one. The
+# first lesson gathers four kinds: its hole covers their two rows.
+FIRST_LESSON_TUBES = (GATHER[0], (GATHER[1][0], GATHER_SLOTS[3][1] + TUBE[1]))
+TUBE_HOLES = [("gather_ctrl_fader", (0, 110), FIRST_LESSON_TUBES),
+              ("remove_spec_cell_ctrl_fader", (0, 132), PROGRESS)]
 
 
 def fader_hole(origin, place, margin=14):
@@ -212,8 +224,8 @@ def generate(data_dir, make_anim_table):
         save(tube(part), "tube_%s.png" % part, "root/gathered_petalines_control/%s" % part)
     # The game screen's and the map's menu buttons stand on the same plate.
     save(menu_back(), "menu_back.png", "root/game/menu_button/menu_back", "root/global_map/menu_button/menu_back")
-    for name, origin in TUBE_HOLES:
-        save(fader_hole(origin, PROGRESS), "%s.png" % name, "root/tutorial/" + name)
+    for name, origin, place in TUBE_HOLES:
+        save(fader_hole(origin, place), "%s.png" % name, "root/tutorial/" + name)
     return entries
 
 
@@ -248,6 +260,8 @@ def skin(E, lang):
         E("dead_limit_control", None, E("numbers", {"position": "30,27", "color": c(CREAM)})),
         E("time", {"offset": _pos((TIME[1][0] // 2, 8)), "color": c(CREAM)}),
         E("remove_spec_cell_progress", None, E("flower_image", {"dimensions": "28,24"})),
+        E("gathered_petalines_control", None, E("flower_image", {"dimensions": "28,24"}),
+          *(E("p%d" % i, {"position": _pos(p)}) for i, p in enumerate(GATHER_SLOTS))),
         E("game", None, E("menu_button", None, menu_button_label(E))),
         E("level_complete_text", {"position": "400,280"}),
     ]
@@ -273,6 +287,7 @@ def properties(E, lang):
         _place(E, "dead_limit_control", DEAD_LIMIT, _area(E, "tooltip_area", 0, 0, *SPIDER)),
         _place(E, "time", TIME),
         _place(E, "remove_spec_cell_progress", PROGRESS),
+        _place(E, "gathered_petalines_control", GATHER),
         _place(E, "puzzle_sample_control", PUZZLE_SAMPLE),
         E("game", None, _place(E, "menu_button", MENU, E("menu", {"position": "%d; %d" % (MENU_BACK[0] // 2 - 2, 9)}))),
     ]

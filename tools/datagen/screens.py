@@ -44,6 +44,9 @@ SAME_PANEL = {"new_or_continue_game": "menu_exit", **play_dialogs.SAME_PANEL}
 # The dialogs of play join the menus'.
 DIALOGS.update(play_dialogs.DIALOGS)
 PORTRAIT = (180, 220)
+# The portrait as the hint balloons show it beside their text: small enough that the first lesson's
+# balloons stay on the screen (the one on the gather tubes stands above y = 150).
+BALLOON_PORTRAIT = (64, 78)
 ARROW = 40          # the page arrows, inside their round backs
 ARROW_BACK = 52
 TITLE_SIZE = (560, 150)
@@ -181,6 +184,18 @@ def publisher_button(state):
     font = ImageFont.truetype(COMFORTAA_BOLD, 16, layout_engine=ImageFont.Layout.BASIC)
     ImageDraw.Draw(img).text((40, h / 2.0 - 11 + dy), "Veltomark", font=font, fill=INK + (255,))
     return img
+
+
+def balloon_portrait():
+    """The portrait scaled down to the balloons' size."""
+    big = portrait()
+    w, h = BALLOON_PORTRAIT
+    s, cr = surface(w, h)
+    cr.scale(w / PORTRAIT[0], h / PORTRAIT[1])
+    cr.set_source_surface(big, 0, 0)
+    cr.get_source().set_filter(cairo.FILTER_BEST)
+    cr.paint()
+    return s
 
 
 def portrait():
@@ -342,7 +357,7 @@ def generate(data_dir):
     entries += [("root/%s/background" % name, "screens/%s.png" % panel) for name, panel in SAME_PANEL.items()]
     play_dialogs.generate(save, entries)
     save(in_game_icon(), "in_game.png", "root/highscores/in_game")
-    save(portrait(), "grandma.png", "root/start_location/grandma")
+    save(balloon_portrait(), "grandma.png", "root/start_location/grandma")
     save(arrow_back(), "arrow_back.png", "root/start_location/prev_back", "root/start_location/next_back")
     for name, direction in (("dialog_prev", -1), ("dialog_next", 1)):
         for state in ("normal", "active", "selected", "disabled"):

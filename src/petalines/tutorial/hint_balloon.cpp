@@ -2,6 +2,7 @@
 
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
+#include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/controls/hud/image_with_text_control.h"
@@ -57,6 +58,22 @@ boost::shared_ptr<velto::kit::Control> make_balloon_content(const Kit::ImagePtr&
 }
 
 Kit::ImagePtr balloon_portrait() { return velto::kit::skin()->image("root/start_location/grandma"); }
+
+LessonBalloonContent make_lesson_balloon_content(const Kit::ImagePtr& portrait, const std::wstring& text)
+{
+    LessonBalloonContent made;
+    made.content = make_balloon_content(portrait, text);
+    velto::kit::Control& content = *made.content;
+    made.dagger = std::make_unique<velto::kit::ImagePushButton>(&content, "root/dagger",
+                                                                velto::kit::lang_property_manager_id);
+    velto::kit::ImagePushButton& dagger = *made.dagger;
+    if (const auto& image = dagger.get_normal_image())
+        dagger.set_dimensions({image->GetWidth(), image->GetHeight()});
+    const int dagger_width = dagger.get_dimensions().width;
+    content.set_dimensions({content.get_dimensions().width + dagger_width + 5, content.get_dimensions().height});
+    dagger.set_position({content.get_dimensions().width - dagger_width, 0});
+    return made;
+}
 
 HintBalloon::HintBalloon(Kit::KitAppBase* app, const boost::shared_ptr<velto::kit::Control>& content,
                          const math::Point2<int>& point, bool flip_horizontal, bool flip_vertical, bool auto_flip,

@@ -4,6 +4,7 @@
 // against the point it speaks about. The screens differ only in how a balloon flipped top to
 // bottom finds its x, and the first-level lesson has no such balloon at all.
 #include "kit/graphics/image.h"
+#include "velto/kit/gui/buttons/image_push_button.h"
 #include "velto/math/dimensions2.h"
 #include "velto/math/point2.h"
 
@@ -49,6 +50,15 @@ boost::shared_ptr<velto::kit::Control> make_balloon_content(const Kit::ImagePtr&
 
 // The skin image "root/start_location/grandma".
 Kit::ImagePtr balloon_portrait();
+
+// The first lesson's balloon content: the portrait and the text with the dagger button (skin
+// "root/dagger", as large as its image) at the top right, the content widened by the dagger and 5
+// pixels. The dagger is a child of the content and goes first.
+struct LessonBalloonContent {
+    boost::shared_ptr<velto::kit::Control> content;
+    std::unique_ptr<velto::kit::ImagePushButton> dagger;
+};
+LessonBalloonContent make_lesson_balloon_content(const Kit::ImagePtr& portrait, const std::wstring& text);
 
 // A balloon shown in the application's widget manager until it is destroyed.
 class HintBalloon {

@@ -178,17 +178,11 @@ void TutorialFirstScreen::_Impl_::show_balloon(const std::string& text_key, cons
                                                const boost::function<void()>& dagger_action, bool flip_horizontal)
 {
     hide_balloon();
-    auto content = make_balloon_content(portrait, velto::kit::skin()->text(text_key));
-    dagger = std::make_unique<velto::kit::ImagePushButton>(content.get(), "root/dagger",
-                                                           velto::kit::lang_property_manager_id);
-    if (const auto& image = dagger->get_normal_image())
-        dagger->set_dimensions({image->GetWidth(), image->GetHeight()});
-    const int dagger_width = dagger->get_dimensions().width;
-    content->set_dimensions({content->get_dimensions().width + dagger_width + 5, content->get_dimensions().height});
-    dagger->set_position({content->get_dimensions().width - dagger_width, 0});
+    LessonBalloonContent made = make_lesson_balloon_content(portrait, velto::kit::skin()->text(text_key));
+    dagger = std::move(made.dagger);
     if (dagger_action)
         dagger->set_on_click(dagger_action);
-    balloon = std::make_unique<HintBalloon>(Kit::kit_app_instance, content, point, flip_horizontal, false, false,
+    balloon = std::make_unique<HintBalloon>(Kit::kit_app_instance, made.content, point, flip_horizontal, false, false,
                                             BalloonPlacement::first_lesson);
 }
 

@@ -3,14 +3,10 @@
 // reaching the session as its number after the dialog has gone.
 #include "petalines/play/session_application.h"
 
-#include "../app/game_app_fixture.h"
 #include "petalines/app/menu_app.h"
-#include "petalines/app/start_up.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/screens/new_or_continue_screen.h"
-#include "velto/kit/dev/property_manager_selecter.h"
-#include "velto/kit/gui/screen_system.h"
-#include "velto/kit/gui/skin/skin.h"
+#include "shipped_app.h"
 
 #include <gtest/gtest.h>
 
@@ -19,40 +15,17 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using game_app_fixture::GameApp;
 using velto::petalines::NewOrContinueGameScreen;
 using velto::petalines::SessionApplication;
 
-class SessionApplicationTest : public app_fixture::AppTest {
+class SessionApplicationTest : public shipped_app::ShippedAppTest {
 protected:
-    SessionApplicationTest()
-    {
-        for (const char* folder : {"data", "xml"})
-            fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / folder, program_file(folder));
-        write_program_file("config/config_user.cfg.xml", game_app_fixture::user_config_with("full_screen=\"false\""));
-        write_program_file("config/config.cfg.xml", "<root><debug show_load_progress=\"false\"/></root>");
-        app.Init();
-        start_.emplace(app, &velto::petalines::make_first_screen);
-        start_->run();
-    }
-    ~SessionApplicationTest() override
-    {
-        app.game_screen_system()->discard_all();
-        start_.reset();
-        velto::kit::destroy_skin();
-        velto::kit::destroy_common_skin();
-        velto::kit::set_property_manager_selecter(velto::kit::PropertyManagerSelecterPtr());
-    }
-
     velto::screens::ScreenSystem::ScreenPtr top()
     {
         app.UpdateApp();
         return app.game_screen_system()->top();
     }
 
-    GameApp app;
-    std::optional<velto::petalines::GameStart> start_;
     SessionApplication application{app, {}};
 };
 

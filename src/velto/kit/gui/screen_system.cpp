@@ -169,13 +169,25 @@ void ScreenSystem::dispatch(const events::Event& event)
     if (!commands_done() || !impl_->widget_manager)
         return;
     impl_->current_event = &event;
-    for (Control* control : top_level_controls(*impl_->widget_manager))
+    // The top screen's root control is the wall between it and the screens it covers: whatever
+    // lies behind it finds the event consumed, also while that control is hidden by its push effect
+    // or not yet activated, when it would not consume the event itself.
+    BasicScreen* top_screen = as_basic(top());
+    const Control* wall = top_screen ? top_screen->control() : nullptr;
+    std::optional<std::size_t> covered_from;
+    for (Control* control : top_level_controls(*impl_->widget_manager)) {
         impl_->collect(*control, event);
+        if (control == wall && !covered_from)
+            covered_from = impl_->candidates.size();
+    }
     event.set_consumed(nullptr);
     // Moved out first: a process call may dispatch again.
     std::vector<_Impl_::Candidate> candidates;
     candidates.swap(impl_->candidates);
-    for (const _Impl_::Candidate& candidate : candidates) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const _Impl_::Candidate& candidate = candidates[i];
+        if (i == covered_from && !event.is_consumed())
+            event.set_consumed(wall);
         if (!candidate.watcher.is_alive())
             continue;
         ProcessResult answer;

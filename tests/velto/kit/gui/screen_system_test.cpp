@@ -89,6 +89,32 @@ TEST_F(ScreenSystemTest, AScreenCoveredByAnOverlayGetsNoEscapeAndTheOverlayIsMod
     EXPECT_EQ(log.take(), (std::vector<std::string>{"overlay escape", "button process consumed"}));
 }
 
+// The covered screen must not act on a click while the top screen cannot consume it itself: its
+// control is hidden while its push effect runs, and it is not active while the system is frozen.
+TEST_F(ScreenSystemTest, ACoveredScreenFindsEveryEventConsumedWhileTheTopCannotTakeIt)
+{
+    const std::pair<const char*, void (*)(velto::kit::ScreenSystem&, velto::kit::BasicScreen&)> cases[] = {
+        {"top control hidden", [](velto::kit::ScreenSystem&, velto::kit::BasicScreen& top) { top.hide_control(); }},
+        {"system frozen", [](velto::kit::ScreenSystem& system, velto::kit::BasicScreen&) { system.freeze(); }},
+    };
+    for (const auto& [name, make_top_inert] : cases) {
+        auto below = push("below");
+        auto top = push("top");
+        system.calculate();
+        RecordingControl button(log, "button", below->control());
+        button.wants = true;
+        make_top_inert(system, *top);
+        driver.click(10, 10);
+        const std::vector<std::string> seen = log.take();
+        EXPECT_FALSE(seen.empty()) << name;
+        for (const std::string& entry : seen)
+            EXPECT_EQ(entry, "button process consumed") << name;
+        system.unfreeze();
+        system.clear();
+        system.calculate();
+    }
+}
+
 TEST_F(ScreenSystemTest, PoppingTakesTheRootControlOutOfTheManager)
 {
     auto screen = push("top");
