@@ -32,8 +32,10 @@ MENU_BACK = (124, 48)
 # Places on the 800 x 600 game screen: (position, size) of each control.
 GAME_STAT = ((40, 8), (POINTS_BACK[0] + 8 + GOLD_BACK[0], 44))
 LIVES = ((318, 8), LIFE_BACK)
-DEAD_LIMIT = ((420, 2), SPIDER)
-TIME = ((486, 8), (80, 44))
+# The spider and the survival clock stand in the strip left of the board, where their hints open
+# the veil (tutorial_art.py cuts the masks around these places).
+DEAD_LIMIT = ((70, 140), SPIDER)
+TIME = ((14, 54), (80, 44))
 PROGRESS = ((746, 462), TUBE)
 MENU = ((618, 542), MENU_BACK)
 PUZZLE_SAMPLE = ((620, 96), (170, 150))
