@@ -3,8 +3,8 @@ dagger button in the corner of every hint balloon, and the fader masks that open
 hint over the control it talks about.
 
 A mask is cut out of the veil with its top left corner at a point the game fixes (the dead-limit
-hint at (50, 70), the survival clock hint at (0, 40) and again at (640, 360), the map's shop hint at
-(650, 380)); an opaque pixel of the mask is a clear pixel of the veil. Each mask is a soft oval
+hint at (50, 70), the survival hint at (0, 40) for the clock and at (640, 360) for the shop button,
+the map's shop hint at (650, 380)); an opaque pixel of the mask is a clear pixel of the veil. Each mask is a soft oval
 over the place its control takes in the language properties, so the two stay together: move the
 control here and its hole moves with it."""
 import math
@@ -23,7 +23,8 @@ STATES = ("normal", "active", "selected", "disabled")
 # shop hint's balloon points (its tail at (700, 430)) and where the new-bonus balloon stands.
 MAP_SHOP = ((700, 444), (72, 72))
 MAP_SHOP_HOLE = (650, 380)
-# The survival level's shop button (built hidden): under the buyers' roll, beside the menu button.
+# The survival level's shop button (shown once the board stands in place): under the buyers' roll,
+# beside the menu button.
 SURVIVAL_SHOP = ((654, 464), (56, 56))
 DEAD_HOLE = (50, 70)
 TIME_HOLE = (0, 40)
@@ -179,12 +180,19 @@ def dagger(state):
     return s
 
 
-# (mask name, the point the game cuts it at, the place of the control it opens)
-HOLES = [
-    ("dead_ctrl_fader", DEAD_HOLE, hud.DEAD_LIMIT),
-    ("time_survival_fader", TIME_HOLE, hud.TIME),
-    ("shop_button_fader", MAP_SHOP_HOLE, MAP_SHOP),
-]
+# The survival hint cuts one mask twice, at two points; the mask carries an oval for the clock
+# (found from the first point) and one for the shop button (from the second).
+SURVIVAL_SHOP_HOLE = (640, 360)
+
+
+def two_holes(first, second):
+    """One mask holding the oval of each (origin, place) pair, each relative to its own origin."""
+    ovals = [hud.fader_hole((0, 0), ((x - ox, y - oy), size)) for (ox, oy), ((x, y), size) in (first, second)]
+    s, cr = surface(max(o.get_width() for o in ovals), max(o.get_height() for o in ovals))
+    for oval in ovals:
+        cr.set_source_surface(oval, 0, 0)
+        cr.paint()
+    return s
 
 
 def generate(data_dir):
@@ -200,8 +208,10 @@ def generate(data_dir):
         save(shop_button(SURVIVAL_SHOP[1][0], state), "survival_shop_%s.png" % state,
              "root/survival_shop_button/" + state)
         save(dagger(state), "dagger_%s.png" % state, "root/dagger/" + state)
-    for name, origin, place in HOLES:
-        save(hud.fader_hole(origin, place), "%s.png" % name, "root/tutorial/" + name)
+    save(hud.fader_hole(DEAD_HOLE, hud.DEAD_LIMIT), "dead_ctrl_fader.png", "root/tutorial/dead_ctrl_fader")
+    save(two_holes((TIME_HOLE, hud.TIME), (SURVIVAL_SHOP_HOLE, SURVIVAL_SHOP)), "time_survival_fader.png",
+         "root/tutorial/time_survival_fader")
+    save(hud.fader_hole(MAP_SHOP_HOLE, MAP_SHOP), "shop_button_fader.png", "root/tutorial/shop_button_fader")
     return entries
 
 
