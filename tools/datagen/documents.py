@@ -11,6 +11,7 @@ import cells
 import effects_art
 import hud
 import screens
+import shop_art
 import sounds
 from style import CREAM, INK, INK_SOFT, PETAL_DARK, PETAL_LIGHT, SUN, WHITE, MIST_DARK, skin_color
 
@@ -216,7 +217,7 @@ def skin(lang):
                  E("scrollbar", {"dimensions": "%d,196" % art.SCROLL_WIDTH},
                    E("thumb", {"dimensions": "%d,44" % art.SCROLL_WIDTH}))),
                E("slider", {"position": "0,0", "dimensions": "244,34"})),
-             *screens.skin(E, lang), *hud.skin(E, lang))
+             *screens.skin(E, lang), *hud.skin(E, lang), shop_art.skin(E, lang, screens.label_width))
 
 
 def common_skin():

@@ -25,6 +25,7 @@ import map_art
 import music
 import scores
 import screens
+import shop_art
 import sounds
 import tutorial_art
 
@@ -55,7 +56,7 @@ def main(stage, make_anim_table):
     game_images += screens.generate(data) + hud.generate(data, make_anim_table)
     game_images += map_art.generate(data, make_anim_table) + fairy_art.generate(data, make_anim_table)
     game_images += effects_art.generate(data, make_anim_table) + effects_art.generate_paths(data)
-    game_images += tutorial_art.generate(data)
+    game_images += tutorial_art.generate(data) + shop_art.generate(data, screens.dialog_background)
     documents.generate(stage, game_images)
     levels.generate(stage)
     scores.generate(stage)

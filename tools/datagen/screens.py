@@ -314,6 +314,7 @@ FONT_IDS = [
     ("root/select_user/list_box/font", "body_16"),
     ("root/new_user/edit/font", "body_16"),
     ("root/start_location/font", "body_16"),
+    ("root/shop_screen/font", "number_20"),
 ]
 
 
