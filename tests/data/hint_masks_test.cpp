@@ -3,7 +3,9 @@
 // (640, 360), the map's shop hint at (650, 380)) opens the veil over the control the hint talks
 // about, as that control places itself from the language properties, and nowhere far from it;
 // the hint's balloon, built as the hint screen builds it, stays on the screen and off the control.
-// The balloons' dagger button has its four looks and fits the room the balloons leave for it.
+// The balloons' dagger button has its four looks and fits the room the balloons leave for it. With
+// PETALINES_SCREEN_SHOTS naming a folder, each hint is drawn there over a background.
+#include "imagelib/image_lib.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/controls/hud/dead_limit_control.h"
@@ -17,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -126,12 +130,23 @@ TEST_P(ShippedHintMasks, EachMaskOpensTheVeilOverItsControlAndTheBalloonLeavesIt
         const auto portrait = balloon_portrait();
         auto content = make_balloon_content(portrait, skin.text(hint.text));
         content->set_dimensions({content->get_dimensions().width + 23, content->get_dimensions().height});
+        // The dagger in the content's top right corner, as the hint screen puts it.
+        velto::kit::ImagePushButton dagger(content.get(), "root/dagger", velto::kit::lang_property_manager_id);
+        ASSERT_TRUE(dagger.get_normal_image());
+        dagger.set_dimensions({dagger.get_normal_image()->GetWidth(), dagger.get_normal_image()->GetHeight()});
+        dagger.set_position({content->get_dimensions().width - dagger.get_dimensions().width, 0});
         const HintBalloon balloon(nullptr, content, hint.point, hint.flip_horizontal, hint.flip_vertical, true,
                                   BalloonPlacement::simple_hint);
         const Rect frame = rect_of(balloon.tooltip());
         EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= 800 && frame.y + frame.height <= 600)
             << "balloon at " << frame.x << "," << frame.y << " size " << frame.width << "x" << frame.height;
 
+        Kit::MemoryImage shot;
+        shot.Create(800, 600);
+        {
+            Kit::Graphics g(&shot);
+            g.DrawImage(skin.image("root/game/background/survival").get(), 0, 0);
+        }
         for (const auto& [name, make] : hint.controls) {
             SCOPED_TRACE(name);
             const std::unique_ptr<velto::kit::Control> control = make(screen);
@@ -157,6 +172,10 @@ TEST_P(ShippedHintMasks, EachMaskOpensTheVeilOverItsControlAndTheBalloonLeavesIt
                         seen += veil_alpha(fader, place.x + x, place.y + y) <= fader_veil_alpha / 2;
                     }
             ASSERT_GT(shown, 0) << "the control draws nothing";
+            {
+                Kit::Graphics g(&shot);
+                g.DrawImage(&drawn, place.x, place.y);
+            }
             EXPECT_GE(seen * 10, shown * 8) << seen << " of " << shown << " pixels in sight";
 
             // The hole is the control's: the veil stays whole a little way off each side.
@@ -169,6 +188,20 @@ TEST_P(ShippedHintMasks, EachMaskOpensTheVeilOverItsControlAndTheBalloonLeavesIt
                     EXPECT_EQ(veil_alpha(fader, p.x, p.y), fader_veil_alpha) << "open at " << p.x << "," << p.y;
                 }
             }
+        }
+        if (const char* folder = std::getenv("PETALINES_SCREEN_SHOTS")) {
+            {
+                Kit::Graphics g(&shot);
+                g.DrawImage(&fader, 0, 0);
+            }
+            Kit::Graphics g(&shot);
+            balloon.tooltip().draw_to(&g, frame.x, frame.y);
+            std::string name = std::string(GetParam()) + "_hint_" + hint.name;
+            for (char& c : name)
+                c = c == ' ' ? '_' : c;
+            ImageLib::Image image(800, 600);
+            std::memcpy(image.GetBits(), shot.GetBits(), 800 * 600 * sizeof(std::uint32_t));
+            ImageLib::SavePngFile(std::string(folder) + "/" + name + ".png", image);
         }
     }
 }
