@@ -80,16 +80,11 @@ class ShippedBouquetsLesson : public ::testing::TestWithParam<const char*> {
 protected:
     ShippedBouquetsLesson()
     {
-        Kit::KitAppBase& app = shipped.app();
-        app.mWidth = 800;
-        app.mHeight = 600;
-        app.mFrameTime = 32;
-        test_support::GuiDriver::set_area(*app.mWidgetManager, 800, 600);
-        velto::kit::set_screen_size(800, 600);
+        shipped.use_game_screen(32);
         install_level_kinds();
         root.set_dimensions({800, 600});
         // Decoded sounds go to a folder of the test's own, not into the source folder.
-        if (auto* sounds = dynamic_cast<Kit::DSoundManager*>(app.mSoundManager))
+        if (auto* sounds = dynamic_cast<Kit::DSoundManager*>(shipped.app().mSoundManager))
             sounds->SetCacheFolder(profiles.file("cached"));
     }
     ~ShippedBouquetsLesson() override

@@ -69,15 +69,7 @@ struct NewAdventure : MapSession, TutorialSession, StartLocationSession {
 
 class ShippedMapShop : public ::testing::TestWithParam<const char*> {
 protected:
-    ShippedMapShop()
-    {
-        Kit::KitAppBase& app = shipped.app();
-        app.mWidth = 800;
-        app.mHeight = 600;
-        app.mFrameTime = 32;
-        test_support::GuiDriver::set_area(*app.mWidgetManager, 800, 600);
-        velto::kit::set_screen_size(800, 600);
-    }
+    ShippedMapShop() { shipped.use_game_screen(32); }
     ~ShippedMapShop() override { system.discard_all(); }
 
     data_test::ShippedSkin shipped{GetParam()};

@@ -39,14 +39,7 @@ struct Wallet : ShopGame {
 
 class ShippedShop : public ::testing::TestWithParam<const char*> {
 protected:
-    ShippedShop()
-    {
-        test_support::GuiDriver::set_area(*shipped.app().mWidgetManager, 800, 600);
-        velto::kit::set_screen_size(800, 600);
-        shipped.app().mWidth = 800;
-        shipped.app().mHeight = 600;
-        shipped.app().mFrameTime = 100;
-    }
+    ShippedShop() { shipped.use_game_screen(100); }
     ~ShippedShop() override { system.discard_all(); }
 
     data_test::ShippedSkin shipped{GetParam()};
