@@ -32,10 +32,11 @@ MENU_BACK = (124, 48)
 # Places on the 800 x 600 game screen: (position, size) of each control.
 GAME_STAT = ((40, 8), (POINTS_BACK[0] + 8 + GOLD_BACK[0], 44))
 LIVES = ((318, 8), LIFE_BACK)
-# The spider and the survival clock stand in the strip left of the board, where their hints open
-# the veil (tutorial_art.py cuts the masks around these places).
-DEAD_LIMIT = ((70, 140), SPIDER)
-TIME = ((14, 54), (80, 44))
+# The spider and the survival clock stand side by side under the points plaque, left of the board
+# and above the column the gather levels' tubes take, where their hints open the veil
+# (tutorial_art.py cuts the masks around these places).
+DEAD_LIMIT = ((80, 66), SPIDER)
+TIME = ((2, 54), (76, 44))
 PROGRESS = ((746, 462), TUBE)
 MENU = ((618, 542), MENU_BACK)
 PUZZLE_SAMPLE = ((620, 96), (170, 150))
