@@ -185,9 +185,16 @@ def dagger(state):
 SURVIVAL_SHOP_HOLE = (640, 360)
 
 
+def soft_hole(origin, place):
+    """The mask of one control: an oval that keeps to the mask's left and top edges, so it ends
+    softly there instead of at a hard edge (also where the mask is cut for another control)."""
+    (ox, oy), ((x, y), _) = origin, place
+    return hud.fader_hole(origin, place, (min(14, x - ox), min(14, y - oy)))
+
+
 def two_holes(first, second):
     """One mask holding the oval of each (origin, place) pair, each relative to its own origin."""
-    ovals = [hud.fader_hole((0, 0), ((x - ox, y - oy), size)) for (ox, oy), ((x, y), size) in (first, second)]
+    ovals = [soft_hole(*pair) for pair in (first, second)]
     s, cr = surface(max(o.get_width() for o in ovals), max(o.get_height() for o in ovals))
     for oval in ovals:
         cr.set_source_surface(oval, 0, 0)
@@ -208,10 +215,10 @@ def generate(data_dir):
         save(shop_button(SURVIVAL_SHOP[1][0], state), "survival_shop_%s.png" % state,
              "root/survival_shop_button/" + state)
         save(dagger(state), "dagger_%s.png" % state, "root/dagger/" + state)
-    save(hud.fader_hole(DEAD_HOLE, hud.DEAD_LIMIT), "dead_ctrl_fader.png", "root/tutorial/dead_ctrl_fader")
+    save(soft_hole(DEAD_HOLE, hud.DEAD_LIMIT), "dead_ctrl_fader.png", "root/tutorial/dead_ctrl_fader")
     save(two_holes((TIME_HOLE, hud.TIME), (SURVIVAL_SHOP_HOLE, SURVIVAL_SHOP)), "time_survival_fader.png",
          "root/tutorial/time_survival_fader")
-    save(hud.fader_hole(MAP_SHOP_HOLE, MAP_SHOP), "shop_button_fader.png", "root/tutorial/shop_button_fader")
+    save(soft_hole(MAP_SHOP_HOLE, MAP_SHOP), "shop_button_fader.png", "root/tutorial/shop_button_fader")
     return entries
 
 
