@@ -5,6 +5,7 @@
 #include "current_folder.h"
 #include "kit/app/app_test_fixture.h"
 #include "kit/sound/dsound_manager.h"
+#include "support/gui_driver.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/resources/resource_manager.h"
@@ -39,6 +40,15 @@ public:
     ShippedSkin& operator=(const ShippedSkin&) = delete;
 
     app_test::TestApp& app() { return app_; }
+    // The game's 800 x 600 screen, for the screens' and the hints' layout, at a frame time in ms.
+    void use_game_screen(int frame_time)
+    {
+        app_.mWidth = 800;
+        app_.mHeight = 600;
+        app_.mFrameTime = frame_time;
+        test_support::GuiDriver::set_area(*app_.mWidgetManager, 800, 600);
+        velto::kit::set_screen_size(800, 600);
+    }
 
 private:
     CurrentFolder here_;

@@ -95,6 +95,12 @@ def _sparkle(cr, x, y, s, colour=WHITE):
 
 def icon(bonus_id):
     s, cr = surface(ICON, ICON)
+    draw_icon(cr, bonus_id)
+    return s
+
+
+def draw_icon(cr, bonus_id):
+    """The bonus's badge in an ICON x ICON square from the origin (scale the context for others)."""
     c = ICON / 2.0
     if bonus_id == "cut":
         # scissors on a petal badge: cuts out the selected three cells
@@ -114,7 +120,6 @@ def icon(bonus_id):
         cr.rectangle(c - 1.8, c - 1, 3.6, 11)
         cr.rectangle(c - 5.5, c + 2.7, 11, 3.6)
         cr.fill()
-    return s
 
 
 def bar_back():

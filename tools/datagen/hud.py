@@ -32,8 +32,11 @@ MENU_BACK = (124, 48)
 # Places on the 800 x 600 game screen: (position, size) of each control.
 GAME_STAT = ((40, 8), (POINTS_BACK[0] + 8 + GOLD_BACK[0], 44))
 LIVES = ((318, 8), LIFE_BACK)
-DEAD_LIMIT = ((420, 2), SPIDER)
-TIME = ((486, 8), (80, 44))
+# The spider and the survival clock stand side by side under the points plaque, left of the board
+# and above the column the gather levels' tubes take, where their hints open the veil
+# (tutorial_art.py cuts the masks around these places).
+DEAD_LIMIT = ((80, 72), SPIDER)
+TIME = ((2, 54), (76, 44))
 PROGRESS = ((746, 462), TUBE)
 MENU = ((618, 542), MENU_BACK)
 PUZZLE_SAMPLE = ((620, 96), (170, 150))
@@ -181,13 +184,15 @@ TUBE_HOLES = [("gather_ctrl_fader", (0, 110), FIRST_LESSON_TUBES),
 
 
 def fader_hole(origin, place, margin=14):
-    """A mask from origin to the far corner of the place: a soft-edged oval over the place."""
+    """A mask from origin to the far corner of the place: a soft-edged oval over the place, the
+    margin (one for both ways, or across and down) beyond its sides."""
     (x, y), (w, h) = place
     ox, oy = origin
-    right, bottom = x + w + margin - ox, y + h + margin - oy
+    mx, my = margin if isinstance(margin, tuple) else (margin, margin)
+    right, bottom = x + w + mx - ox, y + h + my - oy
     s, cr = surface(right, bottom)
     cx, cy = x - ox + w / 2.0, y - oy + h / 2.0
-    rx, ry = w / 2.0 + margin, h / 2.0 + margin
+    rx, ry = w / 2.0 + mx, h / 2.0 + my
     cr.save()
     cr.translate(cx, cy)
     cr.scale(rx, ry)

@@ -26,6 +26,7 @@ import music
 import scores
 import screens
 import sounds
+import tutorial_art
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -54,6 +55,7 @@ def main(stage, make_anim_table):
     game_images += screens.generate(data) + hud.generate(data, make_anim_table)
     game_images += map_art.generate(data, make_anim_table) + fairy_art.generate(data, make_anim_table)
     game_images += effects_art.generate(data, make_anim_table) + effects_art.generate_paths(data)
+    game_images += tutorial_art.generate(data)
     documents.generate(stage, game_images)
     levels.generate(stage)
     scores.generate(stage)

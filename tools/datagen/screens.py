@@ -503,6 +503,7 @@ def properties(E, lang):
     was built, or never read from the skin at all, finds it here (else the holders' defaults, (0, 0)
     and 50 x 50, would win)."""
     import documents  # the whole skin of the language
+    import tutorial_art
 
     keep = ("position", "dimensions")
 
@@ -534,7 +535,8 @@ def properties(E, lang):
     full = [(name, SCREEN) for name in ("main_menu", "global_map", "game")]
     sizes = [E(name, {"dimensions": "%d; %d" % size}) for name, size in full + list(DIALOGS.items())]
     root = mirror(documents.skin(lang))
-    merge(root, E("root", None, *sizes, E("start_location", None, *arrows), *hud.properties(E, lang)))
+    merge(root, E("root", None, *sizes, E("start_location", None, *arrows), *hud.properties(E, lang),
+                      *tutorial_art.properties(E)))
     return root
 
 
