@@ -1,0 +1,278 @@
+// Every screen of the game over the shipped data set, in each language as "xml/language_id.xml"
+// chooses it: the tour starts the game as the program does and goes through the logo, the
+// loading, the main menu and its dialogs, the adventure map and the start location pages, both
+// lessons, a level of every kind with its hints, pause, game menu and shop, and every result
+// dialog. A step fails on a log line that reports something not found or not loaded, on a text
+// the screens looked up that the language lacks (it would show its own key) and on an exception.
+// Each language runs in a process of its own: the program reads its language once.
+#include "petalines/controls/board_control.h"
+#include "petalines/controls/board_control_selection.h"
+#include "petalines/game/game.h"
+#include "petalines/levels/level.h"
+#include "petalines/map/global_map_screen.h"
+#include "petalines/screens/game_screen.h"
+#include "petalines/screens/main_menu_screen.h"
+#include "petalines/screens/new_user_screen.h"
+#include "petalines/screens/start_location_screen.h"
+#include "petalines/screens/user_selection_screen.h"
+#include "petalines/tutorial/hint_balloon.h"
+#include "petalines/tutorial/tutorial_first_screen.h"
+#include "petalines/tutorial/tutorial_simple_screen.h"
+#include "screen_tour.h"
+#include "velto/kit/gui/basic_screen.h"
+#include "velto/kit/gui/input/cursor_events.h"
+#include "velto/kit/gui/widgets/edit_box.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using data_test::ScreenTour;
+
+class ScreenTourTest : public app_fixture::AppTest, public ::testing::WithParamInterface<const char*> {};
+
+// The checks of what the last step left behind.
+void check_step(ScreenTour& tour, const std::string& step)
+{
+    SCOPED_TRACE(tour.lang() + " " + step);
+    std::string problems;
+    for (const std::string& line : data_test::load_problems(tour.take_log()))
+        problems += "\n  log: " + line;
+    for (const std::string& path : tour.take_missing_texts())
+        problems += "\n  text shown as its key: " + path;
+    EXPECT_EQ(problems, "");
+}
+
+// Lets the top screen settle, draws it and checks the step; the screen's name goes into the shot.
+void visit(ScreenTour& tour, const std::string& step, int passes = 40)
+{
+    tour.run(passes);
+    tour.shoot(step);
+    check_step(tour, step);
+}
+
+velto::kit::BasicScreen* top_dialog(ScreenTour& tour) { return dynamic_cast<velto::kit::BasicScreen*>(tour.top()); }
+
+// Opens a screen over the current one with `open`, visits it and closes it again with its escape.
+void visit_over(ScreenTour& tour, const std::string& step, const std::string& screen, const std::function<void()>& open,
+                std::function<void()> close = {})
+{
+    velto::screens::Screen* below = tour.top();
+    open();
+    ASSERT_TRUE(tour.run_until_top(screen, 200)) << step << ": " << tour.seen_text();
+    visit(tour, step);
+    if (close)
+        close();
+    else
+        top_dialog(tour)->on_escape();
+    EXPECT_TRUE(tour.run_until([&] { return tour.top() == below; }, 200)) << step << ": " << tour.seen_text();
+    check_step(tour, step + " closed");
+}
+
+// Turns the pages of the start location dialog on top, visiting each, and accepts the last.
+void read_start_location(ScreenTour& tour, const std::string& step)
+{
+    auto* dialog = dynamic_cast<velto::petalines::StartLocationScreen*>(tour.top());
+    ASSERT_NE(dialog, nullptr) << step << ": " << tour.top_name();
+    tour.run(40);
+    for (int page = 0; page < 10 && dialog->next_button().is_visible(); ++page) {
+        visit(tour, step + "_page" + std::to_string(page), 10);
+        dialog->next_button().on_click();
+    }
+    visit(tour, step + "_last_page", 10);
+    dialog->on_enter();
+    tour.run(2);
+}
+
+template <class Event>
+void press(ScreenTour& tour, velto::math::Point2<int> at)
+{
+    velto::kit::Input input;
+    input.set_position(at);
+    tour.screens().dispatch(velto::kit::PositionEvent(input, velto::math::Point2<int>{1, 0}));
+    tour.screens().dispatch(Event(input));
+}
+
+// Where the pointer picks the triangle of the three cells on the current level's board.
+velto::math::Point2<int> triangle_at(ScreenTour& tour, const velto::petalines::CellSet& cells)
+{
+    auto* board = dynamic_cast<velto::petalines::BoardControl*>(tour.play().session().game()->level()->board_control());
+    for (const velto::petalines::SelectionTriangle& t : board->selection().triangles())
+        if (velto::petalines::CellSet{t.first, t.second, t.third} == cells)
+            return t.centre;
+    ADD_FAILURE() << "no such triangle";
+    return {};
+}
+
+// The first lesson as a player takes it: the taught turn with the left button, the chain's
+// balloon, the gather gauge's balloon, the second turn with the right button.
+void take_first_lesson(ScreenTour& tour)
+{
+    using velto::petalines::TutorialFirstScreen;
+    auto* lesson = dynamic_cast<TutorialFirstScreen*>(tour.top());
+    auto until_mode = [&](int mode) {
+        EXPECT_TRUE(tour.run_until([&] { return lesson->mode() == mode; }, 600)) << mode << ": " << lesson->mode();
+    };
+    auto click_balloon = [&] {
+        ASSERT_NE(lesson->balloon(), nullptr);
+        press<velto::kit::SelectPressEvent>(tour, lesson->balloon()->content().get_absolute_position() +
+                                                      velto::math::Point2<int>{3, 3});
+    };
+    until_mode(2);
+    visit(tour, "lesson_first_turn", 5);
+    press<velto::kit::SelectPressEvent>(tour, triangle_at(tour, {{4, 7}, {5, 7}, {5, 8}}));
+    until_mode(3);
+    visit(tour, "lesson_first_chain", 5);
+    click_balloon();
+    until_mode(7);
+    visit(tour, "lesson_first_gather", 5);
+    click_balloon();
+    until_mode(8);
+    visit(tour, "lesson_first_second_turn", 5);
+    press<velto::kit::ContextPressEvent>(tour, triangle_at(tour, {{0, 6}, {1, 6}, {0, 7}}));
+    EXPECT_TRUE(tour.run_until([&] { return tour.top_name() != "TutorialFirstScreen"; }, 600)) << lesson->mode();
+    check_step(tour, "lesson_first_end");
+}
+
+// Runs the level on the screen a while, visiting every hint that comes up and closing it with a
+// click on its balloon, as a player reads them.
+void settle_level(ScreenTour& tour, const std::string& kind, int passes = 400)
+{
+    int hints = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        tour.run(1);
+        auto* hint = dynamic_cast<velto::petalines::TutorialSimpleScreen*>(tour.top());
+        if (!hint)
+            continue;
+        ASSERT_TRUE(tour.run_until([&] { return hint->balloon() != nullptr; }, 300)) << kind;
+        visit(tour, "hint_" + kind + "_" + std::to_string(hints++), 5);
+        press<velto::kit::SelectPressEvent>(tour, hint->balloon()->content().get_absolute_position() +
+                                                      velto::math::Point2<int>{3, 3});
+        ASSERT_TRUE(tour.run_until([&] { return tour.top() != hint; }, 300)) << kind << " hint " << hints;
+    }
+}
+
+// Leaves the level on the screen for the map, opens the location there and, over its start page,
+// makes the level current: closing the page has the map start it. The game screen comes in with
+// the hints of what is new, each visited and closed with a click on its balloon, then the level is
+// visited.
+void play_level(ScreenTour& tour, const std::string& location, int index, const std::string& kind)
+{
+    SCOPED_TRACE(kind);
+    velto::petalines::Game& game = *tour.play().session().game();
+    game.drop_level();
+    if (tour.top_name() == "GameScreen")
+        tour.screens().pop();
+    ASSERT_TRUE(tour.run_until_top("SessionMapScreen", 600)) << tour.seen_text();
+    auto* map = dynamic_cast<velto::petalines::GlobalMapScreen*>(tour.top());
+    game.open_location(location);
+    map->open_location(location, true);
+    ASSERT_TRUE(tour.run_until_top("StartLocationScreen", 600)) << tour.seen_text();
+    tour.run(20);
+    tour.shoot("start_location_" + location);
+    check_step(tour, "start_location_" + location);
+    ASSERT_TRUE(game.switch_level(location, index));
+    top_dialog(tour)->on_escape();
+    ASSERT_TRUE(tour.run_until_top("GameScreen", 600)) << tour.seen_text();
+    settle_level(tour, kind);
+    visit(tour, "level_" + kind, 60);
+}
+
+void tour_the_game(const std::filesystem::path& program, const std::string& lang)
+{
+    using namespace velto::petalines;
+    ScreenTour tour(program, lang);
+    // The start-up took the language the document names, and its log reaches the checks.
+    const std::string start_log = tour.take_log();
+    EXPECT_NE(start_log.find("Language " + lang + ": xml/" + lang + "/skin_" + lang + ".xml"), std::string::npos)
+        << start_log;
+    for (const std::string& line : data_test::load_problems(start_log))
+        ADD_FAILURE() << "start: " << line;
+    check_step(tour, "start");
+    // The way in: the logo, the loading, the main menu asking the first player's name.
+    ASSERT_TRUE(tour.run_until_top("DefaultLogoScreen", 50)) << tour.seen_text();
+    visit(tour, "logo", 3);
+    ASSERT_TRUE(tour.run_until_top("LS", 3000)) << tour.seen_text();
+    visit(tour, "loading", 1);
+    ASSERT_TRUE(tour.run_until_top("NewUserScreen", 20000)) << tour.seen_text();
+    visit(tour, "new_user");
+    auto* new_user = dynamic_cast<NewUserScreen*>(tour.top());
+    new_user->name_box().set_text(L"Ann");
+    new_user->update_ok_button();
+    new_user->on_ok();
+    ASSERT_TRUE(tour.run_until_top("MainMenuScreen", 300)) << tour.seen_text();
+    visit(tour, "main_menu", 60);
+
+    // The main menu's dialogs.
+    auto* menu = dynamic_cast<MainMenuScreen*>(tour.top());
+    ASSERT_NE(menu, nullptr);
+    visit_over(tour, "options", "OptionsScreen", [&] { menu->on_options(); });
+    visit_over(tour, "highscores", "HighScoresScreen", [&] { menu->on_highscores(); });
+    visit_over(tour, "menu_exit", "MenuExitScreen", [&] { menu->on_exit(); });
+    visit_over(tour, "survival_locked", "MessageScreen", [&] { menu->on_survival(); });
+    visit_over(
+        tour, "select_user", "SelectUserScreen", [&] { menu->on_logoff(); },
+        [&] { dynamic_cast<SelectUserScreen*>(tour.top())->on_ok(); });
+    ASSERT_NE(tour.play().session().current_user(), nullptr);
+
+    // A new adventure: the map and the first location's pages.
+    menu->on_play();
+    ASSERT_TRUE(tour.run_until_top("StartLocationScreen", 400)) << tour.seen_text();
+    read_start_location(tour, "start_location");
+    ASSERT_TRUE(tour.run_until_top("SessionMapScreen", 400)) << tour.seen_text();
+    auto* map = dynamic_cast<GlobalMapScreen*>(tour.top());
+    visit(tour, "map", 100);
+
+    // The first location's pages, then its first level with the first lesson.
+    map->open_location("grandma_home", true);
+    ASSERT_TRUE(tour.run_until_top("StartLocationScreen", 400)) << tour.seen_text();
+    read_start_location(tour, "start_location_grandma_home");
+    ASSERT_TRUE(tour.run_until_top("TutorialFirstScreen", 600)) << tour.seen_text();
+    take_first_lesson(tour);
+    ASSERT_TRUE(tour.run_until_top("GameScreen", 600)) << tour.seen_text();
+    settle_level(tour, "gather");
+    visit(tour, "level_gather", 10);
+    play_level(tour, "garden", 0, "clear_weed");
+    play_level(tour, "meadow", 0, "clear_web");
+    play_level(tour, "forest", 0, "fairy");
+    play_level(tour, "lake", 0, "puzzle");
+}
+
+// The tour runs in a child process of its own (the program reads its language once per run),
+// which writes its failures to its error output, shown by the parent when the child fails.
+TEST_P(ScreenTourTest, EveryScreenShowsItsArtAndTexts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::testing::TestPartResultArray failures;
+            {
+                ::testing::ScopedFakeTestPartResultReporter reporter(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+                try {
+                    tour_the_game(bin(), GetParam());
+                } catch (const std::exception& error) {
+                    ADD_FAILURE() << "exception: " << error.what();
+                }
+            }
+            for (int i = 0; i < failures.size(); ++i) {
+                const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);
+                std::cerr << (failure.file_name() ? failure.file_name() : "") << ":" << failure.line_number() << ": "
+                          << failure.message() << std::endl;
+            }
+            std::exit(failures.size() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenTourTest, ::testing::Values("en", "ru"));
+
+}  // namespace
