@@ -8,14 +8,22 @@
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/game/game.h"
+#include "petalines/game/game_stat.h"
+#include "petalines/game/lives.h"
 #include "petalines/levels/level.h"
+#include "petalines/levels/level_stat.h"
 #include "petalines/map/global_map_screen.h"
+#include "petalines/screens/game_menu_screen.h"
 #include "petalines/screens/game_screen.h"
+#include "petalines/screens/level_result_dialogs.h"
 #include "petalines/screens/main_menu_screen.h"
 #include "petalines/screens/new_user_screen.h"
+#include "petalines/screens/pause_screen.h"
+#include "petalines/screens/shop_screen.h"
 #include "petalines/screens/start_location_screen.h"
 #include "petalines/screens/user_selection_screen.h"
 #include "petalines/tutorial/hint_balloon.h"
+#include "petalines/tutorial/tutorial_bouquets_screen.h"
 #include "petalines/tutorial/tutorial_first_screen.h"
 #include "petalines/tutorial/tutorial_simple_screen.h"
 #include "screen_tour.h"
@@ -142,6 +150,19 @@ void take_first_lesson(ScreenTour& tour)
     check_step(tour, "lesson_first_end");
 }
 
+// The bouquets lesson: its first balloon over the buyers, closed with a click on it.
+void take_bouquets_lesson(ScreenTour& tour, velto::petalines::TutorialBouquetsScreen& lesson)
+{
+    using velto::petalines::TutorialBouquetsScreen;
+    ASSERT_TRUE(tour.run_until([&] { return lesson.mode() == TutorialBouquetsScreen::first_balloon; }, 3000))
+        << lesson.mode();
+    visit(tour, "lesson_bouquets", 5);
+    press<velto::kit::SelectPressEvent>(tour, lesson.balloon()->content().get_absolute_position() +
+                                                  velto::math::Point2<int>{3, 3});
+    ASSERT_TRUE(tour.run_until([&] { return tour.top() != &lesson; }, 600)) << lesson.mode();
+    check_step(tour, "lesson_bouquets_end");
+}
+
 // Runs the level on the screen a while, visiting every hint that comes up and closing it with a
 // click on its balloon, as a player reads them.
 void settle_level(ScreenTour& tour, const std::string& kind, int passes = 400)
@@ -149,6 +170,10 @@ void settle_level(ScreenTour& tour, const std::string& kind, int passes = 400)
     int hints = 0;
     for (int pass = 0; pass < passes; ++pass) {
         tour.run(1);
+        if (auto* lesson = dynamic_cast<velto::petalines::TutorialBouquetsScreen*>(tour.top())) {
+            take_bouquets_lesson(tour, *lesson);
+            continue;
+        }
         auto* hint = dynamic_cast<velto::petalines::TutorialSimpleScreen*>(tour.top());
         if (!hint)
             continue;
@@ -160,6 +185,91 @@ void settle_level(ScreenTour& tour, const std::string& kind, int passes = 400)
     }
 }
 
+// Drops the level on the screen and goes back to the map.
+void leave_level(ScreenTour& tour)
+{
+    tour.play().session().game()->drop_level();
+    if (tour.top_name() == "GameScreen")
+        tour.screens().pop();
+    ASSERT_TRUE(tour.run_until_top("SessionMapScreen", 600)) << tour.seen_text();
+}
+
+// Whether the dialog's art is in the data set: the result dialogs, the game menu, the pause and the
+// shop are drawn by work beside this tour; until their art lands, making one must fail on exactly its
+// missing key, and the tour passes it by.
+template <class Make>
+bool art_arrived(ScreenTour& tour, const std::string& key, const Make& make)
+{
+    try {
+        make();
+        return true;
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("not found: " + key), std::string::npos) << error.what();
+        tour.take_log();  // the thrown error's own lines
+        return false;
+    }
+}
+
+// Pause and the game menu over the running level.
+void in_level_dialogs(ScreenTour& tour, const std::string& kind)
+{
+    using namespace velto::petalines;
+    auto* screen = dynamic_cast<GameScreen*>(tour.top());
+    ASSERT_NE(screen, nullptr) << tour.top_name();
+    if (art_arrived(tour, "root/pause_screen", [&] { PauseScreen probe(tour.screens()); }))
+        visit_over(tour, "pause_" + kind, "PauseScreen", [&] { screen->push_pause(); });
+    if (art_arrived(tour, "root/game_menu", [&] { GameMenuScreen probe(screen->session()); }))
+        visit_over(tour, "game_menu_" + kind, "GameMenuScreen", [&] { screen->open_game_menu(); });
+}
+
+void play_level(ScreenTour& tour, const std::string& location, int index, const std::string& kind);
+
+// Every result dialog as play brings it: a won level's statistics, a lost level, the game over
+// with the high scores after it, and the finished adventure; the tour ends at the main menu.
+void result_dialogs(ScreenTour& tour)
+{
+    using namespace velto::petalines;
+    Game& game = *tour.play().session().game();
+    if (!art_arrived(tour, "root/level_stat", [] { LevelStatScreen probe{LevelStat()}; })) {
+        tour.play().session().set_exit_flag(true);
+        tour.screens().pop();
+        return;
+    }
+    play_level(tour, "garden", 1, "won");
+    dynamic_cast<GameScreen*>(tour.top())->force_win();
+    ASSERT_TRUE(tour.run_until_top("LevelStatScreen", 3000)) << tour.seen_text();
+    visit(tour, "level_stat", 60);
+    top_dialog(tour)->on_enter();
+    ASSERT_TRUE(tour.run_until_top("StartLocationScreen", 600)) << tour.seen_text();
+    visit(tour, "start_location_after_win", 20);
+    top_dialog(tour)->on_escape();
+    ASSERT_TRUE(tour.run_until_top("SessionMapScreen", 600)) << tour.seen_text();
+
+    play_level(tour, "garden", 2, "lost");
+    dynamic_cast<GameScreen*>(tour.top())->force_fail();
+    ASSERT_TRUE(tour.run_until_top("LevelFailedScreen", 3000)) << tour.seen_text();
+    visit(tour, "level_failed", 60);
+    top_dialog(tour)->on_enter();
+    ASSERT_TRUE(tour.run_until_top("SessionMapScreen", 600)) << tour.seen_text();
+
+    tour.screens().push_overlay(boost::make_shared<AdventureCompleteScreen>(game.stat()));
+    ASSERT_TRUE(tour.run_until_top("AdventureCompleteScreen", 600)) << tour.seen_text();
+    visit(tour, "adventure_complete", 60);
+    top_dialog(tour)->on_enter();
+    ASSERT_TRUE(tour.run_until_top("SessionMapScreen", 600)) << tour.seen_text();
+
+    while (game.lives().count() > 1)
+        game.lives().lose_life();
+    play_level(tour, "garden", 2, "last_life");
+    dynamic_cast<GameScreen*>(tour.top())->force_fail();
+    ASSERT_TRUE(tour.run_until_top("GameOverScreen", 3000)) << tour.seen_text();
+    visit(tour, "game_over", 60);
+    top_dialog(tour)->on_enter();
+    ASSERT_TRUE(tour.run_until_top("HighScoresScreen", 600)) << tour.seen_text();
+    visit(tour, "highscores_after_game", 60);
+    top_dialog(tour)->on_escape();
+}
+
 // Leaves the level on the screen for the map, opens the location there and, over its start page,
 // makes the level current: closing the page has the map start it. The game screen comes in with
 // the hints of what is new, each visited and closed with a click on its balloon, then the level is
@@ -168,10 +278,7 @@ void play_level(ScreenTour& tour, const std::string& location, int index, const 
 {
     SCOPED_TRACE(kind);
     velto::petalines::Game& game = *tour.play().session().game();
-    game.drop_level();
-    if (tour.top_name() == "GameScreen")
-        tour.screens().pop();
-    ASSERT_TRUE(tour.run_until_top("SessionMapScreen", 600)) << tour.seen_text();
+    leave_level(tour);
     auto* map = dynamic_cast<velto::petalines::GlobalMapScreen*>(tour.top());
     game.open_location(location);
     map->open_location(location, true);
@@ -240,10 +347,35 @@ void tour_the_game(const std::filesystem::path& program, const std::string& lang
     ASSERT_TRUE(tour.run_until_top("GameScreen", 600)) << tour.seen_text();
     settle_level(tour, "gather");
     visit(tour, "level_gather", 10);
+    play_level(tour, "grandma_home", 1, "bouquets");
     play_level(tour, "garden", 0, "clear_weed");
     play_level(tour, "meadow", 0, "clear_web");
     play_level(tour, "forest", 0, "fairy");
     play_level(tour, "lake", 0, "puzzle");
+    in_level_dialogs(tour, "puzzle");
+
+    // The shop, from the map's button.
+    leave_level(tour);
+    auto* map_again = dynamic_cast<GlobalMapScreen*>(tour.top());
+    ASSERT_NE(map_again, nullptr);
+    if (art_arrived(tour, "root/shop_screen", [&] { ShopScreen probe(tour.play().shop()); }))
+        visit_over(tour, "shop", "ShopScreen", [&] { map_again->open_shop(); });
+
+    result_dialogs(tour);
+    ASSERT_TRUE(tour.run_until_top("MainMenuScreen", 600)) << tour.seen_text();
+
+    // The saved adventure makes the menu ask whether to go on with it.
+    auto* menu_again = dynamic_cast<MainMenuScreen*>(tour.top());
+    visit_over(tour, "new_or_continue", "NewOrContinueGameScreen", [&] { menu_again->on_play(); });
+
+    // Survival, once the adventure has opened it.
+    tour.play().session().unlock_mode("survival");
+    menu_again->on_survival();
+    ASSERT_TRUE(
+        tour.run_until([&] { return tour.top_name() == "GameScreen" || tour.top_name() == "SessionMapScreen"; }, 600))
+        << tour.seen_text();
+    settle_level(tour, "survival");
+    visit(tour, "level_survival", 60);
 }
 
 // The tour runs in a child process of its own (the program reads its language once per run),
