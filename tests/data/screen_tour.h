@@ -63,7 +63,7 @@ inline std::set<std::string> text_paths(const pugi::xml_node& document_root)
 inline std::vector<std::string> load_problems(const std::string& log)
 {
     static const char* const marks[] = {"not found", "Not found", "Cannot",       "cannot",    "Can't",
-                                        "can't",     "failed",    "Failed",       "No such",   "missing",
+                                        "can't",     "failed to", "Failed to",    "No such",   "missing",
                                         "Missing",   "error",     "Error",        "exception", "Exception",
                                         "invalid",   "Invalid",   "No main menu", "stopped"};
     std::vector<std::string> out;

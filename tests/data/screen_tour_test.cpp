@@ -17,6 +17,7 @@
 #include "petalines/screens/game_screen.h"
 #include "petalines/screens/level_result_dialogs.h"
 #include "petalines/screens/main_menu_screen.h"
+#include "petalines/screens/new_or_continue_screen.h"
 #include "petalines/screens/new_user_screen.h"
 #include "petalines/screens/pause_screen.h"
 #include "petalines/screens/shop_screen.h"
@@ -26,9 +27,11 @@
 #include "petalines/tutorial/tutorial_bouquets_screen.h"
 #include "petalines/tutorial/tutorial_first_screen.h"
 #include "petalines/tutorial/tutorial_simple_screen.h"
+#include "platform/win32/virtual_keys.h"
 #include "screen_tour.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/input/cursor_events.h"
+#include "velto/kit/gui/input/keyboard_events.h"
 #include "velto/kit/gui/widgets/edit_box.h"
 
 #include <gtest/gtest-spi.h>
@@ -210,14 +213,17 @@ bool art_arrived(ScreenTour& tour, const std::string& key, const Make& make)
     }
 }
 
-// Pause and the game menu over the running level.
+// The game menu over the running level, and the pause where the level has one (survival's clock).
 void in_level_dialogs(ScreenTour& tour, const std::string& kind)
 {
     using namespace velto::petalines;
     auto* screen = dynamic_cast<GameScreen*>(tour.top());
     ASSERT_NE(screen, nullptr) << tour.top_name();
-    if (art_arrived(tour, "root/pause_screen", [&] { PauseScreen probe(tour.screens()); }))
-        visit_over(tour, "pause_" + kind, "PauseScreen", [&] { screen->push_pause(); });
+    if (tour.play().session().game()->level()->can_pause() &&
+        art_arrived(tour, "root/pause_screen", [&] { PauseScreen probe(tour.screens()); }))
+        visit_over(
+            tour, "pause_" + kind, "PauseScreen", [&] { screen->push_pause(); },
+            [&] { tour.screens().dispatch(velto::kit::KeyPressEvent(velto::kit::Input(), VK_SPACE)); });
     if (art_arrived(tour, "root/game_menu", [&] { GameMenuScreen probe(screen->session()); }))
         visit_over(tour, "game_menu_" + kind, "GameMenuScreen", [&] { screen->open_game_menu(); });
 }
@@ -361,12 +367,19 @@ void tour_the_game(const std::filesystem::path& program, const std::string& lang
     if (art_arrived(tour, "root/shop_screen", [&] { ShopScreen probe(tour.play().shop()); }))
         visit_over(tour, "shop", "ShopScreen", [&] { map_again->open_shop(); });
 
+    // Back at the main menu, the saved adventure makes it ask whether to go on with it.
+    tour.play().session().set_exit_flag(true);
+    tour.screens().pop();
+    ASSERT_TRUE(tour.run_until_top("MainMenuScreen", 600)) << tour.seen_text();
+    auto* menu_again = dynamic_cast<MainMenuScreen*>(tour.top());
+    menu_again->on_play();
+    ASSERT_TRUE(tour.run_until_top("NewOrContinueGameScreen", 200)) << tour.seen_text();
+    visit(tour, "new_or_continue");
+    dynamic_cast<NewOrContinueGameScreen*>(tour.top())->on_continue_game();
+    ASSERT_TRUE(tour.run_until_top("SessionMapScreen", 600)) << tour.seen_text();
+
     result_dialogs(tour);
     ASSERT_TRUE(tour.run_until_top("MainMenuScreen", 600)) << tour.seen_text();
-
-    // The saved adventure makes the menu ask whether to go on with it.
-    auto* menu_again = dynamic_cast<MainMenuScreen*>(tour.top());
-    visit_over(tour, "new_or_continue", "NewOrContinueGameScreen", [&] { menu_again->on_play(); });
 
     // Survival, once the adventure has opened it.
     tour.play().session().unlock_mode("survival");
@@ -376,6 +389,7 @@ void tour_the_game(const std::filesystem::path& program, const std::string& lang
         << tour.seen_text();
     settle_level(tour, "survival");
     visit(tour, "level_survival", 60);
+    in_level_dialogs(tour, "survival");
 }
 
 // The tour runs in a child process of its own (the program reads its language once per run),
