@@ -80,8 +80,11 @@ inline std::vector<std::string> load_problems(const std::string& log)
 // The running game of one language, with what each step of the tour left behind.
 class ScreenTour {
 public:
-    // `program` is an empty program folder; `lang` goes into its "xml/language_id.xml".
-    ScreenTour(const std::filesystem::path& program, const std::string& lang) : lang_(lang)
+    // `program` is an empty program folder; `lang` goes into its "xml/language_id.xml". The copy of
+    // the language's text document may be edited before the game starts.
+    using TextsEdit = std::function<void(pugi::xml_document& texts)>;
+    ScreenTour(const std::filesystem::path& program, const std::string& lang, const TextsEdit& edit_texts = {})
+        : lang_(lang)
     {
         namespace fs = std::filesystem;
         const fs::path source = PETALINES_SOURCE_DIR;
@@ -97,6 +100,10 @@ public:
         text_document_ = (program / "xml" / lang / (lang + ".xml")).string();
         pugi::xml_document shipped;
         shipped.load_file(text_document_.c_str());
+        if (edit_texts) {
+            edit_texts(shipped);
+            shipped.save_file(text_document_.c_str());
+        }
         shipped_texts_ = text_paths(shipped);
 
         app_.emplace();

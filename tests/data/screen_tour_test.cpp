@@ -392,31 +392,68 @@ void tour_the_game(const std::filesystem::path& program, const std::string& lang
     in_level_dialogs(tour, "survival");
 }
 
-// The tour runs in a child process of its own (the program reads its language once per run),
+// Runs the statement in a child process of its own (the program reads its language once per run),
 // which writes its failures to its error output, shown by the parent when the child fails.
-TEST_P(ScreenTourTest, EveryScreenShowsItsArtAndTexts)
+#define EXPECT_PASSES_IN_CHILD(statement)                                                                              \
+    do {                                                                                                               \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");                                                                \
+        EXPECT_EXIT(                                                                                                   \
+            {                                                                                                          \
+                ::testing::TestPartResultArray failures;                                                               \
+                {                                                                                                      \
+                    ::testing::ScopedFakeTestPartResultReporter reporter(                                              \
+                        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);                \
+                    try {                                                                                              \
+                        statement;                                                                                     \
+                    } catch (const std::exception& error) {                                                            \
+                        ADD_FAILURE() << "exception: " << error.what();                                                \
+                    }                                                                                                  \
+                }                                                                                                      \
+                for (int i = 0; i < failures.size(); ++i) {                                                            \
+                    const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);                          \
+                    std::cerr << (failure.file_name() ? failure.file_name() : "") << ":" << failure.line_number()      \
+                              << ": " << failure.message() << std::endl;                                               \
+                }                                                                                                      \
+                std::exit(failures.size() == 0 ? 0 : 1);                                                               \
+            },                                                                                                         \
+            ::testing::ExitedWithCode(0), "");                                                                         \
+    } while (false)
+
+TEST_P(ScreenTourTest, EveryScreenShowsItsArtAndTexts) { EXPECT_PASSES_IN_CHILD(tour_the_game(bin(), GetParam())); }
+
+// The checks see a text the language lacks: without the main menu's publisher line in the
+// document, the main menu (under the first player's name question) shows its key, and the tour
+// reports that path and no other.
+void tour_without_a_text(const std::filesystem::path& program, const std::string& lang)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ::testing::TestPartResultArray failures;
-            {
-                ::testing::ScopedFakeTestPartResultReporter reporter(
-                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
-                try {
-                    tour_the_game(bin(), GetParam());
-                } catch (const std::exception& error) {
-                    ADD_FAILURE() << "exception: " << error.what();
-                }
-            }
-            for (int i = 0; i < failures.size(); ++i) {
-                const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);
-                std::cerr << (failure.file_name() ? failure.file_name() : "") << ":" << failure.line_number() << ": "
-                          << failure.message() << std::endl;
-            }
-            std::exit(failures.size() == 0 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    ScreenTour tour(program, lang, [](pugi::xml_document& texts) {
+        ASSERT_TRUE(texts.child("root").child("main_menu").remove_attribute("publisher_text"));
+    });
+    ASSERT_TRUE(tour.run_until_top("NewUserScreen", 20000)) << tour.seen_text();
+    EXPECT_EQ(tour.take_missing_texts(), std::vector<std::string>{"root/main_menu/@publisher_text"});
+    EXPECT_TRUE(tour.take_missing_texts().empty()) << "reported once";
+}
+
+TEST_P(ScreenTourTest, ATextTheLanguageLacksIsReported)
+{
+    EXPECT_PASSES_IN_CHILD(tour_without_a_text(bin(), GetParam()));
+}
+
+// The log lines the tour fails on, and the game's ordinary lines that merely name a failure.
+TEST(ScreenTourLog, TheLinesOfLoadErrorsAreTheProblems)
+{
+    const std::string log = "start_logo_screen\n"
+                            "Image resource not found: root/shop_screen/gold\n"
+                            "LevelFailedScreen Constructed\n"
+                            "Cannot load the properties xml/properties_ru.xml: bad\n"
+                            "Loading group Common failed to open data/x.png\n"
+                            "Language ru: xml/ru/skin_ru.xml\n"
+                            "[velto.io] error: stream ended\n";
+    EXPECT_EQ(
+        data_test::load_problems(log),
+        (std::vector<std::string>{"Image resource not found: root/shop_screen/gold",
+                                  "Cannot load the properties xml/properties_ru.xml: bad",
+                                  "Loading group Common failed to open data/x.png", "[velto.io] error: stream ended"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenTourTest, ::testing::Values("en", "ru"));
