@@ -160,6 +160,19 @@ void take_bouquets_lesson(ScreenTour& tour, velto::petalines::TutorialBouquetsSc
     ASSERT_TRUE(tour.run_until([&] { return lesson.mode() == TutorialBouquetsScreen::first_balloon; }, 3000))
         << lesson.mode();
     visit(tour, "lesson_bouquets", 5);
+    // A click on the first buyer opens the veil over the order it places, with the second balloon.
+    // The order's icon needs the comb icons' scale from the skin, which work beside this tour
+    // brings; until then the lesson ends on its first balloon.
+    velto::kit::Skin& skin = *velto::kit::skin();
+    if (skin.attribute_exists("root/combs", "scale")) {
+        const velto::math::Dimensions2<int> buyer = skin.dimensions("root/bouquets/buyer_1");
+        press<velto::kit::SelectPressEvent>(tour, skin.position("root/bouquets") +
+                                                      skin.position("root/bouquets/buyer_1") +
+                                                      velto::math::Point2<int>{buyer.width / 2, buyer.height / 2});
+        ASSERT_TRUE(tour.run_until([&] { return lesson.mode() == TutorialBouquetsScreen::order_balloon; }, 300))
+            << lesson.mode();
+        visit(tour, "lesson_bouquets_order", 5);
+    }
     press<velto::kit::SelectPressEvent>(tour, lesson.balloon()->content().get_absolute_position() +
                                                   velto::math::Point2<int>{3, 3});
     ASSERT_TRUE(tour.run_until([&] { return tour.top() != &lesson; }, 600)) << lesson.mode();
@@ -343,6 +356,9 @@ void tour_the_game(const std::filesystem::path& program, const std::string& lang
     ASSERT_TRUE(tour.run_until_top("SessionMapScreen", 400)) << tour.seen_text();
     auto* map = dynamic_cast<GlobalMapScreen*>(tour.top());
     visit(tour, "map", 100);
+    // Left alone, the map points the player at its places.
+    ASSERT_TRUE(tour.run_until([&] { return map->locations_hint().fader() != nullptr; }, 20000));
+    visit(tour, "map_locations_hint", 60);
 
     // The first location's pages, then its first level with the first lesson.
     map->open_location("grandma_home", true);
