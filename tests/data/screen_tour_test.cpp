@@ -406,6 +406,11 @@ void tour_the_game(const std::filesystem::path& program, const std::string& lang
     settle_level(tour, "survival");
     visit(tour, "level_survival", 60);
     in_level_dialogs(tour, "survival");
+    // Once the clock has run out, the hint on coins paying for time (with coins to pay).
+    tour.play().session().game()->stat().set_gold(1000);
+    ASSERT_TRUE(tour.run_until([&] { return tour.top_name() == "TutorialSimpleScreen"; }, 60000)) << tour.seen_text();
+    settle_level(tour, "survival_time", 100);
+    visit(tour, "level_survival_time", 20);
 }
 
 // Runs the statement in a child process of its own (the program reads its language once per run),
