@@ -5,6 +5,7 @@
 // dialog. A step fails on a log line that reports something not found or not loaded, on a text
 // the screens looked up that the language lacks (it would show its own key) and on an exception.
 // Each language runs in a process of its own: the program reads its language once.
+#include "kit/util/random.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/game/game.h"
@@ -201,6 +202,42 @@ void settle_level(ScreenTour& tour, const std::string& kind, int passes = 400)
     }
 }
 
+// Plays turns as a player clicking triangles at random would, visiting every hint the turns bring
+// (ill and dead flowers, butterflies, bouquets) and the question before turning ill flowers, which
+// is declined; stops when the level leaves the screen.
+void play_turns(ScreenTour& tour, const std::string& kind, int turns)
+{
+    Kit::MersenneTwister random;
+    random.Seed(2026);
+    int hints = 0, questions = 0;
+    for (int turn = 0; turn < turns; ++turn) {
+        if (auto* hint = dynamic_cast<velto::petalines::TutorialSimpleScreen*>(tour.top())) {
+            ASSERT_TRUE(tour.run_until([&] { return hint->balloon() != nullptr; }, 300)) << kind;
+            visit(tour, "hint_" + kind + "_play_" + std::to_string(hints++), 5);
+            press<velto::kit::SelectPressEvent>(tour, hint->balloon()->content().get_absolute_position() +
+                                                          velto::math::Point2<int>{3, 3});
+            ASSERT_TRUE(tour.run_until([&] { return tour.top() != hint; }, 300)) << kind;
+            continue;
+        }
+        if (tour.top_name() == "MessageScreen") {
+            visit(tour, kind + "_question_" + std::to_string(questions++), 10);
+            top_dialog(tour)->on_escape();
+            tour.run(5);
+            continue;
+        }
+        velto::petalines::Level* level = tour.play().session().game()->level();
+        if (tour.top_name() != "GameScreen" || !level)
+            return;
+        auto* board = dynamic_cast<velto::petalines::BoardControl*>(level->board_control());
+        ASSERT_NE(board, nullptr);
+        const auto& triangles = board->selection().triangles();
+        ASSERT_FALSE(triangles.empty());
+        press<velto::kit::SelectPressEvent>(
+            tour, triangles[static_cast<std::size_t>(random.Next()) % triangles.size()].centre);
+        tour.run(40);
+    }
+}
+
 // Drops the level on the screen and goes back to the map.
 void leave_level(ScreenTour& tour)
 {
@@ -371,6 +408,7 @@ void tour_the_game(const std::filesystem::path& program, const std::string& lang
     visit(tour, "level_gather", 10);
     play_level(tour, "grandma_home", 1, "bouquets");
     play_level(tour, "garden", 0, "clear_weed");
+    play_turns(tour, "clear_weed", 150);
     play_level(tour, "meadow", 0, "clear_web");
     play_level(tour, "forest", 0, "fairy");
     play_level(tour, "lake", 0, "puzzle");
