@@ -14,6 +14,7 @@
 #include "petalines/levels/level.h"
 #include "petalines/levels/level_stat.h"
 #include "petalines/map/global_map_screen.h"
+#include "petalines/screens/game_loading_screen.h"
 #include "petalines/screens/game_menu_screen.h"
 #include "petalines/screens/game_screen.h"
 #include "petalines/screens/level_result_dialogs.h"
@@ -364,7 +365,15 @@ void tour_the_game(const std::filesystem::path& program, const std::string& lang
     ASSERT_TRUE(tour.run_until_top("DefaultLogoScreen", 50)) << tour.seen_text();
     visit(tour, "logo", 3);
     ASSERT_TRUE(tour.run_until_top("LS", 3000)) << tour.seen_text();
-    visit(tour, "loading", 1);
+    // It fades in as it is drawn, while the shared resources load.
+    for (int pass = 0; pass < 20; ++pass) {
+        auto* loading = dynamic_cast<velto::petalines::LS*>(tour.top());
+        if (!loading || loading->alpha() >= 1.0f)
+            break;
+        tour.shoot("loading");
+        tour.run(1);
+    }
+    visit(tour, "loading", 0);
     ASSERT_TRUE(tour.run_until_top("NewUserScreen", 20000)) << tour.seen_text();
     visit(tour, "new_user");
     auto* new_user = dynamic_cast<NewUserScreen*>(tour.top());
