@@ -102,7 +102,7 @@ GAME_TEXTS = {
     "root/tooltips/@clear_web_hint": ("Cobwebs left: %left%", "Осталось паутины: %left%"),
     "root/tooltips/@clear_weed_fairy_hint": ("Weed left around the fairy: %left%",
                                              "Осталось сорняков вокруг феи: %left%"),
-    "root/tooltips/@bouquet_order": ("Click me!", "Нажмите на меня!"),
+    "root/tooltips/@bouquet_order": ("Click me!", "Нажмите!"),
     "root/tooltips/@bouquet_order_hint": ("Click the buyer to see the bouquet they want",
                                           "Нажмите на покупателя, чтобы узнать, какой букет ему нужен"),
     "root/tooltips/@bouquet_comb_hint": ("Line the flowers up in this shape to make the bouquet",

@@ -1,6 +1,7 @@
 #include "petalines/play/level_kinds_operations.h"
 
 #include "petalines/game/game.h"
+#include "petalines/levels/kinds/kind_services.h"
 #include "petalines/levels/level.h"
 #include "petalines/levels/level_factory.h"
 
@@ -8,9 +9,11 @@ namespace velto::petalines {
 
 namespace {
 
+// The game's own statistics and survival time: the survival clock pays with the game's gold.
 std::unique_ptr<Level> make_kind_level(Game& game, const std::string& location, std::int32_t index)
 {
-    return level_factory(&game, game.levels_desc(), location, index);
+    return level_factory(&game, game.levels_desc(), location, index,
+                         game_kind_services(game.stat(), game.levels_desc()));
 }
 
 // Saving lands the comb flights in the air, so the record is written from the level itself.

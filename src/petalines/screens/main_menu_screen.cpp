@@ -123,7 +123,9 @@ MainMenuScreen::MainMenuScreen(MenuSession& session)
     d.options = d.menu_button("options", &MainMenuScreen::on_options);
     d.exit = d.menu_button("exit", &MainMenuScreen::on_exit);
 
-    d.logoff = std::make_unique<kit::StringPushButton>(control(), root + "/logoff", "root/button/menu");
+    // Labelled with the logged-in player's name on activation.
+    d.logoff = std::make_unique<kit::StringPushButton>(control(), root + "/logoff", "root/button/menu",
+                                                       "root/buttons/menu_logoff");
     const Kit::FontPtr logoff_font = s.font("root/logoff_string/font");
     d.logoff->set_font(logoff_font);
     d.logoff->set_active_font(logoff_font);

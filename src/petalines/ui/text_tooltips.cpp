@@ -11,9 +11,10 @@ boost::shared_ptr<velto::kit::Tooltip> make_text_tooltip(const std::string& styl
 
 TextBalloon make_text_balloon(const std::string& style, const std::wstring& text, int wrap_width)
 {
-    // Made with no text and given it afterwards, so a text that happens to be a key of the skin's
-    // texts still shows as it stands.
-    const boost::shared_ptr<velto::kit::TextTooltip> balloon = velto::kit::TextTooltip::create(style, std::wstring());
+    // Made with a blank and given the text afterwards, so a text that happens to be a key of the
+    // skin's texts still shows as it stands; an empty text would have the style's own text looked up,
+    // which balloons have none of.
+    const boost::shared_ptr<velto::kit::TextTooltip> balloon = velto::kit::TextTooltip::create(style, L" ");
     balloon->set_wrap_width(wrap_width);
     balloon->set_text(text);
     return {balloon, balloon->get_padding_left()};

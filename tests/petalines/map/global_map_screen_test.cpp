@@ -16,6 +16,7 @@
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/tooltips/text_tooltip.h"
 #include "velto/kit/gui/widget_test_support.h"
+#include "velto/kit/text/language_text.h"
 
 #include <gtest/gtest.h>
 
@@ -410,6 +411,19 @@ TEST_F(GlobalMapScreenTest, TheLocationsBalloonComesAfterTwoSecondsOnTopAndThenW
     EXPECT_EQ(map->locations_hint().delay(), 10.0f);
     // The new-bonus balloon is off without the game's flag.
     EXPECT_FALSE(map->new_bonus_hint().is_enabled());
+}
+
+// With missing texts made on look-up (the text editing switch), the balloon leaves no text of its
+// style path behind: it shows the hint's text and nothing else is looked up.
+TEST_F(GlobalMapScreenTest, TheLocationsBalloonLooksUpOnlyItsHintText)
+{
+    push_map();
+    velto::kit::LanguageText::set_create_missing(true);
+    for (int n = 0; n < 63; ++n)
+        map->on_calculate();
+    velto::kit::LanguageText::set_create_missing(false);
+    ASSERT_TRUE(map->locations_hint().fader());
+    EXPECT_FALSE(velto::kit::skin()->text_exists("root/tooltips/baloon/text"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "velto/kit/gui/buttons/image_check_button.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
+#include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/text/language_text.h"
 
 #include "screen_test_support.h"
 #include "widget_test_support.h"
@@ -53,6 +55,18 @@ TEST_F(StringPushButtonTest, TakesTheSizeOfItsLabelInItsFont)
     StringPushButton relabelled(nullptr, "root/ok", "root/style", "root/other");
     EXPECT_EQ(relabelled.get_dimensions(), (Dimensions2<int>{100, 20}));
     EXPECT_TRUE(relabelled.get_user_flag());
+}
+
+// With missing texts made on look-up (the text editing switch), a button labelled from another
+// path leaves no label of its own skin path behind in the texts.
+TEST_F(StringPushButtonTest, ARelabelledButtonLooksUpOnlyItsLabelPath)
+{
+    velto::kit::LanguageText::set_create_missing(true);
+    StringPushButton relabelled(nullptr, "root/button_only_in_skin", "root/style", "root/other");
+    velto::kit::LanguageText::set_create_missing(false);
+    EXPECT_EQ(relabelled.get_label(), L"OKOKOKOKOK");
+    EXPECT_FALSE(velto::kit::skin()->text_exists("root/button_only_in_skin/@label"));
+    EXPECT_FALSE(velto::kit::skin()->text_exists("root/button_only_in_skin"));
 }
 
 TEST_F(StringPushButtonTest, TheSelectedImageIsTheActiveOneShrunkAboutItsCentre)

@@ -57,6 +57,13 @@ StringPushButton::StringPushButton(Control* parent, const std::string& skin_path
 }
 
 StringPushButton::StringPushButton(Control* parent, const std::string& skin_path, const std::string& style_path)
+    : StringPushButton(parent, skin_path, style_path, skin_path)
+{}
+
+// Only the label path is looked up: with missing texts created on look-up, a label read and then
+// replaced would leave a text the button never shows in the document.
+StringPushButton::StringPushButton(Control* parent, const std::string& skin_path, const std::string& style_path,
+                                   const std::string& label_path)
     : BasicButton(parent, skin_path, lang_property_manager_id), impl_(std::make_unique<_Impl_>())
 {
     use_own_hand_cursor();
@@ -64,16 +71,8 @@ StringPushButton::StringPushButton(Control* parent, const std::string& skin_path
         set_position(s->position(skin_path));
     load_style_(style_path);
     if (Skin* s = skin())
-        impl_->label = s->text(skin_path + "/@label");
+        impl_->label = s->text(label_path + "/@label");
     render_();
-}
-
-StringPushButton::StringPushButton(Control* parent, const std::string& skin_path, const std::string& style_path,
-                                   const std::string& label_path)
-    : StringPushButton(parent, skin_path, style_path)
-{
-    if (Skin* s = skin())
-        set_label(s->text(label_path + "/@label"));
 }
 
 StringPushButton::~StringPushButton() = default;
