@@ -163,18 +163,13 @@ void take_bouquets_lesson(ScreenTour& tour, velto::petalines::TutorialBouquetsSc
         << lesson.mode();
     visit(tour, "lesson_bouquets", 5);
     // A click on the first buyer opens the veil over the order it places, with the second balloon.
-    // The order's icon needs the comb icons' scale from the skin, which work beside this tour
-    // brings; until then the lesson ends on its first balloon.
     velto::kit::Skin& skin = *velto::kit::skin();
-    if (skin.attribute_exists("root/combs", "scale")) {
-        const velto::math::Dimensions2<int> buyer = skin.dimensions("root/bouquets/buyer_1");
-        press<velto::kit::SelectPressEvent>(tour, skin.position("root/bouquets") +
-                                                      skin.position("root/bouquets/buyer_1") +
-                                                      velto::math::Point2<int>{buyer.width / 2, buyer.height / 2});
-        ASSERT_TRUE(tour.run_until([&] { return lesson.mode() == TutorialBouquetsScreen::order_balloon; }, 300))
-            << lesson.mode();
-        visit(tour, "lesson_bouquets_order", 5);
-    }
+    const velto::math::Dimensions2<int> buyer = skin.dimensions("root/bouquets/buyer_1");
+    press<velto::kit::SelectPressEvent>(tour, skin.position("root/bouquets") + skin.position("root/bouquets/buyer_1") +
+                                                  velto::math::Point2<int>{buyer.width / 2, buyer.height / 2});
+    ASSERT_TRUE(tour.run_until([&] { return lesson.mode() == TutorialBouquetsScreen::order_balloon; }, 300))
+        << lesson.mode();
+    visit(tour, "lesson_bouquets_order", 5);
     press<velto::kit::SelectPressEvent>(tour, lesson.balloon()->content().get_absolute_position() +
                                                   velto::math::Point2<int>{3, 3});
     ASSERT_TRUE(tour.run_until([&] { return tour.top() != &lesson; }, 600)) << lesson.mode();
@@ -248,35 +243,17 @@ void leave_level(ScreenTour& tour)
     ASSERT_TRUE(tour.run_until_top("SessionMapScreen", 600)) << tour.seen_text();
 }
 
-// Whether the dialog's art is in the data set: the result dialogs, the game menu, the pause and the
-// shop are drawn by work beside this tour; until their art lands, making one must fail on exactly its
-// missing key, and the tour passes it by.
-template <class Make>
-bool art_arrived(ScreenTour& tour, const std::string& key, const Make& make)
-{
-    try {
-        make();
-        return true;
-    } catch (const std::exception& error) {
-        EXPECT_NE(std::string(error.what()).find("not found: " + key), std::string::npos) << error.what();
-        tour.take_log();  // the thrown error's own lines
-        return false;
-    }
-}
-
 // The game menu over the running level, and the pause where the level has one (survival's clock).
 void in_level_dialogs(ScreenTour& tour, const std::string& kind)
 {
     using namespace velto::petalines;
     auto* screen = dynamic_cast<GameScreen*>(tour.top());
     ASSERT_NE(screen, nullptr) << tour.top_name();
-    if (tour.play().session().game()->level()->can_pause() &&
-        art_arrived(tour, "root/pause_screen", [&] { PauseScreen probe(tour.screens()); }))
+    if (tour.play().session().game()->level()->can_pause())
         visit_over(
             tour, "pause_" + kind, "PauseScreen", [&] { screen->push_pause(); },
             [&] { tour.screens().dispatch(velto::kit::KeyPressEvent(velto::kit::Input(), VK_SPACE)); });
-    if (art_arrived(tour, "root/game_menu", [&] { GameMenuScreen probe(screen->session()); }))
-        visit_over(tour, "game_menu_" + kind, "GameMenuScreen", [&] { screen->open_game_menu(); });
+    visit_over(tour, "game_menu_" + kind, "GameMenuScreen", [&] { screen->open_game_menu(); });
 }
 
 void play_level(ScreenTour& tour, const std::string& location, int index, const std::string& kind);
@@ -287,11 +264,6 @@ void result_dialogs(ScreenTour& tour)
 {
     using namespace velto::petalines;
     Game& game = *tour.play().session().game();
-    if (!art_arrived(tour, "root/level_stat", [] { LevelStatScreen probe{LevelStat()}; })) {
-        tour.play().session().set_exit_flag(true);
-        tour.screens().pop();
-        return;
-    }
     play_level(tour, "garden", 1, "won");
     dynamic_cast<GameScreen*>(tour.top())->force_win();
     ASSERT_TRUE(tour.run_until_top("LevelStatScreen", 3000)) << tour.seen_text();
@@ -427,8 +399,7 @@ void tour_the_game(const std::filesystem::path& program, const std::string& lang
     leave_level(tour);
     auto* map_again = dynamic_cast<GlobalMapScreen*>(tour.top());
     ASSERT_NE(map_again, nullptr);
-    if (art_arrived(tour, "root/shop_screen", [&] { ShopScreen probe(tour.play().shop()); }))
-        visit_over(tour, "shop", "ShopScreen", [&] { map_again->open_shop(); });
+    visit_over(tour, "shop", "ShopScreen", [&] { map_again->open_shop(); });
 
     // Back at the main menu, the saved adventure makes it ask whether to go on with it.
     tour.play().session().set_exit_flag(true);
