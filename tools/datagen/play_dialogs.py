@@ -14,7 +14,7 @@ from style import CREAM, CREAM_SHADE, INK, LEAF, LEAF_DARK, LEAF_LIGHT, MIST, MI
 
 # Sizes; the four result dialogs are one size and share the statistics dialog's panel.
 RESULT_DIALOGS = ("level_stat", "level_failed", "game_over", "adventure_complete_screen")
-DIALOGS = dict({name: (460, 480) for name in RESULT_DIALOGS}, game_menu=(400, 260), pause_screen=(520, 150),
+DIALOGS = dict({name: (560, 480) for name in RESULT_DIALOGS}, game_menu=(400, 260), pause_screen=(520, 150),
                shop_screen=(560, 360))
 SAME_PANEL = {name: "level_stat" for name in RESULT_DIALOGS[1:]}
 HEADERLESS = ("game_menu", "pause_screen", "shop_screen")
@@ -47,6 +47,24 @@ def _pos(x, y):
     return "%d,%d" % (x, y)
 
 
+def _check_headers_fit(lang):
+    """The headers are drawn centred and unclipped: each must fit its dialog with a margin (the
+    bitmap font draws about a tenth wider than the face measures)."""
+    import documents
+    import screens
+    import texts
+    from style import COMFORTAA_BOLD
+
+    w = DIALOGS["level_stat"][0]
+    for key, both in texts.GAME_TEXTS.items():
+        if key.startswith("root/headers/@") and key.split("@")[1].startswith(
+                ("level_stat", "level_failed", "game_over", "adventure_complete")):
+            text = both[documents.LANGUAGES.index(lang)]
+            width = screens.label_width(text, COMFORTAA_BOLD, 28, 2)
+            if width > w - 80:
+                raise ValueError("the header %r (%d px) does not fit the %d px result dialogs" % (text, width, w))
+
+
 def _result_dialog(E, name, headers, button_at, ok_label):
     w, h = DIALOGS["level_stat"]
     table_x = (w - sum(COLUMNS)) // 2
@@ -64,9 +82,10 @@ def _result_dialog(E, name, headers, button_at, ok_label):
              button_at(E, "ok", w // 2, h - 66, ok_label))
 
 
-def skin(E, labels, button_at, color):
+def skin(E, lang, labels, button_at, color):
     """The dialogs' layout: labels are the language's button labels, button_at places a button by
     its label's width, color gives a skin colour."""
+    _check_headers_fit(lang)
     mw, mh = DIALOGS["game_menu"]
     pw, ph = DIALOGS["pause_screen"]
     return [

@@ -69,7 +69,7 @@ TEST_F(ShippedAdventureTest, ALocationIsWonLevelByLevelWithTheCheatKeyAndSaved)
         EXPECT_EQ(game()->location_progress("grandma_home"), index + 1);
         run_until([&] { return top() == dialog; });
         frames(40);
-        check_top_dialog("level_stat");
+        check_top_result_dialog("level_stat");
         click(dialog->ok_button());
         // The location's start dialog over the level screen: the next level, or the last one's ok.
         close_start_dialog(true);
@@ -161,7 +161,7 @@ TEST_F(ShippedAdventureTest, LevelsLostWithTheLossKeyCostLivesUntilTheGameIsOver
             EXPECT_EQ(game()->location_progress("grandma_home"), 0);
             run_until([&] { return top() == dialog; });
             frames(40);
-            check_top_dialog("level_failed");
+            check_top_result_dialog("level_failed");
             click(dialog->ok_button());
             ASSERT_TRUE(run_until([&] { return level_screen.expired() && top() == map(); })) << log.text();
         } else {
@@ -170,7 +170,7 @@ TEST_F(ShippedAdventureTest, LevelsLostWithTheLossKeyCostLivesUntilTheGameIsOver
             ASSERT_NE(dialog, nullptr);
             run_until([&] { return top() == dialog; });
             frames(40);
-            check_top_dialog("game_over");
+            check_top_result_dialog("game_over");
             click(dialog->ok_button());
             // The dialog, the game screen and the map go: the menu's screen is on top again.
             ASSERT_TRUE(run_until([&] {
@@ -188,6 +188,49 @@ TEST_F(ShippedAdventureTest, LevelsLostWithTheLossKeyCostLivesUntilTheGameIsOver
                             "GameOverScreen Constructed", "GameScreen::on_activated"}),
         "")
         << log.text();
+}
+
+// The last level of the last location ends the adventure: after its statistics and the
+// location's closing dialog the map has no open location left, shows the adventure's end and,
+// once that closes, hands the result to the high scores and goes.
+TEST_F(ShippedAdventureTest, TheLastLevelOfTheLastLocationEndsTheAdventure)
+{
+    skip_lessons();
+    session().play_adventure();
+    close_start_dialog(true);
+    // A player at the last level of "castle" with every other location done.
+    const std::string last = "castle";
+    const std::int32_t levels = game()->levels_desc().level_count(last);
+    ASSERT_GT(levels, 0);
+    game()->close_location("all");
+    game()->open_location(last);
+    for (std::int32_t i = 0; i + 1 < levels; ++i)
+        game()->advance_location(last);
+    ASSERT_TRUE(run_until([&] { return top() == map(); }));
+    click_location(last);
+    close_start_dialog(true);
+    GameScreen* screen = playing_screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(game()->level()->index(), levels - 1);
+    driver.key(VK_F11);
+    auto* stat = run_until_top<LevelStatScreen>();
+    ASSERT_NE(stat, nullptr);
+    run_until([&] { return top() == stat; });
+    frames(40);
+    click(stat->ok_button());
+    close_start_dialog(true);  // the location's last page: only ok
+    auto* end = run_until_top<AdventureCompleteScreen>();
+    ASSERT_NE(end, nullptr) << log.text();
+    EXPECT_EQ(end->rows().size(), 9u);
+    frames(40);
+    check_top_result_dialog("adventure_complete_screen");
+    click(end->ok_button());
+    ASSERT_TRUE(run_until([&] {
+        return top() && !top_as<AdventureCompleteScreen>() && !top_as<GlobalMapScreen>() && !top_as<GameScreen>();
+    })) << log.text();
+    ASSERT_NE(session().pending_result(), nullptr);
+    EXPECT_EQ(session().pending_result()->mode, adventure_mode);
+    EXPECT_FALSE(session().slots()->exists(adventure_mode));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "petalines/play/level_kinds_operations.h"
 #include "petalines/play/play_services.h"
 #include "petalines/screens/game_screen.h"
+#include "petalines/screens/level_result_dialogs.h"
 #include "petalines/screens/start_location_screen.h"
 #include "petalines/tutorial/tutorial_keys.h"
 #include "petalines/users/user.h"
@@ -149,7 +150,8 @@ protected:
         return screen;
     }
 
-    // Clicks the spot of an open location on the map.
+    // Clicks the spot of an open location on the map, the map turned to it first as the player
+    // scrolls it.
     void click_location(const std::string& name)
     {
         ASSERT_TRUE(run_until([&] { return top() == map(); }));
@@ -159,6 +161,12 @@ protected:
             return spot->name() == session().game()->levels_desc().location(name).map || spot->name() == name;
         });
         ASSERT_NE(found, spots.end()) << name;
+        const auto at = (*found)->get_absolute_position();
+        const auto size = (*found)->get_dimensions();
+        const velto::math::Point2<int> view = map()->map_position();
+        map()->set_map_position(
+            {view.x + at.x + size.width / 2 - app.mWidth / 2, view.y + at.y + size.height / 2 - app.mHeight / 2});
+        frames();
         click(**found);
     }
 
@@ -183,6 +191,21 @@ protected:
         auto* dialog = top_as<velto::kit::BasicScreen>();
         ASSERT_NE(dialog, nullptr) << name;
         data_test::check_dialog(*app.mWidgetManager, *dialog, name);
+    }
+
+    // A result dialog on top checked as a dialog, its centred headers inside it too.
+    void check_top_result_dialog(const std::string& name)
+    {
+        check_top_dialog(name);
+        auto* dialog = top_as<ResultDialog>();
+        ASSERT_NE(dialog, nullptr) << name;
+        const int width = dialog->control()->get_dimensions().width;
+        for (const auto& header : dialog->headers()) {
+            const int centre = header->get_position().x;
+            const int half = header->get_dimensions().width / 2;
+            EXPECT_TRUE(centre - half >= 0 && centre + half <= width)
+                << name << ": a header " << 2 * half << " wide centred at " << centre << " in " << width;
+        }
     }
 
     // A player who has had the lessons and every first-time hint: nothing covers the game screen.
