@@ -67,10 +67,7 @@ TEST_F(ShippedAdventureTest, ALocationIsWonLevelByLevelWithTheCheatKeyAndSaved)
         EXPECT_TRUE(screen->is_finished());
         EXPECT_EQ(game()->level(), nullptr);
         EXPECT_EQ(game()->location_progress("grandma_home"), index + 1);
-        run_until([&] { return top() == dialog; });
-        frames(40);
-        check_top_result_dialog("level_stat");
-        click(dialog->ok_button());
+        close_result_dialog(*dialog, "level_stat");
         // The location's start dialog over the level screen: the next level, or the last one's ok.
         close_start_dialog(true);
     }
@@ -159,19 +156,13 @@ TEST_F(ShippedAdventureTest, LevelsLostWithTheLossKeyCostLivesUntilTheGameIsOver
             EXPECT_EQ(dialog->rows().at(0).second, std::to_wstring(left));
             EXPECT_EQ(game()->level(), nullptr);
             EXPECT_EQ(game()->location_progress("grandma_home"), 0);
-            run_until([&] { return top() == dialog; });
-            frames(40);
-            check_top_result_dialog("level_failed");
-            click(dialog->ok_button());
+            close_result_dialog(*dialog, "level_failed");
             ASSERT_TRUE(run_until([&] { return level_screen.expired() && top() == map(); })) << log.text();
         } else {
             ASSERT_TRUE(session().slots()->exists(adventure_mode)) << "saved when the location opened";
             auto* dialog = run_until_top<GameOverScreen>();
             ASSERT_NE(dialog, nullptr);
-            run_until([&] { return top() == dialog; });
-            frames(40);
-            check_top_result_dialog("game_over");
-            click(dialog->ok_button());
+            close_result_dialog(*dialog, "game_over");
             // The dialog, the game screen and the map go: the menu's screen is on top again.
             ASSERT_TRUE(run_until([&] {
                 return top() && !top_as<GameOverScreen>() && !top_as<GlobalMapScreen>() && !top_as<GameScreen>();
@@ -215,16 +206,12 @@ TEST_F(ShippedAdventureTest, TheLastLevelOfTheLastLocationEndsTheAdventure)
     driver.key(VK_F11);
     auto* stat = run_until_top<LevelStatScreen>();
     ASSERT_NE(stat, nullptr);
-    run_until([&] { return top() == stat; });
-    frames(40);
-    click(stat->ok_button());
+    close_result_dialog(*stat);
     close_start_dialog(true);  // the location's last page: only ok
     auto* end = run_until_top<AdventureCompleteScreen>();
     ASSERT_NE(end, nullptr) << log.text();
     EXPECT_EQ(end->rows().size(), 9u);
-    frames(40);
-    check_top_result_dialog("adventure_complete_screen");
-    click(end->ok_button());
+    close_result_dialog(*end, "adventure_complete_screen");
     ASSERT_TRUE(run_until([&] {
         return top() && !top_as<AdventureCompleteScreen>() && !top_as<GlobalMapScreen>() && !top_as<GameScreen>();
     })) << log.text();

@@ -208,6 +208,17 @@ protected:
         }
     }
 
+    // Closes the result dialog on top by its ok once it has faded in; with a name, checks it on
+    // the screen first.
+    void close_result_dialog(ResultDialog& dialog, const std::string& name = {})
+    {
+        run_until([&] { return top() == &dialog; });
+        frames(40);
+        if (!name.empty())
+            check_top_result_dialog(name);
+        click(dialog.ok_button());
+    }
+
     // A player who has had the lessons and every first-time hint: nothing covers the game screen.
     void skip_lessons()
     {

@@ -89,9 +89,7 @@ TEST_P(ShippedLevelTest, IsWonWithTheCheatKeyToItsStatistics)
 
     // Closing it shows the location's start dialog over the level screen; closing that returns
     // to the map, which lets the level screen go.
-    run_until([&] { return top() == dialog; });
-    frames(40);
-    click(dialog->ok_button());
+    close_result_dialog(*dialog);
     close_start_dialog(false);
     // The last level of "orchard" opens survival: the map announces it first.
     run_until([&] { return level_screen.expired() || top_as<MessageScreen>(); });
