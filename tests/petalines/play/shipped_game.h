@@ -123,10 +123,18 @@ protected:
     {
         auto* dialog = run_until_top<StartLocationScreen>();
         ASSERT_NE(dialog, nullptr);
+        // A text missing from the language's document shows as its own key.
+        const auto expect_page_text = [&] {
+            const std::wstring& text = dialog->page_text().get_text();
+            EXPECT_TRUE(!text.empty() && text.rfind(L"root/", 0) != 0)
+                << "page " << dialog->page() << ": " << std::string(text.begin(), text.end());
+        };
+        expect_page_text();
         for (int page = 0; page < 10 && !dialog->ok_button().is_visible() && !dialog->accept_button().is_visible();
              ++page) {
             click(dialog->next_button());
             frames(40);
+            expect_page_text();
         }
         velto::kit::BasicButton& button = dialog->ok_button().is_visible() ? dialog->ok_button()
                                           : accept                         ? dialog->accept_button()

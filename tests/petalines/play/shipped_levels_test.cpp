@@ -1,7 +1,8 @@
 // Every level of the shipped levels document, and the survival level, played on the game screen
 // over the real game: the map starts it, the win key ends it, and the statistics dialog follows
-// once the board is quiet and the end effect and salute are done. Nothing on the way may be
-// missing from the data set or fail to load.
+// once the board is quiet and the end effect and salute are done (survival, which is never won,
+// ends with the loss key in the game over). Nothing on the way may be missing from the data set
+// or fail to load.
 #include "shipped_game.h"
 
 #include "petalines/levels/levels_desc.h"
@@ -61,7 +62,7 @@ std::vector<std::string> trouble_lines(const std::vector<std::string>& lines)
 
 class ShippedLevelTest : public ShippedGameTest, public ::testing::WithParamInterface<LevelCase> {};
 
-TEST_P(ShippedLevelTest, IsWonWithTheCheatKeyToItsStatistics)
+TEST_P(ShippedLevelTest, EndsWithItsCheatKeyInItsResultDialog)
 {
     const LevelCase& c = GetParam();
     skip_lessons();
@@ -79,6 +80,26 @@ TEST_P(ShippedLevelTest, IsWonWithTheCheatKeyToItsStatistics)
     ASSERT_NE(game()->level(), nullptr);
     EXPECT_EQ(game()->level()->location_name(), c.location);
     EXPECT_EQ(game()->level()->index(), c.index);
+
+    if (c.mode == survival_mode) {
+        // Survival has no goal and is never won: the win key would send it down the adventure's
+        // path, to a start dialog of a "survival" location that has no pages. Its end is the loss
+        // of its one life, the game over.
+        driver.chord({test_support::KEY_CONTROL}, VK_F11);
+        frames();
+        EXPECT_TRUE(screen->is_lost());
+        auto* dialog = run_until_top<GameOverScreen>();
+        ASSERT_NE(dialog, nullptr) << log.text();
+        close_result_dialog(*dialog);
+        EXPECT_TRUE(run_until([&] {
+            return top() && !top_as<GameOverScreen>() && !top_as<GameScreen>() && !top_as<GlobalMapScreen>();
+        })) << log.text();
+        ASSERT_NE(session().pending_result(), nullptr);
+        EXPECT_EQ(session().pending_result()->mode, survival_mode);
+        EXPECT_EQ(trouble_lines(log_lines()), std::vector<std::string>{}) << log.text();
+        return;
+    }
+
     driver.key(VK_F11);
     frames();
     EXPECT_TRUE(screen->is_won());
