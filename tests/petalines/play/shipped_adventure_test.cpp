@@ -8,8 +8,12 @@
 #include "petalines/game/lives.h"
 #include "petalines/map/global_map_screen.h"
 #include "petalines/map/location_control.h"
+#include "petalines/screens/game_menu_screen.h"
 #include "petalines/screens/game_screen.h"
+#include "petalines/screens/high_score_screen.h"
 #include "petalines/screens/level_result_dialogs.h"
+#include "petalines/screens/main_menu_screen.h"
+#include "petalines/screens/new_or_continue_screen.h"
 #include "petalines/screens/shop_screen.h"
 #include "petalines/screens/start_location_screen.h"
 #include "petalines/tutorial/tutorial_first_screen.h"
@@ -218,6 +222,99 @@ TEST_F(ShippedAdventureTest, TheLastLevelOfTheLastLocationEndsTheAdventure)
     ASSERT_NE(session().pending_result(), nullptr);
     EXPECT_EQ(session().pending_result()->mode, adventure_mode);
     EXPECT_FALSE(session().slots()->exists(adventure_mode));
+}
+
+// A level left through the game menu is saved by the main menu with the game, and continuing the
+// adventure from the menu's question starts that level again from the map.
+class ShippedGameFromMenuTest : public ShippedGameTest {
+protected:
+    ShippedGameFromMenuTest() : ShippedGameTest(true) {}
+};
+
+TEST_F(ShippedGameFromMenuTest, ALevelLeftThroughTheGameMenuIsContinuedFromTheSavedGame)
+{
+    auto* menu_screen = run_until_top<MainMenuScreen>();
+    ASSERT_NE(menu_screen, nullptr) << log.text();
+    skip_lessons();
+    session().play_adventure();
+    close_start_dialog(true);
+    click_location("grandma_home");
+    close_start_dialog(true);
+    GameScreen* screen = playing_screen();
+    ASSERT_NE(screen, nullptr);
+    driver.key(VK_F11);  // the won level is taken in; the next one is played and left
+    auto* stat = run_until_top<LevelStatScreen>();
+    ASSERT_NE(stat, nullptr);
+    close_result_dialog(*stat);
+    close_start_dialog(true);
+    screen = playing_screen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(game()->level()->index(), 1);
+    const std::int32_t points = game()->stat().total_points();
+
+    driver.key(test_support::KEY_ESCAPE);
+    auto* game_menu = run_until_top<GameMenuScreen>();
+    ASSERT_NE(game_menu, nullptr);
+    frames(40);
+    click(game_menu->exit_button());
+    ASSERT_TRUE(run_until([&] { return top() == menu_screen; })) << log.text();
+    frames(5);
+    EXPECT_FALSE(session().exit_flag());
+    EXPECT_EQ(game(), nullptr) << "the main menu let the game go after saving it";
+    ASSERT_TRUE(session().slots()->exists(adventure_mode));
+
+    session().play_adventure();
+    auto* question = run_until_top<NewOrContinueGameScreen>();
+    ASSERT_NE(question, nullptr);
+    frames(40);
+    question->on_continue_game();
+    screen = playing_screen();
+    ASSERT_NE(screen, nullptr) << log.text();
+    ASSERT_NE(game()->level(), nullptr);
+    EXPECT_EQ(game()->level()->location_name(), "grandma_home");
+    EXPECT_EQ(game()->level()->index(), 1);
+    EXPECT_EQ(game()->location_progress("grandma_home"), 1);
+    EXPECT_EQ(game()->stat().total_points(), points);
+    driver.key(VK_F11);
+    EXPECT_NE(run_until_top<LevelStatScreen>(), nullptr);
+    EXPECT_EQ(first_out_of_order({"GameMenuScreen Constructed", "MainMenuScreen::on_activated",
+                                  "Attempt to load adventure game", "Adventure game loaded", "GameScreen Constructed",
+                                  "StatisticScreen Constructed"}),
+              "")
+        << log.text();
+}
+
+// The game over of survival, its only life lost, goes back to the main menu, which shows the high
+// scores; a new survival game follows and is played.
+TEST_F(ShippedGameFromMenuTest, AGameOverShowsTheHighScoresAndANewGameFollows)
+{
+    auto* menu_screen = run_until_top<MainMenuScreen>();
+    ASSERT_NE(menu_screen, nullptr) << log.text();
+    skip_lessons();
+    user->unlocked.insert(survival_mode);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        session().play_survival();
+        GameScreen* screen = playing_screen();
+        ASSERT_NE(screen, nullptr) << log.text();
+        driver.chord({test_support::KEY_CONTROL}, VK_F11);
+        auto* over = run_until_top<GameOverScreen>();
+        ASSERT_NE(over, nullptr) << log.text();
+        close_result_dialog(*over);
+        auto* scores = run_until_top<HighScoresScreen>();
+        ASSERT_NE(scores, nullptr) << log.text();
+        EXPECT_EQ(session().pending_result(), nullptr) << "handed to the screen";
+        EXPECT_FALSE(session().slots()->exists(survival_mode));
+        frames(40);
+        driver.key(test_support::KEY_ESCAPE);
+        ASSERT_TRUE(run_until([&] { return top() == menu_screen; })) << log.text();
+    }
+    EXPECT_EQ(
+        first_out_of_order({"create new Survival Game", "GameOverScreen Constructed", "MainMenuScreen::on_activated",
+                            "push highscores screen by after game", "create new Survival Game",
+                            "GameOverScreen Constructed", "push highscores screen by after game"}),
+        "")
+        << log.text();
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ struct FreshSoundFunctions {
 
 class ShippedGameTest : public app_fixture::AppTest {
 protected:
-    ShippedGameTest()
+    // With the main menu the program starts as players start it, the menu at the bottom of the
+    // stack; without it an empty screen holds the stack.
+    explicit ShippedGameTest(bool main_menu = false)
     {
         for (const char* folder : {"data", "xml"})
             fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / folder, program_file(folder));
@@ -62,7 +64,10 @@ protected:
         install_level_kinds();
         app.Init();
         play.emplace(app, profiles_folder(), "xml/levels.xml");
-        start.emplace(app, &make_first_screen);
+        if (main_menu)
+            start.emplace(app, [this] { return make_main_menu_screen(play->menu()); });
+        else
+            start.emplace(app, &make_first_screen);
         start->run();
         driver.set_area(*app.mWidgetManager, app.mWidth, app.mHeight);
         user = session().users().create_user("Tess");
