@@ -1,6 +1,7 @@
-// The dialogs opened during play over the real game and the shipped data: Space pauses survival
+// The dialogs and keys of play over the real game and the shipped data: Space pauses survival
 // only and a second Space goes on; Escape opens the game menu, whose buttons take clicks where
-// the skin puts them: back to play, or out past the map.
+// the skin puts them: back to play, or out past the map; the developer's gold keys give and take
+// the game's gold.
 #include "shipped_game.h"
 
 #include "petalines/screens/game_menu_screen.h"
@@ -89,6 +90,21 @@ TEST_F(ShippedPlayDialogsTest, TheGameMenuGoesBackToPlayOrOutPastTheMap)
                                   "GameMenuScreen Constructed", "GameScreen::on_activated"}),
               "")
         << log.text();
+}
+
+TEST_F(ShippedPlayDialogsTest, TheGoldKeysGiveAndTakeAHundredWithoutAFloor)
+{
+    GameScreen* screen = play(adventure_mode);
+    ASSERT_NE(screen, nullptr);
+    const std::int32_t gold = game()->stat().gold();
+    driver.key('G');
+    EXPECT_EQ(game()->stat().gold(), gold + 100);
+    for (int i = 0; i < 3; ++i)
+        driver.chord({test_support::KEY_CONTROL}, 'G');
+    EXPECT_EQ(game()->stat().gold(), gold - 200);
+    frames(3);
+    EXPECT_EQ(top(), screen) << "no dialog, no pause";
+    EXPECT_FALSE(screen->is_won() || screen->is_lost());
 }
 
 }  // namespace
