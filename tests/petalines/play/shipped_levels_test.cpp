@@ -80,6 +80,9 @@ TEST_P(ShippedLevelTest, EndsWithItsCheatKeyInItsResultDialog)
     ASSERT_NE(game()->level(), nullptr);
     EXPECT_EQ(game()->level()->location_name(), c.location);
     EXPECT_EQ(game()->level()->index(), c.index);
+    // The level's picture is optional to the screen, so a missing one would go unnoticed.
+    EXPECT_TRUE(screen->background()) << game()->level()->desc().background;
+    EXPECT_NE(game()->level()->board_control(), nullptr);
 
     if (c.mode == survival_mode) {
         // Survival has no goal and is never won: the win key would send it down the adventure's

@@ -107,4 +107,27 @@ TEST_F(ShippedPlayDialogsTest, TheGoldKeysGiveAndTakeAHundredWithoutAFloor)
     EXPECT_FALSE(screen->is_won() || screen->is_lost());
 }
 
+// The window losing the focus pauses survival as Space does, and nothing once the level screen
+// has left the stack.
+TEST_F(ShippedPlayDialogsTest, LosingTheFocusPausesSurvivalWhileItsScreenIsOnTop)
+{
+    GameScreen* screen = play(survival_mode);
+    ASSERT_NE(screen, nullptr);
+    app.LostFocusHook();
+    ASSERT_NE(run_until_top<PauseScreen>(), nullptr);
+    EXPECT_TRUE(screen->is_paused());
+    frames(40);
+    driver.key(VK_SPACE);
+    ASSERT_TRUE(run_until([&] { return top() == screen; }));
+
+    driver.chord({test_support::KEY_CONTROL}, VK_F11);
+    auto* over = run_until_top<GameOverScreen>();
+    ASSERT_NE(over, nullptr);
+    close_result_dialog(*over);
+    ASSERT_TRUE(run_until([&] { return top() && !top_as<GameOverScreen>() && !top_as<GameScreen>(); }));
+    app.LostFocusHook();
+    frames(3);
+    EXPECT_EQ(top_as<PauseScreen>(), nullptr);
+}
+
 }  // namespace
