@@ -16,6 +16,8 @@
 #include "petalines/screens/new_or_continue_screen.h"
 #include "petalines/screens/shop_screen.h"
 #include "petalines/screens/start_location_screen.h"
+#include "petalines/tutorial/hint_balloon.h"
+#include "petalines/tutorial/tutorial_bouquets_screen.h"
 #include "petalines/tutorial/tutorial_first_screen.h"
 #include "platform/win32/virtual_keys.h"
 
@@ -31,17 +33,63 @@ using namespace shipped_game;
 
 using ShippedAdventureTest = ShippedGameTest;
 
-// A fresh player's first level is the first lesson, laid over the game screen.
-TEST_F(ShippedAdventureTest, TheFirstLevelOfAFreshPlayerOpensTheFirstLesson)
+// A fresh player's first two levels hold the lessons, laid over the game screen. The player goes
+// through the first with its own buttons (each rotation balloon's dagger turns the taught
+// triangle, a click on the other balloons goes on) and through the bouquets lesson with a click
+// on its balloon once the buyers have come; after each lesson the level is won with the win key.
+TEST_F(ShippedAdventureTest, AFreshPlayersFirstLevelsHoldTheLessonsThenTheyAreWon)
 {
     session().play_adventure();
     close_start_dialog(true);  // "prehistory": no levels, only ok
     click_location("grandma_home");
     close_start_dialog(true);
-    ASSERT_NE(run_until_top<TutorialFirstScreen>(), nullptr);
+    auto* lesson = run_until_top<TutorialFirstScreen>();
+    ASSERT_NE(lesson, nullptr);
     EXPECT_NE(game()->level(), nullptr);
     EXPECT_EQ(game()->level()->location_name(), "grandma_home");
     EXPECT_EQ(game()->level()->index(), 0);
+    EXPECT_TRUE(lesson->board_file_used()) << "the shipped lesson board fits the level";
+
+    // The lesson's modes that wait for the player: the two rotations and the two explanations.
+    const int first_rotation = 2, chain_balloon = 3, gather_balloon = 7, second_rotation = 8;
+    for (const int mode : {first_rotation, chain_balloon, gather_balloon, second_rotation}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        ASSERT_TRUE(run_until([&] { return lesson->mode() == mode && lesson->balloon(); })) << lesson->mode();
+        frames(10);
+        if (mode == first_rotation || mode == second_rotation) {
+            ASSERT_NE(lesson->dagger(), nullptr);
+            click(*lesson->dagger());
+        } else {
+            const auto at = lesson->balloon()->content().get_absolute_position();
+            driver.click(at.x + 2, at.y + 2);
+        }
+        frames();
+    }
+    GameScreen* screen = playing_screen();
+    ASSERT_NE(screen, nullptr) << "the lesson ended: " << lesson->mode();
+    EXPECT_TRUE(user->has_flag(tutorial_keys::first_screen));
+    driver.key(VK_F11);
+    auto* stat = run_until_top<LevelStatScreen>();
+    ASSERT_NE(stat, nullptr) << log.text();
+    EXPECT_EQ(game()->location_progress("grandma_home"), 1);
+
+    close_result_dialog(*stat);
+    close_start_dialog(true);
+    auto* bouquets = run_until_top<TutorialBouquetsScreen>();
+    ASSERT_NE(bouquets, nullptr) << log.text();
+    EXPECT_EQ(game()->level()->index(), 1);
+    ASSERT_TRUE(run_until([&] { return bouquets->mode() == TutorialBouquetsScreen::first_balloon; }))
+        << bouquets->mode();
+    frames(10);
+    ASSERT_NE(bouquets->balloon(), nullptr);
+    const auto at = bouquets->balloon()->content().get_absolute_position();
+    driver.click(at.x + 2, at.y + 2);
+    screen = playing_screen();
+    ASSERT_NE(screen, nullptr) << "the lesson ended: " << bouquets->mode();
+    EXPECT_TRUE(user->has_flag(tutorial_keys::bouquets_buers_order));
+    driver.key(VK_F11);
+    ASSERT_NE(run_until_top<LevelStatScreen>(), nullptr) << log.text();
+    EXPECT_EQ(game()->location_progress("grandma_home"), 2);
 }
 
 TEST_F(ShippedAdventureTest, ALocationIsWonLevelByLevelWithTheCheatKeyAndSaved)
