@@ -8,14 +8,18 @@
 #include "petalines/levels/levels_desc.h"
 #include "petalines/screens/level_result_dialogs.h"
 #include "petalines/screens/message_screen.h"
+#include "petalines/tutorial/tutorial_simple_screen.h"
 #include "platform/win32/virtual_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/weak_ptr.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,6 +128,64 @@ TEST_P(ShippedLevelTest, EndsWithItsCheatKeyInItsResultDialog)
     }
     EXPECT_TRUE(run_until([&] { return level_screen.expired(); })) << log.text();
     EXPECT_NE(map(), nullptr);
+    EXPECT_EQ(trouble_lines(log_lines()), std::vector<std::string>{}) << log.text();
+}
+
+// A player who has had only the two lessons: every first-time hint of the level shows over the
+// shipped data and is closed with a click on its balloon; then the level is won.
+TEST_P(ShippedLevelTest, ShowsItsHintsToANewPlayerAndIsWonAfterThem)
+{
+    const LevelCase& c = GetParam();
+    for (const char* lesson :
+         {tutorial_keys::first_screen, tutorial_keys::bouquets_buers_order, tutorial_keys::bouquets_buers_comb,
+          tutorial_keys::bouquets_first_comb, tutorial_keys::bouquets_gold})
+        user->flags.insert(lesson);
+    user->flags.insert(tutorial_keys::shop_button);  // the map's, not the level's
+    if (c.mode == survival_mode) {
+        user->unlocked.insert(survival_mode);
+        session().play_survival();
+    } else {
+        session().play_adventure();
+        ASSERT_TRUE(game()->switch_level(c.location, c.index));
+    }
+    std::set<std::string> before = user->flags;
+    GameScreen* screen = nullptr;
+    for (int round = 0; round < 8; ++round) {
+        run_until(
+            [&] {
+                auto* hint = top_as<TutorialSimpleScreen>();
+                return hint && hint->balloon() && hint->click_handler();
+            },
+            200);
+        auto* hint = top_as<TutorialSimpleScreen>();
+        if (!hint) {
+            screen = playing_screen();
+            break;
+        }
+        frames(10);
+        click(*hint->click_handler());
+        ASSERT_TRUE(run_until([&] { return top_as<TutorialSimpleScreen>() != hint; })) << "the hint closes";
+    }
+    ASSERT_NE(screen, nullptr) << log.text();
+    std::vector<std::string> shown;
+    std::set_difference(user->flags.begin(), user->flags.end(), before.begin(), before.end(),
+                        std::back_inserter(shown));
+    RecordProperty("hints", ::testing::PrintToString(shown));
+    if (c.mode == survival_mode) {
+        // Survival's hint waits for its clock to run out.
+        auto* hint = run_until_top<TutorialSimpleScreen>(40000);
+        ASSERT_NE(hint, nullptr) << "no hint when the clock ran out";
+        ASSERT_TRUE(run_until([&] { return hint->balloon() && hint->click_handler(); }));
+        frames(10);
+        click(*hint->click_handler());
+        ASSERT_TRUE(run_until([&] { return top() == screen; }));
+        EXPECT_TRUE(user->has_flag(tutorial_keys::survival_time));
+        driver.chord({test_support::KEY_CONTROL}, VK_F11);
+        EXPECT_NE(run_until_top<GameOverScreen>(), nullptr) << log.text();
+    } else {
+        driver.key(VK_F11);
+        EXPECT_NE(run_until_top<LevelStatScreen>(), nullptr) << log.text();
+    }
     EXPECT_EQ(trouble_lines(log_lines()), std::vector<std::string>{}) << log.text();
 }
 
