@@ -365,4 +365,32 @@ TEST_F(ShippedGameFromMenuTest, AGameOverShowsTheHighScoresAndANewGameFollows)
         << log.text();
 }
 
+// The window closed on the map after a won level (no location completed, so nothing saved it
+// yet): the program's shut-down keeps the won level in the saved game.
+TEST_F(ShippedAdventureTest, ClosingTheProgramAfterAWonLevelKeepsItInTheSavedGame)
+{
+    skip_lessons();
+    session().play_adventure();
+    close_start_dialog(true);
+    click_location("grandma_home");
+    close_start_dialog(true);
+    ASSERT_NE(playing_screen(), nullptr);
+    driver.key(VK_F11);
+    auto* stat = run_until_top<LevelStatScreen>();
+    ASSERT_NE(stat, nullptr);
+    close_result_dialog(*stat);
+    close_start_dialog(false);
+    ASSERT_TRUE(run_until([&] { return top() == map(); }));
+    ASSERT_EQ(game()->location_progress("grandma_home"), 1);
+    const std::int32_t gold = game()->stat().gold();
+
+    start->shut_down();
+    play->shut_down();
+    EXPECT_EQ(game(), nullptr) << "the session let the game go";
+    GameSlots reader(user->folder, nullptr, "xml/levels.xml");
+    ASSERT_TRUE(reader.load(adventure_mode));
+    EXPECT_EQ(reader.game()->location_progress("grandma_home"), 1);
+    EXPECT_EQ(reader.game()->stat().gold(), gold);
+}
+
 }  // namespace
