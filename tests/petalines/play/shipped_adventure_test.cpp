@@ -163,7 +163,11 @@ TEST_F(ShippedAdventureTest, ALocationIsWonLevelByLevelWithTheCheatKeyAndSaved)
     EXPECT_EQ(game()->stat().gold(), gold - price);
 
     // The order of the game's log: the game, the map, the dialogs and each level's screen, result
-    // dialog and return; the completed location saved the game before its statistics showed.
+    // dialog and return; the completed location saved the game before its statistics showed. Only
+    // the first level zooms in from the map: the next ones follow their start dialog at once.
+    const std::vector<std::string> lines = log_lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "GameScreen Constructed"), 3);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "AdventureStartLevelPushScreenEffect started"), 1);
     const std::string saved = "'" + session().slots()->path(adventure_mode) + ".tmp' file opened.";
     EXPECT_EQ(
         first_out_of_order({"create new Adventure Game", "GlobalMapScreen::on_pushed",
@@ -391,6 +395,59 @@ TEST_F(ShippedAdventureTest, ClosingTheProgramAfterAWonLevelKeepsItInTheSavedGam
     ASSERT_TRUE(reader.load(adventure_mode));
     EXPECT_EQ(reader.game()->location_progress("grandma_home"), 1);
     EXPECT_EQ(reader.game()->stat().gold(), gold);
+}
+
+// A saved survival level continued after an adventure ended in a game over: the map and level
+// screen left from the ended game go as the continued game's map is made, and the continued
+// level is played on its own screen.
+TEST_F(ShippedGameFromMenuTest, ASavedLevelIsContinuedAfterAnotherGameEndedInAGameOver)
+{
+    auto* menu_screen = run_until_top<MainMenuScreen>();
+    ASSERT_NE(menu_screen, nullptr) << log.text();
+    skip_lessons();
+    user->unlocked.insert(survival_mode);
+    const auto leave_through_game_menu = [&] {
+        driver.key(test_support::KEY_ESCAPE);
+        auto* game_menu = run_until_top<GameMenuScreen>();
+        ASSERT_NE(game_menu, nullptr);
+        frames(40);
+        click(game_menu->exit_button());
+        ASSERT_TRUE(run_until([&] { return top() == menu_screen; })) << log.text();
+    };
+    session().play_survival();
+    ASSERT_NE(playing_screen(), nullptr);
+    leave_through_game_menu();
+    ASSERT_TRUE(session().slots()->exists(survival_mode));
+
+    session().play_adventure();
+    close_start_dialog(true);
+    for (int life = 0; life < 3; ++life) {
+        click_location("grandma_home");
+        close_start_dialog(true);
+        ASSERT_NE(playing_screen(), nullptr);
+        driver.chord({test_support::KEY_CONTROL}, VK_F11);
+        ASSERT_TRUE(run_until([&] { return top_as<ResultDialog>() != nullptr; }));
+        close_result_dialog(*top_as<ResultDialog>());
+    }
+    auto* scores = run_until_top<HighScoresScreen>();
+    ASSERT_NE(scores, nullptr) << log.text();
+    frames(40);
+    driver.key(test_support::KEY_ESCAPE);
+    ASSERT_TRUE(run_until([&] { return top() == menu_screen; }));
+
+    session().play_survival();
+    auto* question = run_until_top<NewOrContinueGameScreen>();
+    ASSERT_NE(question, nullptr);
+    frames(40);
+    question->on_continue_game();
+    GameScreen* screen = playing_screen();
+    ASSERT_NE(screen, nullptr) << log.text();
+    ASSERT_NE(game()->level(), nullptr);
+    EXPECT_EQ(game()->mode_name(), survival_mode);
+    EXPECT_NE(game()->level()->board_control(), nullptr);
+    EXPECT_EQ(game()->level()->board_control()->get_parent(), screen->control()) << "built on the new screen";
+    driver.chord({test_support::KEY_CONTROL}, VK_F11);
+    EXPECT_NE(run_until_top<GameOverScreen>(), nullptr) << log.text();
 }
 
 }  // namespace
