@@ -281,6 +281,17 @@ TEST_F(ShippedAdventureTest, TheLastLevelOfTheLastLocationEndsTheAdventure)
 class ShippedGameFromMenuTest : public ShippedGameTest {
 protected:
     ShippedGameFromMenuTest() : ShippedGameTest(true) {}
+
+    // Escape on the level screen, then the game menu's exit: back to the main menu.
+    void leave_through_game_menu(velto::screens::Screen* menu_screen)
+    {
+        driver.key(test_support::KEY_ESCAPE);
+        auto* game_menu = run_until_top<GameMenuScreen>();
+        ASSERT_NE(game_menu, nullptr);
+        frames(40);
+        click(game_menu->exit_button());
+        ASSERT_TRUE(run_until([&] { return top() == menu_screen; })) << log.text();
+    }
 };
 
 TEST_F(ShippedGameFromMenuTest, ALevelLeftThroughTheGameMenuIsContinuedFromTheSavedGame)
@@ -304,12 +315,7 @@ TEST_F(ShippedGameFromMenuTest, ALevelLeftThroughTheGameMenuIsContinuedFromTheSa
     ASSERT_EQ(game()->level()->index(), 1);
     const std::int32_t points = game()->stat().total_points();
 
-    driver.key(test_support::KEY_ESCAPE);
-    auto* game_menu = run_until_top<GameMenuScreen>();
-    ASSERT_NE(game_menu, nullptr);
-    frames(40);
-    click(game_menu->exit_button());
-    ASSERT_TRUE(run_until([&] { return top() == menu_screen; })) << log.text();
+    leave_through_game_menu(menu_screen);
     frames(5);
     EXPECT_FALSE(session().exit_flag());
     EXPECT_EQ(game(), nullptr) << "the main menu let the game go after saving it";
@@ -406,17 +412,9 @@ TEST_F(ShippedGameFromMenuTest, ASavedLevelIsContinuedAfterAnotherGameEndedInAGa
     ASSERT_NE(menu_screen, nullptr) << log.text();
     skip_lessons();
     user->unlocked.insert(survival_mode);
-    const auto leave_through_game_menu = [&] {
-        driver.key(test_support::KEY_ESCAPE);
-        auto* game_menu = run_until_top<GameMenuScreen>();
-        ASSERT_NE(game_menu, nullptr);
-        frames(40);
-        click(game_menu->exit_button());
-        ASSERT_TRUE(run_until([&] { return top() == menu_screen; })) << log.text();
-    };
     session().play_survival();
     ASSERT_NE(playing_screen(), nullptr);
-    leave_through_game_menu();
+    leave_through_game_menu(menu_screen);
     ASSERT_TRUE(session().slots()->exists(survival_mode));
 
     session().play_adventure();
