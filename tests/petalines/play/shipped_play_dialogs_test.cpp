@@ -4,11 +4,19 @@
 // the game's gold.
 #include "shipped_game.h"
 
+#include "petalines/board/board_manager.h"
+#include "petalines/board/cell_selection.h"
+#include "petalines/controls/board_control.h"
+#include "petalines/controls/board_control_selection.h"
+#include "petalines/levels/level_stat.h"
 #include "petalines/screens/game_menu_screen.h"
+#include "petalines/screens/message_screen.h"
 #include "petalines/screens/pause_screen.h"
 #include "platform/win32/virtual_keys.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +136,53 @@ TEST_F(ShippedPlayDialogsTest, LosingTheFocusPausesSurvivalWhileItsScreenIsOnTop
     app.LostFocusHook();
     frames(3);
     EXPECT_EQ(top_as<PauseScreen>(), nullptr);
+}
+
+// A click on a triangle that holds an ill flower asks first: Escape answers no and nothing turns;
+// Enter answers yes and the turn is made (the board's own chains may change the cells afterwards,
+// so the turns are counted).
+TEST_F(ShippedPlayDialogsTest, TurningAnIllFlowerIsAskedFirst)
+{
+    GameScreen* screen = play(adventure_mode);
+    ASSERT_NE(screen, nullptr);
+    auto* board = dynamic_cast<BoardControl*>(game()->level()->board_control());
+    ASSERT_NE(board, nullptr);
+    const SelectionTriangle triangle = board->selection().triangles().at(10);
+    game()->level()->board_manager()->cells().at(triangle.first).set_health(cell_ill);
+    const LevelStat& stat = game()->level()->level_stat();
+    const std::int32_t turns = stat.turns();
+    const auto ask = [&] {
+        // The triangles' centres are where the board lies on the screen.
+        driver.move(triangle.centre.x, triangle.centre.y);
+        frames(2);
+        driver.click(triangle.centre.x, triangle.centre.y);
+        auto* question = run_until_top<MessageScreen>();
+        EXPECT_NE(question, nullptr) << log.text();
+        frames(40);
+        return question;
+    };
+
+    ASSERT_NE(ask(), nullptr);
+    EXPECT_FALSE(screen->is_running());
+    EXPECT_EQ(stat.turns(), turns) << "asked before turning";
+    driver.key(test_support::KEY_ESCAPE);
+    ASSERT_TRUE(run_until([&] { return top() == screen; }));
+    frames(60);
+    EXPECT_EQ(stat.turns(), turns) << "no: nothing turns";
+    EXPECT_TRUE(screen->is_running());
+
+    ASSERT_NE(ask(), nullptr);
+    driver.key(test_support::KEY_RETURN);
+    ASSERT_TRUE(run_until([&] { return top() == screen; }));
+    EXPECT_EQ(stat.turns(), turns + 1) << "yes: the turn is made";
+    const std::vector<std::string> lines = log_lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.rfind("MessageScreen constructed: text - ", 0) == 0 &&
+                                       line.find("root/") == std::string::npos;
+                            }),
+              2)
+        << log.text();
 }
 
 }  // namespace
