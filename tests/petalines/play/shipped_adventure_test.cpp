@@ -19,6 +19,7 @@
 #include "petalines/tutorial/hint_balloon.h"
 #include "petalines/tutorial/tutorial_bouquets_screen.h"
 #include "petalines/tutorial/tutorial_first_screen.h"
+#include "petalines/tutorial/tutorial_simple_screen.h"
 #include "platform/win32/virtual_keys.h"
 
 #include <gtest/gtest.h>
@@ -446,6 +447,34 @@ TEST_F(ShippedGameFromMenuTest, ASavedLevelIsContinuedAfterAnotherGameEndedInAGa
     EXPECT_EQ(game()->level()->board_control()->get_parent(), screen->control()) << "built on the new screen";
     driver.chord({test_support::KEY_CONTROL}, VK_F11);
     EXPECT_NE(run_until_top<GameOverScreen>(), nullptr) << log.text();
+}
+
+// The first time the map's shop opens (the first location put a bonus on sale), a player who has
+// not been shown it gets the shop hint over the map; a click closes it.
+TEST_F(ShippedAdventureTest, TheMapShowsTheShopHintOnceTheShopOpens)
+{
+    skip_lessons();
+    user->flags.erase(tutorial_keys::shop_button);
+    session().play_adventure();
+    close_start_dialog(true);
+    click_location("grandma_home");
+    close_start_dialog(true);
+    for (std::int32_t index = 0; index < 3; ++index) {
+        ASSERT_NE(playing_screen(), nullptr);
+        driver.key(VK_F11);
+        auto* stat = run_until_top<LevelStatScreen>();
+        ASSERT_NE(stat, nullptr) << log.text();
+        close_result_dialog(*stat);
+        close_start_dialog(true);
+    }
+    auto* hint = run_until_top<TutorialSimpleScreen>();
+    ASSERT_NE(hint, nullptr) << log.text();
+    ASSERT_TRUE(run_until([&] { return hint->balloon() && hint->click_handler(); }));
+    frames(10);
+    click(*hint->click_handler());
+    ASSERT_TRUE(run_until([&] { return top() == map(); })) << log.text();
+    EXPECT_TRUE(user->has_flag(tutorial_keys::shop_button));
+    EXPECT_TRUE(map()->shop_button().is_visible());
 }
 
 }  // namespace
