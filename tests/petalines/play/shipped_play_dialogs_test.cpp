@@ -8,10 +8,12 @@
 #include "petalines/board/cell_selection.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
+#include "petalines/levels/kinds/survival_level.h"
 #include "petalines/levels/level_stat.h"
 #include "petalines/screens/game_menu_screen.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/screens/pause_screen.h"
+#include "petalines/screens/shop_screen.h"
 #include "platform/win32/virtual_keys.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +185,40 @@ TEST_F(ShippedPlayDialogsTest, TurningAnIllFlowerIsAskedFirst)
                             }),
               2)
         << log.text();
+}
+
+// Survival's shop button, under the buyers' roll, opens the shop in the middle of play; a bought
+// bonus is in the game when the shop closes and play goes on.
+TEST_F(ShippedPlayDialogsTest, SurvivalsShopButtonOpensTheShopDuringPlay)
+{
+    GameScreen* screen = play(survival_mode);
+    ASSERT_NE(screen, nullptr);
+    auto* level = dynamic_cast<SurvivalLevel*>(game()->level());
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(run_until([&] { return level->shop_button() && level->shop_button()->is_visible(); }));
+    ASSERT_TRUE(level->shop_button()->get_normal_image()) << "the button is drawn";
+    click(*level->shop_button());
+    auto* shop = run_until_top<ShopScreen>();
+    ASSERT_NE(shop, nullptr) << log.text();
+    frames(40);
+    check_top_dialog("survival_shop");
+    ShopScreen::BonusControl& first = shop->tile(0);
+    ASSERT_TRUE(first.is_on_sale()) << "survival sells every bonus";
+    const std::string id = first.bonus().id();
+    const std::int32_t owned = game()->bonuses().count(id);
+    game()->stat().add_gold(first.price());  // the player can pay for it
+    click(shop->cancel_button());
+    ASSERT_TRUE(run_until([&] { return top() == screen; }));
+    click(*level->shop_button());
+    shop = run_until_top<ShopScreen>();
+    ASSERT_NE(shop, nullptr);
+    frames(40);
+    click(shop->tile(0).buy_button());
+    frames(2);
+    click(shop->apply_button());
+    ASSERT_TRUE(run_until([&] { return top() == screen; }));
+    EXPECT_EQ(game()->bonuses().count(id), owned + 1);
+    EXPECT_TRUE(screen->is_running());
 }
 
 }  // namespace
