@@ -2,19 +2,23 @@
 the failed level, the game over and the finished adventure: headers, a two-column table of
 statistics and ok), the game menu (three buttons the screen centres on their x), the pause band
 (one text the screen centres on its x) and the shop (the wallet, a card per bonus with its count,
-price and give-back and buy buttons, apply and cancel). screens.py draws their panels and lays
-them out with the other dialogs."""
+price and give-back and buy buttons, apply and cancel), with the buttons that open the shop (on
+the map and on the survival screen, under the buyers' roll) and the hole the map's shop hint
+cuts around its button. screens.py draws their panels and lays them out with the other dialogs."""
+
+import math
 
 import cairo
 
 import bonuses
 import canvas
+import hud
 from style import CREAM, CREAM_SHADE, INK, LEAF, LEAF_DARK, LEAF_LIGHT, MIST, MIST_DARK, PETAL, PETAL_DARK, \
-    PETAL_LIGHT, rgb
+    PETAL_LIGHT, SUN, SUN_DARK, rgb
 
 # Sizes; the four result dialogs are one size and share the statistics dialog's panel.
 RESULT_DIALOGS = ("level_stat", "level_failed", "game_over", "adventure_complete_screen")
-DIALOGS = dict({name: (460, 480) for name in RESULT_DIALOGS}, game_menu=(400, 260), pause_screen=(520, 150),
+DIALOGS = dict({name: (560, 480) for name in RESULT_DIALOGS}, game_menu=(400, 260), pause_screen=(520, 150),
                shop_screen=(560, 360))
 SAME_PANEL = {name: "level_stat" for name in RESULT_DIALOGS[1:]}
 HEADERLESS = ("game_menu", "pause_screen", "shop_screen")
@@ -25,6 +29,14 @@ CARD = (150, 200)
 SHOP_BUTTON = 40
 CARD_TOP = 78
 CARD_GAP = 24
+
+# The buttons that open the shop: on the map in the corner its hints point at (the shop hint cuts
+# its hole with the mask's top left corner at a fixed point), on the survival screen under the
+# buyers' roll.
+OPEN_SHOP_BUTTON = 72
+MAP_SHOP_BUTTON = (664, 392)
+MAP_SHOP_HINT_ORIGIN = (650, 380)
+SURVIVAL_SHOP_BUTTON = (664, 456)
 
 # The tables' rows: the statistics dialogs hold up to 7, the game's totals 9. A second header line
 # stands under the header band, and the table under it.
@@ -47,6 +59,24 @@ def _pos(x, y):
     return "%d,%d" % (x, y)
 
 
+def _check_headers_fit(lang):
+    """The headers are drawn centred and unclipped: each must fit its dialog with a margin (the
+    bitmap font draws about a tenth wider than the face measures)."""
+    import documents
+    import screens
+    import texts
+    from style import COMFORTAA_BOLD
+
+    w = DIALOGS["level_stat"][0]
+    for key, both in texts.GAME_TEXTS.items():
+        if key.startswith("root/headers/@") and key.split("@")[1].startswith(
+                ("level_stat", "level_failed", "game_over", "adventure_complete")):
+            text = both[documents.LANGUAGES.index(lang)]
+            width = screens.label_width(text, COMFORTAA_BOLD, 28, 2)
+            if width > w - 80:
+                raise ValueError("the header %r (%d px) does not fit the %d px result dialogs" % (text, width, w))
+
+
 def _result_dialog(E, name, headers, button_at, ok_label):
     w, h = DIALOGS["level_stat"]
     table_x = (w - sum(COLUMNS)) // 2
@@ -64,9 +94,10 @@ def _result_dialog(E, name, headers, button_at, ok_label):
              button_at(E, "ok", w // 2, h - 66, ok_label))
 
 
-def skin(E, labels, button_at, color):
+def skin(E, lang, labels, button_at, color):
     """The dialogs' layout: labels are the language's button labels, button_at places a button by
     its label's width, color gives a skin colour."""
+    _check_headers_fit(lang)
     mw, mh = DIALOGS["game_menu"]
     pw, ph = DIALOGS["pause_screen"]
     return [
@@ -81,7 +112,14 @@ def skin(E, labels, button_at, color):
         E("pause_screen", None,
           E("text", {"position": _pos(pw // 2, 44), "dimensions": _pos(pw - 60, 60), "color": color(CREAM)})),
         _shop_skin(E),
+        E("survival_shop_button",
+          {"position": _pos(*SURVIVAL_SHOP_BUTTON), "dimensions": _pos(OPEN_SHOP_BUTTON, OPEN_SHOP_BUTTON)}),
     ]
+
+
+def map_shop_button(E):
+    """The map's shop button, an element of the map's skin."""
+    return E("shop", {"position": _pos(*MAP_SHOP_BUTTON), "dimensions": _pos(OPEN_SHOP_BUTTON, OPEN_SHOP_BUTTON)})
 
 
 def _card(bonus_id, on_sale):
@@ -123,9 +161,49 @@ def _shop_button(sign, state):
     return s
 
 
+def _open_shop_button(state):
+    """A basket with a coin on a sun badge; the active one lighter, the pressed one darker."""
+    n = OPEN_SHOP_BUTTON
+    s, cr = canvas.surface(n, n)
+    looks = {"normal": ((255, 226, 140), SUN), "active": ((255, 240, 190), (255, 220, 120)),
+             "selected": (SUN, SUN_DARK), "disabled": ((226, 221, 230), MIST)}
+    canvas.round_badge(cr, n, 3, *looks[state])
+    c = n / 2.0
+    ink = rgb(MIST_DARK if state == "disabled" else INK)
+    # the handle
+    cr.arc(c, c - 2, 13, math.pi, 2 * math.pi)
+    cr.set_source_rgba(*ink)
+    cr.set_line_width(3.5)
+    cr.stroke()
+    # the basket
+    cr.move_to(c - 20, c - 2)
+    cr.line_to(c + 20, c - 2)
+    cr.line_to(c + 14, c + 18)
+    cr.line_to(c - 14, c + 18)
+    cr.close_path()
+    cr.set_source_rgba(*rgb(MIST if state == "disabled" else PETAL_LIGHT))
+    cr.fill_preserve()
+    cr.set_source_rgba(*ink)
+    cr.set_line_width(2.5)
+    cr.stroke()
+    # a coin in it
+    cr.arc(c, c + 7, 6.5, 0, 2 * math.pi)
+    cr.set_source_rgba(*rgb(MIST_DARK if state == "disabled" else SUN_DARK))
+    cr.fill_preserve()
+    cr.set_source_rgba(*ink)
+    cr.set_line_width(1.5)
+    cr.stroke()
+    return s
+
+
 def generate(save, entries):
     """Draws the shop's art with screens.py's save(surface, name, *ids); adds the entries of art
     drawn elsewhere."""
+    for state in ("normal", "active", "selected", "disabled"):
+        save(_open_shop_button(state), "open_shop_%s.png" % state, "root/global_map/shop/" + state,
+             "root/survival_shop_button/" + state)
+    hole = hud.fader_hole(MAP_SHOP_HINT_ORIGIN, (MAP_SHOP_BUTTON, (OPEN_SHOP_BUTTON, OPEN_SHOP_BUTTON)))
+    save(hole, "shop_button_fader.png", "root/tutorial/shop_button_fader")
     for bonus_id in bonuses.BONUS_IDS:
         save(_card(bonus_id, True), "shop_%s.png" % bonus_id, "root/shop_screen/" + bonus_id)
         save(_card(bonus_id, False), "shop_%s_disabled.png" % bonus_id, "root/shop_screen/%s/disabled" % bonus_id)

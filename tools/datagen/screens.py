@@ -491,7 +491,7 @@ def skin(E, lang):
           E("no", {"position": _pos(lw // 2 + 90, lh - 62)}),
           E("ok", {"position": _pos(lw // 2, lh - 62)})),
         _new_or_continue_skin(E, lang),
-        *play_dialogs.skin(E, b, _button_at, c),
+        *play_dialogs.skin(E, lang, b, _button_at, c),
     ]
 
 

@@ -253,7 +253,7 @@ int run_game(int quit_after_frames)
             exit_code = 1;
         }
         start.shut_down();
-        play->session().reset();
+        play->shut_down();
     }
     play.reset();
     kit::set_property_manager_selecter(kit::PropertyManagerSelecterPtr());

@@ -82,6 +82,9 @@ GlobalMapScreen::GlobalMapScreen(MapSession& session)
     highlights_control_->set_position({0, 0});
     highlights_control_->set_dimensions(view);
     control()->add_child(highlights_control_.get());
+    // The screen's own buttons stay over the scrolling spots, whichever spot passes under them.
+    control()->add_child(&shop_button_);
+    control()->add_child(&menu_button_);
 
     const std::string start = map_path + "/locations/grandma_home";
     const math::Point2<int> spot = current_skin().position(start);
@@ -187,7 +190,7 @@ void GlobalMapScreen::build_locations()
             overlay->set_position(position);
             overlay->set_dimensions(size);
             overlay->set_hand_cursor();
-            control()->add_child(overlay.get());
+            locations_layer_.add_child(overlay.get());
             cursor_overlays_.push_back(overlay);
             location_positions_.push_back(position);
             highlights().add_location(name, raw);

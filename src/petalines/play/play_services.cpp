@@ -2,9 +2,13 @@
 
 #include "petalines/play/session_map.h"
 #include "petalines/screens/main_menu_screen.h"
+#include "velto/log.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
+
+#include <exception>
+#include <ostream>
 
 namespace velto::petalines {
 
@@ -30,6 +34,21 @@ PlayServices::~PlayServices()
 {
     // The session saves as it goes, and the map screens it holds point into the views below.
     session_.reset();
+}
+
+void PlayServices::shut_down()
+{
+    // The window may close anywhere in a game; the reset drops the game, and the session's last
+    // save at its end would then find none. A save that fails must not keep the program from
+    // ending.
+    try {
+        session_->save();
+    } catch (const std::exception& e) {
+        log_line(error_log, "The game cannot be saved at the shut-down: ") << e.what() << std::endl;
+    } catch (const char* text) {
+        log_line(error_log, "The game cannot be saved at the shut-down: ") << text << std::endl;
+    }
+    session_->reset();
 }
 
 boost::shared_ptr<SessionMap> PlayServices::make_map(GameSession& /*session*/)

@@ -32,6 +32,10 @@ public:
     PlayServices(const PlayServices&) = delete;
     PlayServices& operator=(const PlayServices&) = delete;
 
+    // The session's part of the program's shut-down, while the application still lives: the
+    // player's game is saved, then the map screen, the game and the question go.
+    void shut_down();
+
     GameSession& session() { return *session_; }
     SessionApplication& application() { return application_; }
     SessionMenu& menu() { return *menu_; }

@@ -301,6 +301,50 @@ TEST_F(GlobalMapScreenTest, TheMenuButtonOpensTheGameMenu)
     EXPECT_NE(system.top(), map);
 }
 
+// A map tall enough to scroll grandma's spot under either of the screen's buttons.
+class TallMapTest : public GlobalMapScreenTest {
+protected:
+    TallMapTest() : GlobalMapScreenTest(2000, 2000) {}
+};
+
+// The map scrolls its spots under the screen's own buttons: the buttons still take their clicks.
+TEST_F(TallMapTest, TheShopAndMenuButtonsTakeTheirClicksOverASpotPassingUnderThem)
+{
+    dev_test::InstalledManagers managers(
+        "", "<root><global_map dimensions=\"800; 600\"><shop position=\"700; 400\" dimensions=\"60; 40\"/>"
+            "<menu_button position=\"700; 10\" dimensions=\"60; 30\"><menu position=\"30; 5\"/></menu_button>"
+            "</global_map></root>");
+    skin.resources.add_image("root/global_map/shop/normal", gui_test::solid_image(60, 40, 0xFFFFD000));
+    session.shop = 3;
+    session.user.flags.insert("shop_button");
+    test_support::GuiDriver driver(*app.mWidgetManager);
+    const struct {
+        bool shop;
+        const char* call;
+    } cases[] = {{true, "shop"}, {false, "menu"}};
+    for (const auto& c : cases) {
+        system.discard_all();
+        push_map();
+        for (int n = 0; n < 100 && !map->control()->is_visible(); ++n)
+            map->on_calculate();
+        ASSERT_TRUE(map->control()->is_visible());
+        take_calls();
+        velto::kit::Control& button = c.shop ? static_cast<velto::kit::Control&>(map->shop_button())
+                                             : map->menu_button().button();
+        ASSERT_TRUE(button.is_visible()) << c.call;
+        const Point2<int> target = button.get_absolute_position() + Point2<int>{5, 5};
+        // grandma's spot scrolled so that its middle lies under the button's corner
+        velto::kit::Control& spot = *map->location_controls().at(1);
+        const Point2<int> middle = spot.get_absolute_position() +
+                                   Point2<int>{spot.get_dimensions().width / 2, spot.get_dimensions().height / 2};
+        map->set_map_position(map->map_position() + (middle - target));
+        ASSERT_TRUE(spot.hit_test(target)) << c.call;
+        driver.click(target.x, target.y);
+        system.process_commands();
+        EXPECT_EQ(take_calls(), (std::vector<std::string>{c.call}));
+    }
+}
+
 TEST_F(GlobalMapScreenTest, AnAcceptedLevelStartsWithTheZoomIntoItsLocation)
 {
     push_map();

@@ -15,6 +15,7 @@
 #include "petalines/play/level_kinds_operations.h"
 #include "petalines/play/play_services.h"
 #include "petalines/screens/game_screen.h"
+#include "petalines/screens/level_result_dialogs.h"
 #include "petalines/screens/start_location_screen.h"
 #include "petalines/tutorial/tutorial_keys.h"
 #include "petalines/users/user.h"
@@ -51,7 +52,9 @@ struct FreshSoundFunctions {
 
 class ShippedGameTest : public app_fixture::AppTest {
 protected:
-    ShippedGameTest()
+    // With the main menu the program starts as players start it, the menu at the bottom of the
+    // stack; without it an empty screen holds the stack.
+    explicit ShippedGameTest(bool main_menu = false)
     {
         for (const char* folder : {"data", "xml"})
             fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / folder, program_file(folder));
@@ -61,7 +64,10 @@ protected:
         install_level_kinds();
         app.Init();
         play.emplace(app, profiles_folder(), "xml/levels.xml");
-        start.emplace(app, &make_first_screen);
+        if (main_menu)
+            start.emplace(app, [this] { return make_main_menu_screen(play->menu()); });
+        else
+            start.emplace(app, &make_first_screen);
         start->run();
         driver.set_area(*app.mWidgetManager, app.mWidth, app.mHeight);
         user = session().users().create_user("Tess");
@@ -122,10 +128,18 @@ protected:
     {
         auto* dialog = run_until_top<StartLocationScreen>();
         ASSERT_NE(dialog, nullptr);
+        // A text missing from the language's document shows as its own key.
+        const auto expect_page_text = [&] {
+            const std::wstring& text = dialog->page_text().get_text();
+            EXPECT_TRUE(!text.empty() && text.rfind(L"root/", 0) != 0)
+                << "page " << dialog->page() << ": " << std::string(text.begin(), text.end());
+        };
+        expect_page_text();
         for (int page = 0; page < 10 && !dialog->ok_button().is_visible() && !dialog->accept_button().is_visible();
              ++page) {
             click(dialog->next_button());
             frames(40);
+            expect_page_text();
         }
         velto::kit::BasicButton& button = dialog->ok_button().is_visible() ? dialog->ok_button()
                                           : accept                         ? dialog->accept_button()
@@ -149,7 +163,8 @@ protected:
         return screen;
     }
 
-    // Clicks the spot of an open location on the map.
+    // Clicks the spot of an open location on the map, the map turned to it first as the player
+    // scrolls it.
     void click_location(const std::string& name)
     {
         ASSERT_TRUE(run_until([&] { return top() == map(); }));
@@ -159,6 +174,12 @@ protected:
             return spot->name() == session().game()->levels_desc().location(name).map || spot->name() == name;
         });
         ASSERT_NE(found, spots.end()) << name;
+        const auto at = (*found)->get_absolute_position();
+        const auto size = (*found)->get_dimensions();
+        const velto::math::Point2<int> view = map()->map_position();
+        map()->set_map_position(
+            {view.x + at.x + size.width / 2 - app.mWidth / 2, view.y + at.y + size.height / 2 - app.mHeight / 2});
+        frames();
         click(**found);
     }
 
@@ -183,6 +204,32 @@ protected:
         auto* dialog = top_as<velto::kit::BasicScreen>();
         ASSERT_NE(dialog, nullptr) << name;
         data_test::check_dialog(*app.mWidgetManager, *dialog, name);
+    }
+
+    // A result dialog on top checked as a dialog, its centred headers inside it too.
+    void check_top_result_dialog(const std::string& name)
+    {
+        check_top_dialog(name);
+        auto* dialog = top_as<ResultDialog>();
+        ASSERT_NE(dialog, nullptr) << name;
+        const int width = dialog->control()->get_dimensions().width;
+        for (const auto& header : dialog->headers()) {
+            const int centre = header->get_position().x;
+            const int half = header->get_dimensions().width / 2;
+            EXPECT_TRUE(centre - half >= 0 && centre + half <= width)
+                << name << ": a header " << 2 * half << " wide centred at " << centre << " in " << width;
+        }
+    }
+
+    // Closes the result dialog on top by its ok once it has faded in; with a name, checks it on
+    // the screen first.
+    void close_result_dialog(ResultDialog& dialog, const std::string& name = {})
+    {
+        run_until([&] { return top() == &dialog; });
+        frames(40);
+        if (!name.empty())
+            check_top_result_dialog(name);
+        click(dialog.ok_button());
     }
 
     // A player who has had the lessons and every first-time hint: nothing covers the game screen.
