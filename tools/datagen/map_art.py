@@ -19,7 +19,6 @@ import board
 import buyers
 import canvas
 import hud
-import play_dialogs
 from canvas import petal_flower, rounded_rect, surface
 from documents import E, pair
 from style import (CREAM, CREAM_SHADE, DUSK_BOTTOM, DUSK_TOP, INK, LEAF_DARK, LEAF_LIGHT, PETAL, PETAL_LIGHT,
@@ -359,7 +358,6 @@ def skin_elements():
     global_map = E("global_map", None, E("locations", None, *positions), navigator,
                    E("locations_hint_baloon", {"position": pair((430, NAVIGATOR_POSITION[1] + 4))}),
                    E("new_bonus_hint_baloon", {"position": "690,390"}),
-                   play_dialogs.map_shop_button(E),
                    # the game menu's button on the game screen's plate, in the top right corner
                    E("menu_button", {"position": pair(MAP_MENU_BUTTON), "dimensions": pair(hud.MENU_BACK)},
                      hud.menu_button_label(E)))

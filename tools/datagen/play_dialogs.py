@@ -6,13 +6,11 @@ price and give-back and buy buttons, apply and cancel), with the buttons that op
 the map and on the survival screen, under the buyers' roll) and the hole the map's shop hint
 cuts around its button. screens.py draws their panels and lays them out with the other dialogs."""
 
-import math
 
 import cairo
 
 import bonuses
 import canvas
-import hud
 from style import CREAM, CREAM_SHADE, INK, LEAF, LEAF_DARK, LEAF_LIGHT, MIST, MIST_DARK, PETAL, PETAL_DARK, \
     PETAL_LIGHT, SUN, SUN_DARK, rgb
 
@@ -29,14 +27,6 @@ CARD = (150, 200)
 SHOP_BUTTON = 40
 CARD_TOP = 78
 CARD_GAP = 24
-
-# The buttons that open the shop: on the map in the corner its hints point at (the shop hint cuts
-# its hole with the mask's top left corner at a fixed point), on the survival screen under the
-# buyers' roll.
-OPEN_SHOP_BUTTON = 72
-MAP_SHOP_BUTTON = (664, 392)
-MAP_SHOP_HINT_ORIGIN = (650, 380)
-SURVIVAL_SHOP_BUTTON = (664, 456)
 
 # The tables' rows: the statistics dialogs hold up to 7, the game's totals 9. A second header line
 # stands under the header band, and the table under it.
@@ -112,14 +102,7 @@ def skin(E, lang, labels, button_at, color):
         E("pause_screen", None,
           E("text", {"position": _pos(pw // 2, 44), "dimensions": _pos(pw - 60, 60), "color": color(CREAM)})),
         _shop_skin(E),
-        E("survival_shop_button",
-          {"position": _pos(*SURVIVAL_SHOP_BUTTON), "dimensions": _pos(OPEN_SHOP_BUTTON, OPEN_SHOP_BUTTON)}),
     ]
-
-
-def map_shop_button(E):
-    """The map's shop button, an element of the map's skin."""
-    return E("shop", {"position": _pos(*MAP_SHOP_BUTTON), "dimensions": _pos(OPEN_SHOP_BUTTON, OPEN_SHOP_BUTTON)})
 
 
 def _card(bonus_id, on_sale):
@@ -161,49 +144,9 @@ def _shop_button(sign, state):
     return s
 
 
-def _open_shop_button(state):
-    """A basket with a coin on a sun badge; the active one lighter, the pressed one darker."""
-    n = OPEN_SHOP_BUTTON
-    s, cr = canvas.surface(n, n)
-    looks = {"normal": ((255, 226, 140), SUN), "active": ((255, 240, 190), (255, 220, 120)),
-             "selected": (SUN, SUN_DARK), "disabled": ((226, 221, 230), MIST)}
-    canvas.round_badge(cr, n, 3, *looks[state])
-    c = n / 2.0
-    ink = rgb(MIST_DARK if state == "disabled" else INK)
-    # the handle
-    cr.arc(c, c - 2, 13, math.pi, 2 * math.pi)
-    cr.set_source_rgba(*ink)
-    cr.set_line_width(3.5)
-    cr.stroke()
-    # the basket
-    cr.move_to(c - 20, c - 2)
-    cr.line_to(c + 20, c - 2)
-    cr.line_to(c + 14, c + 18)
-    cr.line_to(c - 14, c + 18)
-    cr.close_path()
-    cr.set_source_rgba(*rgb(MIST if state == "disabled" else PETAL_LIGHT))
-    cr.fill_preserve()
-    cr.set_source_rgba(*ink)
-    cr.set_line_width(2.5)
-    cr.stroke()
-    # a coin in it
-    cr.arc(c, c + 7, 6.5, 0, 2 * math.pi)
-    cr.set_source_rgba(*rgb(MIST_DARK if state == "disabled" else SUN_DARK))
-    cr.fill_preserve()
-    cr.set_source_rgba(*ink)
-    cr.set_line_width(1.5)
-    cr.stroke()
-    return s
-
-
 def generate(save, entries):
     """Draws the shop's art with screens.py's save(surface, name, *ids); adds the entries of art
     drawn elsewhere."""
-    for state in ("normal", "active", "selected", "disabled"):
-        save(_open_shop_button(state), "open_shop_%s.png" % state, "root/global_map/shop/" + state,
-             "root/survival_shop_button/" + state)
-    hole = hud.fader_hole(MAP_SHOP_HINT_ORIGIN, (MAP_SHOP_BUTTON, (OPEN_SHOP_BUTTON, OPEN_SHOP_BUTTON)))
-    save(hole, "shop_button_fader.png", "root/tutorial/shop_button_fader")
     for bonus_id in bonuses.BONUS_IDS:
         save(_card(bonus_id, True), "shop_%s.png" % bonus_id, "root/shop_screen/" + bonus_id)
         save(_card(bonus_id, False), "shop_%s_disabled.png" % bonus_id, "root/shop_screen/%s/disabled" % bonus_id)
