@@ -35,9 +35,16 @@ DIALOGS = {
     "options": (480, 460),
     "highscores": (720, 480),
     "start_location": (640, 460),
+    # Over the game: the pause, the in-game menu and the results of a level and of a game.
+    "pause_screen": (760, 140),
+    "game_menu": (420, 280),
+    "level_stat": (500, 400),
+    "level_failed": (520, 420),
+    "game_over": (500, 480),
+    "adventure_complete_screen": (600, 500),
 }
 # Dialogs without a header line of their own.
-HEADERLESS = ("message_screen", "menu_exit", "new_or_continue_game", "start_location")
+HEADERLESS = ("message_screen", "menu_exit", "new_or_continue_game", "start_location", "pause_screen", "game_menu")
 # Dialogs drawn on the panel of another of the same size.
 SAME_PANEL = {"new_or_continue_game": "menu_exit"}
 PORTRAIT = (180, 220)
@@ -303,6 +310,10 @@ def _list_box_images(path):
     return out
 
 
+# The result dialogs: their table rows (the largest they fill) and their header lines.
+RESULT_TABLES = {"level_stat": (7, 1), "level_failed": (7, 2), "game_over": (9, 1), "adventure_complete_screen": (9, 2)}
+RESULT_ROW = 30
+
 CHECK_BOXES = ("fullscreen", "acceleration", "custom_cursor", "show_how_to_screen")
 
 # Fonts the screens read under their own paths, by the house fonts of data/STYLE.md.
@@ -314,7 +325,8 @@ FONT_IDS = [
     ("root/select_user/list_box/font", "body_16"),
     ("root/new_user/edit/font", "body_16"),
     ("root/start_location/font", "body_16"),
-]
+    ("root/pause_screen/font", "menu_26"),
+] + [("root/%s/table/font" % name, "label_16") for name in RESULT_TABLES]
 
 
 def generate(data_dir):
@@ -472,7 +484,28 @@ def skin(E, lang):
           E("no", {"position": _pos(lw // 2 + 90, lh - 62)}),
           E("ok", {"position": _pos(lw // 2, lh - 62)})),
         _new_or_continue_skin(E, lang),
+        E("pause_screen", None,
+          E("text", {"position": _pos(DIALOGS["pause_screen"][0] // 2, 50),
+                     "dimensions": _pos(DIALOGS["pause_screen"][0] - 40, 40), "color": c(CREAM)})),
+        E("game_menu", None,
+          *[E(name, {"position": _pos(DIALOGS["game_menu"][0] // 2, 58 + 62 * i)})
+            for i, name in enumerate(("exit_game", "options", "cancel"))]),
+        *[_result_skin(E, name, b["ok"]) for name in RESULT_TABLES],
     ]
+
+
+def _result_skin(E, name, ok_label):
+    """A result dialog: one or two header lines, the table of label and number columns below
+    them and the OK button at the foot."""
+    w, h = DIALOGS[name]
+    rows, headers = RESULT_TABLES[name]
+    header_places = [E("header", {"position": _pos(w // 2, 18)})] if headers == 1 else [
+        E("header_1", {"position": _pos(w // 2, 14)}), E("header_2", {"position": _pos(w // 2, 74)})]
+    table_y = 92 if headers == 1 else 130
+    return E(name, None, *header_places,
+             E("table", {"position": _pos(50, table_y)},
+               E("row", {"height": str(RESULT_ROW)}), E("col_0", {"width": "250"}), E("col_1", {"width": str(w - 100 - 250)})),
+             _button_at(E, "ok", w // 2, h - 70, ok_label))
 
 
 def properties(E, lang):
