@@ -8,6 +8,7 @@
 #include "kit/sound/dsound_manager.h"
 #include "kit/util/random.h"
 #include "petalines/board/cell_grid.h"
+#include "petalines/combs/comb_icon.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/controls/level_kinds/fairy_bonds.h"
@@ -531,6 +532,22 @@ TEST(GameArt, TheGameScreenPiecesAreFoundUnderTheKeysTheControlsRead)
                         at.y + size.height <= back->GetHeight())
                 << part;
         }
+    }
+}
+
+// The buyers show their bouquets scaled from the board's flowers: the scale is in each language's
+// skin (the game stops on a missing one), and a large bouquet, three cells across, stays narrower
+// than the buyer it stands beside.
+TEST(GameArt, TheBouquetIconScaleIsShippedAndKeepsABouquetBesideItsBuyer)
+{
+    for (const char* lang : {"en", "ru"}) {
+        ShippedSkin shipped(lang);
+        velto::kit::Skin& skin = *velto::kit::skin();
+        float scale = 0;
+        ASSERT_NO_THROW(scale = read_comb_icon_scale(skin)) << lang;
+        const int cell = skin.image("root/cell_skin/simple/cell_type_1/normal")->GetWidth();
+        EXPECT_GT(scale, 0.f) << lang;
+        EXPECT_LT(scale * 3 * cell, skin.dimensions("root/bouquets/buyer_1").width) << lang;
     }
 }
 

@@ -18,6 +18,9 @@ BUYER_SIZE = (110, 128)
 ROLL_SIZE = (189, 452)
 ROLL_POSITION = (611, 0)       # the panel's place on the game screen
 COIN = 30
+# The bouquets in the buyers' balloons are drawn from the board's flowers at this scale: a large
+# bouquet (three cells across) stays about as wide as half a buyer.
+COMB_ICON_SCALE = "0.5"
 # The buyers' places on the roll, relative to the panel.
 BUYER_PLACES = [(36, 14 + i * 134) for i in range(3)]
 # The balloon frame's nine-part borders (left, top, right, bottom): the common balloon's,
