@@ -8,6 +8,8 @@
 #include "dialog_checks.h"
 #include "kit/widgets/widget.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/bonuses/bonus_inventory.h"
+#include "petalines/bonuses/bonus_shop.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/levels/level_stat.h"
 #include "petalines/screens/game_menu_screen.h"
@@ -20,6 +22,7 @@
 #include "petalines/screens/new_or_continue_screen.h"
 #include "petalines/screens/new_user_screen.h"
 #include "petalines/screens/pause_screen.h"
+#include "petalines/screens/shop_screen.h"
 #include "petalines/screens/start_location_screen.h"
 #include "petalines/screens/user_selection_screen.h"
 #include "shipped_skin.h"
@@ -46,6 +49,25 @@ struct StartSession : StartLocationSession {
 
 struct NoOptions : GameMenuSession {
     boost::shared_ptr<velto::kit::BasicScreen> make_options_screen() override { return nullptr; }
+};
+
+// A game with 100 gold whose shop sells the shears only.
+struct ShopOfGame : ShopGame {
+    ShopOfGame()
+    {
+        stat_.set_gold(100);
+        shop_.put_on_sale("cut");
+    }
+    GameStat& stat() override { return stat_; }
+    BonusShop& shop() override { return shop_; }
+    BonusInventory& bonuses() override { return inventory; }
+    std::int32_t price_of(const Bonus&) const override { return 60; }
+    void clear_new_bonus_flag() override {}
+
+    velto::petalines::GameEventsListenerList listeners;
+    GameStat stat_{listeners, {}};
+    BonusShop shop_;
+    BonusInventory inventory;
 };
 
 class MenuScreens : public ::testing::TestWithParam<const char*> {
@@ -162,6 +184,29 @@ TEST_P(MenuScreens, EveryDialogOverTheGameBuildsFromTheShippedDataAndStaysInside
         boost::shared_ptr<velto::kit::BasicScreen> screen;
         ASSERT_NO_THROW(screen = make()) << name;
         check_overlay(name, screen);
+    }
+
+    // The shop's tiles hold their pictures, numbers and buttons.
+    ShopOfGame shop_game;
+    boost::shared_ptr<ShopScreen> shop;
+    ASSERT_NO_THROW(shop = boost::make_shared<ShopScreen>(shop_game));
+    check_overlay("shop_screen", shop);
+    ShopScreen fresh(shop_game);
+    ASSERT_EQ(fresh.tile_count(), 3);
+    for (int i = 0; i < fresh.tile_count(); ++i) {
+        ShopScreen::BonusControl* tile = &fresh.tile(i);
+        SCOPED_TRACE(tile->bonus().id());
+        const auto size = tile->get_dimensions();
+        ASSERT_TRUE(tile->image());
+        for (velto::kit::Control* part : {static_cast<velto::kit::Control*>(&tile->buy_button()),
+                                          static_cast<velto::kit::Control*>(&tile->sell_button())}) {
+            const auto at = part->get_position();
+            const auto extent = part->get_dimensions();
+            EXPECT_TRUE(extent.width > 0 && at.x >= 0 && at.y >= 0 && at.x + extent.width <= size.width &&
+                        at.y + extent.height <= size.height);
+        }
+        for (const velto::kit::StringSpot* text : {&tile->count_text(), &tile->price_text()})
+            EXPECT_LE(text->get_position().x + text->get_dimensions().width, size.width);
     }
 
     // The pause draws its text itself, centred on its place: no widget to check, only the area.

@@ -18,7 +18,7 @@ import canvas
 from buyers import SKIN_TONES, _body, _face
 from canvas import panel, petal_flower, rounded_rect, save_surface, surface
 from cells import _ellipse, _fill_outline
-from style import (COMFORTAA_BOLD, CREAM, CREAM_SHADE, DUSK_TOP, INK, LEAF, MIST, MIST_DARK, OUTLINE, PETAL, PETAL_DARK,
+from style import (COMFORTAA_BOLD, CREAM, CREAM_SHADE, DUSK_TOP, INK, LEAF, LEAF_DARK, MIST, MIST_DARK, OUTLINE, PETAL, PETAL_DARK,
                    PETAL_LIGHT, RADIUS_LARGE, SUN, SUN_DARK, WHITE, rgb, skin_color)
 
 SCREEN = (800, 600)
@@ -42,9 +42,11 @@ DIALOGS = {
     "level_failed": (520, 420),
     "game_over": (500, 480),
     "adventure_complete_screen": (600, 500),
+    "shop_screen": (600, 400),
 }
 # Dialogs without a header line of their own.
-HEADERLESS = ("message_screen", "menu_exit", "new_or_continue_game", "start_location", "pause_screen", "game_menu")
+HEADERLESS = ("message_screen", "menu_exit", "new_or_continue_game", "start_location", "pause_screen", "game_menu",
+              "shop_screen")
 # Dialogs drawn on the panel of another of the same size.
 SAME_PANEL = {"new_or_continue_game": "menu_exit"}
 PORTRAIT = (180, 220)
@@ -292,6 +294,47 @@ def in_game_icon():
     return s
 
 
+def shop_background():
+    """The shop's panel with a cream tile under each bonus."""
+    w, h = DIALOGS["shop_screen"]
+    s = dialog_background(w, h, header=False)
+    cr = cairo.Context(s)
+    for i in range(3):
+        panel(cr, shop_tile_x(i), SHOP_TILES_Y, SHOP_TILE[0], SHOP_TILE[1], 14, CREAM, CREAM_SHADE, gloss=False)
+    return s
+
+
+def shop_button(sign, state):
+    """A round buy (+) or give-back (-) button on a leaf or petal badge; disabled ones are mist."""
+    s, cr = surface(SHOP_BUTTON, SHOP_BUTTON)
+    leaf = sign == "+"
+    looks = {"normal": ((190, 232, 170), LEAF) if leaf else (PETAL_LIGHT, PETAL),
+             "active": ((214, 244, 196), (190, 232, 170)) if leaf else ((255, 210, 228), PETAL_LIGHT),
+             "selected": (LEAF, LEAF_DARK) if leaf else (PETAL, PETAL_DARK),
+             "disabled": ((226, 221, 230), MIST)}
+    canvas.round_badge(cr, SHOP_BUTTON, 3, *looks[state])
+    c = SHOP_BUTTON / 2.0
+    cr.move_to(c - 9, c)
+    cr.line_to(c + 9, c)
+    if leaf:
+        cr.move_to(c, c - 9)
+        cr.line_to(c, c + 9)
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    cr.set_source_rgba(*rgb(MIST_DARK if state == "disabled" else INK))
+    cr.set_line_width(4.5)
+    cr.stroke()
+    return s
+
+
+def greyed(path):
+    """A bonus icon as the shop shows one not yet on sale: grey and faded."""
+    picture = Image.open(path).convert("RGBA")
+    r, g, b, a = picture.split()
+    grey = Image.merge("RGB", (r, g, b)).convert("L")
+    grey = grey.point(lambda v: 150 + v * 90 // 255)
+    return Image.merge("RGBA", (grey, grey, grey, a.point(lambda v: v * 3 // 4)))
+
+
 # ----------------------------------------------------------------------------------------------
 # Layout
 
@@ -314,6 +357,17 @@ def _list_box_images(path):
 RESULT_TABLES = {"level_stat": (7, 1), "level_failed": (7, 2), "game_over": (9, 1), "adventure_complete_screen": (9, 2)}
 RESULT_ROW = 30
 
+# The shop: a cream tile per bonus (the tiles write their numbers in ink), the wallet above them.
+SHOP_TILE = (160, 224)
+SHOP_TILES_Y = 78
+SHOP_BUTTON = 44    # the round buy (+) and give-back (-) buttons
+
+
+def shop_tile_x(i):
+    w = DIALOGS["shop_screen"][0]
+    gap = (w - 3 * SHOP_TILE[0]) // 4
+    return gap + i * (SHOP_TILE[0] + gap)
+
 CHECK_BOXES = ("fullscreen", "acceleration", "custom_cursor", "show_how_to_screen")
 
 # Fonts the screens read under their own paths, by the house fonts of data/STYLE.md.
@@ -326,6 +380,7 @@ FONT_IDS = [
     ("root/new_user/edit/font", "body_16"),
     ("root/start_location/font", "body_16"),
     ("root/pause_screen/font", "menu_26"),
+    ("root/shop_screen/font", "number_20"),
 ] + [("root/%s/table/font" % name, "label_16") for name in RESULT_TABLES]
 
 
@@ -346,10 +401,20 @@ def generate(data_dir):
     for state in ("normal", "active", "selected"):
         save(publisher_button(state), "publisher_%s.png" % state, "root/main_menu/publisher/%s" % state)
     for name, (w, h) in DIALOGS.items():
-        if name not in SAME_PANEL:
+        if name not in SAME_PANEL and name != "shop_screen":  # the shop's panel carries its tiles
             save(dialog_background(w, h, name not in HEADERLESS), "%s.png" % name, "root/%s/background" % name)
     entries += [("root/%s/background" % name, "screens/%s.png" % panel) for name, panel in SAME_PANEL.items()]
     save(in_game_icon(), "in_game.png", "root/highscores/in_game")
+    save(shop_background(), "shop_screen.png", "root/shop_screen/background")
+    for name, sign in (("buy", "+"), ("sell", "-")):
+        for state in ("normal", "active", "selected", "disabled"):
+            save(shop_button(sign, state), "shop_%s_%s.png" % (name, state), "root/shop_screen/%s/%s" % (name, state))
+    entries.append(("root/shop_screen/gold", "buyers/gold.png"))
+    import bonuses
+    for bid in bonuses.BONUS_IDS:
+        entries.append(("root/shop_screen/" + bid, "bonuses/%s.png" % bid))
+        save(greyed(os.path.join(data_dir, "bonuses", bid + ".png")), "shop_%s_disabled.png" % bid,
+             "root/shop_screen/%s/disabled" % bid)
     save(portrait(), "grandma.png", "root/start_location/grandma")
     save(arrow_back(), "arrow_back.png", "root/start_location/prev_back", "root/start_location/next_back")
     for name, direction in (("dialog_prev", -1), ("dialog_next", 1)):
@@ -491,7 +556,30 @@ def skin(E, lang):
           *[E(name, {"position": _pos(DIALOGS["game_menu"][0] // 2, 58 + 62 * i)})
             for i, name in enumerate(("exit_game", "options", "cancel"))]),
         *[_result_skin(E, name, b["ok"]) for name in RESULT_TABLES],
+        _shop_skin(E),
     ]
+
+
+def _shop_skin(E):
+    """The wallet at the top left, a tile per bonus (its picture, the two numbers and the buy and
+    give-back buttons inside it) and the two buttons, which the screen centres on their x."""
+    import bonuses
+    w, h = DIALOGS["shop_screen"]
+    tw, th = SHOP_TILE
+    icon_x = (tw - bonuses.ICON) // 2
+    button_y = th - SHOP_BUTTON - 14
+    tiles = [E(bid, {"position": _pos(shop_tile_x(i), SHOP_TILES_Y), "dimensions": _pos(tw, th)},
+               E("image", {"position": _pos(icon_x, 16)}),
+               E("count_text", {"position": _pos(16, 16 + bonuses.ICON + 14)}),
+               E("price_text", {"position": _pos(16, 16 + bonuses.ICON + 42)}),
+               E("buy", {"position": _pos(tw // 2 - SHOP_BUTTON - 8, button_y), "dimensions": _pos(SHOP_BUTTON, SHOP_BUTTON)}),
+               E("sell", {"position": _pos(tw // 2 + 8, button_y), "dimensions": _pos(SHOP_BUTTON, SHOP_BUTTON)}))
+             for i, bid in enumerate(("cut", "heal_all_ill", "heal_all"))]
+    return E("shop_screen", None,
+             E("money", {"position": _pos(shop_tile_x(0) + 24, 24)}),  # clear of the corner flower
+             *tiles,
+             E("ok", {"position": _pos(w // 2 - 110, h - 72)}),
+             E("cancel", {"position": _pos(w // 2 + 110, h - 72)}))
 
 
 def _result_skin(E, name, ok_label):
