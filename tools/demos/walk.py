@@ -1,0 +1,159 @@
+"""The steps the session scripts share: a player's way through the menus, the map, the lessons and
+the levels, in the game's 800 x 600 coordinates. Each step waits for the log line that shows the
+game got there, then lets the screen's fade settle before the next input."""
+import time
+
+# How long a screen's fade-in or push effect takes before it answers input.
+SETTLE = 0.9
+
+# Main menu buttons (centred at x 400).
+PLAY, SURVIVAL, HIGH_SCORES, OPTIONS, EXIT = ((400, 228 + 48 * i) for i in range(5))
+# The question whether to continue the game in progress.
+NEW_GAME, CONTINUE_GAME, BACK = (273, 361), (430, 361), (556, 361)
+# The exit question of the main menu.
+EXIT_PROGRAM = (235, 363)
+# The start dialog of a location.
+NEXT_PAGE, LETS_GO, LATER, START_OK = (645, 431), (310, 479), (491, 479), (400, 478)
+# The adventure map at its first position.
+MAP_PLACES = {"prehistory": (140, 408), "grandma_home": (400, 299), "garden": (730, 400)}
+MAP_MENU = (728, 29)
+# The game screen's menu button and the in-game menu's buttons.
+GAME_MENU = (678, 562)
+TO_MAIN_MENU, MENU_OPTIONS, MENU_BACK = (400, 230), (400, 292), (400, 354)
+# The OK of the result dialogs (level won, level lost, game over).
+RESULT_OK = (400, 442)
+
+
+def settle(game, seconds=SETTLE):
+    game.sleep(seconds)
+
+
+def new_user(game, name):
+    """From a first start (no user yet) to the main menu as the new user."""
+    game.wait_log(r"NewUserScreen::on_activated", count=1)
+    settle(game)
+    game.type(name)
+    game.shot("new_user")
+    game.expect_log(r"MainMenuScreen::on_activated", lambda: game.key("Return"))
+    settle(game, 1.5)
+
+
+def main_menu_after_start(game):
+    """From the start of a run with a known user to the main menu."""
+    game.wait_log(r"User selected: ", count=1)
+    game.wait_log(r"MainMenuScreen::on_activated", count=1)
+    settle(game, 1.5)
+
+
+def start_adventure(game, continue_game=None):
+    """Play from the main menu: a new game asks nothing; a game in progress is continued (True)
+    or started anew (False)."""
+    if continue_game is None:
+        game.expect_log(r"GlobalMapScreen::on_activated", lambda: game.click(*PLAY))
+    else:
+        game.expect_log(r"NewOrContinueGameScreen::on_activated", lambda: game.click(*PLAY))
+        settle(game)
+        game.expect_log(r"GlobalMapScreen::on_activated",
+                        lambda: game.click(*(CONTINUE_GAME if continue_game else NEW_GAME)))
+    settle(game)
+
+
+def first_start_dialog(game):
+    """A new adventure opens with the story of the first place: one page and OK."""
+    game.wait_log(r"StartLocationScreen Constructed. LocName: prehistory", count=1)
+    settle(game)
+    game.shot("story")
+    game.expect_log(r"GlobalMapScreen::on_activated", lambda: game.click(*START_OK))
+    settle(game, 1.5)
+
+
+def open_location(game, name, pages=0, go=True):
+    """Clicks a place on the map, turns its start dialog's pages and starts its next level (or
+    answers later and stays on the map)."""
+    game.expect_log(r"StartLocationScreen Constructed. LocName: " + name, lambda: game.click(*MAP_PLACES[name]))
+    settle(game)
+    answer_start_dialog(game, pages, go)
+
+
+def answer_start_dialog(game, pages=0, go=True):
+    for _ in range(pages):
+        game.click(*NEXT_PAGE)
+        settle(game, 0.6)
+    game.shot("start_dialog")
+    if go:
+        game.expect_log(r"GameScreen::on_activated", lambda: game.click(*LETS_GO))
+        settle(game, 2.5)  # the board slides in
+    else:
+        game.expect_log(r"GlobalMapScreen::on_activated", lambda: game.click(*LATER))
+        settle(game)
+
+
+def first_lesson(game):
+    """The first lesson: the taught turn, the chain, the goal, the turn the other way."""
+    settle(game, 1.5)
+    game.shot("lesson_turn")
+    game.click(420, 400)  # the marked triangle turns
+    settle(game, 2.0)
+    game.shot("lesson_chain")
+    game.click(195, 273)  # on the balloon: go on
+    settle(game, 2.5)
+    game.shot("lesson_goal")
+    game.click(312, 47)  # on the balloon: go on
+    settle(game, 1.5)
+    game.shot("lesson_back_turn")
+    game.expect_log(r"GameScreen::on_activated", lambda: game.rclick(194, 356))  # turned the other way
+    settle(game, 1.5)
+
+
+def bouquets_lesson(game):
+    """The bouquets lesson: ask the first buyer what he wants, then read the balloon."""
+    settle(game, 2.0)
+    game.shot("bouquets_lesson")
+    game.click(702, 116)  # the first buyer
+    settle(game, 1.5)
+    game.shot("bouquets_order")
+    game.expect_log(r"GameScreen::on_activated", lambda: game.click(560, 300))  # on the balloon
+    settle(game, 1.0)
+
+
+def win_level(game, last_of_location=False):
+    """Wins the level with the developer key and closes the result; the next level's start dialog
+    follows, or after the last level the place's closing story."""
+    game.expect_log(r"StatisticScreen Constructed", lambda: game.key("F11"), timeout=30)
+    settle(game, 1.0)
+    game.shot("level_won")
+    game.expect_log(r"StartLocationScreen Constructed", lambda: game.click(*RESULT_OK))
+    settle(game)
+
+
+def lose_level(game):
+    """Loses the level with the developer key (Ctrl+F11); the loss costs a life."""
+    game.expect_log(r"LevelFailedScreen Constructed|GameOverScreen Constructed",
+                    lambda: game.key("F11", "Control_L"), timeout=30)
+    settle(game, 1.0)
+    game.shot("level_lost")
+
+
+def close_location_story(game):
+    """The closing story of a won place: OK returns to the map."""
+    game.shot("place_won")
+    game.expect_log(r"GlobalMapScreen::on_activated", lambda: game.click(*START_OK))
+    settle(game, 1.5)
+
+
+def game_menu_to_main_menu(game, from_map=False):
+    """The in-game menu (or the map's menu) back to the main menu; the game is saved."""
+    game.expect_log(r"GameMenuScreen::on_activated", lambda: game.click(*(MAP_MENU if from_map else GAME_MENU)))
+    settle(game)
+    game.shot("game_menu")
+    game.expect_log(r"MainMenuScreen::on_activated", lambda: game.click(*TO_MAIN_MENU))
+    settle(game, 1.5)
+
+
+def exit_program(game):
+    """Exit from the main menu and its question: the program ends and writes its demo."""
+    game.expect_log(r"MenuExitScreen", lambda: game.click(*EXIT))
+    settle(game)
+    game.shot("exit")
+    game.click(*EXIT_PROGRAM)
+    game.close()
