@@ -15,7 +15,8 @@ EXIT_PROGRAM = (235, 363)
 # The start dialog of a location.
 NEXT_PAGE, LETS_GO, LATER, START_OK = (645, 431), (310, 479), (491, 479), (400, 478)
 # The adventure map at its first position.
-MAP_PLACES = {"prehistory": (140, 408), "grandma_home": (400, 299), "garden": (730, 400)}
+# The map scrolls to the place a won one opens: the places as they lie then.
+MAP_PLACES = {"prehistory": (140, 408), "grandma_home": (400, 299), "garden": (730, 400), "meadow": (730, 279)}
 MAP_MENU = (728, 29)
 # The game screen's menu button and the in-game menu's buttons.
 GAME_MENU = (678, 562)
@@ -116,6 +117,15 @@ def bouquets_lesson(game):
     settle(game, 1.0)
 
 
+def covered_cells_hint(game):
+    """The first weed (or cobweb) level explains itself in a balloon over the board's left side:
+    a click on the balloon starts play."""
+    settle(game, 1.5)
+    game.shot("level_hint")
+    game.click(234, 312)
+    settle(game, 1.0)
+
+
 def win_level(game, last_of_location=False):
     """Wins the level with the developer key and closes the result; the next level's start dialog
     follows, or after the last level the place's closing story."""
@@ -139,6 +149,28 @@ def close_location_story(game):
     game.shot("place_won")
     game.expect_log(r"GlobalMapScreen::on_activated", lambda: game.click(*START_OK))
     settle(game, 1.5)
+
+
+def shop_hint(game):
+    """The first visit of the map with the shop open shows where it is: a click on the balloon."""
+    settle(game, 1.0)
+    game.shot("shop_hint")
+    game.click(547, 312)
+    settle(game, 1.5)
+
+
+def win_location(game, name, levels, pages=0, lessons=None):
+    """Plays a place from the map to its closing story: each level started from its start dialog
+    (the first one's pages turned), its lesson (by level index) played, and won."""
+    lessons = lessons or {}
+    open_location(game, name, pages)
+    for index in range(levels):
+        if index:
+            answer_start_dialog(game)
+        if index in lessons:
+            lessons[index](game)
+        win_level(game)
+    close_location_story(game)
 
 
 def game_menu_to_main_menu(game, from_map=False):

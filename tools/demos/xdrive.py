@@ -110,6 +110,9 @@ class _X:
         return picture
 
 
+_running = []
+
+
 class Game:
     """One run of the program with a user-data folder of its own."""
 
@@ -139,6 +142,7 @@ class Game:
         self.process = subprocess.Popen([self.program] + self.args, env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.started = time.monotonic()
+        _running.append(self)
         self.echo("started %s (pid %d), user data in %s" % (self.program, self.process.pid, self.data_folder))
         self.wait_until(lambda: os.path.exists(self.log_file) and os.stat(self.log_file).st_mtime_ns != before
                         and "Petalines starting" in self.log_text(), 30, "the program's log to start")
@@ -180,11 +184,14 @@ class Game:
         """The log's error lines."""
         return [line for line in self.log_text().splitlines() if re.search(r"\] error:|^\[exception\]", line)]
 
-    def fail(self, message):
-        self.shot("failure")
+    def kill(self):
         if self.process is not None and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+
+    def fail(self, message):
+        self.shot("failure")
+        self.kill()
         raise DriveError(message)
 
     def close(self, timeout=60):
@@ -308,7 +315,12 @@ def run(script):
     started = time.monotonic()
     try:
         script()
-    except DriveError as e:
+    except BaseException as e:
+        # A fault of the script itself ends the game too: no window is left behind.
+        for game in _running:
+            game.kill()
+        if not isinstance(e, DriveError):
+            raise
         print("FAILED: %s" % e, file=sys.stderr)
         sys.exit(1)
     print("session done in %.1f s" % (time.monotonic() - started))
