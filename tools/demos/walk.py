@@ -21,6 +21,11 @@ MAP_MENU = (728, 29)
 # The game screen's menu button and the in-game menu's buttons.
 GAME_MENU = (678, 562)
 TO_MAIN_MENU, MENU_OPTIONS, MENU_BACK = (400, 230), (400, 292), (400, 354)
+# The map's shop button (the shop hint's opening at (650, 380)), clicked clear of the garden's spot,
+# which lies over the button's upper right once Grandma's home is won; and the shop: the first
+# tile's buy button, apply and leave.
+MAP_SHOP = (665, 470)
+SHOP_BUY_FIRST, SHOP_APPLY, SHOP_LEAVE = (180, 366), (290, 442), (510, 442)
 # The OK of the result dialogs (level won, level lost, game over).
 RESULT_OK = (400, 442)
 
