@@ -111,6 +111,7 @@ class _X:
 
 
 _running = []
+_shots = [0]  # numbered across the runs of one session
 
 
 class Game:
@@ -127,7 +128,6 @@ class Game:
         self.runtime = None
         self.started = None
         self._x = None
-        self._shot_count = 0
 
     # --- the program -----------------------------------------------------------------------
 
@@ -261,9 +261,9 @@ class Game:
         if not self.shots or self._x is None:
             return
         os.makedirs(self.shots, exist_ok=True)
-        self._shot_count += 1
+        _shots[0] += 1
         try:
-            self.picture().save(os.path.join(self.shots, "%02d_%s.png" % (self._shot_count, name)))
+            self.picture().save(os.path.join(self.shots, "%02d_%s.png" % (_shots[0], name)))
         except Exception as e:  # a missing PIL costs the pictures only
             self.echo("no screenshot: %s" % e)
 
