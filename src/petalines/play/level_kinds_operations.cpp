@@ -1,6 +1,7 @@
 #include "petalines/play/level_kinds_operations.h"
 
 #include "petalines/game/game.h"
+#include "petalines/levels/kinds/kind_services.h"
 #include "petalines/levels/level.h"
 #include "petalines/levels/level_factory.h"
 
@@ -8,9 +9,12 @@ namespace velto::petalines {
 
 namespace {
 
+// The game's own statistics and survival time: the survival clock reads the time, its drain and the
+// puzzle's bonus points the game's gold and points.
 std::unique_ptr<Level> make_kind_level(Game& game, const std::string& location, std::int32_t index)
 {
-    return level_factory(&game, game.levels_desc(), location, index);
+    const LevelsDesc& levels = game.levels_desc();
+    return level_factory(&game, levels, location, index, game_kind_services(game.stat(), levels));
 }
 
 // Saving lands the comb flights in the air, so the record is written from the level itself.
