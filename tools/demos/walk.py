@@ -26,8 +26,9 @@ TO_MAIN_MENU, MENU_OPTIONS, MENU_BACK = (400, 230), (400, 292), (400, 354)
 # tile's buy button, apply and leave.
 MAP_SHOP = (665, 470)
 SHOP_BUY_FIRST, SHOP_APPLY, SHOP_LEAVE = (180, 366), (290, 442), (510, 442)
-# The OK of the result dialogs (level won, level lost, game over).
+# The OK of the result dialogs (level won, level lost) and of the game over.
 RESULT_OK = (400, 442)
+GAME_OVER_OK = (400, 472)
 
 
 def settle(game, seconds=SETTLE):
@@ -129,6 +130,24 @@ def covered_cells_hint(game):
     game.shot("level_hint")
     game.click(234, 312)
     settle(game, 1.0)
+
+
+def wait_dismissing_hints(game, pattern, timeout):
+    """Waits for one more log line matching the pattern while closing every hint balloon that
+    shows meanwhile (the hints of play come when the board makes them: an order, a bouquet, an
+    ill or dead flower, a butterfly)."""
+    target = game.log_count(pattern) + 1
+    end = time.monotonic() + timeout
+    while game.log_count(pattern) < target:
+        if time.monotonic() > end:
+            game.fail("timed out after %.0f s waiting for %r in the log" % (timeout, pattern))
+        at = game.find_balloon()
+        if at and game.log_count(pattern) < target:
+            game.shot("hint")
+            game.click(*at)
+            settle(game, 1.2)
+        else:
+            game.sleep(0.5)
 
 
 def win_level(game, last_of_location=False):

@@ -256,6 +256,28 @@ class Game:
         """The colour at a place of the game's screen."""
         return self.picture().getpixel(self.to_screen(x, y))
 
+    def find_balloon(self, picture=None):
+        """Where a hint balloon shows (the plain cream of its frame, (255, 253, 248), in long runs),
+        as a point inside it in the game's coordinates; None without one."""
+        picture = picture or self.picture()
+        w, h = picture.size
+        pixels = picture.load()
+        box = None
+        for y in range(0, h, 6):
+            run = 0
+            for x in range(w):
+                r, g, b = pixels[x, y][:3]
+                if r >= 253 and 251 <= g <= 255 and 245 <= b <= 250 and r - b >= 4:
+                    run += 1
+                    if run >= 60:
+                        x0 = x - run + 1
+                        box = (min(box[0], x0), min(box[1], y), max(box[2], x), max(box[3], y)) if box else (x0, y, x, y)
+                else:
+                    run = 0
+        if not box or box[3] - box[1] < 40:
+            return None
+        return (int((box[0] + box[2]) / 2 * GAME_W / w), int((box[1] + box[3]) / 2 * GAME_H / h))
+
     def shot(self, name):
         """Writes a screenshot to the folder PETALINES_DRIVE_SHOTS names, when it does."""
         if not self.shots or self._x is None:
@@ -271,27 +293,29 @@ class Game:
 class Cheats:
     """Turns on the game screen's developer keys (F11 wins the level, Ctrl+F11 loses it, G adds
     gold) for the runs inside the with-block, through "debug/@cheats_enable" of the application
-    configuration beside the program, and puts the file back as it was afterwards. A replay of a
-    demo recorded this way needs the same setting."""
+    configuration beside the program, and puts the file back as it was afterwards; with survival,
+    also "debug/@survival_always_enabled", which opens survival to a new player. A replay of a
+    demo recorded this way needs the same settings."""
 
-    def __init__(self, program):
+    def __init__(self, program, survival=False):
         self.path = os.path.join(os.path.dirname(os.path.abspath(program)), "config", "config.cfg.xml")
+        self.switches = ["cheats_enable"] + (["survival_always_enabled"] if survival else [])
         self.saved = None
 
     def __enter__(self):
         with open(self.path, "rb") as f:
             self.saved = f.read()
         text = self.saved.decode("latin-1")
-        if re.search(r'cheats_enable="(true|1)"', text):
-            return self
-        if 'cheats_enable="' in text:
-            text = re.sub(r'cheats_enable="[^"]*"', 'cheats_enable="true"', text)
-        elif "<debug" in text:
-            text = text.replace("<debug", '<debug cheats_enable="true"', 1)
-        else:
-            text = text.replace("</root>", '  <debug cheats_enable="true"/>\n</root>', 1)
-        with open(self.path, "wb") as f:
-            f.write(text.encode("latin-1"))
+        for name in self.switches:
+            if '%s="' % name in text:
+                text = re.sub(r'%s="[^"]*"' % name, '%s="true"' % name, text)
+            elif "<debug" in text:
+                text = text.replace("<debug", '<debug %s="true"' % name, 1)
+            else:
+                text = text.replace("</root>", '  <debug %s="true"/>\n</root>' % name, 1)
+        if text.encode("latin-1") != self.saved:
+            with open(self.path, "wb") as f:
+                f.write(text.encode("latin-1"))
         return self
 
     def __exit__(self, *exc):
