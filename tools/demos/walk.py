@@ -21,6 +21,13 @@ MAP_MENU = (728, 29)
 # The game screen's menu button and the in-game menu's buttons.
 GAME_MENU = (678, 562)
 TO_MAIN_MENU, MENU_OPTIONS, MENU_BACK = (400, 230), (400, 292), (400, 354)
+# The options dialog: the two volume sliders (their left and right ends), the garden cursor's box,
+# OK and cancel.
+MUSIC_LOW, SOUND_HALF = (290, 191), (400, 261)
+GARDEN_CURSOR = (274, 406)
+OPTIONS_OK, OPTIONS_CANCEL = (309, 470), (491, 470)
+# The high scores' OK.
+HIGH_SCORES_OK = (400, 542)
 # The map's shop button (the shop hint's opening at (650, 380)), clicked clear of the garden's spot,
 # which lies over the button's upper right once Grandma's home is won; and the shop: the first
 # tile's buy button, apply and leave.
