@@ -27,7 +27,7 @@ MUSIC_LOW, SOUND_HALF = (290, 191), (400, 261)
 GARDEN_CURSOR = (274, 406)
 OPTIONS_OK, OPTIONS_CANCEL = (309, 470), (491, 470)
 # The high scores' OK.
-HIGH_SCORES_OK = (400, 542)
+HIGH_SCORES_OK = (400, 487)
 # The map's shop button (the shop hint's opening at (650, 380)), clicked clear of the garden's spot,
 # which lies over the button's upper right once Grandma's home is won; and the shop: the first
 # tile's buy button, apply and leave.
