@@ -53,7 +53,7 @@ class _X:
         x.XGetImage.restype = ctypes.c_void_p
         x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                 ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x.XDestroyImage = None  # a macro in Xlib; images are released through their own function
+        x.XFree.argtypes = [ctypes.c_void_p]  # XDestroyImage is a macro: the image is freed piece by piece
         t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         t.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         t.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
@@ -105,8 +105,8 @@ class _X:
         data = ctypes.string_at(img.data, img.bytes_per_line * self.height)
         picture = Image.frombuffer("RGB", (self.width, self.height), data, "raw", "BGRX", img.bytes_per_line, 1)
         picture = picture.copy()
-        self.x.XFree(ctypes.c_void_p(img.data))
-        self.x.XFree(ctypes.c_void_p(p))
+        self.x.XFree(img.data)
+        self.x.XFree(p)
         return picture
 
 
@@ -127,6 +127,7 @@ class Game:
         self.process = None
         self.runtime = None
         self.started = None
+        self.wall_started = None
         self._x = None
 
     # --- the program -----------------------------------------------------------------------
@@ -142,11 +143,16 @@ class Game:
         self.process = subprocess.Popen([self.program] + self.args, env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.started = time.monotonic()
+        self.wall_started = time.time() - 1  # file times may be a little coarser than the clock
         _running.append(self)
         self.echo("started %s (pid %d), user data in %s" % (self.program, self.process.pid, self.data_folder))
         self.wait_until(lambda: os.path.exists(self.log_file) and os.stat(self.log_file).st_mtime_ns != before
                         and "Petalines starting" in self.log_text(), 30, "the program's log to start")
         return self
+
+    def demo_file(self):
+        """The demo the run records, written when the program closes."""
+        return os.path.join(self.data_folder, "Veltomark", "Petalines", "kitapp.dmo")
 
     def log_text(self):
         try:
@@ -208,6 +214,9 @@ class Game:
         errors = self.errors()
         if errors:
             raise DriveError("the log has errors:\n" + "\n".join(errors))
+        demo = self.demo_file()
+        if not os.path.exists(demo) or os.stat(demo).st_mtime < self.wall_started:
+            raise DriveError("the run wrote no demo: " + demo)
         self.echo("closed after %.1f s" % (time.monotonic() - self.started))
 
     # --- input, in the game's coordinates -----------------------------------------------------
