@@ -8,10 +8,14 @@
 #include "kit/sound/dsound_manager.h"
 #include "kit/util/random.h"
 #include "petalines/board/cell_grid.h"
+#include "petalines/buyers/buyer_balloon.h"
+#include "petalines/combs/comb_icon.h"
+#include "petalines/combs/comb_shapes.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/controls/level_kinds/fairy_bonds.h"
 #include "petalines/controls/level_kinds/fairy_control.h"
+#include "petalines/levels/level.h"
 #include "petalines/levels/levels_desc.h"
 #include "petalines/view/back_board_image.h"
 #include "petalines/view/cell_skin.h"
@@ -19,6 +23,8 @@
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/animation_spot.h"
+#include "velto/kit/gui/spots/static_image.h"
+#include "velto/kit/gui/tooltips/tooltip.h"
 #include "velto/kit/resources/resource_manager.h"
 
 #include <boost/make_shared.hpp>
@@ -70,6 +76,7 @@ std::vector<std::string> size_sets(const std::string& lang)
     return sets;
 }
 
+using data_test::LanguageProperties;
 using data_test::ShippedSkin;
 
 std::string sizes_text(const Kit::ImagePtr& image)
@@ -530,6 +537,50 @@ TEST(GameArt, TheGameScreenPiecesAreFoundUnderTheKeysTheControlsRead)
             EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + size.width <= back->GetWidth() &&
                         at.y + size.height <= back->GetHeight())
                 << part;
+        }
+    }
+}
+
+// The buyers show their bouquets drawn from the board's flowers at the skin's scale (the game
+// stops on a missing one) in a balloon above and left of the buyer: the balloon of every bouquet
+// shape, and of the buyer's question, stays on the screen for each buyer's place.
+TEST(GameArt, EveryBuyersBalloonStaysOnTheScreen)
+{
+    for (const char* lang : {"en", "ru"}) {
+        ShippedSkin shipped(lang);
+        LanguageProperties properties(lang);
+        velto::kit::Skin& skin = *velto::kit::skin();
+        ASSERT_NO_THROW(read_comb_icon_scale(skin)) << lang;
+        CellSkin cells;
+        cells.load("simple", size_sets(lang).front(), {20, 90}, {560, 480});
+        CombIconSkin icons = comb_icon_skin_of(cells);
+        icons.scale = read_comb_icon_scale(skin);
+        const CellType kinds[] = {CellType(0), CellType(1), CellType(2)};
+        std::vector<std::pair<std::string, Kit::ImagePtr>> pictures = {
+            {"small", render_comb_icon(SmallComb::icon_model(), kinds, icons)},
+            {"quadro", render_comb_icon(QuadroComb::icon_model(), kinds, icons)},
+            {"penta", render_comb_icon(PentaComb::icon_model(), kinds, icons)},
+            {"large", render_comb_icon(LargeComb::icon_model(), kinds, icons)}};
+        const Kit::FontPtr font = skin.font("root/buyers/font");
+        const std::wstring question = skin.text("root/tooltips/@bouquet_order");
+        auto text = boost::make_shared<Kit::MemoryImage>();
+        text->Create(font->StringWidth(question), font->GetHeight());
+        pictures.push_back({"question", text});
+        const auto panel = skin.position("root/bouquets");
+        for (const auto& [name, picture] : pictures) {
+            auto content = boost::make_shared<velto::kit::StaticImage>(std::string(),
+                                                                       velto::kit::lang_property_manager_id);
+            content->set_image(boost::dynamic_pointer_cast<Kit::MemoryImage>(picture));
+            velto::kit::Tooltip frame(buyer_balloon_style, content, velto::kit::common_property_manager_id);
+            frame.layout();
+            for (int n = 1; n <= 3; ++n) {
+                const std::string place = "root/bouquets/buyer_" + std::to_string(n);
+                const auto buyer = skin.position(place);
+                const auto at = place_balloon({panel.x + buyer.x, panel.y + buyer.y}, skin.dimensions(place).width,
+                                              frame.get_dimensions(), frame.get_border_right());
+                EXPECT_TRUE(at.x >= 0 && at.y >= 0)
+                    << lang << " " << name << " above buyer " << n << " at " << at.x << "," << at.y;
+            }
         }
     }
 }

@@ -1,17 +1,28 @@
-// The menu screens over the shipped data of each language: every screen builds from the shipped
-// skin, texts and language properties without a missing key, every widget it places lies inside
+// The menu screens and the dialogs over the game (pause, in-game menu, the results of a level and
+// of a game) over the shipped data of each language: every screen builds from the shipped skin,
+// texts and language properties without a missing key, every widget it places lies inside
 // its dialog, apart from the others, and the dialog on the screen, the pieces read through optional
 // look-ups (check boxes, sliders, page arrows, the publisher badge) exist, and the drawn dialog
 // covers its area.
 #include "../petalines/screens/menu_fixture.h"
 #include "dialog_checks.h"
 #include "kit/widgets/widget.h"
+#include "petalines/board/game_events_listener_list.h"
+#include "petalines/bonuses/bonus_inventory.h"
+#include "petalines/bonuses/bonus_shop.h"
+#include "petalines/game/game_stat.h"
+#include "petalines/levels/level_stat.h"
+#include "petalines/screens/game_menu_screen.h"
+#include "petalines/screens/game_services.h"
 #include "petalines/screens/high_score_screen.h"
+#include "petalines/screens/level_result_dialogs.h"
 #include "petalines/screens/main_menu_screen.h"
 #include "petalines/screens/menu_exit_screen.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/screens/new_or_continue_screen.h"
 #include "petalines/screens/new_user_screen.h"
+#include "petalines/screens/pause_screen.h"
+#include "petalines/screens/shop_screen.h"
 #include "petalines/screens/start_location_screen.h"
 #include "petalines/screens/user_selection_screen.h"
 #include "shipped_skin.h"
@@ -34,6 +45,29 @@ struct StartSession : StartLocationSession {
     User* current_user() override { return &user; }
     void switch_level(const std::string&, std::int32_t) override {}
     User user;
+};
+
+struct NoOptions : GameMenuSession {
+    boost::shared_ptr<velto::kit::BasicScreen> make_options_screen() override { return nullptr; }
+};
+
+// A game with 100 gold whose shop sells the shears only.
+struct ShopOfGame : ShopGame {
+    ShopOfGame()
+    {
+        stat_.set_gold(100);
+        shop_.put_on_sale("cut");
+    }
+    GameStat& stat() override { return stat_; }
+    BonusShop& shop() override { return shop_; }
+    BonusInventory& bonuses() override { return inventory; }
+    std::int32_t price_of(const Bonus&) const override { return 60; }
+    void clear_new_bonus_flag() override {}
+
+    velto::petalines::GameEventsListenerList listeners;
+    GameStat stat_{listeners, {}};
+    BonusShop shop_;
+    BonusInventory inventory;
 };
 
 class MenuScreens : public ::testing::TestWithParam<const char*> {
@@ -122,6 +156,74 @@ TEST_P(MenuScreens, EveryMenuDialogBuildsFromTheShippedDataAndStaysInsideItsBack
         ASSERT_NO_THROW(screen = make()) << name;
         check_overlay(name, screen);
     }
+}
+
+TEST_P(MenuScreens, EveryDialogOverTheGameBuildsFromTheShippedDataAndStaysInsideItsBackground)
+{
+    // Statistics that fill every row a dialog can show.
+    LevelStat level;
+    level.add_points(12345);
+    level.add_gold(40);
+    level.add_turn();
+    level.raise_max_avalanche(4);
+    level.add_comb();
+    level.add_butterfly();
+    level.set_time(3725);
+    velto::petalines::GameEventsListenerList listeners;
+    GameStat game(listeners, {});
+    game.add_level_stat(level);
+    NoOptions options;
+    const std::vector<std::pair<std::string, std::function<boost::shared_ptr<velto::kit::BasicScreen>()>>> dialogs = {
+        {"game_menu", [&] { return boost::make_shared<GameMenuScreen>(options); }},
+        {"level_stat", [&] { return boost::make_shared<LevelStatScreen>(level); }},
+        {"level_failed", [&] { return boost::make_shared<LevelFailedScreen>(level, 2); }},
+        {"game_over", [&] { return boost::make_shared<GameOverScreen>(game); }},
+        {"adventure_complete_screen", [&] { return boost::make_shared<AdventureCompleteScreen>(game); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        boost::shared_ptr<velto::kit::BasicScreen> screen;
+        ASSERT_NO_THROW(screen = make()) << name;
+        check_overlay(name, screen);
+    }
+
+    // The shop's tiles hold their pictures, numbers and buttons.
+    ShopOfGame shop_game;
+    boost::shared_ptr<ShopScreen> shop;
+    ASSERT_NO_THROW(shop = boost::make_shared<ShopScreen>(shop_game));
+    check_overlay("shop_screen", shop);
+    ShopScreen fresh(shop_game);
+    ASSERT_EQ(fresh.tile_count(), 3);
+    for (int i = 0; i < fresh.tile_count(); ++i) {
+        ShopScreen::BonusControl* tile = &fresh.tile(i);
+        SCOPED_TRACE(tile->bonus().id());
+        const auto size = tile->get_dimensions();
+        ASSERT_TRUE(tile->image());
+        for (velto::kit::Control* part : {static_cast<velto::kit::Control*>(&tile->buy_button()),
+                                          static_cast<velto::kit::Control*>(&tile->sell_button())}) {
+            const auto at = part->get_position();
+            const auto extent = part->get_dimensions();
+            EXPECT_TRUE(extent.width > 0 && at.x >= 0 && at.y >= 0 && at.x + extent.width <= size.width &&
+                        at.y + extent.height <= size.height);
+        }
+        for (const velto::kit::StringSpot* text : {&tile->count_text(), &tile->price_text()})
+            EXPECT_LE(text->get_position().x + text->get_dimensions().width, size.width);
+    }
+
+    // The pause draws its text itself, centred on its place: no widget to check, only the area.
+    boost::shared_ptr<PauseScreen> pause;
+    ASSERT_NO_THROW(pause = boost::make_shared<PauseScreen>(system));
+    system.push_overlay(pause);
+    frame(3);
+    const Kit::WidgetContainer* dialog = pause->control()->get_widget();
+    EXPECT_TRUE(dialog->mWidth > 0 && dialog->mX >= 0 && dialog->mX + dialog->mWidth <= 800 && dialog->mY >= 0 &&
+                dialog->mY + dialog->mHeight <= 600);
+    velto::kit::Skin& skin = *velto::kit::skin();
+    const auto place = skin.position("root/pause_screen/text");
+    const auto area = skin.dimensions("root/pause_screen/text");
+    const auto text = skin.font("root/pause_screen/font")->StringWidth(skin.text("root/pause_screen/@text"));
+    EXPECT_TRUE(text <= area.width && place.x - area.width / 2 >= 0 && place.x + area.width / 2 <= dialog->mWidth &&
+                place.y + area.height <= dialog->mHeight)
+        << text << " wide in " << area.width << " at " << place.x << "," << place.y;
 }
 
 TEST_P(MenuScreens, TheNewGameConfirmationHasItsQuestionAndFitsItsDialog)

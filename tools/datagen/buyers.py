@@ -18,8 +18,12 @@ BUYER_SIZE = (110, 128)
 ROLL_SIZE = (189, 452)
 ROLL_POSITION = (611, 0)       # the panel's place on the game screen
 COIN = 30
-# The buyers' places on the roll, relative to the panel.
-BUYER_PLACES = [(36, 14 + i * 134) for i in range(3)]
+# The bouquets in the buyers' balloons are drawn from the board's flowers at this scale: a large
+# bouquet (three cells across) stays narrower than half a buyer and its balloon on the screen.
+COMB_ICON_SCALE = "0.4"
+# The buyers' places on the roll, relative to the panel: the first stands low enough for the
+# balloon over his head to stay on the screen (the pictures' clear margins may overlap).
+BUYER_PLACES = [(36, 52 + i * 124) for i in range(3)]
 # The balloon frame's nine-part borders (left, top, right, bottom): the common balloon's, whose
 # tail lies in the bottom-right corner as well.
 BUYER_BALOON_BORDER = art.BALOON_BORDER

@@ -187,8 +187,7 @@ def skin(lang):
              E("back_board", {"position": "0,0", "dimensions": "800,600"}),
              select_bonus_control(),
              bouquets(),
-             # The combs the buyers order show in their balloons at half the board's size.
-             E("combs", {"scale": "0.5"}),
+             E("combs", {"scale": buyers.COMB_ICON_SCALE}),
              butterfly(),
              E("loading", None,
                E("progress", {"position": "%d,%d" % ((800 - progress_w) // 2, 250)}),

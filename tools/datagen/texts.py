@@ -63,7 +63,7 @@ GAME_TEXTS = {
                                     "Открыт режим выживания! Загляните в главное меню: сколько вы продержитесь?"),
     "root/rotate_ill_warning/@text": ("Moving an ill flower kills it. Turn them anyway?",
                                       "Больной цветок от поворота погибнет. Всё равно повернуть?"),
-    "root/pause_screen/@text": ("Pause. Press Space to go on.", "Пауза. Нажмите пробел, чтобы продолжить."),
+    "root/pause_screen/@text": ("Pause. Press Space to go on.", "Пауза. Пробел — дальше."),
     "root/options/@title": ("Options", "Настройки"),
     "root/options/music_volume/@text": ("Music", "Музыка"),
     "root/options/sound_volume/@text": ("Sounds", "Звуки"),

@@ -1,0 +1,35 @@
+#!/usr/bin/python3
+"""A new player wins the first places of the adventure: Grandma's home (the first lesson, then
+the bouquets lesson on its second level), the shop's hint on the map, the garden, and starts the
+first level of the third place, the meadow. Levels are won with the developer key F11 (the
+application configuration's "debug/@cheats_enable" is turned on for the run). The game menu leads
+back to the main menu, where the program is closed."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import walk  # noqa: E402
+import xdrive  # noqa: E402
+
+
+def session(program, data_folder):
+    with xdrive.Cheats(program):
+        game = xdrive.Game(program, data_folder).start()
+        walk.new_user(game, "bella")
+        walk.start_adventure(game)
+        walk.first_start_dialog(game)
+        walk.win_location(game, "grandma_home", 3, pages=2,
+                          lessons={0: walk.first_lesson, 1: walk.bouquets_lesson})
+        walk.shop_hint(game)
+        walk.win_location(game, "garden", 3, lessons={0: walk.covered_cells_hint})
+        game.shot("map_after_garden")
+        walk.open_location(game, "meadow")
+        walk.covered_cells_hint(game)
+        game.shot("meadow")
+        walk.game_menu_to_main_menu(game)
+        walk.exit_program(game)
+
+
+if __name__ == "__main__":
+    args = xdrive.main_args(__doc__)
+    xdrive.run(lambda: session(args.program, args.data_folder))
