@@ -1,7 +1,7 @@
 // Demos of the real game, recorded in a real window with synthetic input (tools/demos/), replayed
 // headless with the shipped data: every replay reaches the end of its demo without diverging,
 // ends cleanly with a log free of errors, leaves the user's files the recorded run left, and
-// a second replay does all of it alike.
+// a second replay, with the data set packed into its archive, does all of it alike.
 //
 // Each demo NAME is three things in this folder: NAME.dmo, NAME.end/ (the user's files the
 // recorded run left, below "Veltomark/Petalines/", with that folder's path written as
@@ -159,16 +159,22 @@ struct Replay {
     std::map<std::string, std::string> files;
 };
 
+// How the data set lies beside the program: the folders of the source tree, as the build lays
+// them out by default and the demos are recorded, or packed into the archive.
+enum class Layout { loose, packed };
+
 // The demo replayed by a fresh copy of the program with the shipped data, in a fresh user folder.
-Replay replay(const std::string& name, const Expectation& expectation)
+Replay replay(const std::string& name, const Expectation& expectation, Layout layout)
 {
     test_support::TempDir dir;
     Program program(dir);
-    // The data set laid out as the build lays it out by default, where the demos are recorded:
-    // data/ and xml/ of the source tree beside the program, and copies of the shipped documents
-    // the program may write back.
-    for (const char* linked : {"data", "xml"})
-        fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / linked, dir.file(std::string("bin/") + linked));
+    if (layout == Layout::packed)
+        fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+    else
+        for (const char* linked : {"data", "xml"})
+            fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / linked,
+                                         dir.file(std::string("bin/") + linked));
+    // Copies of the shipped documents the program may write back.
     for (const char* shipped : {"config", "publisher"})
         fs::copy(fs::path(PETALINES_SOURCE_DIR) / shipped, dir.file(std::string("bin/") + shipped),
                  fs::copy_options::recursive);
@@ -198,15 +204,15 @@ Replay replay(const std::string& name, const Expectation& expectation)
     return r;
 }
 
-// The lines of the log's entries that say what the game did ("[] ..."), in their order. The
-// memory the resources hold at exit is left out: images are decoded when first drawn, and a
-// replay draws a frame a second of real time.
+// The lines of the log's entries that say what the game did ("[] ..."), in their order. Left out:
+// the archive mounted (by the layout), and the memory the resources hold at exit (images are
+// decoded when first drawn, and a replay draws a frame a second of real time).
 std::vector<std::string> game_lines(const std::string& log)
 {
     std::vector<std::string> lines;
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("[] ", 0) == 0 && line.rfind("[] Kit::Resource", 0) != 0)
+        if (line.rfind("[] ", 0) == 0 && line.rfind("[] Kit::Resource", 0) != 0 && line.rfind("[] Archive ", 0) != 0)
             lines.push_back(line);
     return lines;
 }
@@ -232,7 +238,7 @@ TEST_P(DemoReplay, ReplaysToItsEndTwiceAlikeAndLeavesTheRecordedState)
     const std::map<std::string, std::string> recorded = files_below(demo_dir / (name + ".end"));
     ASSERT_FALSE(recorded.empty()) << "no recorded end state " << name << ".end/";
 
-    const Replay first = replay(name, expectation);
+    const Replay first = replay(name, expectation, Layout::loose);
     ASSERT_EQ(first.exit_code, 0) << first.log << first.debug_output;
     EXPECT_EQ(error_lines(first.log), std::vector<std::string>{}) << first.log;
     // The whole demo was played, to the update at which the recording ended.
@@ -255,7 +261,9 @@ TEST_P(DemoReplay, ReplaysToItsEndTwiceAlikeAndLeavesTheRecordedState)
     for (const auto& [path, bytes] : first.files)
         EXPECT_TRUE(recorded.count(path)) << "the replay left " << path << ", the recorded run did not";
 
-    const Replay second = replay(name, expectation);
+    // The second replay reads the data set from the archive: a file the game read only from the
+    // disk would show here.
+    const Replay second = replay(name, expectation, Layout::packed);
     EXPECT_EQ(second.exit_code, first.exit_code);
     EXPECT_TRUE(second.files == first.files) << "the second replay left other files";
     // The game did the same things in the same order.
