@@ -3,6 +3,8 @@
 //
 // PETALINES_QUIT_AFTER_FRAMES=n closes the window after n presented frames, so that headless runs
 // (smoke tests, CI) start, run the loop and end on their own.
+// PETALINES_DEMO_TO_END=1 plays a demo ("-play") at full speed to its end, drawing a frame a
+// second (the demo key "M" from the first update), so that replays in tests take no real time.
 //
 // The exit status is 0 after a normal run and not 0 when an error ended the program (no display,
 // no working 3D renderer, a demo that cannot be played, a bad PETALINES_QUIT_AFTER_FRAMES).
@@ -54,5 +56,6 @@ int main(int, char**)
     }
     // Frames then reuse the heap's pages instead of faulting in fresh ones.
     platform::keep_freed_heap_memory();
-    return velto::petalines::run_game(frames);
+    const char* to_end = std::getenv("PETALINES_DEMO_TO_END");
+    return velto::petalines::run_game(frames, to_end && std::strcmp(to_end, "1") == 0);
 }

@@ -62,6 +62,8 @@ bool KitAppBase::WriteRegistryValue(const std::string& value_name, int type, con
     if (IsDemoPlaying()) {
         if (mCloseRequested)
             return true;
+        if (!ExpectDemoRecord(12, "a registry write"))
+            return false;
         PeekDemoCommand();
         mDemoNeedsHeader = true;
         return mDemoBuffer.ReadBits(1, false) == 1;
@@ -123,7 +125,7 @@ bool KitAppBase::ReadRegistryValue(const std::string& value_name, int* type, BYT
 
 bool KitAppBase::ReplayRegistryRead(int* type, BYTE* data, int* length)
 {
-    if (mCloseRequested)
+    if (mCloseRequested || !ExpectDemoRecord(11, "a registry read"))
         return false;
     PeekDemoCommand();
     mDemoNeedsHeader = true;

@@ -47,6 +47,11 @@ enum UpdateState {
     UPDATESTATE_FINISHED = 3,
 };
 
+// The exit status of a program whose demo replay diverged from the recording.
+constexpr int kDemoDivergedExitCode = 3;
+// The demo value that marks a recording made with state checks.
+constexpr const char* kDemoStateChecksValue = "demo/@state_checks";
+
 // Timer of the main window, started with every window at the frame time.
 constexpr std::uintptr_t APP_FRAME_TIMER_ID = 100;
 
@@ -193,6 +198,13 @@ public:
 
     // Loop.
     void UpdateTime();
+    // Demo fast-forward (jump target or run to end), in both schedulers: the sound is muted for
+    // it, a frame is drawn once a second (or at once after a single step), and the mute is let
+    // go when it ends.
+    bool IsDemoFastForward() const;
+    void BeginFastForwardPass();
+    bool FastForwardDrawDue();
+    void EndFastForward();
     void ProcessSafeDeleteList();
 
     // Window.
@@ -229,6 +241,25 @@ public:
     bool FindDemoValue(const std::string& name, std::string& text) const;
     // Text from outside (the clipboard) as a played demo recorded it.
     std::string SyncDemoText(const std::string& text);
+    // State checks (app_demo_check.cpp). While recording, a synchronised block holding the state
+    // digest (the 15-bit generator's state and the label, which names the moment) is written, and
+    // the demo is marked as carrying checks. A replay of a marked demo compares its own digest
+    // with the recorded one; a replay whose run differs from the recording ends as diverged.
+    void SyncDemoState(const std::string& label);
+    // Logs where the replay left the recording (the update, the pending record and what was met),
+    // stops the replay and shuts the program down with exit code kDemoDivergedExitCode.
+    void DemoDiverged(const std::string& what);
+    // The pending record as text, "record N (long code C, update T)", or "after record N" when
+    // its header is not read yet.
+    std::string DescribePendingDemoRecord();
+    // The replay of a demo recorded with state checks.
+    bool IsDemoChecked() const;
+    // After the loop of a replay: the update it ended at, the last record read and whether the
+    // demo was played to its end (the demo tests read it from the log).
+    void LogDemoReplayEnd();
+    // A consumer of records (registry, synchronised bytes) about to take the pending record: in a
+    // checked replay, false (and the replay diverged) unless a long record of the code is due.
+    bool ExpectDemoRecord(int code, const char* consumer);
     void SetLoadingMode(bool on);
     // The folder and name start of numbered demos ("-recnum", "-playnum").
     std::string NumberedDemoPrefix() const;
@@ -432,6 +463,8 @@ public:
     std::map<std::string, std::vector<std::uint8_t>> mDemoBlocks;
     std::map<std::string, std::string> mDemoValues;  // demo-aware configuration values
     double mDemoSavedMusicVolume = 0.0, mDemoSavedSfxVolume = 0.0;
+    int mDemoRecordCount = 0;           // replay: the records whose header was read, fillers included
+    bool mDemoDiverged = false;         // the replay left the recording (DemoDiverged)
     DemoDialog* mDemoDialog = nullptr;  // open while ShowMarkerListDialog or ShowJumpToTimeDialog runs
 
     // Registry settings besides those of other fields.

@@ -74,6 +74,7 @@ void KitAppBase::Start()
 
     ShutdownHook();
     WriteToRegistry();
+    LogDemoReplayEnd();
 }
 
 void KitAppBase::MainLoop()
@@ -165,14 +166,7 @@ bool KitAppBase::Process(bool allow_sleep)
     if (IsDemoPlaying()) {
         // The replay may run out during the fast-forward: live play then goes on at normal speed.
         while (IsDemoPlaying() && (mUpdateCount < mDemoJumpTarget || mDemoRunToEnd)) {
-            if (!mFastForwardMuted && !mDemoSingleStep) {
-                mFastForwardMuted = true;
-                Mute(true);
-            }
-            if (!g_fast_forward_tick_taken) {
-                g_fast_forward_draw_tick = mClock->GetTickCount();
-                g_fast_forward_tick_taken = true;
-            }
+            BeginFastForwardPass();
             mLastTimeCheck = mClock->TimeGetTime();
             mUpdateFTimeAcc = 0.0;
             const int before = mUpdateCount;
@@ -184,20 +178,13 @@ bool KitAppBase::Process(bool allow_sleep)
             }
             if (mUpdateCount == before)
                 return true;
-            if (mClock->GetTickCount() - g_fast_forward_draw_tick < 1000 && !mDemoSingleStep)
+            if (!FastForwardDrawDue())
                 continue;
-            mDemoSingleStep = false;
-            g_fast_forward_draw_tick = mClock->GetTickCount();
             DrawDirtyStuff();
             return true;
         }
     }
-    if (mFastForwardMuted) {
-        mFastForwardMuted = false;
-        if (mSoundManager)
-            mSoundManager->StopAllSounds();
-        Unmute(true);
-    }
+    EndFastForward();
 
     if (mPaused || !(mUpdateMultiplier > 0.0)) {
         mUpdateAppState = UPDATESTATE_FINISHED;
@@ -246,21 +233,75 @@ bool KitAppBase::Process(bool allow_sleep)
     return true;
 }
 
+bool KitAppBase::IsDemoFastForward() const
+{
+    return IsDemoPlaying() && (mUpdateCount < mDemoJumpTarget || mDemoRunToEnd);
+}
+
+void KitAppBase::BeginFastForwardPass()
+{
+    if (!mFastForwardMuted && !mDemoSingleStep) {
+        mFastForwardMuted = true;
+        Mute(true);
+    }
+    if (!g_fast_forward_tick_taken) {
+        g_fast_forward_draw_tick = mClock->GetTickCount();
+        g_fast_forward_tick_taken = true;
+    }
+}
+
+bool KitAppBase::FastForwardDrawDue()
+{
+    if (mClock->GetTickCount() - g_fast_forward_draw_tick < 1000 && !mDemoSingleStep)
+        return false;
+    mDemoSingleStep = false;
+    g_fast_forward_draw_tick = mClock->GetTickCount();
+    return true;
+}
+
+void KitAppBase::EndFastForward()
+{
+    if (!mFastForwardMuted)
+        return;
+    mFastForwardMuted = false;
+    if (mSoundManager)
+        mSoundManager->StopAllSounds();
+    Unmute(true);
+}
+
 bool KitAppBase::ProcessUnfixed(bool allow_sleep)
 {
     velto::ProfileScope scope("KitAppBase::ProcessUnfixed");
     UpdateTime();
     mUpdateAppState = UPDATESTATE_FINISHED;
 
+    // A demo fast-forward updates at once, by the recorded step times, and draws once a second;
+    // no real time is owed for it afterwards.
+    const bool fast = IsDemoFastForward();
+    if (fast) {
+        BeginFastForwardPass();
+        mLastTimeCheck = mClock->TimeGetTime();
+        mUpdateFTimeAcc = 0.0;
+    } else if (mFastForwardMuted) {
+        EndFastForward();
+        RestartUpdateTimer();
+    }
+
     const double minimum = 1000.0 / mRefreshRate;
-    if (allow_sleep && minimum > mUpdateFTimeAcc) {
+    if (allow_sleep && !fast && minimum > mUpdateFTimeAcc) {
         velto::ProfileScope sleep("KitAppBase::ProcessUnfixed.Sleep");
         mClock->Sleep(1);
         return true;
     }
 
-    if (!IsDemoPlaying())
+    if (mDemoLoadingMode) {
+        // Loading takes another number of updates on every machine and is neither recorded nor
+        // replayed, but the update in which it ends goes on past its end, with screens that stay:
+        // a fixed step, one refresh, makes that update alike in a recording and its replays.
+        mStepTime = static_cast<int>(minimum);
+    } else if (!IsDemoPlaying()) {
         mStepTime = static_cast<int>(mUpdateFTimeAcc);
+    }
     if (IsDemoRecording()) {
         RecordDemoCommand(false, 23);
         mDemoBuffer.WriteInt32(mStepTime);
@@ -268,7 +309,7 @@ bool KitAppBase::ProcessUnfixed(bool allow_sleep)
     mUpdateFTimeAcc -= mStepTime;
 
     if (!mPaused && mStepTime > 0 && DoUpdateFrames() && !mShutdown &&
-        !(IsDemoPlaying() && (GetAsyncKeyState(VK_SHIFT) & 0x8000)))
+        !(IsDemoPlaying() && (GetAsyncKeyState(VK_SHIFT) & 0x8000)) && (!fast || FastForwardDrawDue()))
         DrawDirtyStuff();
 
     ProcessSafeDeleteList();

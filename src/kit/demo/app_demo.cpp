@@ -103,6 +103,7 @@ bool KitAppBase::PeekDemoCommand()
         mDemoShortCommand = mDemoBuffer.ReadBits(1, false) == 1;
         mDemoCommand = mDemoBuffer.ReadBits(mDemoShortCommand ? 1 : 5, false);
         mDemoNeedsHeader = false;
+        ++mDemoRecordCount;
     }
     return mUpdateCount == mDemoTick;
 }
@@ -352,6 +353,8 @@ void KitAppBase::SyncDemoBytes(Buffer& bytes)
         if (count > 0)
             mDemoBuffer.WriteBytes(bytes.Data(), count);
     } else if (IsDemoPlaying() && !mCloseRequested) {
+        if (!ExpectDemoRecord(DEMO_SYNC_BYTES, "a synchronised block"))
+            return;
         PeekDemoCommand();
         mDemoNeedsHeader = true;
         int count = mDemoBuffer.ReadInt32();

@@ -38,6 +38,7 @@ namespace {
 
 MersenneTwister gMainGenerator;
 MersenneTwister gBackupGenerator;
+std::uint32_t gBackupRand15State = 1;
 int gGeneratorUse = 0;
 // Loader threads may draw too; the state advances atomically.
 std::atomic<std::uint32_t> gRand15State{1};
@@ -46,8 +47,11 @@ std::atomic<std::uint32_t> gRand15State{1};
 
 void SeedRand15(std::uint32_t seed) { gRand15State.store(seed); }
 
+std::uint32_t Rand15State() { return gRand15State.load(); }
+
 int Rand15()
 {
+
     std::uint32_t state = gRand15State.load(std::memory_order_relaxed);
     std::uint32_t next;
     do
@@ -64,12 +68,14 @@ void SeedRand(std::uint32_t seed)
 
 void SaveRandState()
 {
+    gBackupRand15State = gRand15State.load();
     std::copy(std::begin(gMainGenerator.mState), std::end(gMainGenerator.mState), gBackupGenerator.mState);
     gBackupGenerator.mIndex = gMainGenerator.mIndex;
 }
 
 void RestoreRandState()
 {
+    gRand15State.store(gBackupRand15State);
     std::copy(std::begin(gBackupGenerator.mState), std::end(gBackupGenerator.mState), gMainGenerator.mState);
     gMainGenerator.mIndex = gBackupGenerator.mIndex;
 }

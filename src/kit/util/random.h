@@ -24,10 +24,14 @@ public:
 // state): the one sequence of plain random numbers 0..32767 of the process.
 void SeedRand15(std::uint32_t seed);
 int Rand15();
+// The generator's state, read without drawing (the replay's state checks compare it).
+std::uint32_t Rand15State();
 
 // Seeds the main twister and the 15-bit generator with the one value.
 void SeedRand(std::uint32_t seed);
-// The main twister's whole state is copied to a backup and back (around loading).
+// The main twister's whole state and the 15-bit generator's state are copied to a backup and
+// back (around loading): loading takes another number of updates on every machine, and the
+// sequence the updates draw from must go on after it as if none had been drawn.
 void SaveRandState();
 void RestoreRandState();
 // false enters a pass that draws from the twister; true leaves it (never below 0).

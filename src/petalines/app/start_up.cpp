@@ -206,7 +206,7 @@ boost::shared_ptr<velto::screens::Screen> main_menu_or_first_screen(MenuSession&
 
 }  // namespace
 
-int run_game(int quit_after_frames)
+int run_game(int quit_after_frames, bool demo_to_end)
 {
     Kit::SetCommonAppDataSubfolder(user_data_subfolder);
     int exit_code = 0;
@@ -222,6 +222,8 @@ int run_game(int quit_after_frames)
         app.mHeight = 600;
         log_line(message_log, "Petalines starting") << std::endl;
         app.Init();
+        if (demo_to_end && app.mPlayingDemo)
+            app.mDemoRunToEnd = true;
         // Init mounts the archive of the program folder when there is one; every other name is
         // read from the disk.
         if (gPakInterface && !gPakInterface->mPakArchives.empty())

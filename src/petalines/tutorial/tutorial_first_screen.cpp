@@ -3,13 +3,13 @@
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/util/buffer.h"
 #include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener.h"
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/controls/board_env.h"
-#include "petalines/io/stream_file.h"
 #include "petalines/tutorial/detail/lesson_input_handler.h"
 #include "petalines/tutorial/fader_image.h"
 #include "petalines/tutorial/hint_balloon.h"
@@ -18,6 +18,7 @@
 #include "petalines/tutorial/tutorial_screen_setup.h"
 #include "petalines/view/cell_skin.h"
 #include "petalines/view/cell_view.h"
+#include "velto/io/stream.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
 #include "velto/kit/gui/skin/skin.h"
@@ -25,6 +26,7 @@
 #include <boost/bind/bind.hpp>
 
 #include <initializer_list>
+#include <sstream>
 #include <stdexcept>
 
 namespace velto::petalines {
@@ -36,12 +38,27 @@ const CellList chain_cells = {{3, 8}, {4, 8}, {5, 8}};
 const CellList second_triangle = {{0, 6}, {1, 6}, {0, 7}};
 const char* const marker_image = "root/cell_skin/simple/selection_down";
 
-// The board in the file when it fits the level's board exactly; false otherwise.
+// The board in the file when it fits the level's board exactly; false otherwise. The file is
+// part of the data set: it is read through the archive layer, which finds it in the packed data
+// set as well as on the disk.
 bool read_tutorial_board(const std::string& path, const CellGrid& level_board, CellGrid& board)
 {
-    const StreamFileRead read = read_stream_file(path, [&board](io::IStream& in) { board.load(in); });
-    return read == StreamFileRead::read && board.width() == level_board.width() &&
-           board.height() == level_board.height() &&
+    Kit::Buffer bytes;
+    if (!Kit::KitAppBase::LoadFileBytes(path, bytes) || bytes.ByteSize() == 0)
+        return false;
+    try {
+        std::stringbuf buffer(std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.ByteSize()),
+                              std::ios_base::in | std::ios_base::binary);
+        io::IStream in(&buffer);
+        in.exceptions(io::Stream::state_nobuf | io::Stream::state_eof | io::Stream::state_fail);
+        in.read_header();
+        board.load(in);
+    } catch (const std::exception&) {
+        return false;
+    } catch (const char*) {
+        return false;
+    }
+    return board.width() == level_board.width() && board.height() == level_board.height() &&
            board.cells().size() == static_cast<std::size_t>(board.width()) * board.height();
 }
 

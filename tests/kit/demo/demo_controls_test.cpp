@@ -33,7 +33,10 @@ TEST_F(DemoControls, LoadingModeSuspendsRecordingAndKeepsTheSequences)
     Kit::SeedRand(77);
     Kit::RandSwitch(false);  // the twister, as drawing uses it
     const int expected = Kit::MainRandGenerator().Next();
+    Kit::RandSwitch(true);
+    const int expected_update_draw = Kit::Rand();  // the 15-bit generator, as updates use it
     Kit::SeedRand(77);
+    Kit::RandSwitch(false);
 
     app.mUpdateFTimeAcc = 40.0;
     app.clock->now += 5;
@@ -43,15 +46,17 @@ TEST_F(DemoControls, LoadingModeSuspendsRecordingAndKeepsTheSequences)
     for (int i = 0; i < 5; ++i) {
         app.DoUpdateFrames();
         Kit::Rand();
+        Kit::Rand15();
     }
     app.RecordDeferredMessage(Kit::DeferredMessage{app.mHWnd, WM_KEYDOWN, 'A', 0});
     EXPECT_EQ(app.mDemoBuffer.mWriteBitPos, bits_before);
     EXPECT_EQ(app.mUpdateCount, 7);
     app.SetLoadingMode(false);
-    // The updates made while loading do not count, and the twister goes on as if none was drawn.
+    // The updates made while loading do not count, and both generators go on as if none was drawn.
     EXPECT_EQ(app.mUpdateCount, 2);
     EXPECT_EQ(Kit::Rand(), expected);
     Kit::RandSwitch(true);
+    EXPECT_EQ(Kit::Rand(), expected_update_draw);
 }
 
 TEST_F(DemoControls, DemoKeys)

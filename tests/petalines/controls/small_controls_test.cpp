@@ -5,7 +5,9 @@
 #include "petalines/controls/hud/menu_button.h"
 
 #include "hud_fixture.h"
+#include "kit/app/kit_app_base.h"
 #include "kit/util/random.h"
+#include "kit/widgets/widget_manager.h"
 #include "skin_fixture.h"
 #include "velto/kit/gui/tooltips/text_tooltip.h"
 
@@ -66,6 +68,20 @@ TEST(MenuButton, WithoutItsBackgroundRaisesTheSkinsError)
     EXPECT_THROW(MenuButton(nullptr, "root/game"), std::exception);
 }
 
+// The pointer the trail follows is where the widgets last saw it (moved by live input and by a
+// demo replay alike), in the game's coordinates, and none once it left the game.
+TEST(HudPointer, IsWhereTheWidgetsLastSawIt)
+{
+    petalines_fixture::SkinFixture files(menu_skin(false));
+    ASSERT_TRUE(Kit::kit_app_instance);
+    Kit::WidgetManager& widgets = *Kit::kit_app_instance->mWidgetManager;
+    EXPECT_FALSE(velto::petalines::hud::pointer_position());
+    widgets.MouseMove(120, 80);
+    EXPECT_EQ(velto::petalines::hud::pointer_position(), (Point2<int>{120, 80}));
+    widgets.MouseExit(120, 80);
+    EXPECT_FALSE(velto::petalines::hud::pointer_position());
+}
+
 struct Trail {
     petalines_fixture::SkinFixture files{menu_skin(false)};
     hud_fixture::Caught caught;
@@ -85,9 +101,10 @@ TEST(CursorControl, OneStarEveryThreePixelsOfASegment)
         Point2<int> from, to;
         std::size_t stars;
     };
-    // n = length + 0.5 truncated; stars at k = 0, 3, ... below n.
+    // n = length + 0.5 truncated; stars at k = 0, 3, ... below n. A move to where the pointer is
+    // is none: the pointer rests, one star.
     for (const Case& c : {Case{{10, 10}, {40, 10}, 10}, Case{{10, 10}, {10, 11}, 1}, Case{{0, 0}, {3, 4}, 2},
-                          Case{{5, 5}, {5, 5}, 0}, Case{{0, 0}, {0, 31}, 11}}) {
+                          Case{{5, 5}, {5, 5}, 1}, Case{{0, 0}, {0, 31}, 11}}) {
         Trail t;
         t.move_to(c.from.x, c.from.y);
         t.move_to(c.to.x, c.to.y);

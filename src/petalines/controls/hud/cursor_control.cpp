@@ -99,8 +99,11 @@ void CursorControl::test_event(kit::TestResult& result, const kit::events::Event
 
 void CursorControl::process_event(kit::ProcessResult& /*result*/, const kit::events::Event& event)
 {
+    // The pointer reported again where it already is (the window gives one with every button)
+    // is no move: a demo replay, which records only moves, sees none of these.
     if (const auto* moved = dynamic_cast<const kit::PositionEvent*>(&event))
-        pending_.push_back(moved->get_position());
+        if (pending_.empty() || pending_.back() != moved->get_position())
+            pending_.push_back(moved->get_position());
 }
 
 void CursorControl::on_draw(Kit::Graphics* g)

@@ -1,6 +1,7 @@
 #include "petalines/controls/hud/hud_services.h"
 
 #include "kit/app/kit_app_base.h"
+#include "kit/widgets/widget_manager.h"
 #include "petalines/board/board_manager.h"
 #include "petalines/ui/text_tooltips.h"
 #include "platform/win32/input.h"
@@ -80,12 +81,14 @@ std::optional<math::Point2<int>> pointer_position()
 {
     if (services().pointer)
         return services().pointer();
-    if (!Kit::kit_app_instance)
+    // The pointer as the widgets last saw it, in the game's coordinates: the live input and a
+    // demo replay move it alike, where the system pointer is neither recorded nor replayed.
+    if (!Kit::kit_app_instance || !Kit::kit_app_instance->mWidgetManager)
         return std::nullopt;
-    POINT point{};
-    if (!GetCursorPos(&point) || !ScreenToClient(Kit::kit_app_instance->mHWnd, &point))
+    const Kit::WidgetManager& widgets = *Kit::kit_app_instance->mWidgetManager;
+    if (!widgets.mMouseIn)
         return std::nullopt;
-    return math::Point2<int>{static_cast<int>(point.x), static_cast<int>(point.y)};
+    return math::Point2<int>{widgets.mLastMouseX, widgets.mLastMouseY};
 }
 
 void set_pointer_reader(PointerReader reader) { services().pointer = std::move(reader); }

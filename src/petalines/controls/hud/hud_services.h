@@ -37,7 +37,8 @@ math::Dimensions2<int> window_size();
 void set_cursor_kind(int kind);
 int cursor_kind();
 
-// The system pointer in the window's client coordinates; empty when it cannot be read.
+// The pointer where the widget manager last saw it, in the game's coordinates (those of
+// window_size); empty when it is outside the game or there is no application.
 using PointerReader = boost::function<std::optional<math::Point2<int>>()>;
 std::optional<math::Point2<int>> pointer_position();
 void set_pointer_reader(PointerReader reader);

@@ -93,6 +93,8 @@ struct ScreenSystem::_Impl_ {
     int saved_cursor_kind = 0;
     boost::weak_ptr<Tooltip> current_tooltip;
     boost::shared_ptr<ChangeScreenEffect> change_effect;
+    // The stack as the last demo state check saw it.
+    std::string checked_stack;
 };
 
 void ScreenSystem::_Impl_::collect(Control& control, const events::Event& event)
@@ -269,6 +271,17 @@ void ScreenSystem::on_commands_processed()
 {
     if (impl_->change_effect)
         impl_->change_effect->impl().on_commands_processed();
+    // Every change of the stack is a moment at which a demo replay checks that it still follows
+    // the recording; the stack, named by the skin paths of its screens, labels the check.
+    std::string stack;
+    for (const ScreenPtr& screen : screens()) {
+        const BasicScreen* basic = as_basic(screen);
+        stack += (stack.empty() ? "" : " > ") + (basic ? basic->skin_path() : std::string("screen"));
+    }
+    if (stack != impl_->checked_stack && Kit::kit_app_instance) {
+        impl_->checked_stack = stack;
+        Kit::kit_app_instance->SyncDemoState(stack);
+    }
 }
 
 bool ScreenSystem::can_process_commands()

@@ -42,8 +42,15 @@ struct MusicPlayer::_Impl_ {
         const int count = static_cast<int>(tracks.size());
         if (mode == in_list_order)
             return current_index == -1 || current_index >= count - 1 ? 0 : current_index + 1;
-        if (mode == at_random)
-            return Kit::Rand15() % count;  // seedable, and replayed alike in demos
+        if (mode == at_random) {
+            // A track ends when the sound device has played it, not at an update: the choice
+            // draws from the drawing passes' generator, so that it never moves the sequence the
+            // updates and demo replays share.
+            Kit::RandSwitch(false);
+            const int pick = Kit::Rand() % count;
+            Kit::RandSwitch(true);
+            return pick;
+        }
         return -1;
     }
 };

@@ -1,3 +1,4 @@
+#include "kit/util/random.h"
 #include "platform/music/test_hooks.h"
 #include "recording_music.h"
 #include "sound_app.h"
@@ -193,6 +194,21 @@ TEST_F(MusicPlayerTest, ModesOutsideTheKnownOnesStartNothing)
     player.next();
     EXPECT_EQ(music->started.size(), 1u);
     EXPECT_EQ(player.mode(), 7);
+}
+
+// Tracks end by the sound device's clock: choosing the next at random leaves the sequence of
+// random numbers that the updates (and demo replays) draw from where it was.
+TEST_F(MusicPlayerTest, ARandomChoiceLeavesTheUpdatesSequenceAlone)
+{
+    play_list("a.wav\nb.wav\nc.wav\n");
+    player.set_mode(MusicPlayer::at_random);
+    Kit::SeedRand(5);
+    const std::uint32_t state = Kit::Rand15State();
+    player.play();
+    for (int i = 0; i < 6; ++i)
+        finish_track();
+    EXPECT_EQ(music->started.size(), 7u);
+    EXPECT_EQ(Kit::Rand15State(), state);
 }
 
 TEST_F(MusicPlayerTest, DestructionUnloadsTheCurrentAndSilentTracks)

@@ -46,6 +46,22 @@ LoadingScreen::LoadingScreen(App* app, const std::string& group, const DrawProgr
 
 LoadingScreen::~LoadingScreen() = default;
 
+// Loading takes its own number of updates on every machine (it works to a budget of real time):
+// the application is in loading mode meanwhile, so demos neither record nor replay it.
+void LoadingScreen::acquire_resources()
+{
+    if (Kit::kit_app_instance)
+        Kit::kit_app_instance->SetLoadingMode(true);
+    BasicScreen::acquire_resources();
+}
+
+void LoadingScreen::release_resources()
+{
+    if (Kit::kit_app_instance)
+        Kit::kit_app_instance->SetLoadingMode(false);
+    BasicScreen::release_resources();
+}
+
 void LoadingScreen::on_activated()
 {
     BasicScreen::on_activated();

@@ -29,6 +29,9 @@ public:
     ~LoadingScreen() override;
 
     // Starts the group the first time.
+    // The application is in loading mode while the screen holds its resources.
+    void acquire_resources() override;
+    void release_resources() override;
     void on_activated() override;
     // Loads until the budget is spent; after the group is loaded, calls the finished call-back.
     // A resource that fails raises std::runtime_error with the manager's error text.

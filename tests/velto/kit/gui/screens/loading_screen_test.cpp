@@ -73,6 +73,22 @@ TEST_F(LoadingScreenTest, AZeroBudgetLoadsOneResourcePerUpdateAndCallsBackTheUpd
     EXPECT_TRUE(app.resource_manager()->IsGroupLoaded("Common"));
 }
 
+// Loading works to a budget of real time, so it takes another number of updates on every
+// machine: demos skip it.
+TEST_F(LoadingScreenTest, TheApplicationIsInLoadingModeWhileTheScreenHoldsItsResources)
+{
+    write_group(1);
+    auto screen = make(0);
+    app.mUpdateCount = 4;
+    screen->acquire_resources();
+    EXPECT_TRUE(app.mDemoLoadingMode.load());
+    screen->on_activated();
+    app.mUpdateCount = 9;
+    screen->release_resources();
+    EXPECT_FALSE(app.mDemoLoadingMode.load());
+    EXPECT_EQ(app.mUpdateCount, 4);
+}
+
 TEST_F(LoadingScreenTest, ABudgetThatSufficesFinishesInTheSameUpdate)
 {
     write_group(3);

@@ -1,0 +1,281 @@
+// Demos of the real game, recorded in a real window with synthetic input (tools/demos/), replayed
+// headless with the shipped data: every replay reaches the end of its demo without diverging,
+// ends cleanly with a log free of errors, leaves the user's files the recorded run left, and
+// a second replay, with the data set packed into its archive, does all of it alike.
+//
+// Each demo NAME is three things in this folder: NAME.dmo, NAME.end/ (the user's files the
+// recorded run left, below "Veltomark/Petalines/", with that folder's path written as
+// "<user folder>") and NAME.expect, lines of
+//     start_from OTHER   the run starts from OTHER.end/ (a game continued after a restart)
+//     log TEXT           the replay's log holds TEXT
+// and comments ("#").
+#include "program_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace petalines_test;
+
+const fs::path demo_dir = PETALINES_DEMO_DIR;
+const std::string user_folder = "Veltomark/Petalines";
+// The parts of the user folder a replay must leave as the recording did (see END_FILES of
+// tools/demos/demo_recorder.py).
+const char* const compared_parts[] = {"profiles", "veltomark/config"};
+
+// The saved files hold the user folder's absolute path; the recorded end state has this in its
+// place (tools/demos/demo_recorder.py writes it so).
+const std::string user_token = "<user folder>";
+
+// Every counted string of an object stream (32-bit little-endian length, then the bytes) that
+// begins with `from` begins with `to` instead, its length adjusted.
+std::string replace_prefixed_strings(std::string bytes, const std::string& from, const std::string& to)
+{
+    std::size_t at = 0;
+    while ((at = bytes.find(from, at)) != std::string::npos) {
+        std::uint32_t length = 0;
+        if (at >= 4)
+            std::memcpy(&length, bytes.data() + at - 4, 4);
+        if (at < 4 || length < from.size() || at + length > bytes.size()) {
+            at += from.size();
+            continue;
+        }
+        const std::uint32_t changed = static_cast<std::uint32_t>(length - from.size() + to.size());
+        std::memcpy(bytes.data() + at - 4, &changed, 4);
+        bytes.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return bytes;
+}
+
+std::vector<std::string> demo_names()
+{
+    std::vector<std::string> names;
+    if (fs::is_directory(demo_dir))
+        for (const auto& entry : fs::directory_iterator(demo_dir))
+            if (entry.path().extension() == ".dmo")
+                names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Expectation {
+    std::string start_from;
+    std::vector<std::string> log_texts;
+};
+
+Expectation read_expectation(const std::string& name)
+{
+    Expectation e;
+    std::ifstream in(demo_dir / (name + ".expect"));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("start_from ", 0) == 0)
+            e.start_from = line.substr(11);
+        else if (line.rfind("log ", 0) == 0)
+            e.log_texts.push_back(line.substr(4));
+    }
+    return e;
+}
+
+// The update count a demo file stores as the end of its recording; -1 when it cannot be read.
+int demo_end_tick(const fs::path& file)
+{
+    const std::string bytes = test_support::read_file(file.string());
+    std::size_t at = 17 + 16;  // the stream header, its flags, the magic, the version and the seed
+    auto u32 = [&](std::uint32_t& v) {
+        if (at + 4 > bytes.size())
+            return false;
+        std::memcpy(&v, bytes.data() + at, 4);
+        at += 4;
+        return true;
+    };
+    auto skip_string = [&] {
+        std::uint32_t n = 0;
+        if (!u32(n) || at + n > bytes.size())
+            return false;
+        at += n;
+        return true;
+    };
+    std::uint32_t count = 0, n = 0, tick = 0;
+    if (!skip_string() || !u32(count))
+        return -1;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (!skip_string() || !u32(n))
+            return -1;
+    if (!u32(count))
+        return -1;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!skip_string() || !u32(n) || at + n > bytes.size())
+            return -1;
+        at += n;
+    }
+    if (!u32(count))
+        return -1;
+    for (std::uint32_t i = 0; i < 2 * count; ++i)
+        if (!skip_string())
+            return -1;
+    return u32(tick) ? static_cast<int>(tick) : -1;
+}
+
+// Every regular file below the folder, by its "/"-separated path relative to it.
+std::map<std::string, std::string> files_below(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    if (!fs::is_directory(folder))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).generic_string()] = test_support::read_file(entry.path().string());
+    return files;
+}
+
+// The compared files of the user folder, its path written as the token.
+std::map<std::string, std::string> compared_files(const fs::path& user)
+{
+    std::map<std::string, std::string> files;
+    for (const char* part : compared_parts)
+        for (auto& [path, bytes] : files_below(user / part))
+            files[std::string(part) + "/" + path] = replace_prefixed_strings(bytes, user.string(), user_token);
+    return files;
+}
+
+struct Replay {
+    int exit_code = -1;
+    std::string log;
+    std::string debug_output;
+    std::map<std::string, std::string> files;
+};
+
+// How the data set lies beside the program: the folders of the source tree, as the build lays
+// them out by default and the demos are recorded, or packed into the archive.
+enum class Layout { loose, packed };
+
+// The demo replayed by a fresh copy of the program with the shipped data, in a fresh user folder.
+Replay replay(const std::string& name, const Expectation& expectation, Layout layout)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    if (layout == Layout::packed)
+        fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+    else
+        for (const char* linked : {"data", "xml"})
+            fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / linked,
+                                         dir.file(std::string("bin/") + linked));
+    // Copies of the shipped documents the program may write back.
+    for (const char* shipped : {"config", "publisher"})
+        fs::copy(fs::path(PETALINES_SOURCE_DIR) / shipped, dir.file(std::string("bin/") + shipped),
+                 fs::copy_options::recursive);
+    const fs::path user = fs::path(dir.file("data")) / user_folder;
+    fs::create_directories(user);
+    if (!expectation.start_from.empty())
+        for (const auto& [path, bytes] : files_below(demo_dir / (expectation.start_from + ".end"))) {
+            fs::create_directories((user / path).parent_path());
+            test_support::write_file((user / path).string(),
+                                     replace_prefixed_strings(bytes, user_token, user.string()));
+        }
+    const std::string demo = dir.file(name + ".dmo");
+    fs::copy_file(demo_dir / (name + ".dmo"), demo);
+
+    Replay r;
+    const pid_t pid = program.start({"PETALINES_DEMO_TO_END=1"}, dir.file("stderr.txt"),
+                                    {"-play", "-demofile=" + demo});
+    if (pid <= 0)
+        return r;
+    r.exit_code = Program::wait_exit(pid, 600s);
+    r.log = program.log();
+    r.debug_output = test_support::read_file(dir.file("stderr.txt"));
+    r.files = compared_files(user);
+    // The folder's own name is the only difference two runs may show in their logs.
+    for (std::size_t at; (at = r.log.find(dir.path().string())) != std::string::npos;)
+        r.log.replace(at, dir.path().string().size(), "<dir>");
+    return r;
+}
+
+// The lines of the log's entries that say what the game did ("[] ..."), in their order. Left out:
+// the archive mounted (by the layout), and the memory the resources hold at exit (images are
+// decoded when first drawn, and a replay draws a frame a second of real time).
+std::vector<std::string> game_lines(const std::string& log)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("[] ", 0) == 0 && line.rfind("[] Kit::Resource", 0) != 0 && line.rfind("[] Archive ", 0) != 0)
+            lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> error_lines(const std::string& log)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("error:") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+class DemoReplay : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DemoReplay, ReplaysToItsEndTwiceAlikeAndLeavesTheRecordedState)
+{
+    const std::string name = GetParam();
+    const Expectation expectation = read_expectation(name);
+    const int end_tick = demo_end_tick(demo_dir / (name + ".dmo"));
+    ASSERT_GT(end_tick, 0) << name << ".dmo";
+    const std::map<std::string, std::string> recorded = files_below(demo_dir / (name + ".end"));
+    ASSERT_FALSE(recorded.empty()) << "no recorded end state " << name << ".end/";
+
+    const Replay first = replay(name, expectation, Layout::loose);
+    ASSERT_EQ(first.exit_code, 0) << first.log << first.debug_output;
+    EXPECT_EQ(error_lines(first.log), std::vector<std::string>{}) << first.log;
+    // The whole demo was played, to the update at which the recording ended.
+    const std::string ended = "Demo replay ended at update " + std::to_string(end_tick) + " after record ";
+    const auto at = first.log.find(ended);
+    ASSERT_NE(at, std::string::npos) << first.log;
+    const std::string ended_line = first.log.substr(at, first.log.find('\n', at) - at);
+    EXPECT_NE(ended_line.find(", the last"), std::string::npos) << ended_line;
+    for (const std::string& text : expectation.log_texts)
+        EXPECT_NE(first.log.find(text), std::string::npos) << text << "\n" << first.log;
+
+    // The user's files as the recorded run left them, and no others.
+    for (const auto& [path, bytes] : recorded) {
+        const auto it = first.files.find(path);
+        if (it == first.files.end())
+            ADD_FAILURE() << "the replay left no " << path;
+        else
+            EXPECT_TRUE(it->second == bytes) << path << " differs from the recorded run's";
+    }
+    for (const auto& [path, bytes] : first.files)
+        EXPECT_TRUE(recorded.count(path)) << "the replay left " << path << ", the recorded run did not";
+
+    // The second replay reads the data set from the archive: a file the game read only from the
+    // disk would show here.
+    const Replay second = replay(name, expectation, Layout::packed);
+    EXPECT_EQ(second.exit_code, first.exit_code);
+    EXPECT_TRUE(second.files == first.files) << "the second replay left other files";
+    // The game did the same things in the same order.
+    const std::vector<std::string> a = game_lines(first.log), b = game_lines(second.log);
+    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(ia == a.end() && ib == b.end())
+        << "the replays' logs part at line " << (ia - a.begin()) << ": \"" << (ia == a.end() ? "" : *ia) << "\" and \""
+        << (ib == b.end() ? "" : *ib) << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, DemoReplay, ::testing::ValuesIn(demo_names()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DemoReplay);
+
+}  // namespace
