@@ -1,6 +1,6 @@
 // The shipped skin's places, read as the game reads them: the goal tubes stand on the screen
-// beside the board with every tube inside its control, the first lesson's balloons stay on the
-// screen, and the hint balloons. tail points where their placements aim.
+// beside the board with every tube inside its control, the lessons' balloons and the hint balloons
+// at fixed points stay on the screen, and the hint balloons' tail points where their placements aim.
 #include "kit/graphics/memory_image.h"
 #include "petalines/board/cell.h"
 #include "petalines/controls/hud/covered_cells_progress_control.h"
