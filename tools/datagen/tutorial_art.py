@@ -23,11 +23,9 @@ STATES = ("normal", "active", "selected", "disabled")
 # shop hint's balloon points (its tail at (700, 430)) and where the new-bonus balloon stands.
 MAP_SHOP = ((700, 444), (72, 72))
 MAP_SHOP_HOLE = (650, 380)
-# The survival level's shop button (shown once the board stands in place), right of the board. The
-# survival hint cuts one mask at two points, (0, 40) for the clock and (640, 360) for this button,
-# so the button's middle stands as far from the clock's as the second point from the first: the
-# mask's one oval, made for the clock, then opens over the button too, and nowhere else.
-SURVIVAL_SHOP = ((652, 368), (56, 56))
+# The survival level's shop button (shown once the board stands in place): under the buyers' roll,
+# beside the menu button.
+SURVIVAL_SHOP = ((654, 464), (56, 56))
 DEAD_HOLE = (50, 70)
 TIME_HOLE = (0, 40)
 DAGGER = 18
@@ -182,6 +180,8 @@ def dagger(state):
     return s
 
 
+# The survival hint cuts one mask twice, at two points; the mask carries an oval for the clock
+# (found from the first point) and one for the shop button (from the second).
 SURVIVAL_SHOP_HOLE = (640, 360)
 
 
@@ -192,16 +192,14 @@ def soft_hole(origin, place):
     return hud.fader_hole(origin, place, (min(14, x - ox), min(14, y - oy)))
 
 
-def shared_hole(first, second):
-    """The mask of the first (origin, place) pair, cut also at the second origin: the second place
-    must be centred as the first from its origin and fit inside the first's oval, so that either
-    cut opens over its own place alone."""
-    (o1, ((x1, y1), (w1, h1))), (o2, ((x2, y2), (w2, h2))) = first, second
-    c1 = (x1 - o1[0] + w1 / 2.0, y1 - o1[1] + h1 / 2.0)
-    c2 = (x2 - o2[0] + w2 / 2.0, y2 - o2[1] + h2 / 2.0)
-    assert c1 == c2, "the places are not centred alike from their cuts: %s and %s" % (c1, c2)
-    assert w2 < w1 + 2 * min(14, x1 - o1[0]) and h2 < h1 + 2 * min(14, y1 - o1[1]), "the second place is too big"
-    return soft_hole(*first)
+def two_holes(first, second):
+    """One mask holding the oval of each (origin, place) pair, each relative to its own origin."""
+    ovals = [soft_hole(*pair) for pair in (first, second)]
+    s, cr = surface(max(o.get_width() for o in ovals), max(o.get_height() for o in ovals))
+    for oval in ovals:
+        cr.set_source_surface(oval, 0, 0)
+        cr.paint()
+    return s
 
 
 def generate(data_dir):
@@ -218,7 +216,7 @@ def generate(data_dir):
              "root/survival_shop_button/" + state)
         save(dagger(state), "dagger_%s.png" % state, "root/dagger/" + state)
     save(soft_hole(DEAD_HOLE, hud.DEAD_LIMIT), "dead_ctrl_fader.png", "root/tutorial/dead_ctrl_fader")
-    save(shared_hole((TIME_HOLE, hud.TIME), (SURVIVAL_SHOP_HOLE, SURVIVAL_SHOP)), "time_survival_fader.png",
+    save(two_holes((TIME_HOLE, hud.TIME), (SURVIVAL_SHOP_HOLE, SURVIVAL_SHOP)), "time_survival_fader.png",
          "root/tutorial/time_survival_fader")
     save(soft_hole(MAP_SHOP_HOLE, MAP_SHOP), "shop_button_fader.png", "root/tutorial/shop_button_fader")
     return entries

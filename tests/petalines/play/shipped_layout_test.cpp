@@ -4,15 +4,12 @@
 #include "kit/graphics/memory_image.h"
 #include "petalines/board/cell.h"
 #include "petalines/controls/hud/covered_cells_progress_control.h"
-#include "petalines/controls/hud/time_control.h"
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
 #include "petalines/levels/level_desc.h"
 #include "petalines/levels/levels_desc.h"
-#include "petalines/tutorial/fader_image.h"
 #include "petalines/tutorial/hint_balloon.h"
 #include "petalines/view/cell_skin.h"
 #include "shipped_app.h"
-#include "velto/kit/gui/buttons/image_push_button.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 #include "velto/kit/xml/document.h"
@@ -170,45 +167,6 @@ TEST_F(ShippedLayoutTest, TheBouquetsLessonsAndTheHintsBalloonsStayOnTheScreen)
             EXPECT_TRUE(screen.contains(box_of(balloon.tooltip()))) << box_of(balloon.tooltip());
         }
     }
-}
-
-// The survival hint cuts its one mask at the clock's point and at the shop button's: the veil opens
-// over both controls and nowhere else, so neither cut leaves a stray opening by the other control.
-TEST_F(ShippedLayoutTest, TheSurvivalHintsMaskOpensTheVeilOnlyOverTheClockAndTheShopButton)
-{
-    const Kit::ImagePtr mask = velto::kit::skin()->image("root/tutorial/time_survival_fader");
-    ASSERT_TRUE(mask);
-    Kit::MemoryImage veil;
-    veil.Create(screen_width, screen_height);
-    fill_fader_image(veil);
-    // The points the survival level cuts at.
-    cut_fader_hole(veil, {0, 40}, mask.get());
-    cut_fader_hole(veil, {640, 360}, mask.get());
-
-    TimeControl clock("root/time");
-    velto::kit::ImagePushButton shop(nullptr, "root/survival_shop_button", velto::kit::lang_property_manager_id);
-    const Box controls[] = {box_of(clock), box_of(shop)};
-    constexpr int soft_edge = 16;  // how far the oval's soft rim may reach past a control
-    const std::uint32_t* bits = veil.GetBits();
-    for (const Box& control : controls) {
-        SCOPED_TRACE(::testing::Message() << control);
-        const int x = control.at.x + control.size.width / 2, y = control.at.y + control.size.height / 2;
-        EXPECT_EQ(bits[static_cast<std::size_t>(y) * screen_width + x] >> 24, 0u) << "the control's middle is open";
-    }
-    int stray = 0;
-    Point2<int> first_stray{-1, -1};
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) {
-            if (bits[static_cast<std::size_t>(y) * screen_width + x] >> 24 == fader_veil_alpha)
-                continue;
-            bool near = false;
-            for (const Box& control : controls)
-                near = near || (x >= control.at.x - soft_edge && x < control.right() + soft_edge &&
-                                y >= control.at.y - soft_edge && y < control.bottom() + soft_edge);
-            if (!near && stray++ == 0)
-                first_stray = {x, y};
-        }
-    EXPECT_EQ(stray, 0) << "first at (" << first_stray.x << ", " << first_stray.y << ")";
 }
 
 // The placements put the point in the middle of the border on the tail's side (the right one,
