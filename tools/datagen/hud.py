@@ -109,12 +109,26 @@ def heart_frames():
 
 
 def spider():
-    """The dead-limit keeper: a round spider hanging from its thread, its belly a cream disc
-    for the number of flowers that may still die."""
+    """The dead-limit keeper: a round spider hanging by its thread from a scrap of web, its belly a
+    cream disc for the number of flowers that may still die."""
     w, h = SPIDER
     s, cr = surface(w, h)
     cx, cy = w / 2.0, 36
-    cr.move_to(cx, 0)
+    # It stands clear of the plaque above, so its thread hangs from a scrap of its own web spun
+    # across the top: spokes fanning from the knot to the top edge, two threads across them.
+    knot = 9
+    cr.set_source_rgba(*rgb(CREAM))
+    cr.set_line_width(1.2)
+    for dx in (-28, -14, 0, 14, 28):
+        cr.move_to(cx, knot)
+        cr.line_to(cx + dx, 0)
+        cr.stroke()
+    for r in (3.5, 7.0):
+        cr.move_to(cx - 28 * r / knot, knot - r)
+        for dx in (-14, 0, 14, 28):
+            cr.line_to(cx + dx * r / knot, knot - r)
+        cr.stroke()
+    cr.move_to(cx, knot)
     cr.line_to(cx, cy - 16)
     cr.set_source_rgba(*rgb(CREAM))
     cr.set_line_width(1.5)

@@ -7,7 +7,8 @@
 // button) brings the 0 of (5,7) down to (5,8) and makes the line (3,8), (4,8), (5,8); the columns
 // above it fall without making another. Then turning (0,6), (1,6), (0,7) the other way (the right
 // button) brings the 1 of (0,6) to (0,7) and makes the line (0,7), (1,7), (2,7). Turned the wrong
-// way, neither triangle makes a line, so only the taught move works. Each cell takes the
+// way, neither triangle makes a line, so only the taught move works. The kinds 0 to 3 name the
+// level's first four kinds in play, whichever the level draws. Each cell takes the
 // level's board code as its flags. The program refuses a level whose size or number of flower
 // kinds does not fit the board, and a board with a line of three.
 #include "petalines/board/cell_grid.h"

@@ -113,6 +113,7 @@ LessonBoard SessionLessons::lesson_board()
     board.manager = dynamic_cast<GameBoardManager*>(level->board_manager());
     board.control = dynamic_cast<BoardControl*>(level->board_control());
     board.listeners = &session_->game()->listeners();
+    level->generator().kinds(board.kinds);
     return board;
 }
 

@@ -8,6 +8,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <vector>
+
 namespace Kit {
 class Image;
 }
@@ -32,6 +34,10 @@ struct LessonBoard {
     GameBoardManager* manager = nullptr;
     BoardControl* control = nullptr;
     GameEventsListenerList* listeners = nullptr;
+    // The flower kinds the level drops, ascending. The lesson's board file names its flowers by
+    // their place in this list, so its chains are of kinds the level gathers whichever kinds the
+    // level drew; when it is empty the file's kinds stand as they are.
+    std::vector<CellType> kinds;
 };
 
 // The bouquet buyers of the current level.

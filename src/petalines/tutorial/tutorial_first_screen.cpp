@@ -62,6 +62,13 @@ bool read_tutorial_board(const std::string& path, const CellGrid& level_board, C
            board.cells().size() == static_cast<std::size_t>(board.width()) * board.height();
 }
 
+// The file's flower kind k stands for the level's k-th kind in play; other kinds stay.
+CellType kind_in_play(const std::vector<CellType>& kinds, CellType kind)
+{
+    const auto index = static_cast<std::size_t>(kind);
+    return kind >= 0 && kind < flower_kind_count && index < kinds.size() ? kinds[index] : kind;
+}
+
 }  // namespace
 
 struct TutorialFirstScreen::_Impl_ : GameEventsListener {
@@ -182,8 +189,11 @@ void TutorialFirstScreen::_Impl_::setup(const std::string& board_file)
     if (read_tutorial_board(board_file, grid, loaded)) {
         // Cell by cell: the views point into the grid's cells.
         for (std::int32_t y = 0; y < grid.height(); ++y)
-            for (std::int32_t x = 0; x < grid.width(); ++x)
-                grid.set(x, y, loaded.at(x, y));
+            for (std::int32_t x = 0; x < grid.width(); ++x) {
+                Cell cell = loaded.at(x, y);
+                cell.set_kind(kind_in_play(board.kinds, cell.kind()));
+                grid.set(x, y, cell);
+            }
         for (std::int32_t y = 0; y < grid.height(); ++y)
             for (std::int32_t x = 0; x < grid.width(); ++x)
                 board.manager->cell_views().at(x, y).update_image();

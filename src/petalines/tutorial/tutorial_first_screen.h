@@ -1,10 +1,10 @@
 #pragma once
 // The scripted lesson of the game's first level. It lays a fixed board from "data/tutorial/
-// board.dat" over the level's own, dims the screen with holes over the cells it teaches, and lets
-// the player make only the two taught moves: one triangle turned with the left button, then
-// another with the right button; between them it explains the chain the first move made and the
-// gather control. At the end it records "first_screen" for the player and pops itself. Saving is
-// forbidden while it lives.
+// board.dat" over the level's own, its flower kinds standing for the level's kinds in play, dims
+// the screen with holes over the cells it teaches, and lets the player make only the two taught
+// moves: one triangle turned with the left button, then another with the right button; between
+// them it explains the chain the first move made and the gather control. At the end it records
+// "first_screen" for the player and pops itself. Saving is forbidden while it lives.
 //
 //   auto lesson = boost::make_shared<TutorialFirstScreen>(session);
 //   screen_system->push_overlay(lesson);

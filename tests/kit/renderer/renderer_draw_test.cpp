@@ -382,5 +382,35 @@ TEST_F(RendererTest, GraphicsOnTheScreenImageIs3D)
     EXPECT_FALSE(onSoftware.mIs3D);
 }
 
+// A screen-sized translucent veil made in software (as the lessons make theirs) and drawn whole over
+// a logical screen stretched to a bigger window: every frame it halves every pixel, corners too.
+TEST_F(RendererTest, AScreenSizedTranslucentVeilDimsTheStretchedScreenEveryFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(open(1024, 768, 800, 600));
+    images.push_back(std::make_unique<Kit::MemoryImage>(app.get()));
+    Kit::MemoryImage* veil = images.back().get();
+    veil->Create(800, 600);
+    veil->Clear();
+    {
+        Kit::Graphics v(veil);
+        v.SetColor(Kit::Color(0, 0, 0, 128));
+        v.FillRect(0, 0, 800, 600);
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        {
+            Kit::Graphics g(screen);
+            g.SetColor(Kit::Color(255, 255, 255));
+            g.FillRect(0, 0, 800, 600);
+            g.DrawImage(veil, 0, 0);
+        }
+        screen->Finish();
+        read();
+        for (const auto& [x, y] : {std::pair{2, 2}, std::pair{512, 384}, std::pair{1020, 765}, std::pair{10, 760}})
+            EXPECT_TRUE(near_rgb(at(x, y), 0x7F7F7F, 3)) << x << "," << y;
+        ASSERT_TRUE(renderer->Present(nullptr));
+    }
+}
+
 }  // namespace
 }  // namespace renderer_test

@@ -8,6 +8,7 @@
 #include "petalines/game/lives.h"
 #include "petalines/map/global_map_screen.h"
 #include "petalines/map/location_control.h"
+#include "petalines/rules/cell_generator.h"
 #include "petalines/screens/game_menu_screen.h"
 #include "petalines/screens/game_screen.h"
 #include "petalines/screens/high_score_screen.h"
@@ -91,6 +92,34 @@ TEST_F(ShippedAdventureTest, AFreshPlayersFirstLevelsHoldTheLessonsThenTheyAreWo
     driver.key(VK_F11);
     ASSERT_NE(run_until_top<LevelStatScreen>(), nullptr) << log.text();
     EXPECT_EQ(game()->location_progress("grandma_home"), 2);
+}
+
+// The lesson's board holds only kinds the level drops, whichever the level drew, so the chain the
+// lesson shows first fills one of the goal tubes.
+TEST_F(ShippedAdventureTest, TheFirstLessonsFlowersAreOfTheKindsTheLevelGathers)
+{
+    session().play_adventure();
+    close_start_dialog(true);
+    click_location("grandma_home");
+    close_start_dialog(true);
+    ASSERT_NE(run_until_top<TutorialFirstScreen>(), nullptr);
+    Level* level = game()->level();
+    ASSERT_NE(level, nullptr);
+    std::vector<CellType> kinds;
+    level->generator().kinds(kinds);
+    ASSERT_FALSE(kinds.empty());
+    const CellGrid& board = level->board();
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x) {
+            const CellType kind = board.at(x, y).kind();
+            if (kind >= 0 && kind < flower_kind_count) {
+                EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end())
+                    << "kind " << kind << " at " << x << ", " << y;
+            }
+        }
+    // The taught turn brings (5,7) down beside (3,8) and (4,8): three of the level's first kind.
+    for (const CellIndex cell : {CellIndex{3, 8}, CellIndex{4, 8}, CellIndex{5, 7}})
+        EXPECT_EQ(board.at(cell).kind(), kinds.front()) << cell.x << ", " << cell.y;
 }
 
 TEST_F(ShippedAdventureTest, ALocationIsWonLevelByLevelWithTheCheatKeyAndSaved)

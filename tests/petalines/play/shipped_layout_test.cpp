@@ -1,6 +1,6 @@
 // The shipped skin's places, read as the game reads them: the goal tubes stand on the screen
-// beside the board with every tube inside its control, the first lesson's balloons stay on the
-// screen, and the hint balloons' tail points where their placements aim.
+// beside the board with every tube inside its control, the lessons' balloons and the hint balloons
+// at fixed points stay on the screen, and the hint balloons' tail points where their placements aim.
 #include "kit/graphics/memory_image.h"
 #include "petalines/board/cell.h"
 #include "petalines/controls/hud/covered_cells_progress_control.h"
@@ -130,6 +130,40 @@ TEST_F(ShippedLayoutTest, TheFirstLessonsBalloonsStayOnTheScreen)
             LessonBalloonContent made = make_lesson_balloon_content(balloon_portrait(), text);
             HintBalloon balloon(nullptr, made.content, c.point, c.flipped, false, false,
                                 BalloonPlacement::first_lesson);
+            EXPECT_TRUE(screen.contains(box_of(balloon.tooltip()))) << box_of(balloon.tooltip());
+        }
+    }
+}
+
+// The bouquets lesson's first balloon and the hint balloons that stand at fixed points, in every
+// language: each hangs from its point as its screen places it and stays on the screen.
+TEST_F(ShippedLayoutTest, TheBouquetsLessonsAndTheHintsBalloonsStayOnTheScreen)
+{
+    const struct {
+        const char* text;
+        Point2<int> point;
+        bool flip_horizontal, flip_vertical;
+        BalloonPlacement placement;
+    } cases[] = {
+        {"bouquets_buers_order", {710, 360}, false, true, BalloonPlacement::bouquets_lesson},
+        {"dead_flower", {100, 200}, true, true, BalloonPlacement::simple_hint},
+        {"clear_web", {30, 170}, true, true, BalloonPlacement::simple_hint},
+        {"clear_weed", {30, 170}, true, true, BalloonPlacement::simple_hint},
+        {"clear_weed_fairy", {30, 170}, true, true, BalloonPlacement::simple_hint},
+        {"time_sutvival", {70, 100}, true, true, BalloonPlacement::simple_hint},
+    };
+    for (const char* language : {"en", "ru"}) {
+        const velto::kit::xml::Document texts(std::string(PETALINES_SOURCE_DIR) + "/xml/" + language + "/" + language +
+                                              ".xml");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.text);
+            std::wstring text;
+            ASSERT_TRUE(velto::kit::xml::get_attribute(texts, "root/tutorial", c.text, text));
+            auto content = make_balloon_content(balloon_portrait(), text);
+            // The screens widen the content for the dagger of their click handler.
+            content->set_dimensions({content->get_dimensions().width + 23, content->get_dimensions().height});
+            HintBalloon balloon(nullptr, content, c.point, c.flip_horizontal, c.flip_vertical,
+                                c.placement == BalloonPlacement::simple_hint, c.placement);
             EXPECT_TRUE(screen.contains(box_of(balloon.tooltip()))) << box_of(balloon.tooltip());
         }
     }

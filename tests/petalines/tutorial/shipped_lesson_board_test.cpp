@@ -184,7 +184,7 @@ TEST_F(ShippedLessonBoard, TheLessonRunsToItsEndOverTheShippedBoard)
     fixture.skin.resources.add_image("root/tutorial/gather_ctrl_fader", gui_test::solid_image(30, 60, 0xFFFFFFFF));
     fixture.skin.create();
     lesson_test::FakeLessonSession session;
-    session.board = {&board.skin, board.manager.get(), board.control.get(), &board.listeners};
+    session.board = {&board.skin, board.manager.get(), board.control.get(), &board.listeners, {}};
     ChainRecorder recorder;
     board.listeners.add(&recorder);
 

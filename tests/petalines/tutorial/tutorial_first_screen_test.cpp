@@ -52,7 +52,7 @@ protected:
                                          gui_test::solid_image(12, 10, 0xFF00FF00));
         fixture.skin.resources.add_image("root/tutorial/gather_ctrl_fader", gui_test::solid_image(30, 60, 0xFFFFFFFF));
         fixture.skin.create();
-        session.board = {&board.skin, board.manager.get(), board.control.get(), &board.listeners};
+        session.board = {&board.skin, board.manager.get(), board.control.get(), &board.listeners, {}};
     }
     ~TutorialFirstScreenTest() override { fixture.system.discard_all(); }
 
@@ -198,14 +198,14 @@ TEST_F(TutorialFirstScreenTest, ABrokenModeThrowsItsText)
 
 class TutorialBoardFileTest : public TutorialFirstScreenTest {
 protected:
-    // A board of the given size, every flower of kind 6.
-    std::string write_board(int width, int height)
+    // A board of the given size, every flower of kind 6 unless the kind of each column is given.
+    std::string write_board(int width, int height, const std::string& column_kinds = std::string())
     {
         CellGrid grid;
         grid.resize(width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                grid.at(x, y) = Cell(CellType(6));
+                grid.at(x, y) = Cell(CellType(column_kinds.empty() ? 6 : column_kinds[std::size_t(x)] - '0'));
         const std::string path = dir.file("board.dat");
         EXPECT_TRUE(write_stream_file(path, [&grid](velto::io::OStream& out) { grid.save(out); }));
         return path;
@@ -221,6 +221,27 @@ TEST_F(TutorialBoardFileTest, AFittingBoardReplacesTheLevelsBoardAndItsViews)
     EXPECT_TRUE(lesson->board_file_used());
     EXPECT_EQ(rows(), std::vector<std::string>(9, "666666"));
     EXPECT_EQ(board.manager->cell_views().at(2, 3).image(), board.skin.flower_image(CellType(6), 0));
+}
+
+// The file names the level's kinds in play by their place: whichever kinds the level drew, the
+// taught chains are of kinds it gathers. Kinds past the list, and grass, stay as written.
+TEST_F(TutorialBoardFileTest, TheFilesKindsStandForTheLevelsKindsInPlay)
+{
+    struct Case {
+        std::vector<CellType> kinds;
+        const char* row;
+    };
+    const std::string path = write_board(6, 9, "0123:5");  // ':' is kind 10, grass
+    for (const Case& c : {Case{{CellType(2), CellType(5), CellType(6), CellType(7)}, "2567g5"},
+                          Case{{CellType(0), CellType(1), CellType(3)}, "0133g5"}, Case{{}, "0123g5"}}) {
+        SCOPED_TRACE(c.row);
+        session.board.kinds = c.kinds;
+        auto lesson = push(path);
+        EXPECT_TRUE(lesson->board_file_used());
+        EXPECT_EQ(rows(), std::vector<std::string>(9, c.row));
+        EXPECT_EQ(board.manager->cell_views().at(0, 4).image(), board.skin.flower_image(CellType(c.row[0] - '0'), 0));
+        fixture.system.discard_all();
+    }
 }
 
 TEST_F(TutorialBoardFileTest, AMissingDamagedOrMisfittingBoardIsIgnored)
