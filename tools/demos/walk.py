@@ -102,6 +102,19 @@ def answer_start_dialog(game, pages=0, go=True):
         settle(game)
 
 
+def click_balloon(game, timeout=10):
+    """Clicks the lesson's or hint's balloon (it goes on) once one shows."""
+    end = time.monotonic() + timeout
+    while True:
+        at = game.find_balloon()
+        if at:
+            game.click(*at)
+            return
+        if time.monotonic() > end:
+            game.fail("no balloon showed")
+        game.sleep(0.3)
+
+
 def first_lesson(game):
     """The first lesson: the taught turn, the chain, the goal, the turn the other way."""
     settle(game, 1.5)
@@ -109,10 +122,10 @@ def first_lesson(game):
     game.click(420, 400)  # the marked triangle turns
     settle(game, 2.0)
     game.shot("lesson_chain")
-    game.click(195, 273)  # on the balloon: go on
-    settle(game, 2.5)
+    click_balloon(game)  # go on
+    settle(game, 1.5)
     game.shot("lesson_goal")
-    game.click(312, 47)  # on the balloon: go on
+    click_balloon(game)  # go on
     settle(game, 1.5)
     game.shot("lesson_back_turn")
     game.expect_log(r"GameScreen::on_activated", lambda: game.rclick(194, 356))  # turned the other way

@@ -6,12 +6,15 @@ in the game's own 800 x 600 coordinates; they are scaled to the window, which fi
 full-screen mode. The program records its demo of the run ("kitapp.dmo" in the user-data folder)
 and writes it when it closes, so every script ends by closing the game normally.
 
-    game = Game(program, data_folder)        # data_folder: the user-data root (XDG_DATA_HOME)
-    game.start()
-    game.wait_log("MainMenuScreen::on_activated")
-    game.click(400, 228)
-    ...
-    game.close()
+    def steps(game):                         # a started Game
+        game.wait_log("MainMenuScreen::on_activated")
+        game.click(400, 228)
+        ...
+        walk.exit_program(game)              # ends with game.close()
+    record("NAME", steps, __doc__, logs=[...], config={"debug/@cheats_enable": "true"})
+
+record() runs it in a fresh user folder and writes the demo, its end state and expect file for the
+replay tests (tests/petalines/demos/).
 
 Needs an X server in DISPLAY (Xvfb will do), libX11 and libXtst; screenshots need PIL.
 """
@@ -110,7 +113,6 @@ class _X:
         return picture
 
 
-_running = []
 _shots = [0]  # numbered across the runs of one session
 
 
@@ -137,6 +139,8 @@ class Game:
         self.runtime = tempfile.mkdtemp(prefix="petalines-drive-")
         env = dict(os.environ, XDG_DATA_HOME=self.data_folder, XDG_RUNTIME_DIR=self.runtime)
         env.setdefault("DISPLAY", ":0")
+        for name in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "PETALINES_QUIT_AFTER_FRAMES", "PETALINES_DEMO_TO_END"):
+            env.pop(name, None)
         self._x = _X()
         # The log of the run before is moved aside at start; wait for the new one.
         before = os.stat(self.log_file).st_mtime_ns if os.path.exists(self.log_file) else None
@@ -144,7 +148,6 @@ class Game:
                                         stderr=subprocess.DEVNULL)
         self.started = time.monotonic()
         self.wall_started = time.time() - 1  # file times may be a little coarser than the clock
-        _running.append(self)
         self.echo("started %s (pid %d), user data in %s" % (self.program, self.process.pid, self.data_folder))
         self.wait_until(lambda: os.path.exists(self.log_file) and os.stat(self.log_file).st_mtime_ns != before
                         and "Petalines starting" in self.log_text(), 30, "the program's log to start")
@@ -299,32 +302,33 @@ class Game:
             self.echo("no screenshot: %s" % e)
 
 
-class Cheats:
-    """Turns on the game screen's developer keys (F11 wins the level, Ctrl+F11 loses it, G adds
-    gold) for the runs inside the with-block, through "debug/@cheats_enable" of the application
-    configuration beside the program, and puts the file back as it was afterwards; with survival,
-    also "debug/@survival_always_enabled", which opens survival to a new player. A replay of a
-    demo recorded this way needs the same settings."""
+class Config:
+    """Sets values of the application configuration beside the program ("config/config.cfg.xml",
+    e.g. {"debug/@cheats_enable": "true"}, which turns on the game screen's developer keys: F11 wins
+    the level, Ctrl+F11 loses it, Ctrl+NumPad+ speeds the game up) for the runs inside the
+    with-block, and puts the file back as it was afterwards. The program reads them from the file
+    and the demo does not carry them: the session's expect file names them ("config PATH VALUE")
+    and the replay test sets them alike."""
 
-    def __init__(self, program, survival=False):
+    def __init__(self, program, values):
         self.path = os.path.join(os.path.dirname(os.path.abspath(program)), "config", "config.cfg.xml")
-        self.switches = ["cheats_enable"] + (["survival_always_enabled"] if survival else [])
+        self.values = dict(values)
         self.saved = None
 
     def __enter__(self):
         with open(self.path, "rb") as f:
             self.saved = f.read()
         text = self.saved.decode("latin-1")
-        for name in self.switches:
-            if '%s="' % name in text:
-                text = re.sub(r'%s="[^"]*"' % name, '%s="true"' % name, text)
-            elif "<debug" in text:
-                text = text.replace("<debug", '<debug %s="true"' % name, 1)
+        for path, value in self.values.items():
+            section, name = path.split("/@")
+            if re.search(r"\s%s=\"" % name, text):
+                text = re.sub(r'(\s%s=")[^"]*"' % name, r'\g<1>%s"' % value, text)
+            elif "<%s" % section in text:
+                text = text.replace("<%s" % section, '<%s %s="%s"' % (section, name, value), 1)
             else:
-                text = text.replace("</root>", '  <debug %s="true"/>\n</root>' % name, 1)
-        if text.encode("latin-1") != self.saved:
-            with open(self.path, "wb") as f:
-                f.write(text.encode("latin-1"))
+                text = text.replace("</root>", '  <%s %s="%s"/>\n</root>' % (section, name, value), 1)
+        with open(self.path, "wb") as f:
+            f.write(text.encode("latin-1"))
         return self
 
     def __exit__(self, *exc):
@@ -333,27 +337,131 @@ class Cheats:
         return False
 
 
-def main_args(description):
-    """The command line every session script takes: the program and the user-data folder."""
+# --- recording a session as a demo of the replay tests ---------------------------------------
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DEMOS = os.path.join(REPO, "tests", "petalines", "demos")
+USER_FOLDER = os.path.join("Veltomark", "Petalines")
+# The per-user files a replay must reproduce, relative to USER_FOLDER: the players, their saved
+# games and flags, the high scores and the user's options. Left out: the demo itself, the
+# registry (a replay answers registry reads from the demo and writes none), the web statistics'
+# random user id, the resource manager's timings and caches.
+END_FILES = ("profiles", os.path.join("veltomark", "config"))
+# The saved files hold the user folder's absolute path (the players' list names each player's
+# folder): the end state keeps this in its place, so that another folder compares alike.
+USER_TOKEN = b"<user folder>"
+
+
+def replace_prefixed_strings(data, old, new):
+    """Rewrites every counted string of an object stream (a 32-bit little-endian length, then
+    the bytes) that begins with `old` to begin with `new`, its length adjusted."""
+    out = bytearray(data)
+    at = 0
+    while True:
+        at = out.find(old, at)
+        if at < 0:
+            return bytes(out)
+        if at >= 4:
+            length = int.from_bytes(out[at - 4:at], "little")
+            if length >= len(old) and at + length <= len(out):
+                out[at - 4:at] = (length - len(old) + len(new)).to_bytes(4, "little")
+                out[at:at + len(old)] = new
+                at += len(new)
+                continue
+        at += len(old)
+
+
+def copy_tree_replacing(source, target, old, new):
+    """Copies the folder's files, rewriting the user folder's path in each (see above)."""
+    for folder, _, files in os.walk(source):
+        out = os.path.join(target, os.path.relpath(folder, source))
+        os.makedirs(out, exist_ok=True)
+        for name in files:
+            with open(os.path.join(folder, name), "rb") as f:
+                data = f.read()
+            with open(os.path.join(out, name), "wb") as f:
+                f.write(replace_prefixed_strings(data, old, new))
+
+
+def start_xvfb():
+    """A private Xvfb of 1024 x 768 (the game's full screen scaled by 1.28); its process."""
+    for number in range(90, 120):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % number):
+            xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1024x768x24"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(50):
+                if os.path.exists("/tmp/.X11-unix/X%d" % number):
+                    os.environ["DISPLAY"] = ":%d" % number
+                    return xvfb
+                time.sleep(0.1)
+            xvfb.terminate()
+    raise DriveError("cannot start Xvfb")
+
+
+def write_expect(path, description, start_from, config, logs):
+    lines = ["# " + line if line else "#" for line in description.strip().splitlines()]
+    if start_from:
+        lines.append("start_from " + start_from)
+    lines += ["config %s %s" % item for item in sorted(config.items())]
+    lines += ["log " + text for text in logs]
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def record(name, steps, description, logs, config=None, start_from=None):
+    """Records the session as the demo NAME of the replay tests: a run of the program in a fresh
+    user folder (holding START_FROM's end state when given: a game continued after a restart),
+    with the configuration values set, driven by steps(game) up to its close; then writes
+
+        NAME.dmo     the demo the run recorded
+        NAME.end/    the user's files it left (END_FILES), the user folder's path written USER_TOKEN
+        NAME.expect  the description as comments, start_from, the config values and the log lines
+                     (regular-expression free texts) a replay's log must hold
+
+    into tests/petalines/demos/ (or --out). Takes the command line --program, --out, --keep."""
     import argparse
 
     parser = argparse.ArgumentParser(description=description)
-    parser.add_argument("program", help="the game's executable, e.g. build/bin/petalines")
-    parser.add_argument("data_folder", help="the user-data folder of the run (XDG_DATA_HOME); made when missing")
-    return parser.parse_args()
-
-
-def run(script):
-    """Runs a session function, printing how long it took; a fault ends with status 1."""
+    parser.add_argument("--program", default=os.path.join(REPO, "build", "bin", "petalines"))
+    parser.add_argument("--out", default=DEMOS, help="folder that receives the demo, its end state and expect file")
+    parser.add_argument("--keep", action="store_true", help="keep the run's user folder and log")
+    args = parser.parse_args()
+    config = dict(config or {})
     started = time.monotonic()
+    xvfb = start_xvfb() if not os.environ.get("DISPLAY") else None
+    work = tempfile.mkdtemp(prefix="demo_%s_" % name)
+    game = Game(args.program, os.path.join(work, "data"))
     try:
-        script()
+        user = os.path.join(game.data_folder, USER_FOLDER)
+        os.makedirs(user)
+        if start_from:
+            copy_tree_replacing(os.path.join(args.out, start_from + ".end"), user, USER_TOKEN, user.encode())
+        with Config(args.program, config):
+            game.start()
+            steps(game)
+        shutil.copy(game.log_file, os.path.join(work, "petalines.log"))
+        missing = [text for text in logs if text not in game.log_text()]
+        if missing:
+            raise DriveError("the log lacks: %s" % missing)
+        os.makedirs(args.out, exist_ok=True)
+        shutil.copy(game.demo_file(), os.path.join(args.out, name + ".dmo"))
+        end = os.path.join(args.out, name + ".end")
+        shutil.rmtree(end, ignore_errors=True)
+        for part in END_FILES:
+            if os.path.exists(os.path.join(user, part)):
+                copy_tree_replacing(os.path.join(user, part), os.path.join(end, part), user.encode(), USER_TOKEN)
+        write_expect(os.path.join(args.out, name + ".expect"), description, start_from, config, logs)
+        print("recorded %s in %.1f s into %s" % (name, time.monotonic() - started, args.out), flush=True)
     except BaseException as e:
         # A fault of the script itself ends the game too: no window is left behind.
-        for game in _running:
-            game.kill()
+        game.kill()
         if not isinstance(e, DriveError):
             raise
-        print("FAILED: %s" % e, file=sys.stderr)
+        print("FAILED %s: %s (run folder %s)" % (name, e, work), file=sys.stderr)
+        args.keep = True
         sys.exit(1)
-    print("session done in %.1f s" % (time.monotonic() - started))
+    finally:
+        if xvfb:
+            xvfb.terminate()
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)

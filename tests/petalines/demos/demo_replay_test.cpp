@@ -8,6 +8,9 @@
 // "<user folder>") and NAME.expect, lines of
 //     start_from OTHER   the run starts from OTHER.end/ (a game continued after a restart)
 //     log TEXT           the replay's log holds TEXT
+//     config PATH VALUE  the application configuration beside the program has PATH ("debug/@cheats_enable")
+//                        set to VALUE, as it had when the demo was recorded (the program reads it
+//                        from the file, the demo does not carry it)
 // and comments ("#").
 #include "program_process.h"
 #include "support/temp_dir.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -72,6 +76,7 @@ std::vector<std::string> demo_names()
 struct Expectation {
     std::string start_from;
     std::vector<std::string> log_texts;
+    std::vector<std::pair<std::string, std::string>> config;  // "section/@attribute", value
 };
 
 Expectation read_expectation(const std::string& name)
@@ -86,8 +91,37 @@ Expectation read_expectation(const std::string& name)
             e.start_from = line.substr(11);
         else if (line.rfind("log ", 0) == 0)
             e.log_texts.push_back(line.substr(4));
+        else if (line.rfind("config ", 0) == 0) {
+            std::istringstream fields(line.substr(7));
+            std::string path, value;
+            fields >> path >> value;
+            e.config.emplace_back(path, value);
+        }
     }
     return e;
+}
+
+// The configuration document with the attribute "section/@name" set to the value: replaced where
+// the section has it, added to the section where it has not, and the section added when missing.
+std::string with_config_value(std::string xml, const std::string& path, const std::string& value)
+{
+    const auto slash = path.find("/@");
+    const std::string section = "<" + path.substr(0, slash), attribute = path.substr(slash + 2) + "=\"";
+    const auto open = xml.find(section + " ") != std::string::npos ? xml.find(section + " ") : xml.find(section + "/");
+    if (open == std::string::npos) {
+        xml.insert(xml.rfind("</root>"), "  " + section + " " + attribute + value + "\"/>\n");
+        return xml;
+    }
+    const auto close = xml.find('>', open);
+    // The attribute's name follows white space (a blank or a line break): "xcheats_enable" is not it.
+    for (auto p = xml.find(attribute, open); p < close; p = xml.find(attribute, p + 1))
+        if (std::isspace(static_cast<unsigned char>(xml[p - 1]))) {
+            const auto begin = p + attribute.size();
+            xml.replace(begin, xml.find('"', begin) - begin, value);
+            return xml;
+        }
+    xml.insert(open + section.size(), " " + attribute + value + "\"");
+    return xml;
 }
 
 // The update count a demo file stores as the end of its recording; -1 when it cannot be read.
@@ -178,6 +212,13 @@ Replay replay(const std::string& name, const Expectation& expectation, Layout la
     for (const char* shipped : {"config", "publisher"})
         fs::copy(fs::path(PETALINES_SOURCE_DIR) / shipped, dir.file(std::string("bin/") + shipped),
                  fs::copy_options::recursive);
+    if (!expectation.config.empty()) {
+        const std::string config = dir.file("bin/config/config.cfg.xml");
+        std::string xml = test_support::read_file(config);
+        for (const auto& [path, value] : expectation.config)
+            xml = with_config_value(xml, path, value);
+        test_support::write_file(config, xml);
+    }
     const fs::path user = fs::path(dir.file("data")) / user_folder;
     fs::create_directories(user);
     if (!expectation.start_from.empty())
