@@ -12,24 +12,23 @@ import walk  # noqa: E402
 import xdrive  # noqa: E402
 
 
-def session(program, data_folder):
-    with xdrive.Cheats(program):
-        game = xdrive.Game(program, data_folder).start()
-        walk.new_user(game, "bella")
-        walk.start_adventure(game)
-        walk.first_start_dialog(game)
-        walk.win_location(game, "grandma_home", 3, pages=2,
-                          lessons={0: walk.first_lesson, 1: walk.bouquets_lesson})
-        walk.shop_hint(game)
-        walk.win_location(game, "garden", 3, lessons={0: walk.covered_cells_hint})
-        game.shot("map_after_garden")
-        walk.open_location(game, "meadow")
-        walk.covered_cells_hint(game)
-        game.shot("meadow")
-        walk.game_menu_to_main_menu(game)
-        walk.exit_program(game)
+def steps(game):
+    walk.new_user(game, "bella")
+    walk.start_adventure(game)
+    walk.first_start_dialog(game)
+    walk.win_location(game, "grandma_home", 3, pages=2,
+                      lessons={0: walk.first_lesson, 1: walk.bouquets_lesson})
+    walk.shop_hint(game)
+    walk.win_location(game, "garden", 3, lessons={0: walk.covered_cells_hint})
+    game.shot("map_after_garden")
+    walk.open_location(game, "meadow")
+    walk.covered_cells_hint(game)
+    game.shot("meadow")
+    walk.game_menu_to_main_menu(game)
+    walk.exit_program(game)
 
 
 if __name__ == "__main__":
-    args = xdrive.main_args(__doc__)
-    xdrive.run(lambda: session(args.program, args.data_folder))
+    xdrive.record('first_locations_won', steps, __doc__,
+                  logs=['LocName: grandma_home', 'LocName: garden', 'LocName: meadow', 'Petalines finished'],
+                  config={'debug/@cheats_enable': 'true'})

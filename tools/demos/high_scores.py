@@ -11,25 +11,24 @@ import walk  # noqa: E402
 import xdrive  # noqa: E402
 
 
-def session(program, data_folder):
-    with xdrive.Cheats(program):
-        game = xdrive.Game(program, data_folder).start()
-        walk.new_user(game, "hana")
-        walk.start_adventure(game)
-        walk.first_start_dialog(game)
-        walk.open_location(game, "grandma_home", pages=2)
-        walk.first_lesson(game)
-        walk.win_level(game)
-        walk.answer_start_dialog(game, go=False)
-        walk.game_menu_to_main_menu(game, from_map=True)
-        game.expect_log(r"HighScoresScreen Constructed", lambda: game.click(*walk.HIGH_SCORES))
-        walk.settle(game)
-        game.shot("high_scores")
-        game.expect_log(r"MainMenuScreen::on_activated", lambda: game.click(*walk.HIGH_SCORES_OK))
-        walk.settle(game)
-        walk.exit_program(game)
+def steps(game):
+    walk.new_user(game, "hana")
+    walk.start_adventure(game)
+    walk.first_start_dialog(game)
+    walk.open_location(game, "grandma_home", pages=2)
+    walk.first_lesson(game)
+    walk.win_level(game)
+    walk.answer_start_dialog(game, go=False)
+    walk.game_menu_to_main_menu(game, from_map=True)
+    game.expect_log(r"HighScoresScreen Constructed", lambda: game.click(*walk.HIGH_SCORES))
+    walk.settle(game)
+    game.shot("high_scores")
+    game.expect_log(r"MainMenuScreen::on_activated", lambda: game.click(*walk.HIGH_SCORES_OK))
+    walk.settle(game)
+    walk.exit_program(game)
 
 
 if __name__ == "__main__":
-    args = xdrive.main_args(__doc__)
-    xdrive.run(lambda: session(args.program, args.data_folder))
+    xdrive.record('high_scores', steps, __doc__,
+                  logs=['StatisticScreen Constructed', 'HighScoresScreen Constructed', 'Petalines finished'],
+                  config={'debug/@cheats_enable': 'true'})

@@ -11,26 +11,25 @@ import walk  # noqa: E402
 import xdrive  # noqa: E402
 
 
-def session(program, data_folder):
-    with xdrive.Cheats(program):
-        game = xdrive.Game(program, data_folder).start()
-        walk.new_user(game, "carl")
-        walk.start_adventure(game)
-        walk.first_start_dialog(game)
-        walk.open_location(game, "grandma_home", pages=2)
-        walk.first_lesson(game)
-        walk.lose_level(game)
-        game.expect_log(r"GlobalMapScreen::on_activated", lambda: game.click(*walk.RESULT_OK))
-        walk.settle(game, 2.0)  # the map slides back to the place
-        game.shot("after_loss")
-        walk.open_location(game, "grandma_home")
-        game.shot("retry")
-        walk.win_level(game)
-        walk.answer_start_dialog(game, go=False)
-        walk.game_menu_to_main_menu(game, from_map=True)
-        walk.exit_program(game)
+def steps(game):
+    walk.new_user(game, "carl")
+    walk.start_adventure(game)
+    walk.first_start_dialog(game)
+    walk.open_location(game, "grandma_home", pages=2)
+    walk.first_lesson(game)
+    walk.lose_level(game)
+    game.expect_log(r"GlobalMapScreen::on_activated", lambda: game.click(*walk.RESULT_OK))
+    walk.settle(game, 2.0)  # the map slides back to the place
+    game.shot("after_loss")
+    walk.open_location(game, "grandma_home")
+    game.shot("retry")
+    walk.win_level(game)
+    walk.answer_start_dialog(game, go=False)
+    walk.game_menu_to_main_menu(game, from_map=True)
+    walk.exit_program(game)
 
 
 if __name__ == "__main__":
-    args = xdrive.main_args(__doc__)
-    xdrive.run(lambda: session(args.program, args.data_folder))
+    xdrive.record('level_lost_retried', steps, __doc__,
+                  logs=['LevelFailedScreen Constructed', 'StatisticScreen Constructed', 'Petalines finished'],
+                  config={'debug/@cheats_enable': 'true'})

@@ -12,8 +12,7 @@ import walk  # noqa: E402
 import xdrive  # noqa: E402
 
 
-def session(program, data_folder):
-    game = xdrive.Game(program, data_folder).start()
+def steps(game):
     walk.new_user(game, "gus")
     game.expect_log(r"OptionsScreen Constructed", lambda: game.click(*walk.OPTIONS))
     walk.settle(game)
@@ -36,5 +35,6 @@ def session(program, data_folder):
 
 
 if __name__ == "__main__":
-    args = xdrive.main_args(__doc__)
-    xdrive.run(lambda: session(args.program, args.data_folder))
+    xdrive.record('options_changed', steps, __doc__,
+                  logs=['OptionsScreen Constructed', 'Petalines finished'],
+                  config={})

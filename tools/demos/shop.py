@@ -11,32 +11,31 @@ import walk  # noqa: E402
 import xdrive  # noqa: E402
 
 
-def session(program, data_folder):
-    with xdrive.Cheats(program):
-        game = xdrive.Game(program, data_folder).start()
-        walk.new_user(game, "dora")
-        walk.start_adventure(game)
-        walk.first_start_dialog(game)
-        walk.win_location(game, "grandma_home", 3, pages=2,
-                          lessons={0: walk.first_lesson, 1: walk.bouquets_lesson})
-        walk.shop_hint(game)
-        game.expect_log(r"ShopScreen::on_activated", lambda: game.click(*walk.MAP_SHOP))
-        walk.settle(game)
-        game.shot("shop")
-        game.click(*walk.SHOP_BUY_FIRST)
-        walk.settle(game, 0.5)
-        game.shot("shop_bought")
-        game.expect_log(r"GlobalMapScreen::on_activated", lambda: game.click(*walk.SHOP_APPLY))
-        walk.settle(game)
-        game.expect_log(r"ShopScreen::on_activated", lambda: game.click(*walk.MAP_SHOP))
-        walk.settle(game)
-        game.shot("shop_again")
-        game.expect_log(r"GlobalMapScreen::on_activated", lambda: game.click(*walk.SHOP_LEAVE))
-        walk.settle(game)
-        walk.game_menu_to_main_menu(game, from_map=True)
-        walk.exit_program(game)
+def steps(game):
+    walk.new_user(game, "dora")
+    walk.start_adventure(game)
+    walk.first_start_dialog(game)
+    walk.win_location(game, "grandma_home", 3, pages=2,
+                      lessons={0: walk.first_lesson, 1: walk.bouquets_lesson})
+    walk.shop_hint(game)
+    game.expect_log(r"ShopScreen::on_activated", lambda: game.click(*walk.MAP_SHOP))
+    walk.settle(game)
+    game.shot("shop")
+    game.click(*walk.SHOP_BUY_FIRST)
+    walk.settle(game, 0.5)
+    game.shot("shop_bought")
+    game.expect_log(r"GlobalMapScreen::on_activated", lambda: game.click(*walk.SHOP_APPLY))
+    walk.settle(game)
+    game.expect_log(r"ShopScreen::on_activated", lambda: game.click(*walk.MAP_SHOP))
+    walk.settle(game)
+    game.shot("shop_again")
+    game.expect_log(r"GlobalMapScreen::on_activated", lambda: game.click(*walk.SHOP_LEAVE))
+    walk.settle(game)
+    walk.game_menu_to_main_menu(game, from_map=True)
+    walk.exit_program(game)
 
 
 if __name__ == "__main__":
-    args = xdrive.main_args(__doc__)
-    xdrive.run(lambda: session(args.program, args.data_folder))
+    xdrive.record('shop', steps, __doc__,
+                  logs=['ShopScreen::on_activated', 'Petalines finished'],
+                  config={'debug/@cheats_enable': 'true'})

@@ -14,32 +14,31 @@ import walk  # noqa: E402
 import xdrive  # noqa: E402
 
 
-def session(program, data_folder):
-    with xdrive.Cheats(program, survival=True):
-        game = xdrive.Game(program, data_folder).start()
-        walk.new_user(game, "fay")
-        game.expect_log(r"GameScreen::on_activated", lambda: game.click(*walk.SURVIVAL))
-        walk.settle(game, 2.0)
-        # Space pauses survival and goes on again.
-        game.expect_log(r"PauseScreen Constructed", lambda: game.key("space"))
-        walk.settle(game, 1.0)
-        game.shot("paused")
-        game.key("space")
-        walk.settle(game, 1.0)
-        for _ in range(3):
-            game.key("KP_Add", "Control_L")
-        game.shot("survival")
-        walk.wait_dismissing_hints(game, r"GameOverScreen Constructed|LevelFailedScreen Constructed", timeout=240)
-        walk.settle(game, 1.0)
-        game.shot("game_over")
-        game.expect_log(r"HighScoresScreen Constructed", lambda: game.click(*walk.GAME_OVER_OK))
-        walk.settle(game, 1.0)
-        game.shot("high_scores")
-        game.expect_log(r"MainMenuScreen::on_activated", lambda: game.key("Return"))
-        walk.settle(game, 1.5)
-        walk.exit_program(game)
+def steps(game):
+    walk.new_user(game, "fay")
+    game.expect_log(r"GameScreen::on_activated", lambda: game.click(*walk.SURVIVAL))
+    walk.settle(game, 2.0)
+    # Space pauses survival and goes on again.
+    game.expect_log(r"PauseScreen Constructed", lambda: game.key("space"))
+    walk.settle(game, 1.0)
+    game.shot("paused")
+    game.key("space")
+    walk.settle(game, 1.0)
+    for _ in range(3):
+        game.key("KP_Add", "Control_L")
+    game.shot("survival")
+    walk.wait_dismissing_hints(game, r"GameOverScreen Constructed|LevelFailedScreen Constructed", timeout=240)
+    walk.settle(game, 1.0)
+    game.shot("game_over")
+    game.expect_log(r"HighScoresScreen Constructed", lambda: game.click(*walk.GAME_OVER_OK))
+    walk.settle(game, 1.0)
+    game.shot("high_scores")
+    game.expect_log(r"MainMenuScreen::on_activated", lambda: game.key("Return"))
+    walk.settle(game, 1.5)
+    walk.exit_program(game)
 
 
 if __name__ == "__main__":
-    args = xdrive.main_args(__doc__)
-    xdrive.run(lambda: session(args.program, args.data_folder))
+    xdrive.record('survival', steps, __doc__,
+                  logs=['GameOverScreen Constructed', 'HighScoresScreen Constructed', 'Petalines finished'],
+                  config={'debug/@cheats_enable': 'true', 'debug/@survival_always_enabled': 'true'})

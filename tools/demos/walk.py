@@ -31,11 +31,11 @@ HIGH_SCORES_OK = (400, 487)
 # The map's shop button (the shop hint's opening at (650, 380)), clicked clear of the garden's spot,
 # which lies over the button's upper right once Grandma's home is won; and the shop: the first
 # tile's buy button, apply and leave.
-MAP_SHOP = (665, 470)
-SHOP_BUY_FIRST, SHOP_APPLY, SHOP_LEAVE = (180, 366), (290, 442), (510, 442)
+MAP_SHOP = (736, 480)
+SHOP_BUY_FIRST, SHOP_APPLY, SHOP_LEAVE = (257, 364), (329, 426), (509, 426)
 # The OK of the result dialogs (level won, level lost) and of the game over.
-RESULT_OK = (400, 442)
-GAME_OVER_OK = (400, 472)
+RESULT_OK = (400, 486)
+GAME_OVER_OK = (400, 486)
 
 
 def settle(game, seconds=SETTLE):
@@ -139,7 +139,7 @@ def bouquets_lesson(game):
     game.click(702, 116)  # the first buyer
     settle(game, 1.5)
     game.shot("bouquets_order")
-    game.expect_log(r"GameScreen::on_activated", lambda: game.click(560, 300))  # on the balloon
+    game.expect_log(r"GameScreen::on_activated", lambda: click_balloon(game))
     settle(game, 1.0)
 
 
@@ -148,7 +148,7 @@ def covered_cells_hint(game):
     a click on the balloon starts play."""
     settle(game, 1.5)
     game.shot("level_hint")
-    game.click(234, 312)
+    click_balloon(game)
     settle(game, 1.0)
 
 
@@ -199,7 +199,7 @@ def shop_hint(game):
     """The first visit of the map with the shop open shows where it is: a click on the balloon."""
     settle(game, 1.0)
     game.shot("shop_hint")
-    game.click(547, 312)
+    click_balloon(game)
     settle(game, 1.5)
 
 

@@ -269,7 +269,7 @@ class Game:
         return self.picture().getpixel(self.to_screen(x, y))
 
     def find_balloon(self, picture=None):
-        """Where a hint balloon shows (the plain cream of its frame, (255, 253, 248), in long runs),
+        """Where a hint balloon shows (the plain cream of its inside, (255, 253, 249) to (255, 251, 243), in long runs),
         as a point inside it in the game's coordinates; None without one."""
         picture = picture or self.picture()
         w, h = picture.size
@@ -279,7 +279,7 @@ class Game:
             run = 0
             for x in range(w):
                 r, g, b = pixels[x, y][:3]
-                if r >= 253 and 251 <= g <= 255 and 245 <= b <= 250 and r - b >= 4:
+                if r >= 253 and 249 <= g <= 255 and 241 <= b <= 250 and r - b >= 4:
                     run += 1
                     if run >= 60:
                         x0 = x - run + 1

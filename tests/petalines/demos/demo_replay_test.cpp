@@ -34,11 +34,11 @@ using namespace petalines_test;
 const fs::path demo_dir = PETALINES_DEMO_DIR;
 const std::string user_folder = "Veltomark/Petalines";
 // The parts of the user folder a replay must leave as the recording did (see END_FILES of
-// tools/demos/demo_recorder.py).
+// tools/demos/xdrive.py).
 const char* const compared_parts[] = {"profiles", "veltomark/config"};
 
 // The saved files hold the user folder's absolute path; the recorded end state has this in its
-// place (tools/demos/demo_recorder.py writes it so).
+// place (tools/demos/xdrive.py writes it so).
 const std::string user_token = "<user folder>";
 
 // Every counted string of an object stream (32-bit little-endian length, then the bytes) that
@@ -107,8 +107,13 @@ std::string with_config_value(std::string xml, const std::string& path, const st
 {
     const auto slash = path.find("/@");
     const std::string section = "<" + path.substr(0, slash), attribute = path.substr(slash + 2) + "=\"";
-    const auto open = xml.find(section + " ") != std::string::npos ? xml.find(section + " ") : xml.find(section + "/");
-    if (open == std::string::npos) {
+    // The section's start tag: its name followed by white space, "/" or ">".
+    auto open = xml.find(section);
+    while (open != std::string::npos && open + section.size() < xml.size() &&
+           !std::isspace(static_cast<unsigned char>(xml[open + section.size()])) && xml[open + section.size()] != '/' &&
+           xml[open + section.size()] != '>')
+        open = xml.find(section, open + 1);
+    if (open == std::string::npos || open + section.size() >= xml.size()) {
         xml.insert(xml.rfind("</root>"), "  " + section + " " + attribute + value + "\"/>\n");
         return xml;
     }
@@ -266,6 +271,28 @@ std::vector<std::string> error_lines(const std::string& log)
         if (line.find("error:") != std::string::npos)
             lines.push_back(line);
     return lines;
+}
+
+// The replay sets the configuration values a demo was recorded with in the shipped document, whose
+// attributes stand on lines of their own.
+TEST(DemoConfig, SetsTheValueInItsSectionOrAddsIt)
+{
+    const std::string shipped = "<root>\n  <debugger cheats_enable=\"false\"/>\n  <debug\n    "
+                                "xcheats_enable=\"false\"\n    cheats_enable=\"false\"/>\n</root>\n";
+    const struct {
+        const char* path;
+        std::string expected;
+    } cases[] = {
+        {"debug/@cheats_enable", "<root>\n  <debugger cheats_enable=\"false\"/>\n  <debug\n    "
+                                 "xcheats_enable=\"false\"\n    cheats_enable=\"true\"/>\n</root>\n"},
+        {"debug/@survival_always_enabled",
+         "<root>\n  <debugger cheats_enable=\"false\"/>\n  <debug survival_always_enabled=\"true\"\n    "
+         "xcheats_enable=\"false\"\n    cheats_enable=\"false\"/>\n</root>\n"},
+        {"app/@dt_fixed", "<root>\n  <debugger cheats_enable=\"false\"/>\n  <debug\n    xcheats_enable=\"false\"\n    "
+                          "cheats_enable=\"false\"/>\n  <app dt_fixed=\"true\"/>\n</root>\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(with_config_value(shipped, c.path, "true"), c.expected) << c.path;
 }
 
 class DemoReplay : public ::testing::TestWithParam<std::string> {};

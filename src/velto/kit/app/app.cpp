@@ -163,7 +163,8 @@ bool App::UpdateApp()
         result = KitAppBase::UpdateApp();
     }
     Stopwatch& inactivity = impl_->inactivity;
-    if (mActive) {
+    // A demo played to its end (a headless replay has no active window) owes no real time.
+    if (mActive || IsDemoFastForward()) {
         inactivity.pause();
         return result;
     }
