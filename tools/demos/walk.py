@@ -28,12 +28,11 @@ GARDEN_CURSOR = (274, 406)
 OPTIONS_OK, OPTIONS_CANCEL = (309, 470), (491, 470)
 # The high scores' OK.
 HIGH_SCORES_OK = (400, 487)
-# The map's shop button (the shop hint's opening at (650, 380)), clicked clear of the garden's spot,
-# which lies over the button's upper right once Grandma's home is won; and the shop: the first
+# The map's shop button (72 x 72 at (700, 444)); and the shop (560 x 360, centred): the first
 # tile's buy button, apply and leave.
 MAP_SHOP = (736, 480)
 SHOP_BUY_FIRST, SHOP_APPLY, SHOP_LEAVE = (257, 364), (329, 426), (509, 426)
-# The OK of the result dialogs (level won, level lost) and of the game over.
+# The OK of the result dialogs (level won, level lost) and of the game over (560 x 480, centred).
 RESULT_OK = (400, 486)
 GAME_OVER_OK = (400, 486)
 
