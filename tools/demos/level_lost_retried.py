@@ -12,11 +12,7 @@ import xdrive  # noqa: E402
 
 
 def steps(game):
-    walk.new_user(game, "carl")
-    walk.start_adventure(game)
-    walk.first_start_dialog(game)
-    walk.open_location(game, "grandma_home", pages=2)
-    walk.first_lesson(game)
+    walk.new_player_through_first_lesson(game, "carl")
     walk.lose_level(game)
     game.expect_log(r"GlobalMapScreen::on_activated", lambda: game.click(*walk.RESULT_OK))
     walk.settle(game, 2.0)  # the map slides back to the place

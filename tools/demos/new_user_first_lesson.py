@@ -12,11 +12,7 @@ import xdrive  # noqa: E402
 
 
 def steps(game):
-    walk.new_user(game, "anna")
-    walk.start_adventure(game)
-    walk.first_start_dialog(game)
-    walk.open_location(game, "grandma_home", pages=2)
-    walk.first_lesson(game)
+    walk.new_player_through_first_lesson(game, "anna")
     game.shot("lesson_done")
     walk.game_menu_to_main_menu(game)
     walk.exit_program(game)

@@ -12,9 +12,7 @@ import xdrive  # noqa: E402
 
 
 def steps(game):
-    walk.new_user(game, "dora")
-    walk.start_adventure(game)
-    walk.first_start_dialog(game)
+    walk.new_adventure(game, "dora")
     walk.win_location(game, "grandma_home", 3, pages=2,
                       lessons={0: walk.first_lesson, 1: walk.bouquets_lesson})
     walk.shop_hint(game)

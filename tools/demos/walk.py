@@ -131,6 +131,20 @@ def first_lesson(game):
     settle(game, 1.5)
 
 
+def new_adventure(game, name):
+    """A new player from the first start to the adventure map, past the first place's story."""
+    new_user(game, name)
+    start_adventure(game)
+    first_start_dialog(game)
+
+
+def new_player_through_first_lesson(game, name):
+    """A new player from the first start through the first lesson, on the first level."""
+    new_adventure(game, name)
+    open_location(game, "grandma_home", pages=2)
+    first_lesson(game)
+
+
 def bouquets_lesson(game):
     """The bouquets lesson: ask the first buyer what he wants, then read the balloon."""
     settle(game, 2.0)

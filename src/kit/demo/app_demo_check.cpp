@@ -75,19 +75,18 @@ bool KitAppBase::ExpectDemoRecord(int code, const char* consumer)
 
 void KitAppBase::SyncDemoState(const std::string& label)
 {
-    Buffer state;
-    state.WriteInt32(state_tag);
-    state.WriteInt32(static_cast<std::int32_t>(Rand15State()));
-    state.WriteString(label);
-    const std::string mine = "state " + hex(Rand15State()) + " at \"" + label + "\"";
-
     if (IsDemoRecording()) {
+        Buffer state;
+        state.WriteInt32(state_tag);
+        state.WriteInt32(static_cast<std::int32_t>(Rand15State()));
+        state.WriteString(label);
         mDemoValues[kDemoStateChecksValue] = "1";
         SyncDemoBytes(state);
         return;
     }
     if (!IsDemoChecked() || mCloseRequested)
         return;
+    const std::string mine = "state " + hex(Rand15State()) + " at \"" + label + "\"";
     // The block must be the record due now; anything else means the runs went apart before.
     if (!ExpectDemoRecord(sync_bytes_code, mine.c_str()))
         return;

@@ -176,16 +176,24 @@ void GameScreen::hide_play_controls()
         menu_button_->hide();
 }
 
+GameScreenLevel* GameScreen::end_play()
+{
+    GameScreenLevel* level = current_level();
+    if (!level)
+        return nullptr;
+    hide_play_controls();
+    level->detach_screen();
+    running_ = false;
+    return level;
+}
+
 void GameScreen::show_level_stat()
 {
     GameScreenGame* game = session_.game();
-    GameScreenLevel* level = current_level();
+    GameScreenLevel* level = end_play();
     if (!level)
         return;
-    hide_play_controls();
-    level->detach_screen();
     debug_force_win_ = false;
-    running_ = false;
 
     const std::string location = level->location_name();
     const std::int32_t index = level->index();
@@ -208,13 +216,10 @@ void GameScreen::show_level_stat()
 void GameScreen::show_level_failed()
 {
     GameScreenGame* game = session_.game();
-    GameScreenLevel* level = current_level();
+    GameScreenLevel* level = end_play();
     if (!level)
         return;
-    hide_play_controls();
-    level->detach_screen();
     debug_force_fail_ = false;
-    running_ = false;
 
     game->lives().lose_life();
     const std::int32_t lives = game->lives().count();

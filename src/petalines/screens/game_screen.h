@@ -94,6 +94,9 @@ private:
     GameScreenLevel* current_level() const;
     velto::kit::ScreenSystem& system() const;
     void hide_play_controls();
+    // The level's play ends on this screen: controls hidden, the level off the screen, the frame
+    // step stopped; the level, or null without one.
+    GameScreenLevel* end_play();
     // When due: marks the end, stops the board's selection and starts the level's end effect.
     void start_end(GameScreenLevel& level, bool& ended, bool due, void (GameScreen::*done)(),
                    GameScreenLevel::EndOutcome outcome);
