@@ -51,7 +51,6 @@ std::uint32_t Rand15State() { return gRand15State.load(); }
 
 int Rand15()
 {
-
     std::uint32_t state = gRand15State.load(std::memory_order_relaxed);
     std::uint32_t next;
     do

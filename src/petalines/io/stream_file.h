@@ -39,6 +39,24 @@ StreamFileRead read_stream_file(const std::string& path, Read&& read)
     return StreamFileRead::damaged;
 }
 
+// The same for a stream's bytes already in memory (a data-set file read through the archive
+// layer): true when the header and `read` went through.
+template <class Read>
+bool read_stream_bytes(std::string bytes, Read&& read)
+{
+    try {
+        std::stringbuf buffer(std::move(bytes), std::ios_base::in | std::ios_base::binary);
+        io::IStream in(&buffer);
+        in.exceptions(io::Stream::state_nobuf | io::Stream::state_eof | io::Stream::state_fail);
+        in.read_header();
+        read(in);
+        return true;
+    } catch (const std::exception&) {
+    } catch (const char*) {
+    }
+    return false;
+}
+
 // The stream header and what `write` puts after it, saved through a temporary file; false, with
 // the old file untouched, when the stream failed or the file could not be written.
 template <class Write>

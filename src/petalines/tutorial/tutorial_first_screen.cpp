@@ -10,6 +10,7 @@
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/controls/board_env.h"
+#include "petalines/io/stream_file.h"
 #include "petalines/tutorial/detail/lesson_input_handler.h"
 #include "petalines/tutorial/fader_image.h"
 #include "petalines/tutorial/hint_balloon.h"
@@ -26,7 +27,6 @@
 #include <boost/bind/bind.hpp>
 
 #include <initializer_list>
-#include <sstream>
 #include <stdexcept>
 
 namespace velto::petalines {
@@ -46,18 +46,9 @@ bool read_tutorial_board(const std::string& path, const CellGrid& level_board, C
     Kit::Buffer bytes;
     if (!Kit::KitAppBase::LoadFileBytes(path, bytes) || bytes.ByteSize() == 0)
         return false;
-    try {
-        std::stringbuf buffer(std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.ByteSize()),
-                              std::ios_base::in | std::ios_base::binary);
-        io::IStream in(&buffer);
-        in.exceptions(io::Stream::state_nobuf | io::Stream::state_eof | io::Stream::state_fail);
-        in.read_header();
-        board.load(in);
-    } catch (const std::exception&) {
+    if (!read_stream_bytes(std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.ByteSize()),
+                           [&board](io::IStream& in) { board.load(in); }))
         return false;
-    } catch (const char*) {
-        return false;
-    }
     return board.width() == level_board.width() && board.height() == level_board.height() &&
            board.cells().size() == static_cast<std::size_t>(board.width()) * board.height();
 }
