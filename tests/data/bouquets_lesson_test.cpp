@@ -3,6 +3,7 @@
 // the board is at rest, it waits for the buyers with the game running, holds the game over the
 // veil, and runs to its end through a click on a buyer (the order balloon) and a click on that
 // balloon, recording its keys; nothing the lesson or the level reads is missing.
+#include "../petalines/game/session_fixture.h"
 #include "kit/sound/dsound_manager.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/buyers/bouquets_control.h"
@@ -14,7 +15,6 @@
 #include "petalines/play/level_bouquets.h"
 #include "petalines/play/level_kinds_operations.h"
 #include "petalines/play/session_tutorials.h"
-#include "petalines/scores/high_score_table.h"
 #include "petalines/tutorial/hint_balloon.h"
 #include "petalines/tutorial/tutorial_bouquets_screen.h"
 #include "petalines/users/user.h"
@@ -28,53 +28,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
 using namespace velto::petalines;
 using velto::math::Point2;
-
-struct QuietMap : SessionMap {
-    Point2<int> map_position() const override { return {0, 0}; }
-    void set_map_position(const Point2<int>&) override {}
-    void set_focus_location(const std::string&, std::int32_t) override {}
-    void set_enabled_mode(const std::string&) override {}
-    void show_start_location(const std::string&, std::int32_t) override {}
-    void set_root_control_disabled(bool) override {}
-};
-
-// The application as a new adventure needs it: tables in the profiles folder and a map that shows
-// nothing.
-struct LessonApp : SessionApp {
-    explicit LessonApp(std::string profiles) : profiles(std::move(profiles)) {}
-    HighScoreTable& high_scores(const std::string& mode) override
-    {
-        std::unique_ptr<HighScoreTable>& table = tables[mode];
-        if (!table) {
-            table = std::make_unique<HighScoreTable>();
-            table->load(mode, high_scores_file(profiles, mode), profiles + "/no_default_scores.xml");
-        }
-        return *table;
-    }
-    boost::shared_ptr<SessionMap> make_map_screen(GameSession&) override { return boost::make_shared<QuietMap>(); }
-    void push_map_screen(const boost::shared_ptr<SessionMap>&) override {}
-    boost::shared_ptr<void> push_new_or_continue(const boost::function<void(int)>&) override
-    {
-        throw std::logic_error("a new player has no game to continue");
-    }
-    boost::shared_ptr<velto::kit::BasicScreen> make_high_scores_screen(const std::string&, std::int32_t,
-                                                                       std::int32_t) override
-    {
-        throw std::logic_error("no game ends here");
-    }
-
-    std::string profiles;
-    std::map<std::string, std::unique_ptr<HighScoreTable>> tables;
-};
 
 class ShippedBouquetsLesson : public ::testing::TestWithParam<const char*> {
 protected:
@@ -128,8 +88,10 @@ protected:
 
 TEST_P(ShippedBouquetsLesson, RunsToItsEndThroughABuyersOrder)
 {
-    LessonApp app(profiles.path().string());
+    // A new adventure asks no question and shows no high scores.
+    game_fixture::RecordingApp app(profiles.path().string());
     GameSession session(app, profiles.path().string(), "xml/levels.xml");
+    app.made_for = &session;
     const boost::shared_ptr<User> user = session.users().create_user("Tester");
     ASSERT_TRUE(user);
     user->flags.insert("first_screen");  // the first lesson is behind the player
@@ -196,6 +158,8 @@ TEST_P(ShippedBouquetsLesson, RunsToItsEndThroughABuyersOrder)
     EXPECT_NE(system.top(), lesson);
     EXPECT_EQ(level->make_tutorial_screen(), nullptr) << "offered twice";
     level->detach_screen();
+    EXPECT_EQ(app.questions, 0);
+    EXPECT_TRUE(app.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedBouquetsLesson, ::testing::Values("en", "ru"));
