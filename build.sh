@@ -58,7 +58,8 @@ case "$cmd" in
     shift || true
     TARGETS=("${@:-all}"); configure_and_build "$BUILD_DIR" ;;
   run)
-    TARGETS=(petalines); configure_and_build "$BUILD_DIR"
+    # The game and its data set laid out beside it.
+    TARGETS=(petalines data_layout); configure_and_build "$BUILD_DIR"
     shift || true
     exec "$BUILD_DIR/bin/petalines" "$@" ;;
   test)
