@@ -185,8 +185,8 @@ void GameStart::shut_down()
 {
     set_full_screen_option(!impl_->session.app.mIsWindowed);
     impl_->release_screens();
-    // The GUI layer's application lies below the GUI library, so the fonts its cache keeps are
-    // let go here, once the screens that drew with them are gone.
+    // The system fonts the screens drew with go with them, while the window they were made for
+    // still exists (the developer tools empty the same cache again as the application goes).
     kit::clear_font_cache();
 }
 

@@ -5,7 +5,6 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/raster/triangle_vertex.h"
 #include "kit/renderer/d3d_image.h"
-#include "kit/text/sys_font.h"
 #include "kit/util/random.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
@@ -21,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <vector>
 
 namespace velto::kit {
@@ -74,12 +72,6 @@ boost::shared_ptr<Kit::RTImage> draw_widgets_into(int width, int height, bool po
         manager->DrawWidgets(&g);
     g.EndDraw();
     return image;
-}
-
-std::map<std::string, std::map<std::int32_t, boost::shared_ptr<Kit::SysFont>>>& font_cache()
-{
-    static std::map<std::string, std::map<std::int32_t, boost::shared_ptr<Kit::SysFont>>> cache;
-    return cache;
 }
 
 std::string trimmed(const std::string& text)
@@ -346,16 +338,6 @@ boost::shared_ptr<Kit::SysFont> sys_font_from_spec(const std::string& text)
         return {};
     return get_font(face, size);
 }
-
-boost::shared_ptr<Kit::SysFont> get_font(const std::string& face, std::int32_t size)
-{
-    boost::shared_ptr<Kit::SysFont>& entry = font_cache()[face][size];
-    if (!entry)
-        entry = boost::make_shared<Kit::SysFont>(Kit::kit_app_instance, face, size, 0, false, false, false);
-    return entry;
-}
-
-void clear_font_cache() { font_cache().clear(); }
 
 bool parse_long(const std::string& text, long& value)
 {
