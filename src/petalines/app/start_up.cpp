@@ -70,6 +70,10 @@ class FirstScreen : public velto::screens::Screen {};
 
 }  // namespace
 
+// A missing document, or a code that is empty or more than a plain name, falls back to the
+// publisher's language instead of leaving the code empty: the code names folders and files
+// ("xml/<code>/skin_<code>.xml"), so an empty one would look for "xml//skin_.xml" and one with
+// separators could lead outside the data folder.
 std::string read_language_id(const std::string& document, const std::string& fallback)
 {
     kit::XmlValueMap values;
