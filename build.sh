@@ -14,6 +14,7 @@ PACKAGES=(
   libboost-dev libboost-thread-dev libboost-date-time-dev libboost-system-dev libboost-stacktrace-dev
   libpugixml-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
   libpng-dev libjpeg-dev libwebp-dev libopenjp2-7 libvpx-dev libogg-dev libvorbis-dev libtheora-dev libmpg123-dev libopenmpt-dev
+  libmp3lame-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libgl-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   xvfb

@@ -13,7 +13,8 @@
 namespace velto::resources {
 
 // A request for a type key that no loader serves: what() is "no loader for type" followed
-// directly by the type key.
+// directly by the type key. It is an exception class, not a bare string, so that the loader
+// threads and every caller that catches std::exception see it with its text.
 class MissingLoaderError : public std::runtime_error {
 public:
     explicit MissingLoaderError(const std::string& type);

@@ -113,7 +113,7 @@ void copy_default_log_levels_to_all()
 
 // ---- LogFileBuf --------------------------------------------------------------------------------
 
-struct LogFileBuf::Impl {
+struct LogFileBuf::_Impl_ {
     platform::CriticalSection lock;
     bool debugger_attached = platform::is_debugger_present();
     File file;
@@ -128,7 +128,7 @@ struct LogFileBuf::Impl {
     bool indent_pending = false;
 };
 
-LogFileBuf::LogFileBuf() : impl_(std::make_unique<Impl>()) {}
+LogFileBuf::LogFileBuf() : impl_(std::make_unique<_Impl_>()) {}
 
 LogFileBuf::~LogFileBuf() = default;
 
@@ -196,7 +196,7 @@ bool LogFileBuf::write_out(int_type c)
     std::size_t n = pbase() ? static_cast<std::size_t>(pptr() - pbase()) : 0;
     if (n == 0)
         return true;
-    Impl& d = *impl_;
+    _Impl_& d = *impl_;
     WritingLog writing;
 
     if (!d.file.is_open() && !d.file_name.empty()) {

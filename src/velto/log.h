@@ -61,8 +61,8 @@ protected:
 
 private:
     bool write_out(int_type c);
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    struct _Impl_;
+    std::unique_ptr<_Impl_> impl_;
 };
 
 class LogStream : public std::ostream {

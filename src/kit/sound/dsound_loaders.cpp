@@ -4,11 +4,13 @@
 
 #include "kit/pak/pak_file.h"
 #include "kit/sound/detail/wave_file_bytes.h"
+#include "kit/sound/fmod_instance.h"
 #include "kit/util/kit_critical_section.h"
 #include "platform/files.h"
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -238,9 +240,39 @@ bool DSoundManager::LoadWavFile(SoundId id, const std::string& path)
     }
 }
 
-bool DSoundManager::LoadMp3File(SoundId, const std::string&)
+bool DSoundManager::LoadMp3File(SoundId id, const std::string& path)
 {
-    // No MP3 decoder stands behind the sound effects: ".mp3" effects are not supported.
+    if (!mFMod || !mFModInstance)
+        return false;
+    const FMOD_INSTANCE& fmod = *mFModInstance;
+    FSOUND_SAMPLE* sample = fmod.FSOUND_Sample_Load(FSOUND_FREE, path.c_str(), 0, 0);
+    if (!sample)
+        return false;
+    const unsigned int mode = fmod.FSOUND_Sample_GetMode(sample);
+    int frequency = 0;
+    fmod.FSOUND_Sample_GetDefaults(sample, &frequency, nullptr, nullptr, nullptr);
+    const int channels = (mode & FSOUND_MONO) ? 1 : 2;
+    const int bits = (mode & FSOUND_8BITS) ? 8 : 16;
+    const std::uint64_t size = std::uint64_t(fmod.FSOUND_Sample_GetLength(sample)) * channels * bits / 8;
+    void* data = nullptr;
+    DWORD locked = 0;
+    if (size == 0 || size > kMaxBufferBytes || frequency <= 0 ||
+        !CreateLockedBuffer(id, channels, frequency, bits, static_cast<std::uint32_t>(size), &data, &locked)) {
+        fmod.FSOUND_Sample_Free(sample);
+        return false;
+    }
+    void* first = nullptr;
+    void* second = nullptr;
+    unsigned int first_length = 0, second_length = 0;
+    if (fmod.FSOUND_Sample_Lock(sample, 0, static_cast<int>(size), &first, &second, &first_length, &second_length)) {
+        std::memcpy(data, first, std::min<std::size_t>(first_length, locked));
+        fmod.FSOUND_Sample_Unlock(sample, first, second, first_length, second_length);
+    }
+    const bool unlocked = SUCCEEDED(mSourceSounds[id]->Unlock(data, locked, nullptr, 0));
+    fmod.FSOUND_Sample_Free(sample);
+    if (unlocked)
+        return true;
+    DiscardBuffer(id);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/app/app_folders.h"
 #include "kit/sound/dsound_instance.h"
+#include "kit/sound/fmod_instance.h"
 #include "kit/util/kit_critical_section.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -71,6 +72,13 @@ DSoundManager::DSoundManager(HWND window, bool fmod) : mFMod(fmod), mCacheFolder
         mDirectSound = nullptr;
         return;
     }
+    if (mFMod) {
+        // ".mp3" effects are decoded through the FMOD binding the music back end shares. Without a
+        // window the manager plays nothing, so it opens no output for FMOD either.
+        mFModInstance = AcquireFModInstance();
+        if (window)
+            mFModOutput = FSOUND_Init(44100, 64, 2) != 0;
+    }
     if (FAILED(mDirectSound->SetCooperativeLevel(window, DSSCL_PRIORITY))) {
         mDirectSound->SetCooperativeLevel(window, DSSCL_NORMAL);
         return;
@@ -93,8 +101,13 @@ DSoundManager::~DSoundManager()
     ReleaseSounds();
     if (mPrimaryBuffer)
         mPrimaryBuffer->Release();
-    if (mDirectSound)
+    if (mDirectSound) {
+        if (mFModOutput)
+            FSOUND_Close();
         mDirectSound->Release();
+        if (mFModInstance)
+            ReleaseFModInstance();
+    }
 }
 
 bool DSoundManager::Initialized() { return mDirectSound != nullptr; }

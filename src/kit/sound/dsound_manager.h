@@ -1,7 +1,8 @@
 #pragma once
 // The application's sound-effect manager over DirectSound: 512 sound ids, each a static buffer of
-// decoded PCM samples loaded from a ".wav", ".ogg" or ".au" file (decoded files are kept in a
-// wave cache), and 32 channels of playing instances, each a duplicate of its sound's buffer.
+// decoded PCM samples loaded from a ".wav", ".ogg" or ".au" file, or with the FMOD flag from an
+// ".mp3" file (decoded files are kept in a wave cache), and 32 channels of playing instances, each
+// a duplicate of its sound's buffer.
 //
 // Loading may happen on resource loader threads: the id tables are guarded by the sound lock.
 // Channels and instances belong to the main thread.
@@ -15,6 +16,7 @@
 namespace Kit {
 
 class DSoundInstance;
+struct FMOD_INSTANCE;
 
 // The DirectSound attenuation of a linear volume product: (log10(9 p + 1) - 1) x 2333, truncated,
 // silent (-10000) below -2000.
@@ -66,7 +68,9 @@ public:
     void SetCacheFolder(const std::string& folder);
     double GetVolume() const { return mVolume; }
 
-    // The loaders: each builds the id's buffer from one file; false when it cannot.
+    // The loaders: each builds the id's buffer from one file; false when it cannot. The ".mp3"
+    // loader works only with the FMOD flag, and FMOD reads the file from the disk itself, never
+    // from an archive.
     bool LoadWavFile(SoundId id, const std::string& path);
     bool LoadMp3File(SoundId id, const std::string& path);
     bool LoadOggFile(SoundId id, const std::string& path);
@@ -91,6 +95,10 @@ public:
     std::map<SoundId, SoundOption> mSoundOptions;
     IDirectSound* mDirectSound = nullptr;
     bool mFMod = false;
+    // The shared FMOD binding, held with the FMOD flag while DirectSound exists; whether this
+    // manager started FMOD's output, which it closes again.
+    FMOD_INSTANCE* mFModInstance = nullptr;
+    bool mFModOutput = false;
     std::string mCacheFolder;
 
 private:

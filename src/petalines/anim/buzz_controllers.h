@@ -1,7 +1,9 @@
 #pragma once
-// Shakes of cell views: `BasicBuzzAllController` shakes every cell of the board, row after row,
-// when a heal bonus is used and tells a handler as each cell's shake ends; `BasicBuzzToSelController`
-// lives with the cell selection and nudges each newly selected view towards the triangle's centre.
+// Shakes of cell views: `BuzzAllController` shakes every cell of the board, row after row, when a
+// heal bonus is used and tells a handler as each cell's shake ends; `BuzzToSelController` lives
+// with the cell selection and nudges each newly selected view towards the triangle's centre. Both
+// are the game's instantiations of templates (`BasicBuzzAllController`, `BasicBuzzToSelController`)
+// that tests also run over views of their own.
 //
 // Written over the board manager, which gives `cells` (the `CellGrid`), `cell_views` (the view
 // grid) and `board_control`; a view also offers its integer `position` and `set_position`, and
@@ -56,6 +58,11 @@ struct ShakeMotion {
                                 static_cast<float>(start.y) + amplitude * direction_y * phase);
     }
 };
+
+// The board manager of the game's levels, whose controllers these are in the game.
+template <class Env>
+class BasicBoardManager;
+struct BoardEnv;
 
 template <class Manager>
 class BasicBuzzCompleteHandler {
@@ -151,6 +158,9 @@ private:
     std::list<shake> shakes_;
 };
 
+// The game's shake of the whole board.
+using BuzzAllController = BasicBuzzAllController<BasicBoardManager<BoardEnv>>;
+
 // Never finishes: it lives as long as the selection that owns it.
 template <class Manager>
 class BasicBuzzToSelController : public Controller {
@@ -202,5 +212,8 @@ private:
     Manager* manager_;
     std::map<View*, shake, std::less<>> shakes_;
 };
+
+// The game's nudge of newly selected cells.
+using BuzzToSelController = BasicBuzzToSelController<BasicBoardManager<BoardEnv>>;
 
 }  // namespace velto::petalines

@@ -7,6 +7,9 @@
 // They are written over the view grid (`at` (x, y) gives a view handle) and the board control
 // (`mark_dirty`) the board manager uses. A view offers `float_position` (x and y), the setters of
 // its float position, alpha and scale, and their readers; views must outlive the controllers.
+// The game's controllers, over its `CellViewGrid` and `BoardControl`, carry the plain names
+// (`SwapCellController`, `FallCellController`, `ArriveCellController`, `RemoveCellController`);
+// tests run the templates over views of their own.
 #include "petalines/anim/controller.h"
 #include "petalines/anim/detail/handles.h"
 #include "petalines/board/cell.h"
@@ -28,6 +31,10 @@ public:
 };
 
 enum RemoveType : std::int32_t { remove_fade_out = 0, remove_hold = 1, remove_immediate = 2 };
+
+// What the game's controllers run over: the board's cell views and the board control.
+class BoardControl;
+class CellViewGrid;
 
 namespace detail {
 
@@ -115,6 +122,9 @@ private:
     std::list<slide> slides_;
 };
 
+// The game's swap of a rotated triangle.
+using SwapCellController = BasicSwapCellController<CellViewGrid, BoardControl>;
+
 // Moves the view of `from` onto `to` at 4 per second (0.25 s); the view at `to` stays put.
 template <class Views, class Board>
 class BasicFallCellController : public detail::CellControllerBase<Views, Board> {
@@ -155,6 +165,9 @@ private:
     float start_x_, start_y_;
 };
 
+// The game's fall of a flower.
+using FallCellController = BasicFallCellController<CellViewGrid, BoardControl>;
+
 // Grows the new flower's view from nothing by 5 per second until it has reached 1.2; the
 // completion puts it back to its normal size.
 template <class Views, class Board>
@@ -185,6 +198,9 @@ private:
     CellIndex cell_;
     Completion completion_;
 };
+
+// The game's arrival of a new flower.
+using ArriveCellController = BasicArriveCellController<CellViewGrid, BoardControl>;
 
 // Takes a flower off the board: faded out at 2.5 per second (0.4 s), held fully visible for 0.2 s
 // (gathered flowers), or at once. An unknown type is reported by the first update.
@@ -234,5 +250,8 @@ private:
     std::int32_t type_;
     float timer_ = 1.0f;
 };
+
+// The game's removal of a flower.
+using RemoveCellController = BasicRemoveCellController<CellViewGrid, BoardControl>;
 
 }  // namespace velto::petalines

@@ -8,12 +8,12 @@
 #include "platform/win32/message_queue.h"
 #include "platform/win32/window_icon.h"
 #include "velto/io/factory.h"
-#include "velto/kit/app/language.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/io/path_manager.h"
 #include "velto/kit/net/web_statistics.h"
 #include "velto/kit/sound/music_player.h"
+#include "velto/kit/text/language.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #include "petalines/app/data_paths.h"
 
 #include "kit/app/app_folders.h"
-#include "velto/kit/app/language.h"
+#include "velto/kit/text/language.h"
 
 namespace velto::petalines {
 

@@ -1,5 +1,7 @@
 // The exit actions: shortcuts and a program that a distribution may put beside the game, started
-// once the game's window is gone.
+// once the game's window is gone. Only the http and https address of a ".url" shortcut is opened,
+// and a program ("fscommand\wgame.exe") is never started: the shell would otherwise run whatever a
+// file of that name in the game's folder holds, and a shortcut may name any file or scheme.
 #include "petalines/app/start_up.h"
 
 #include "kit/util/path_util.h"

@@ -13,7 +13,6 @@
 #include "petalines/screens/logo_screen.h"
 #include "petalines/screens/main_menu_start.h"
 #include "platform/message_box.h"
-#include "velto/kit/app/language.h"
 #include "velto/kit/config/xml_value_map.h"
 #include "velto/kit/dev/kit_developer_tools.h"
 #include "velto/kit/dev/property_manager_selecter.h"
@@ -21,6 +20,7 @@
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/resources/resource_manager.h"
 #include "velto/kit/sound/music_player.h"
+#include "velto/kit/text/language.h"
 #include "velto/log.h"
 #include "velto/screens/screen_system.h"
 
@@ -49,17 +49,17 @@ bool plain_code(const std::string& code)
     return true;
 }
 
-// Loads the properties document into the manager of the id, registering the manager when there
-// is none yet.
+// Loads the properties document into the manager of the id, which the application registered in
+// its initialisation.
 void load_properties(const char* id, const std::string& file)
 {
+    properties::PropertyManager* manager = kit::property_manager(id);
+    if (!manager) {
+        log_line(error_log, "No property manager ") << id << " for " << file << std::endl;
+        return;
+    }
     try {
-        if (!kit::property_manager_selecter())
-            kit::set_property_manager_selecter(boost::make_shared<kit::PropertyManagerSelecter>());
-        if (properties::PropertyManager* manager = kit::property_manager(id))
-            manager->load(file);
-        else
-            kit::property_manager_selecter()->register_property_manager(id, file);
+        manager->load(file);
     } catch (const std::exception& e) {
         log_line(error_log, "Cannot load the properties ") << file << ": " << e.what() << std::endl;
     }
@@ -70,6 +70,10 @@ class FirstScreen : public velto::screens::Screen {};
 
 }  // namespace
 
+// A missing document, or a code that is empty or more than a plain name, falls back to the
+// publisher's language instead of leaving the code empty: the code names folders and files
+// ("xml/<code>/skin_<code>.xml"), so an empty one would look for "xml//skin_.xml" and one with
+// separators could lead outside the data folder.
 std::string read_language_id(const std::string& document, const std::string& fallback)
 {
     kit::XmlValueMap values;
@@ -185,8 +189,8 @@ void GameStart::shut_down()
 {
     set_full_screen_option(!impl_->session.app.mIsWindowed);
     impl_->release_screens();
-    // The GUI layer's application lies below the GUI library, so the fonts its cache keeps are
-    // let go here, once the screens that drew with them are gone.
+    // The system fonts the screens drew with go with them, while the window they were made for
+    // still exists (the developer tools empty the same cache again as the application goes).
     kit::clear_font_cache();
 }
 
@@ -258,7 +262,6 @@ int run_game(int quit_after_frames, bool demo_to_end)
         play->shut_down();
     }
     play.reset();
-    kit::set_property_manager_selecter(kit::PropertyManagerSelecterPtr());
     log_line(message_log, "Petalines finished") << std::endl;
     run_exit_actions(!platform::has_display());
     return exit_code;

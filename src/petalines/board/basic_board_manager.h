@@ -37,6 +37,13 @@ class BasicBoardManager : public BoardManager {
 public:
     using Views = typename Env::Views;
     using Board = typename Env::Board;
+    // The controllers the engine starts; for the game's levels these are the namespace's
+    // SwapCellController, FallCellController and so on.
+    using SwapCellController = BasicSwapCellController<Views, Board>;
+    using FallCellController = BasicFallCellController<Views, Board>;
+    using ArriveCellController = BasicArriveCellController<Views, Board>;
+    using RemoveCellController = BasicRemoveCellController<Views, Board>;
+    using BuzzAllController = BasicBuzzAllController<BasicBoardManager>;
 
     BasicBoardManager(Level& level, Env env) : BoardManager(level), env_(std::move(env)), dropper_(*this) {}
 
@@ -69,8 +76,8 @@ public:
         chain_count_ = 0;
         for (const CellIndex& cell : cells)
             view(cell).add_busy();
-        launch(boost::make_shared<BasicSwapCellController<Views, Board>>(
-            cell_views(), cells, control(), [this](const CellList& done) { on_rotation_done(done); }));
+        launch(boost::make_shared<SwapCellController>(cell_views(), cells, control(),
+                                                      [this](const CellList& done) { on_rotation_done(done); }));
     }
 
     void update() override { resolve_turn(); }
@@ -84,8 +91,8 @@ public:
         view(cell).add_busy();
         if (level_->is_cell_gathering(*this, cell))
             type = remove_hold;
-        launch(boost::make_shared<BasicRemoveCellController<Views, Board>>(
-            cell_views(), cell, type, control(), [this](const CellIndex& done) { on_remove_done(done); }));
+        launch(boost::make_shared<RemoveCellController>(cell_views(), cell, type, control(),
+                                                        [this](const CellIndex& done) { on_remove_done(done); }));
     }
 
     bool is_cell_busy(const CellIndex& cell) override { return view(cell).is_busy(); }
@@ -94,8 +101,7 @@ public:
 
     void buzz_all(const boost::shared_ptr<BuzzCompleteHandler>& handler) override
     {
-        launch(boost::make_shared<BasicBuzzAllController<BasicBoardManager>>(
-            *this, boost::make_shared<ForwardingBuzzHandler>(handler)));
+        launch(boost::make_shared<BuzzAllController>(*this, boost::make_shared<ForwardingBuzzHandler>(handler)));
     }
 
     // Starts the fall of the flower at `from` into `to`; false when the rules refuse it.
@@ -108,7 +114,7 @@ public:
         view(from).add_busy();
         view(from).set_vacating(true);
         view(to).add_busy();
-        launch(boost::make_shared<BasicFallCellController<Views, Board>>(
+        launch(boost::make_shared<FallCellController>(
             cell_views(), from, to, control(), [this](const CellIndex& f, const CellIndex& t) { on_fall_done(f, t); }));
         return true;
     }
@@ -123,8 +129,8 @@ public:
         generate_cell_at(cell.x, cell.y, grid(), cell_views(), level_->generator());
         view(cell).update_image();
         view(cell).add_busy();
-        launch(boost::make_shared<BasicArriveCellController<Views, Board>>(
-            cell_views(), cell, control(), [this](const CellIndex& done) { on_arrive_done(done); }));
+        launch(boost::make_shared<ArriveCellController>(cell_views(), cell, control(),
+                                                        [this](const CellIndex& done) { on_arrive_done(done); }));
     }
 
 protected:

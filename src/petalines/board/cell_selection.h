@@ -6,7 +6,9 @@
 // Written over the board manager (`cells`, `cell_views`, `board_control`, `level` with its
 // controllers) and the cell skin, which gives `cell_position` (cell), `cell_size`, `cell_gap`,
 // `board_origin`, `selection_image` (type), `selection_offset` (type) and
-// `bonus_selection_image` (style, type); the skin must outlive the selection.
+// `bonus_selection_image` (style, type); the skin must outlive the selection. The game's selection,
+// over its board manager and the level's cell skin, is `CellSelection`; tests run the template
+// over boards of their own.
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/image.h"
 #include "petalines/anim/buzz_controllers.h"
@@ -71,19 +73,19 @@ inline constexpr int selection_keep_distance = 80;
 template <class Manager, class Skin>
 class BasicCellSelection {
 public:
-    using BuzzController = BasicBuzzToSelController<Manager>;
+    using BuzzToSelController = BasicBuzzToSelController<Manager>;
 
     BasicCellSelection(Manager& manager, const Skin& skin)
         : manager_(&manager),
           skin_(&skin),
-          buzz_(boost::make_shared<BuzzController>(manager)),
+          buzz_(boost::make_shared<BuzzToSelController>(manager)),
           triangles_(build_triangle_table(manager.cells().width(), manager.cells().height(), skin))
     {
         manager.level()->controllers().push_back(buzz_);
     }
 
     const std::vector<SelectionTriangle>& triangles() const { return triangles_; }
-    const boost::shared_ptr<BuzzController>& buzz_controller() const { return buzz_; }
+    const boost::shared_ptr<BuzzToSelController>& buzz_controller() const { return buzz_; }
     std::int32_t current() const { return current_; }
     bool has_selection() const { return static_cast<std::size_t>(current_) < triangles_.size(); }
 
@@ -218,7 +220,7 @@ private:
 
     Manager* manager_;
     const Skin* skin_;
-    boost::shared_ptr<BuzzController> buzz_;
+    boost::shared_ptr<BuzzToSelController> buzz_;
     std::vector<SelectionTriangle> triangles_;
     std::int32_t current_ = -1;
     bool enabled_ = true;
@@ -227,5 +229,9 @@ private:
     Kit::ImagePtr style_image_;
     std::string style_;
 };
+
+// The game's selection: over the board manager of its levels and the level's cell skin.
+class SelectionSkin;
+using CellSelection = BasicCellSelection<BasicBoardManager<BoardEnv>, SelectionSkin>;
 
 }  // namespace velto::petalines

@@ -6,6 +6,7 @@
 #include "petalines/view/cell_skin.h"
 
 #include <string>
+#include <type_traits>
 
 namespace velto::petalines {
 
@@ -29,10 +30,13 @@ private:
     const CellSkin* skin_;
 };
 
-class BoardControlSelection : public SelectionSkin, public BasicCellSelection<GameBoardManager, SelectionSkin> {
+static_assert(std::is_same_v<CellSelection::BuzzToSelController, BuzzToSelController>,
+              "the game's selection nudges its cells with the game's controller");
+
+class BoardControlSelection : public SelectionSkin, public CellSelection {
 public:
     BoardControlSelection(GameBoardManager& manager, const CellSkin& skin)
-        : SelectionSkin(skin), BasicCellSelection(manager, static_cast<const SelectionSkin&>(*this))
+        : SelectionSkin(skin), CellSelection(manager, static_cast<const SelectionSkin&>(*this))
     {}
 };
 

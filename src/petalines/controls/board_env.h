@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace velto::petalines {
 
@@ -49,5 +50,12 @@ struct BoardEnv {
 };
 
 using GameBoardManager = BasicBoardManager<BoardEnv>;
+
+static_assert(std::is_same_v<GameBoardManager::SwapCellController, SwapCellController> &&
+                  std::is_same_v<GameBoardManager::FallCellController, FallCellController> &&
+                  std::is_same_v<GameBoardManager::ArriveCellController, ArriveCellController> &&
+                  std::is_same_v<GameBoardManager::RemoveCellController, RemoveCellController> &&
+                  std::is_same_v<GameBoardManager::BuzzAllController, BuzzAllController>,
+              "the game's levels start the controllers of the game's names");
 
 }  // namespace velto::petalines

@@ -1,5 +1,6 @@
 // Damaged and lying sound files and cache files: refused without reading past the data, and
 // never leaving a sound behind.
+#include "mp3_files.h"
 #include "sound_fixture.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,37 @@ TEST_F(DamagedSounds, AnOggDamagedInsideItsAudioGivesWayToTheNextFormat)
     ASSERT_TRUE(manager.LoadSound(6, "mixed"));
     EXPECT_EQ(buffer_bytes(manager, 6), "abcd");
     EXPECT_EQ(manager.GetSoundName(6), "mixed");
+}
+
+// A cut or damaged MP3 either decodes to whole frames of the format it declares or is refused,
+// leaving nothing behind; nothing is read past its bytes.
+TEST_F(DamagedSounds, CutAndDamagedMp3FilesDecodeToWholeFramesOrNothing)
+{
+    Kit::DSoundManager fmod(nullptr, true);
+    fmod.SetCacheFolder(sounds.file("cache"));
+    const std::string good = mp3(sine(44100, 440, 44100, 0.5), 2, 44100, 64);
+    EXPECT_FALSE(fmod.LoadMp3File(4, sounds.file("missing.mp3")));
+    std::vector<std::string> cases;
+    for (std::size_t n = 0; n < good.size(); n += good.size() / 37 + 1)
+        cases.push_back(good.substr(0, n));
+    for (std::size_t at = 0; at < good.size(); at += good.size() / 29 + 1) {
+        std::string flipped = good;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0xA5);
+        cases.push_back(flipped);
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        sounds.write("cut.mp3", cases[i]);
+        if (!fmod.LoadMp3File(4, sounds.file("cut.mp3"))) {
+            EXPECT_EQ(fmod.mSourceSounds[4], nullptr) << i;
+            continue;
+        }
+        const WAVEFORMATEX format = buffer_format(fmod, 4);
+        EXPECT_TRUE(format.nChannels == 1 || format.nChannels == 2) << i;
+        EXPECT_EQ(format.wBitsPerSample, 16) << i;
+        EXPECT_EQ(fmod.GetSoundDataSize(4) % format.nBlockAlign, 0) << i;
+        EXPECT_EQ(buffer_bytes(fmod, 4).size(), static_cast<std::size_t>(fmod.GetSoundDataSize(4))) << i;
+        fmod.ReleaseSound(4);
+    }
 }
 
 }  // namespace

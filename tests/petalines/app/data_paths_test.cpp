@@ -5,7 +5,7 @@
 #include "kit/app/app_folders.h"
 #include "petalines/users/user_list.h"
 #include "support/temp_dir.h"
-#include "velto/kit/app/language.h"
+#include "velto/kit/text/language.h"
 
 #include <gtest/gtest.h>
 

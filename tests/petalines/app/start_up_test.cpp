@@ -6,11 +6,11 @@
 #include "game_app_fixture.h"
 #include "petalines/app/options.h"
 #include "petalines/screens/logo_screen.h"
-#include "velto/kit/app/language.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/screen_image_utils.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/sound/music_player.h"
+#include "velto/kit/text/language.h"
 #include "velto/screens/screen_system.h"
 
 #include <gtest/gtest.h>

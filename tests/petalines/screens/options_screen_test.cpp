@@ -3,7 +3,6 @@
 // the volumes back, ok storing and applying, and the test sounds of the sliders.
 #include "petalines/screens/options_screen.h"
 
-#include "../../velto/kit/dev/dev_test_support.h"
 #include "../app/game_app_fixture.h"
 #include "petalines/app/options.h"
 #include "petalines/users/user.h"
@@ -90,6 +89,9 @@ protected:
     void start(const std::string& options, bool windowed = true)
     {
         write_program_file("config/config_user.cfg.xml", game_app_fixture::user_config_with(options));
+        // The dialog's size comes with the language's properties, which the application loads.
+        write_program_file("xml/properties_test.xml", "<root><options dimensions=\"500; 450\"/></root>");
+        app.set_lang_properties_file("xml/properties_test.xml");
         app.Init();
         ASSERT_TRUE(app.game_screen_system());
         app.mIsWindowed = windowed;
@@ -115,8 +117,6 @@ protected:
         slider.mListener->SliderValueChanged(slider.mId, value);
     }
 
-    // The dialog's size comes with the language's properties.
-    dev_test::InstalledManagers managers{"", "<root><options dimensions=\"500; 450\"/></root>"};
     GameApp app;
     gui_test::SkinFixture skin;
     boost::shared_ptr<gui_test::TestFont> font_ = boost::make_shared<gui_test::TestFont>();

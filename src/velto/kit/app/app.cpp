@@ -12,11 +12,16 @@
 #include "velto/kit/app/detail/program_documents.h"
 #include "velto/kit/config/app_values.h"
 #include "velto/kit/config/config_store.h"
+#include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/io/path_manager.h"
 #include "velto/kit/resources/resource_manager.h"
 #include "velto/log.h"
 #include "velto/paths.h"
 #include "velto/profile.h"
+
+#include <boost/make_shared.hpp>
+
+#include <exception>
 
 #include <unistd.h>
 
@@ -47,8 +52,25 @@ App::_Impl_::_Impl_(App& app) : owner(app), ticks(&app), inactivity(&ticks)
 
 App::_Impl_::~_Impl_()
 {
+    if (selecter) {
+        selecter->unregister_property_manager(common_property_manager_id);
+        selecter->unregister_property_manager(lang_property_manager_id);
+        if (property_manager_selecter() == selecter.get())
+            set_property_manager_selecter(PropertyManagerSelecterPtr());
+    }
     if (screen_system)
         screen_system->discard_all();
+}
+
+void App::_Impl_::register_property_manager(const char* id, const std::string& file)
+{
+    try {
+        selecter->register_property_manager(id, file);
+    } catch (const std::exception& error) {
+        // The program goes on with the values its controls carry; the damaged file is left as it is.
+        log_line(error_log, "Cannot load the properties ") << file << ": " << error.what() << std::endl;
+        selecter->register_property_manager(id, std::string());
+    }
 }
 
 void App::_Impl_::step()
@@ -126,6 +148,8 @@ App::~App()
 
 void App::Init()
 {
+    impl_->selecter = create_property_manager_selecter();
+    set_property_manager_selecter(impl_->selecter);
     load_configs();
 
     mFrameTime = app_step_milliseconds();
@@ -142,6 +166,11 @@ void App::Init()
 
     if (AppDeveloperTools* tools = developer_tools())
         tools->publish_overlay(app_use_visual_property_holders());
+
+    if (impl_->selecter) {
+        impl_->register_property_manager(common_property_manager_id, impl_->properties_file);
+        impl_->register_property_manager(lang_property_manager_id, impl_->lang_properties_file);
+    }
 
     // Decoded sounds are kept per user: the program folder may not be writable.
     if (auto* sounds = dynamic_cast<Kit::DSoundManager*>(mSoundManager))
@@ -177,6 +206,11 @@ bool App::UpdateApp()
         mClock->Sleep(10);
     }
     return result;
+}
+
+boost::shared_ptr<PropertyManagerSelecter> App::create_property_manager_selecter()
+{
+    return boost::make_shared<PropertyManagerSelecter>();
 }
 
 void App::start_web_statistics() {}

@@ -21,6 +21,8 @@
 // in the per-user folder. Main thread only.
 #include "kit/app/kit_app_base.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +38,7 @@ class ScreenSystem;
 namespace velto::kit {
 
 class AppDeveloperTools;
+class PropertyManagerSelecter;
 class ResourceManager;
 
 class App : public Kit::KitAppBase {
@@ -44,7 +47,8 @@ public:
     // the GUI layer's resource manager and the hidden widget that steps the screen system.
     App();
     // Discards the screens, gives the window its procedure back, deletes the widgets, saves the
-    // user configuration and the group manager's state ("grm.dat").
+    // user configuration and the group manager's state ("grm.dat"), then lets the property
+    // managers go (each saves its unsaved edits) with the selecter.
     ~App() override;
 
     // Framework operations.
@@ -57,12 +61,16 @@ public:
     void CreateGroupResourceManager() override;
     // The path localizer of the language, when one is set, then the framework's loaders.
     void RegisterResourceLoaders() override;
-    // Configurations and frame time first, then the framework's initialisation, then the screen
-    // system and the rasteriser table.
+    // The property-manager selecter first, then configurations and frame time, the framework's
+    // initialisation, the screen system, the two property managers and the rasteriser table.
     void Init() override;
     // The framework's update; after five seconds of an inactive window, 10 ms of sleep per update.
     bool UpdateApp() override;
 
+    // The selecter that Init installs process-wide and registers the common and the language
+    // property manager with (from the properties files set before Init); the application's
+    // destruction unregisters both and removes the selecter.
+    virtual boost::shared_ptr<PropertyManagerSelecter> create_property_manager_selecter();
     // The game's statistics client starts here, once the configurations are loaded and the
     // client's host is set from "web_statistics/@host" of the application configuration.
     virtual void start_web_statistics();

@@ -6,10 +6,10 @@
 #include "platform/folders.h"
 #include "velto/kit/app/detail/app_impl.h"
 #include "velto/kit/app/detail/program_documents.h"
-#include "velto/kit/app/language.h"
 #include "velto/kit/config/config_store.h"
 #include "velto/kit/io/path_manager.h"
 #include "velto/kit/net/web_statistics.h"
+#include "velto/kit/text/language.h"
 #include "velto/kit/xml/document.h"
 #include "velto/log.h"
 

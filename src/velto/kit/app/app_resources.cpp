@@ -6,12 +6,12 @@
 #include "resources/group_resource_manager.h"
 #include "velto/kit/a3d/resource_a3d.h"
 #include "velto/kit/app/detail/app_impl.h"
-#include "velto/kit/app/language.h"
 #include "velto/kit/app/path_localizer.h"
 #include "velto/kit/config/config_value.h"
 #include "velto/kit/io/pak_ifstream.h"
 #include "velto/kit/io/path_manager.h"
 #include "velto/kit/sound/resource_sound.h"
+#include "velto/kit/text/language.h"
 
 #include <boost/make_shared.hpp>
 

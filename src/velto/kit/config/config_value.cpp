@@ -65,6 +65,8 @@ void sync_with_demo(const std::string& key, T& value)
 
 std::string demo_value_text(bool value) { return value ? "true" : "false"; }
 std::string demo_value_text(int value) { return config_text(value); }
+// Nine significant digits rather than two decimals: 0.032 cut to "0.03" would replay a game
+// recorded in 32 ms steps in 30 ms steps, and the replay would leave the recording's path.
 std::string demo_value_text(float value) { return config_text(value); }
 
 bool parse_demo_value(const std::string& text, bool& value)

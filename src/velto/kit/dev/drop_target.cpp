@@ -10,8 +10,8 @@
 
 namespace velto::kit {
 
-struct FileDropManager::Impl {
-    Impl() : target(new DropTarget(this)) {}
+struct FileDropManager::_Impl_ {
+    _Impl_() : target(new DropTarget(this)) {}
 
     HWND window() const
     {
@@ -45,7 +45,7 @@ struct FileDropManager::Impl {
     bool window_set = false;
 };
 
-bool FileDropManager::Impl::read_files(IDataObject* data, DropFiles& files)
+bool FileDropManager::_Impl_::read_files(IDataObject* data, DropFiles& files)
 {
     if (!data)
         return false;
@@ -63,7 +63,7 @@ bool FileDropManager::Impl::read_files(IDataObject* data, DropFiles& files)
     return true;
 }
 
-bool FileDropManager::Impl::client_point(POINTL screen, int& x, int& y) const
+bool FileDropManager::_Impl_::client_point(POINTL screen, int& x, int& y) const
 {
     WINDOWINFO info{};
     info.cbSize = sizeof info;
@@ -74,7 +74,7 @@ bool FileDropManager::Impl::client_point(POINTL screen, int& x, int& y) const
     return true;
 }
 
-void FileDropManager::Impl::enter(int x, int y, const DropFiles& list)
+void FileDropManager::_Impl_::enter(int x, int y, const DropFiles& list)
 {
     current = nullptr;
     files = list;
@@ -86,7 +86,7 @@ void FileDropManager::Impl::enter(int x, int y, const DropFiles& list)
         }
 }
 
-void FileDropManager::Impl::over(int x, int y)
+void FileDropManager::_Impl_::over(int x, int y)
 {
     if (current && inside(current, x, y) && current->accepts_drop()) {
         current->on_drag_over(x, y);
@@ -105,7 +105,7 @@ void FileDropManager::Impl::over(int x, int y)
     current = nullptr;
 }
 
-void FileDropManager::Impl::drop(int x, int y)
+void FileDropManager::_Impl_::drop(int x, int y)
 {
     const auto found = std::find_if(areas.begin(), areas.end(), [&](DropArea* area) { return inside(area, x, y); });
     current = found == areas.end() ? nullptr : *found;
@@ -115,7 +115,7 @@ void FileDropManager::Impl::drop(int x, int y)
     files.clear();
 }
 
-void FileDropManager::Impl::leave()
+void FileDropManager::_Impl_::leave()
 {
     if (current)
         current->on_drag_leave();
@@ -138,7 +138,7 @@ HRESULT DropTarget::QueryInterface(const GUID& iid, void** object)
 HRESULT DropTarget::DragEnter(IDataObject* data, DWORD, POINTL point, DWORD*)
 {
     DropFiles list;
-    const bool delivered = FileDropManager::Impl::read_files(data, list);
+    const bool delivered = FileDropManager::_Impl_::read_files(data, list);
     int x = 0, y = 0;
     if (!list.empty() && owner_->client_point(point, x, y))
         owner_->enter(x, y, list);
@@ -167,7 +167,7 @@ HRESULT DropTarget::DragLeave()
 HRESULT DropTarget::Drop(IDataObject* data, DWORD, POINTL point, DWORD*)
 {
     DropFiles list;
-    const bool delivered = FileDropManager::Impl::read_files(data, list);
+    const bool delivered = FileDropManager::_Impl_::read_files(data, list);
     int x = 0, y = 0;
     if (!list.empty() && owner_->client_point(point, x, y))
         owner_->drop(x, y);
@@ -176,7 +176,7 @@ HRESULT DropTarget::Drop(IDataObject* data, DWORD, POINTL point, DWORD*)
     return S_OK;
 }
 
-FileDropManager::FileDropManager() : impl_(std::make_unique<Impl>()) {}
+FileDropManager::FileDropManager() : impl_(std::make_unique<_Impl_>()) {}
 
 FileDropManager::~FileDropManager()
 {
@@ -191,7 +191,7 @@ FileDropManager::~FileDropManager()
 
 void FileDropManager::add_area(DropArea* area)
 {
-    Impl& s = *impl_;
+    _Impl_& s = *impl_;
     if (HWND hwnd = s.window(); hwnd && !s.accepting) {
         DragAcceptFiles(hwnd, TRUE);
         s.accepting = true;
@@ -202,7 +202,7 @@ void FileDropManager::add_area(DropArea* area)
 
 void FileDropManager::remove_area(DropArea* area)
 {
-    Impl& s = *impl_;
+    _Impl_& s = *impl_;
     if (s.current == area)
         s.current = nullptr;
     const auto found = std::find(s.areas.begin(), s.areas.end(), area);

@@ -50,16 +50,16 @@ public:
     // The target registered for the window.
     IDropTarget* target() const;
 
-    struct Impl;
+    struct _Impl_;
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<_Impl_> impl_;
 };
 
 // The OLE side: it reads the dropped files and passes the drag on to the manager.
 class DropTarget : public IDropTarget {
 public:
-    explicit DropTarget(FileDropManager::Impl* owner) : owner_(owner) {}
+    explicit DropTarget(FileDropManager::_Impl_* owner) : owner_(owner) {}
     ~DropTarget() override = default;
 
     HRESULT QueryInterface(const GUID& iid, void** object) override;
@@ -72,7 +72,7 @@ public:
     HRESULT Drop(IDataObject* data, DWORD key_state, POINTL point, DWORD* effect) override;
 
 private:
-    FileDropManager::Impl* owner_;
+    FileDropManager::_Impl_* owner_;
 };
 
 // The one manager: built with OLE set up, destroyed with the window no longer accepting files.

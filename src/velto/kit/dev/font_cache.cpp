@@ -5,30 +5,31 @@
 #include <boost/make_shared.hpp>
 
 #include <map>
-#include <utility>
 
 namespace velto::kit {
 
 namespace {
 
+using FontsBySize = std::map<std::int32_t, boost::shared_ptr<Kit::SysFont>>;
+
 // Never destroyed at exit: the fonts need the platform's font objects, which may be gone by then.
 // The application empties the cache at shut-down while everything still exists.
-std::map<std::pair<std::string, std::int32_t>, boost::shared_ptr<Kit::SysFont>>& fonts()
+std::map<std::string, FontsBySize>& font_cache()
 {
-    static auto* cache = new std::map<std::pair<std::string, std::int32_t>, boost::shared_ptr<Kit::SysFont>>;
+    static auto* cache = new std::map<std::string, FontsBySize>;
     return *cache;
 }
 
 }  // namespace
 
-boost::shared_ptr<Kit::SysFont> get_font(const std::string& face, std::int32_t point_size)
+boost::shared_ptr<Kit::SysFont> get_font(const std::string& face, std::int32_t size)
 {
-    boost::shared_ptr<Kit::SysFont>& font = fonts()[{face, point_size}];
-    if (!font)
-        font = boost::make_shared<Kit::SysFont>(Kit::kit_app_instance, face, point_size, 0, false, false, false);
-    return font;
+    boost::shared_ptr<Kit::SysFont>& entry = font_cache()[face][size];
+    if (!entry)
+        entry = boost::make_shared<Kit::SysFont>(Kit::kit_app_instance, face, size, 0, false, false, false);
+    return entry;
 }
 
-void clear_font_cache() { fonts().clear(); }
+void clear_font_cache() { font_cache().clear(); }
 
 }  // namespace velto::kit

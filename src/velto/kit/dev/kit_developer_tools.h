@@ -4,7 +4,7 @@
 // shut-down.
 //
 //   app.set_developer_tools(std::make_unique<velto::kit::KitDeveloperTools>());
-#include "velto/kit/app/developer_tools.h"
+#include "velto/kit/dev/app_developer_tools.h"
 #include "velto/kit/dev/visual_holders_manager.h"
 
 namespace velto::kit {

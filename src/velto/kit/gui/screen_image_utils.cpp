@@ -5,7 +5,6 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/raster/triangle_vertex.h"
 #include "kit/renderer/d3d_image.h"
-#include "kit/text/sys_font.h"
 #include "kit/util/random.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
@@ -21,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <vector>
 
 namespace velto::kit {

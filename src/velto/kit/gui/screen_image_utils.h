@@ -2,7 +2,8 @@
 // Free helpers of the GUI layer that turn screens and controls into images, capture what the
 // widgets show, draw an image under a 3D transform, fit sizes into each other, split file paths,
 // read system-font specs and build a few small values. Main thread only; the render-target forms
-// need the Direct3D renderer.
+// need the Direct3D renderer. The system-font cache the specs draw from (get_font,
+// clear_font_cache) comes with this header.
 #include "kit/graphics/color.h"
 #include "velto/kit/dev/font_cache.h"
 #include "velto/math/point2.h"
@@ -82,8 +83,8 @@ std::string base_name_of(const std::string& path);
 
 // "sys(face, size)": the size is 12 when missing and at most 50.
 bool parse_sys_font_spec(const std::string& text, std::string& face, int& size);
+// The font of the spec from the process-wide system-font cache (get_font), or none.
 boost::shared_ptr<Kit::SysFont> sys_font_from_spec(const std::string& text);
-// The fonts come from the process-wide cache of velto/kit/dev/font_cache.h (get_font, clear_font_cache).
 
 // atol of the text; always true.
 bool parse_long(const std::string& text, long& value);

@@ -1,6 +1,6 @@
 #include "velto/kit/io/path_manager.h"
 
-#include "velto/kit/app/language.h"
+#include "velto/kit/text/language.h"
 #include "velto/log.h"
 #include "velto/paths.h"
 #include "velto/profile.h"

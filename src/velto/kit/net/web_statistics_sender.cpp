@@ -65,6 +65,8 @@ void WebStatistics::_Impl_::sender_thread()
         curl_slist* headers = curl_slist_append(nullptr, "Expect:");
         curl_easy_setopt(transfer, CURLOPT_HTTPHEADER, headers);
 
+        // The head values are escaped like the events: a publisher or title with "&", "=" or a
+        // blank would otherwise add fields to the post or break its form encoding.
         const std::string head = "user=" + url_escape(user_id) + "&publisher=" + url_escape(publisher) +
                                  "&title=" + url_escape(title) + "&language=" + url_escape(language) +
                                  "&version=" + url_escape(version);

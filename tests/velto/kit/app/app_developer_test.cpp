@@ -4,7 +4,7 @@
 
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window_state.h"
-#include "velto/kit/app/developer_tools.h"
+#include "velto/kit/dev/app_developer_tools.h"
 #include "velto/kit/dev/kit_developer_tools.h"
 #include "velto/kit/dev/visual_holders.h"
 #include "velto/log_capture.h"

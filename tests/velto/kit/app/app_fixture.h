@@ -10,9 +10,9 @@
 #include "platform/win32/message_queue.h"
 #include "support/temp_dir.h"
 #include "velto/kit/app/app.h"
-#include "velto/kit/app/language.h"
 #include "velto/kit/config/config_store.h"
 #include "velto/kit/io/path_manager.h"
+#include "velto/kit/text/language.h"
 #include "velto/screens/screen.h"
 #include "velto/screens/screen_system.h"
 

@@ -6,8 +6,10 @@
 #include "kit/app/dialog.h"
 #include "kit/raster/triangle_rasterizer.h"
 #include "kit/sound/dsound_manager.h"
+#include "properties/properties.h"
 #include "resources/group_resource_manager.h"
 #include "velto/kit/app/window_screens.h"
+#include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/io/path_manager.h"
 #include "velto/kit/net/curl_global.h"
 #include "velto/log_capture.h"
@@ -177,6 +179,93 @@ TEST_F(AppTest, TheRasteriserTableIsFilledByInit)
     app.Init();
     EXPECT_TRUE(std::all_of(std::begin(Kit::gTriangleRasterizers), std::end(Kit::gTriangleRasterizers),
                             [](Kit::TriangleRasterizer r) { return r != nullptr; }));
+}
+
+std::string property_value(velto::properties::PropertyManager* manager, const std::string& path,
+                           const std::string& name)
+{
+    velto::properties::Properties* set = manager ? manager->properties(path) : nullptr;
+    velto::properties::Property* property = set ? set->property(name) : nullptr;
+    return property ? property->value() : "<none>";
+}
+
+// A selecter that tells what the application registers and unregisters, in order.
+class RecordingSelecter : public velto::kit::PropertyManagerSelecter {
+public:
+    explicit RecordingSelecter(std::vector<std::string>* calls) : calls_(calls) {}
+    void register_property_manager(std::string id, const std::string& file) override
+    {
+        calls_->push_back("+" + id + " " + file);
+        PropertyManagerSelecter::register_property_manager(id, file);
+    }
+    void unregister_property_manager(std::string id) override
+    {
+        calls_->push_back("-" + id);
+        PropertyManagerSelecter::unregister_property_manager(id);
+    }
+
+private:
+    std::vector<std::string>* calls_;
+};
+
+// The record outlives the application: the base's destructor unregisters the managers.
+class SelecterApp : public TestApp {
+public:
+    explicit SelecterApp(std::vector<std::string>* calls) : calls_(calls) {}
+    boost::shared_ptr<velto::kit::PropertyManagerSelecter> create_property_manager_selecter() override
+    {
+        calls_->push_back("made");
+        return boost::make_shared<RecordingSelecter>(calls_);
+    }
+
+private:
+    std::vector<std::string>* calls_;
+};
+
+// The application owns the property managers: Init installs its selecter and registers the
+// common and the language manager with the files set before it; the end unregisters both (each
+// saves its edits) and removes the selecter.
+TEST_F(AppTest, InitRegistersThePropertyManagersAndTheEndLetsThemGo)
+{
+    write_program_file("xml/properties.xml", "<a x=\"1\"/>");
+    write_program_file("xml/properties_de.xml", "<b y=\"2\"/>");
+    std::vector<std::string> calls;
+    {
+        SelecterApp app(&calls);
+        app.set_lang_properties_file("xml/properties_de.xml");
+        app.Init();
+        EXPECT_EQ(calls, (std::vector<std::string>{"made", "+common_property_manager_id xml/properties.xml",
+                                                   "+lang_property_manager_id xml/properties_de.xml"}));
+        ASSERT_TRUE(velto::kit::property_manager_selecter());
+        EXPECT_EQ(property_value(velto::kit::common_property_manager(), "a", "x"), "1");
+        EXPECT_EQ(property_value(velto::kit::lang_property_manager(), "b", "y"), "2");
+        velto::kit::common_property_manager()->properties("a")->property("x")->set_value("7");
+        calls.clear();
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"-common_property_manager_id", "-lang_property_manager_id"}));
+    EXPECT_EQ(velto::kit::property_manager_selecter(), nullptr);
+    EXPECT_NE(test_support::read_file(program_file("xml/properties.xml")).find("x=\"7\""), std::string::npos);
+    EXPECT_EQ(test_support::read_file(program_file("xml/properties_de.xml")), "<b y=\"2\"/>");
+}
+
+// A properties file that does not parse is left as it is; its id still reaches an empty manager
+// and the program starts.
+TEST_F(AppTest, ADamagedPropertiesFileGivesAnEmptyManager)
+{
+    const std::string damaged = "<a>\n<b x=\"1\">\n</a>";
+    write_program_file("xml/properties.xml", damaged);
+    {
+        DefaultLogCapture log;
+        TestApp app;
+        app.Init();
+        ASSERT_FALSE(app.mShutdown);
+        EXPECT_TRUE(contains(log.text(), "Cannot load the properties xml/properties.xml")) << log.text();
+        ASSERT_TRUE(velto::kit::common_property_manager());
+        EXPECT_EQ(property_value(velto::kit::common_property_manager(), "a", "x"), "<none>");
+        ASSERT_TRUE(velto::kit::lang_property_manager());
+        ASSERT_TRUE(app.screen_system());
+    }
+    EXPECT_EQ(test_support::read_file(program_file("xml/properties.xml")), damaged);
 }
 
 // Scenes and sounds are group resources of their own types, and decoded sounds are cached in the

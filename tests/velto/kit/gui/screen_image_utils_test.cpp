@@ -7,6 +7,7 @@
 #include "kit/renderer/renderer_fixture.h"
 #include "kit/util/random.h"
 #include "screen_test_support.h"
+#include "velto/kit/dev/font_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,24 @@ TEST(ScreenImageUtils, SystemFontSpecs)
         }
     }
     EXPECT_FALSE(sys_font_from_spec("Arial"));
+}
+
+// The specs of the GUI library and the developer tools draw from one cache: one font object per
+// face and size, whichever side asks first, until the cache is emptied.
+TEST(ScreenImageUtils, SystemFontSpecsShareTheDeveloperToolsFontCache)
+{
+    clear_font_cache();
+    const boost::shared_ptr<Kit::SysFont> spec = sys_font_from_spec("sys(Courier New, 8)");
+    ASSERT_TRUE(spec);
+    EXPECT_EQ(get_font("Courier New", 8), spec);
+    EXPECT_NE(get_font("Courier New", 9), spec);
+    EXPECT_NE(get_font("Arial", 8), spec);
+
+    clear_font_cache();
+    const boost::shared_ptr<Kit::SysFont> again = get_font("Courier New", 8);
+    EXPECT_NE(again, spec);
+    EXPECT_EQ(sys_font_from_spec("sys(Courier New,8)"), again);
+    clear_font_cache();
 }
 
 TEST(ScreenImageUtils, SmallValuesAndPaths)

@@ -2,7 +2,7 @@
 
 #include "platform/folders.h"
 #include "support/temp_dir.h"
-#include "velto/kit/app/language.h"
+#include "velto/kit/text/language.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,16 @@
 #pragma once
 // The private state of the application object, shared by its source files.
 #include "velto/kit/app/app.h"
-#include "velto/kit/app/developer_tools.h"
 
 #include "kit/widgets/widget.h"
+#include "velto/kit/dev/app_developer_tools.h"
+#include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/net/curl_global.h"
 #include "velto/screens/screen_system.h"
 #include "velto/stopwatch.h"
 
 #include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -58,6 +60,9 @@ struct App::_Impl_ {
 
     // One screen step: the frame time from the framework, the screens, then the end test.
     void step();
+    // Registers the file's manager under the id; a file that does not parse gives an empty
+    // manager (logged), so that the id stays reachable.
+    void register_property_manager(const char* id, const std::string& file);
 
     App& owner;
     // libcurl stays set up from start to exit.
@@ -83,6 +88,8 @@ struct App::_Impl_ {
     std::unique_ptr<detail::DummyWidget> dummy;
     // Unpublishes the overlay as it goes, with the rest of this block.
     std::unique_ptr<AppDeveloperTools> developer_tools;
+    // The selecter Init installed; null before Init.
+    boost::shared_ptr<PropertyManagerSelecter> selecter;
 };
 
 }  // namespace velto::kit

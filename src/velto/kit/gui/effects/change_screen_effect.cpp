@@ -16,7 +16,7 @@ enum Phase { idle = 0, before = 1, change = 2, after = 3 };
 
 }  // namespace
 
-ChangeScreenEffect::Impl::Impl(ScreenSystem* system_, const std::string& animation_path) : system(system_)
+ChangeScreenEffect::_Impl_::_Impl_(ScreenSystem* system_, const std::string& animation_path) : system(system_)
 {
     if (!animation_path.empty())
         animation.set_animation(get_a3d_animation_resource(animation_path));
@@ -25,23 +25,23 @@ ChangeScreenEffect::Impl::Impl(ScreenSystem* system_, const std::string& animati
         set_dimensions({Kit::kit_app_instance->mWidth, Kit::kit_app_instance->mHeight});
 }
 
-ChangeScreenEffect::Impl::~Impl() = default;
+ChangeScreenEffect::_Impl_::~_Impl_() = default;
 
-void ChangeScreenEffect::Impl::on_draw(Kit::Graphics* g)
+void ChangeScreenEffect::_Impl_::on_draw(Kit::Graphics* g)
 {
     Control::on_draw(g);
     if (enabled && phase != idle)
         animation.render(*g);
 }
 
-void ChangeScreenEffect::Impl::on_calculate(float seconds)
+void ChangeScreenEffect::_Impl_::on_calculate(float seconds)
 {
     Control::on_calculate(seconds);
     if (system->is_frozen())
         update(seconds);
 }
 
-bool ChangeScreenEffect::Impl::can_process_commands()
+bool ChangeScreenEffect::_Impl_::can_process_commands()
 {
     if (!enabled)
         return true;
@@ -52,7 +52,7 @@ bool ChangeScreenEffect::Impl::can_process_commands()
     return system->pending_stack().empty();
 }
 
-void ChangeScreenEffect::Impl::start_before_()
+void ChangeScreenEffect::_Impl_::start_before_()
 {
     log_line(message_log, "ChangeScreenEffect::Impl::before_change_effect_start()") << std::endl;
     system->freeze();
@@ -65,7 +65,7 @@ void ChangeScreenEffect::Impl::start_before_()
     }
 }
 
-void ChangeScreenEffect::Impl::complete_before_()
+void ChangeScreenEffect::_Impl_::complete_before_()
 {
     log_line(message_log, "ChangeScreenEffect::Impl::before_change_effect_complete()") << std::endl;
     animation.set_time(animation.get_time());
@@ -78,7 +78,7 @@ void ChangeScreenEffect::Impl::complete_before_()
         system->process_commands();
 }
 
-void ChangeScreenEffect::Impl::update(float seconds)
+void ChangeScreenEffect::_Impl_::update(float seconds)
 {
     if (enabled) {
         switch (phase) {
@@ -123,7 +123,7 @@ void ChangeScreenEffect::Impl::update(float seconds)
     place_();
 }
 
-void ChangeScreenEffect::Impl::place_()
+void ChangeScreenEffect::_Impl_::place_()
 {
     BasicScreen* top = enabled && phase != idle ? dynamic_cast<BasicScreen*>(system->top().get()) : nullptr;
     if (!top) {
@@ -139,7 +139,7 @@ void ChangeScreenEffect::Impl::place_()
     set_position({-origin.x, -origin.y});
 }
 
-void ChangeScreenEffect::Impl::on_commands_processed()
+void ChangeScreenEffect::_Impl_::on_commands_processed()
 {
     if (!enabled || phase != change)
         return;
@@ -149,13 +149,13 @@ void ChangeScreenEffect::Impl::on_commands_processed()
     place_();
 }
 
-void ChangeScreenEffect::Impl::on_top_removed(BasicScreen* screen)
+void ChangeScreenEffect::_Impl_::on_top_removed(BasicScreen* screen)
 {
     if (screen && get_parent() == screen->control())
         detach();
 }
 
-float ChangeScreenEffect::Impl::progress() const
+float ChangeScreenEffect::_Impl_::progress() const
 {
     const float play_time = animation.play_time();
     switch (phase) {
@@ -171,7 +171,7 @@ float ChangeScreenEffect::Impl::progress() const
 }
 
 ChangeScreenEffect::ChangeScreenEffect(ScreenSystem* system, const std::string& animation_path)
-    : impl_(std::make_unique<Impl>(system, animation_path))
+    : impl_(std::make_unique<_Impl_>(system, animation_path))
 {}
 
 ChangeScreenEffect::~ChangeScreenEffect() = default;

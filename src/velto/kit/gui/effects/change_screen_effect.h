@@ -25,10 +25,10 @@ public:
 
     // The effect's control: it covers the top screen while the effect runs and draws the
     // animation over it.
-    class Impl : public Control {
+    class _Impl_ : public Control {
     public:
-        Impl(ScreenSystem* system, const std::string& animation_path);
-        ~Impl() override;
+        _Impl_(ScreenSystem* system, const std::string& animation_path);
+        ~_Impl_() override;
 
         void on_draw(Kit::Graphics* g) override;
         // While the system is frozen its calculate runs nothing, so the effect keeps moving with
@@ -81,11 +81,11 @@ public:
     // Replaces the call that applies the held commands in the change phase.
     void set_change_callback(const ChangeCallback& callback);
 
-    Impl& impl() { return *impl_; }
-    const Impl& impl() const { return *impl_; }
+    _Impl_& impl() { return *impl_; }
+    const _Impl_& impl() const { return *impl_; }
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<_Impl_> impl_;
 };
 
 }  // namespace velto::kit

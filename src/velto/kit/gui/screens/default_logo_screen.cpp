@@ -27,8 +27,8 @@ constexpr int preload_priority = 2;
 
 }  // namespace
 
-struct DefaultLogoScreen::Impl {
-    explicit Impl(DefaultLogoScreen& owner_) : owner(owner_) {}
+struct DefaultLogoScreen::_Impl_ {
+    explicit _Impl_(DefaultLogoScreen& owner_) : owner(owner_) {}
 
     // Appends the folder's files as entries of the mode's kind and adds them to the group;
     // subfolders contribute 3D animations only.
@@ -41,7 +41,7 @@ struct DefaultLogoScreen::Impl {
     boost::shared_ptr<resources::Group> group;
 };
 
-void DefaultLogoScreen::Impl::scan_logo_folder(const std::string& folder, EntryKind mode)
+void DefaultLogoScreen::_Impl_::scan_logo_folder(const std::string& folder, EntryKind mode)
 {
     const std::string pattern = folder + (mode == EntryKind::image ? "/*.*" : "/*.a3d");
     WIN32_FIND_DATAA found{};
@@ -64,7 +64,7 @@ void DefaultLogoScreen::Impl::scan_logo_folder(const std::string& folder, EntryK
     pak_find_close(search);
 }
 
-void DefaultLogoScreen::Impl::next_logo()
+void DefaultLogoScreen::_Impl_::next_logo()
 {
     while (!entries.empty()) {
         const Entry entry = entries.front();
@@ -81,7 +81,7 @@ void DefaultLogoScreen::Impl::next_logo()
     }
 }
 
-DefaultLogoScreen::DefaultLogoScreen() : impl_(std::make_unique<Impl>(*this))
+DefaultLogoScreen::DefaultLogoScreen() : impl_(std::make_unique<_Impl_>(*this))
 {
     if (auto* manager = screen_group_manager())
         manager->request_group(group_name, logo_priority);

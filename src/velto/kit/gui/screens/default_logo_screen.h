@@ -34,8 +34,8 @@ public:
     std::vector<std::string> entries() const;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    struct _Impl_;
+    std::unique_ptr<_Impl_> impl_;
 };
 
 }  // namespace velto::kit

@@ -45,8 +45,8 @@ std::pair<int, int> app_size()
 
 }  // namespace
 
-struct LogoFaderScreen::Impl {
-    explicit Impl(LogoFaderScreen& owner_);
+struct LogoFaderScreen::_Impl_ {
+    explicit _Impl_(LogoFaderScreen& owner_);
 
     void fill_background(const Kit::Color& colour);
     // Moves to the next phase once the current one is over.
@@ -70,13 +70,13 @@ struct LogoFaderScreen::Impl {
     std::unique_ptr<CancelControl> cancel_control;
 };
 
-LogoFaderScreen::Impl::Impl(LogoFaderScreen& owner_) : owner(owner_), root(owner_.control())
+LogoFaderScreen::_Impl_::_Impl_(LogoFaderScreen& owner_) : owner(owner_), root(owner_.control())
 {
     fill_background(Kit::Color(0, 0, 0, 255));
-    cancel_control = std::make_unique<CancelControl>(root, boost::bind(&Impl::cancel, this));
+    cancel_control = std::make_unique<CancelControl>(root, boost::bind(&_Impl_::cancel, this));
 }
 
-void LogoFaderScreen::Impl::fill_background(const Kit::Color& colour)
+void LogoFaderScreen::_Impl_::fill_background(const Kit::Color& colour)
 {
     const auto [width, height] = app_size();
     background = boost::make_shared<Kit::MemoryImage>();
@@ -84,7 +84,7 @@ void LogoFaderScreen::Impl::fill_background(const Kit::Color& colour)
     background->FillRect(Kit::Rect(0, 0, width, height), colour, 0);
 }
 
-void LogoFaderScreen::Impl::advance()
+void LogoFaderScreen::_Impl_::advance()
 {
     if (logos.empty() || remaining > 0.0f)
         return;
@@ -112,7 +112,7 @@ void LogoFaderScreen::Impl::advance()
     }
 }
 
-void LogoFaderScreen::Impl::cancel()
+void LogoFaderScreen::_Impl_::cancel()
 {
     if (!cancellable)
         return;
@@ -120,7 +120,7 @@ void LogoFaderScreen::Impl::cancel()
     finish();
 }
 
-void LogoFaderScreen::Impl::finish()
+void LogoFaderScreen::_Impl_::finish()
 {
     if (on_finished)
         on_finished();
@@ -128,7 +128,7 @@ void LogoFaderScreen::Impl::finish()
         owner.close();
 }
 
-LogoFaderScreen::LogoFaderScreen() : BasicScreen(nullptr, std::string()), impl_(std::make_unique<Impl>(*this))
+LogoFaderScreen::LogoFaderScreen() : BasicScreen(nullptr, std::string()), impl_(std::make_unique<_Impl_>(*this))
 {
     const auto [width, height] = app_size();
     control()->set_position({0, 0});

@@ -58,10 +58,10 @@ public:
     // Seconds left in the current phase.
     float remaining() const;
 
-    struct Impl;
+    struct _Impl_;
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<_Impl_> impl_;
 };
 
 }  // namespace velto::kit

@@ -21,7 +21,7 @@
 #include "kit/graphics/color.h"
 #include "kit/graphics/image.h"
 #include "kit/text/font.h"
-#include "velto/kit/app/language.h"
+#include "velto/kit/text/language.h"
 #include "velto/kit/text/language_text.h"
 #include "velto/math/dimensions2.h"
 #include "velto/math/point2.h"
@@ -163,7 +163,7 @@ private:
 };
 
 // File settings, read when the skins are created. The language is the GUI layer's language code
-// (velto/kit/app/language.h).
+// (velto/kit/text/language.h).
 void set_skin_file(const std::string& name);
 void set_common_skin_file(const std::string& name);
 void set_language_text_file(const std::string& name);

@@ -1,4 +1,4 @@
-#include "velto/kit/app/language.h"
+#include "velto/kit/text/language.h"
 
 #include <gtest/gtest.h>
 

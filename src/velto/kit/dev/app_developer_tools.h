@@ -1,8 +1,7 @@
 #pragma once
 // What the application's developer keys and its start and end need of the live editing tools
-// (the overlay, the property window and their companions), which live in a library above the
-// application object. A program installs them with App::set_developer_tools; without them F9 and
-// Control+H find no property window and no overlay.
+// (the overlay, the property window and their companions). A program installs them with
+// App::set_developer_tools; without them F9 and Control+H find no property window and no overlay.
 namespace velto::kit {
 
 class AppDeveloperTools {
