@@ -1,4 +1,4 @@
-// Image file decoding and block compression speed.
+// Image file decoding beside the libraries' own decoders, and block compression speed.
 #include "imagelib/block_compressor.h"
 #include "imagelib/image_lib.h"
 
@@ -41,33 +41,39 @@ void report_megapixels(benchmark::State& state)
                                                     benchmark::Counter::kIsRate);
 }
 
+// libpng's own simplified reader decoding the file into BGRA rows of a fresh buffer (as a loader
+// returns fresh pixels).
+void decode_png_to_bgra(const std::string& path, std::unique_ptr<std::uint8_t[]>& pixels)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return;
+    image.format = PNG_FORMAT_BGRA;
+    pixels.reset(new std::uint8_t[PNG_IMAGE_SIZE(image)]);
+    png_image_finish_read(&image, nullptr, pixels.get(), 0, nullptr);
+}
+
+// The loader beside libpng's simplified reader, alternately in each iteration.
 void BM_ReadPngImage(benchmark::State& state)
 {
     const std::string& path = png_path();
-    for (auto _ : state) {
-        std::unique_ptr<ImageLib::Image> image(ImageLib::ReadPngImage(path));
-        benchmark::DoNotOptimize(image.get());
-    }
+    std::unique_ptr<std::uint8_t[]> pixels;
+    bench::run_side_by_side(
+        state,
+        [&] {
+            std::unique_ptr<ImageLib::Image> image(ImageLib::ReadPngImage(path));
+            benchmark::DoNotOptimize(image.get());
+        },
+        [&] {
+            decode_png_to_bgra(path, pixels);
+            benchmark::DoNotOptimize(pixels.get());
+            pixels.reset();
+        });
     report_megapixels(state);
 }
-BENCHMARK(BM_ReadPngImage)->Unit(benchmark::kMillisecond);
-
-// libpng's own simplified reader on the same file, as the yardstick.
-void BM_LibpngSimplifiedRead(benchmark::State& state)
-{
-    const std::string& path = png_path();
-    std::vector<png_byte> pixels(std::size_t(kSide) * kSide * 4);
-    for (auto _ : state) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        png_image_begin_read_from_file(&image, path.c_str());
-        image.format = PNG_FORMAT_BGRA;
-        png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-        benchmark::DoNotOptimize(pixels.data());
-    }
-    report_megapixels(state);
-}
-BENCHMARK(BM_LibpngSimplifiedRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPngImage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL(BM_ReadPngImage, 1.5, "libpng's simplified reader");
 
 // The same picture as a JPEG, saved once.
 const std::string& jpeg_path()
@@ -108,12 +114,12 @@ void decode_jpeg_to_bgra(const std::string& path, std::unique_ptr<std::uint8_t[]
     std::fclose(file);
 }
 
-// The loader beside libjpeg-turbo's direct decode; "ratio" is the loader's time over it.
+// The loader beside libjpeg-turbo's direct decode, alternately in each iteration.
 void BM_ReadJpegImage(benchmark::State& state)
 {
     const std::string& path = jpeg_path();
     std::unique_ptr<std::uint8_t[]> pixels;
-    run_side_by_side(
+    bench::run_side_by_side(
         state,
         [&] {
             std::unique_ptr<ImageLib::Image> image(ImageLib::ReadJpegImage(path));
@@ -127,6 +133,7 @@ void BM_ReadJpegImage(benchmark::State& state)
     report_megapixels(state);
 }
 BENCHMARK(BM_ReadJpegImage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL(BM_ReadJpegImage, 1.1, "libjpeg-turbo's direct decode");
 
 // Image-like data: rows of a gradient with transparent runs, as purged image bits look.
 std::vector<std::uint8_t> image_bits()
@@ -151,7 +158,7 @@ void BM_QlzCompress(benchmark::State& state)
         benchmark::DoNotOptimize(n);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * data.size()));
-    state.counters["ratio"] = double(n) / double(data.size());
+    state.counters["compressed_share"] = double(n) / double(data.size());
 }
 BENCHMARK(BM_QlzCompress);
 

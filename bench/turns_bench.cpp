@@ -73,7 +73,7 @@ void BM_ResolvedTurn(benchmark::State& state)
     turn.manager.attach_control(turn.control);
     turn.run();
     std::int64_t frames = 0;
-    run_side_by_side(
+    bench::run_side_by_side(
         state,
         [&] {
             turn.manager.rotate_cells(productive_triangle(turn.level.board()));
