@@ -15,7 +15,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev libwebp-dev libopenjp2-7 libvpx-dev libogg-dev libvorbis-dev libtheora-dev libmpg123-dev libopenmpt-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libgl-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  xvfb
+  xvfb libpixman-1-dev
   clang libclang-rt-14-dev
 )
 
