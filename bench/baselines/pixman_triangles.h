@@ -21,7 +21,7 @@ public:
     // texels: straight-alpha 0xAARRGGBB words, width x height; dest: 0xAARRGGBB rows of destWidth.
     PixmanTriangles(const std::uint32_t* texels, int width, int height, std::uint32_t* dest, int destWidth,
                     int destHeight, bool bilinear)
-        : premultiplied_(texels, texels + width * height), width_(width), height_(height)
+        : premultiplied_(texels, texels + width * height), width_(width), height_(height), bilinear_(bilinear)
     {
         for (std::uint32_t& p : premultiplied_) {
             const std::uint32_t a = p >> 24;
@@ -55,7 +55,9 @@ public:
 
 private:
     // The texture placed so that a pixel centre (x + 0.5, y + 0.5) reads the texel position the
-    // rasteriser computes at (x, y).
+    // rasteriser computes at (x, y). pixman's nearest texel is the one left of a position exactly
+    // on a texel's edge, the rasteriser's the one right of it: one step of the fixed point to the
+    // right makes them agree.
     void set_map(const TexturedVertex& a, const TexturedVertex& b, const TexturedVertex& c)
     {
         const double x1 = b.x - a.x, y1 = b.y - a.y, x2 = c.x - a.x, y2 = c.y - a.y;
@@ -67,7 +69,8 @@ private:
             const double mx = (d1 * y2 - d2 * y1) / det, my = (x1 * d2 - x2 * d1) / det;
             out[0] = pixman_double_to_fixed(mx);
             out[1] = pixman_double_to_fixed(my);
-            out[2] = pixman_double_to_fixed(ta - mx * (a.x + 0.5) - my * (a.y + 0.5));
+            out[2] = pixman_double_to_fixed(ta - mx * (a.x + 0.5) - my * (a.y + 0.5)) +
+                     (bilinear_ ? 0 : pixman_fixed_e);
         };
         pixman_transform_t map{};
         row(double(a.u) * width_, double(b.u) * width_, double(c.u) * width_, map.matrix[0]);
@@ -78,6 +81,7 @@ private:
 
     std::vector<std::uint32_t> premultiplied_;
     int width_, height_;
+    bool bilinear_;
     pixman_image_t* texture_ = nullptr;
     pixman_image_t* dest_ = nullptr;
 };
