@@ -86,9 +86,15 @@ constexpr std::size_t kPadding = 16;
 // predicts runs ahead of a block scan that must compute where the next token starts.
 std::size_t SkipBlankBytes(const unsigned char* data, std::size_t p, int& lines)
 {
-    while (IsBlankByte(data[p]))
-        lines += data[p++] == '\n';
-    return p;
+    for (;; ++p) {
+        const unsigned char b = data[p];
+        if (b == ' ')
+            continue;
+        if (b == '\n')
+            ++lines;
+        else if (b < '\t' || b > '\r')
+            return p;
+    }
 }
 
 std::size_t SkipNameBytes(const unsigned char* data, std::size_t p)
@@ -192,8 +198,8 @@ void AppendWide(std::wstring& text, const unsigned char* begin, const unsigned c
 bool CloseSection(std::wstring& section, const std::wstring& name)
 {
     const std::size_t size = section.size(), n = name.size();
-    if (n > size || (n < size && section[size - n - 1] != L'/') ||
-        std::wmemcmp(section.data() + size - n, name.data(), n) != 0 || size == 0)
+    if (n > size || (n < size && section[size - n - 1] != L'/') || size == 0 ||
+        !SameName(section.data() + size - n, section.data() + size, name.data(), name.data() + n))
         return false;
     section.resize(n < size ? size - n - 1 : 0);
     return true;
