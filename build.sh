@@ -17,7 +17,7 @@ PACKAGES=(
   libmp3lame-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libgl-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  xvfb
+  xvfb libpixman-1-dev
   clang libclang-rt-14-dev
 )
 

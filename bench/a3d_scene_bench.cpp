@@ -139,9 +139,9 @@ void run(benchmark::State& state, void (Screen::*draw)(Kit::Graphics&))
         s->frame(draw);
         s->frame(&Screen::draw_baseline);
     }
-    run_side_by_side(
+    bench::run_side_by_side(
         state, [&] { s->frame(draw); }, [&] { s->frame(&Screen::draw_baseline); });
-    add_frame_rates(state);
+    bench::add_frame_rates(state);
     state.counters["triangles"] = kRows * kColumns * 2;
 }
 
@@ -149,7 +149,9 @@ void BM_SceneTransformedPath(benchmark::State& state) { run(state, &Screen::draw
 void BM_SceneUntransformedPath(benchmark::State& state) { run(state, &Screen::draw_untransformed); }
 
 BENCHMARK(BM_SceneTransformedPath)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCH_BASELINE(BM_SceneTransformedPath, "the same triangles as ready screen coordinates");
 BENCHMARK(BM_SceneUntransformedPath)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCH_BASELINE(BM_SceneUntransformedPath, "the same triangles as ready screen coordinates");
 
 }  // namespace
 

@@ -1,19 +1,17 @@
 // The software mixer: one second of 44100 Hz stereo from 32 playing voices, each resampled from
 // its own rate with its own volume and pan, beside the plainest mix one could write (32 voices
-// at the output rate added with one gain each) measured in the same run; the ratio of the two
-// is printed at the end, with the share of one CPU that mixing takes.
+// at the output rate added with one gain each), alternately in each iteration; with the share of
+// one CPU that mixing takes.
 #include "platform/dsound/dsound.h"
 #include "platform/dsound/test_hooks.h"
 
-#include "rate_reporter.h"
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +28,34 @@ std::vector<std::int16_t> noise(std::size_t count, unsigned seed)
     }
     return samples;
 }
+
+// The baseline: 32 voices at the output rate added with one gain each.
+struct PlainSum {
+    PlainSum()
+    {
+        for (int v = 0; v < kVoices; ++v) {
+            voices.push_back(noise(static_cast<std::size_t>(kRate) * 2, 17u + v));
+            gains.push_back(static_cast<float>(std::pow(10.0, -100.0 * v / 2000.0)));
+        }
+    }
+    void operator()()
+    {
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (int v = 0; v < kVoices; ++v) {
+            const std::int16_t* in = voices[static_cast<std::size_t>(v)].data();
+            const float gain = gains[static_cast<std::size_t>(v)];
+            for (std::size_t i = 0; i < sum.size(); ++i)
+                sum[i] += static_cast<float>(in[i]) * gain;
+        }
+        for (std::size_t i = 0; i < sum.size(); ++i)
+            out[i] = static_cast<std::int16_t>(std::clamp(std::nearbyint(sum[i]), -32768.0f, 32767.0f));
+        benchmark::DoNotOptimize(out.data());
+    }
+    std::vector<std::vector<std::int16_t>> voices;
+    std::vector<float> gains;
+    std::vector<float> sum = std::vector<float>(static_cast<std::size_t>(kRate) * 2);
+    std::vector<std::int16_t> out = std::vector<std::int16_t>(sum.size());
+};
 
 void BM_MixResampledVoices(benchmark::State& state)
 {
@@ -63,58 +89,17 @@ void BM_MixResampledVoices(benchmark::State& state)
         buffers.push_back(buffer);
     }
     platform::dsound::MemoryOutput* output = memory.last();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(output->pull(kRate));
-    state.counters["audio_seconds_per_second"] = benchmark::Counter(double(state.iterations()),
-                                                                    benchmark::Counter::kIsRate);
+    PlainSum plain;
+    bench::run_side_by_side(
+        state, [&] { benchmark::DoNotOptimize(output->pull(kRate)); }, plain);
+    // One iteration mixes one second of audio.
+    state.counters["cpu_share_percent"] = state.counters["baseline_us"] * state.counters["ratio"] / 1e4;
     for (IDirectSoundBuffer* buffer : buffers)
         buffer->Release();
     sound->Release();
 }
 
-void BM_PlainSumOfVoices(benchmark::State& state)
-{
-    std::vector<std::vector<std::int16_t>> voices;
-    std::vector<float> gains;
-    for (int v = 0; v < kVoices; ++v) {
-        voices.push_back(noise(static_cast<std::size_t>(kRate) * 2, 17u + v));
-        gains.push_back(static_cast<float>(std::pow(10.0, -100.0 * v / 2000.0)));
-    }
-    std::vector<float> sum(static_cast<std::size_t>(kRate) * 2);
-    std::vector<std::int16_t> out(sum.size());
-    for (auto _ : state) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        for (int v = 0; v < kVoices; ++v) {
-            const std::int16_t* in = voices[static_cast<std::size_t>(v)].data();
-            const float gain = gains[static_cast<std::size_t>(v)];
-            for (std::size_t i = 0; i < sum.size(); ++i)
-                sum[i] += static_cast<float>(in[i]) * gain;
-        }
-        for (std::size_t i = 0; i < sum.size(); ++i)
-            out[i] = static_cast<std::int16_t>(std::clamp(std::nearbyint(sum[i]), -32768.0f, 32767.0f));
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["audio_seconds_per_second"] = benchmark::Counter(double(state.iterations()),
-                                                                    benchmark::Counter::kIsRate);
-}
-
-BENCHMARK(BM_MixResampledVoices)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSumOfVoices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixResampledVoices)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_BASELINE(BM_MixResampledVoices, "a plain sum of 32 voices at the output rate");
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter("audio_seconds_per_second");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double mixer = reporter.rates["BM_MixResampledVoices"];
-    const double plain = reporter.rates["BM_PlainSumOfVoices"];
-    if (mixer > 0 && plain > 0)
-        std::printf("32 resampled voices: %.2f ms of mixing per second of audio (%.2f%% of one CPU), %.2f x the cost "
-                    "of the plain sum (%.2f ms)\n",
-                    1000.0 / mixer, 100.0 / mixer, plain / mixer, 1000.0 / plain);
-    benchmark::Shutdown();
-    return 0;
-}

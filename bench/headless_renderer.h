@@ -8,10 +8,8 @@
 #include <memory>
 
 #include "kit/renderer/d3d_interface.h"
-#include "platform/process_memory.h"
 #include "platform/win32/window.h"
-
-#include <benchmark/benchmark.h>
+#include "side_by_side.h"
 
 namespace bench {
 
@@ -70,17 +68,12 @@ Screen* shared_screen()
     return s->headless.ok ? s.get() : nullptr;
 }
 
-// The main of a program whose benchmarks share one screen: heap settings as the program makes them,
-// the benchmarks, then the screen dropped while the device layer still exists.
+// The main of a program whose benchmarks share one screen: the shared main, with the screen
+// dropped while the device layer still exists.
 template <class Screen>
 int run_benchmarks_with_shared_screen(int argc, char** argv)
 {
-    platform::keep_freed_heap_memory();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    screen_slot<Screen>().reset();
-    benchmark::Shutdown();
-    return 0;
+    return run_main(argc, argv, [] { screen_slot<Screen>().reset(); });
 }
 
 }  // namespace bench

@@ -1,7 +1,8 @@
-// Image file decoding and block compression speed.
+// Image file decoding beside the libraries' own decoders, and block compression speed.
 #include "imagelib/block_compressor.h"
 #include "imagelib/image_lib.h"
 
+#include "baselines/image_decoders.h"
 #include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
@@ -41,33 +42,26 @@ void report_megapixels(benchmark::State& state)
                                                     benchmark::Counter::kIsRate);
 }
 
+// The loader beside libpng's simplified reader, alternately in each iteration.
 void BM_ReadPngImage(benchmark::State& state)
 {
     const std::string& path = png_path();
-    for (auto _ : state) {
-        std::unique_ptr<ImageLib::Image> image(ImageLib::ReadPngImage(path));
-        benchmark::DoNotOptimize(image.get());
-    }
+    std::unique_ptr<std::uint8_t[]> pixels;
+    bench::run_side_by_side(
+        state,
+        [&] {
+            std::unique_ptr<ImageLib::Image> image(ImageLib::ReadPngImage(path));
+            benchmark::DoNotOptimize(image.get());
+        },
+        [&] {
+            baseline::decode_png_to_bgra(path, pixels);
+            benchmark::DoNotOptimize(pixels.get());
+            pixels.reset();
+        });
     report_megapixels(state);
 }
-BENCHMARK(BM_ReadPngImage)->Unit(benchmark::kMillisecond);
-
-// libpng's own simplified reader on the same file, as the yardstick.
-void BM_LibpngSimplifiedRead(benchmark::State& state)
-{
-    const std::string& path = png_path();
-    std::vector<png_byte> pixels(std::size_t(kSide) * kSide * 4);
-    for (auto _ : state) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        png_image_begin_read_from_file(&image, path.c_str());
-        image.format = PNG_FORMAT_BGRA;
-        png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-        benchmark::DoNotOptimize(pixels.data());
-    }
-    report_megapixels(state);
-}
-BENCHMARK(BM_LibpngSimplifiedRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPngImage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL(BM_ReadPngImage, 1.5, "libpng's simplified reader");
 
 // The same picture as a JPEG, saved once.
 const std::string& jpeg_path()
@@ -81,52 +75,26 @@ const std::string& jpeg_path()
     return path;
 }
 
-// libjpeg-turbo decoding the file straight into BGRA rows of a fresh buffer (as a loader returns
-// fresh pixels), several rows per call.
-void decode_jpeg_to_bgra(const std::string& path, std::unique_ptr<std::uint8_t[]>& pixels)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return;
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_EXT_BGRA;
-    jpeg_start_decompress(&cinfo);
-    const std::size_t pitch = std::size_t(cinfo.output_width) * 4;
-    pixels.reset(new std::uint8_t[pitch * cinfo.output_height]);
-    std::vector<JSAMPROW> rows(cinfo.output_height);
-    for (std::size_t y = 0; y < rows.size(); ++y)
-        rows[y] = pixels.get() + y * pitch;
-    while (cinfo.output_scanline < cinfo.output_height)
-        jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline, cinfo.output_height - cinfo.output_scanline);
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
-}
-
-// The loader beside libjpeg-turbo's direct decode; "ratio" is the loader's time over it.
+// The loader beside libjpeg-turbo's direct decode, alternately in each iteration.
 void BM_ReadJpegImage(benchmark::State& state)
 {
     const std::string& path = jpeg_path();
     std::unique_ptr<std::uint8_t[]> pixels;
-    run_side_by_side(
+    bench::run_side_by_side(
         state,
         [&] {
             std::unique_ptr<ImageLib::Image> image(ImageLib::ReadJpegImage(path));
             benchmark::DoNotOptimize(image.get());
         },
         [&] {
-            decode_jpeg_to_bgra(path, pixels);
+            baseline::decode_jpeg_to_bgra(path, pixels);
             benchmark::DoNotOptimize(pixels.get());
             pixels.reset();
         });
     report_megapixels(state);
 }
 BENCHMARK(BM_ReadJpegImage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL(BM_ReadJpegImage, 1.1, "libjpeg-turbo's direct decode");
 
 // Image-like data: rows of a gradient with transparent runs, as purged image bits look.
 std::vector<std::uint8_t> image_bits()
@@ -151,7 +119,7 @@ void BM_QlzCompress(benchmark::State& state)
         benchmark::DoNotOptimize(n);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * data.size()));
-    state.counters["ratio"] = double(n) / double(data.size());
+    state.counters["compressed_share"] = double(n) / double(data.size());
 }
 BENCHMARK(BM_QlzCompress);
 

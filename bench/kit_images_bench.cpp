@@ -1,8 +1,8 @@
 // Software drawing into an 800 x 600 MemoryImage, each case timed beside a plain loop doing the
 // same work on a plain array: a fill with alpha, and Blt of a 256 x 256 sprite with an alpha
 // channel (opaque middle, soft edge, transparent corners). The opaque canvas takes the run-length
-// path; the transparent canvas and the tinted draw composite every pixel. The counter "ratio" is
-// the case's time over the baseline's.
+// path; the transparent canvas and the tinted draw composite every pixel. The plain loops give the
+// same pixels (tests/bench checks that).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "baselines/blend_loops.h"
 #include "kit/graphics/memory_image.h"
 #include "side_by_side.h"
 
@@ -32,20 +33,6 @@ std::vector<u32> sprite_pixels()
     return p;
 }
 
-u32 channel(u32 p, int shift) { return (p >> shift) & 0xFF; }
-
-// The straight-alpha blend of colour c with weight k over an opaque pixel d.
-u32 blend_opaque(u32 d, u32 c, u32 k)
-{
-    u32 out = 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8)
-        out |= ((channel(c, shift) * k + channel(d, shift) * (256 - k)) >> 8) << shift;
-    return out;
-}
-
-// x / 255 rounded, the usual compositor's arithmetic.
-u32 div255(u32 x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-
 void BM_FillRectAlpha(benchmark::State& state)
 {
     Kit::MemoryImage canvas(nullptr);
@@ -54,11 +41,11 @@ void BM_FillRectAlpha(benchmark::State& state)
     std::vector<u32> plain = back;
     const Kit::Color colour(200, 100, 50, 128);
     const u32 c = 0xC86432, k = 128;
-    run_side_by_side(
+    bench::run_side_by_side(
         state, [&] { canvas.FillRect(Kit::Rect(0, 0, kWidth, kHeight), colour, Kit::DRAWMODE_NORMAL); },
         [&] {
             for (u32& d : plain)
-                d = blend_opaque(d, c, k);
+                d = baseline::fill_over_opaque(d, c, k);
             benchmark::DoNotOptimize(plain.data());
         });
 }
@@ -66,8 +53,7 @@ void BM_FillRectAlpha(benchmark::State& state)
 // Blt of the sprite at positions that walk over the canvas; the baseline blends the same pixels
 // at the same places with `reference(d, s)`.
 template <class Reference>
-void run_blt(benchmark::State& state, bool opaqueCanvas, Kit::Color color, const std::vector<u32>& referenceSprite,
-             Reference reference)
+void run_blt(benchmark::State& state, bool opaqueCanvas, Kit::Color color, Reference reference)
 {
     const std::vector<u32> pixels = sprite_pixels();
     Kit::MemoryImage sprite(nullptr);
@@ -77,59 +63,50 @@ void run_blt(benchmark::State& state, bool opaqueCanvas, Kit::Color color, const
     canvas.SetBits(back.data(), kWidth, kHeight, true);
     std::vector<u32> plain = back;
     const Kit::Rect whole(0, 0, kSprite, kSprite);
-    int i = 0;
-    auto x = [&] { return (i * 37) % (kWidth - kSprite); };
-    auto y = [&] { return (i * 53) % (kHeight - kSprite); };
-    run_side_by_side(
-        state, [&] { canvas.Blt(&sprite, x(), y(), whole, color, Kit::DRAWMODE_NORMAL); },
+    // Each side walks the same places in the same order.
+    auto x = [](int i) { return (i * 37) % (kWidth - kSprite); };
+    auto y = [](int i) { return (i * 53) % (kHeight - kSprite); };
+    int drawn = 0, blended = 0;
+    bench::run_side_by_side(
+        state,
         [&] {
-            u32* const corner = plain.data() + y() * kWidth + x();
-            for (int row = 0; row < kSprite; ++row) {
-                u32* d = corner + row * kWidth;
-                const u32* s = referenceSprite.data() + row * kSprite;
-                for (int col = 0; col < kSprite; ++col)
-                    d[col] = reference(d[col], s[col]);
-            }
+            canvas.Blt(&sprite, x(drawn), y(drawn), whole, color, Kit::DRAWMODE_NORMAL);
+            ++drawn;
+        },
+        [&] {
+            baseline::each_pixel(plain.data() + y(blended) * kWidth + x(blended), kWidth, pixels.data(), kSprite,
+                                 kSprite, kSprite, reference);
             benchmark::DoNotOptimize(plain.data());
-            ++i;
+            ++blended;
         });
 }
 
-// Over an opaque canvas: the straight-alpha blend with the source's alpha as weight.
+// Over an opaque canvas: copied where the sprite is opaque, blended where it is translucent.
 void BM_BltAlphaOpaqueCanvas(benchmark::State& state)
 {
-    run_blt(state, true, Kit::Color(255, 255, 255, 255), sprite_pixels(),
-            [](u32 d, u32 s) { return blend_opaque(d, s, s >> 24); });
+    run_blt(state, true, Kit::Color(255, 255, 255, 255), baseline::blt_over_opaque);
 }
 
-// Over a transparent canvas: the premultiplied "over" of a reference compositor, on a
-// premultiplied copy of the sprite.
+// Over a transparent canvas: the alphas compose.
 void BM_BltAlphaTransparentCanvas(benchmark::State& state)
 {
-    std::vector<u32> premultiplied = sprite_pixels();
-    for (u32& p : premultiplied) {
-        const u32 a = p >> 24;
-        p = a << 24 | div255(channel(p, 16) * a) << 16 | div255(channel(p, 8) * a) << 8 | div255(channel(p, 0) * a);
-    }
-    run_blt(state, false, Kit::Color(255, 255, 255, 255), premultiplied, [](u32 d, u32 s) {
-        const u32 inverse = 255 - (s >> 24);
-        u32 out = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            out |= (channel(s, shift) + div255(channel(d, shift) * inverse)) << shift;
-        return out;
-    });
+    run_blt(state, false, Kit::Color(255, 255, 255, 255), baseline::blt_over_any);
 }
 
-// A tinted draw over an opaque canvas against the plain blend with the tint's alpha folded in.
+// A tinted draw over an opaque canvas.
 void BM_BltAlphaTinted(benchmark::State& state)
 {
-    run_blt(state, true, Kit::Color(255, 128, 0, 200), sprite_pixels(),
-            [](u32 d, u32 s) { return blend_opaque(d, s & 0xFFFF00FF, (s >> 24) * 200 >> 8); });
+    run_blt(state, true, Kit::Color(255, 128, 0, 200),
+            [](u32 d, u32 s) { return baseline::blt_tinted_over_opaque(d, s, 255, 128, 0, 200); });
 }
 
 BENCHMARK(BM_FillRectAlpha)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCH_GOAL(BM_FillRectAlpha, 1.0, "a plain blend loop");
 BENCHMARK(BM_BltAlphaOpaqueCanvas)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCH_GOAL(BM_BltAlphaOpaqueCanvas, 1.5, "a plain blend loop");
 BENCHMARK(BM_BltAlphaTransparentCanvas)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCH_GOAL(BM_BltAlphaTransparentCanvas, 1.5, "a plain blend loop");
 BENCHMARK(BM_BltAlphaTinted)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCH_GOAL(BM_BltAlphaTinted, 1.5, "a plain blend loop");
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Copy and draw throughput of 1024 x 1024 Rgba8888 images onto Rgba8888 and
 // Rgb565 targets, reported as pixels per second. Each case runs beside a plain
-// baseline (memcpy of the source's bytes, or a plain 8888-to-565 loop for the
-// converting copy); the counter "ratio" is the case's time over the baseline's.
+// baseline giving the same pixels: memcpy of the source's bytes for the plain
+// copy, plain per-pixel loops (rounding to 565, blending) for the others.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "baselines/blend_loops.h"
 #include "g/image_context.h"
 #include "g/image_row.h"
 #include "side_by_side.h"
@@ -34,9 +35,9 @@ void make_source(ImageRow& source)
     }
 }
 
-enum class Baseline { memcpy_bytes, plain_565 };
+enum class Baseline { memcpy_bytes, plain_565, blend_8888, blend_565 };
 
-void run(benchmark::State& state, int target_type, bool draw, Baseline baseline)
+void run(benchmark::State& state, int target_type, bool draw, Baseline kind)
 {
     ImageRow source, target;
     make_source(source);
@@ -45,9 +46,12 @@ void run(benchmark::State& state, int target_type, bool draw, Baseline baseline)
     const Rect whole = source.get_rect();
     const ImageContext& factory = target.context();
     const size_t bytes = size_t(source.pitch()) * side;
+    const auto* in = reinterpret_cast<const uint32_t*>(source.pixels());
+    const size_t in_pitch = size_t(source.pitch()) / 4;
     std::vector<uint8_t> copy(bytes);
-    std::vector<uint16_t> plain(size_t(side) * side);
-    run_side_by_side(
+    std::vector<uint32_t> plain32(size_t(side) * side);
+    std::vector<uint16_t> plain16(size_t(side) * side);
+    bench::run_side_by_side(
         state,
         [&] {
             BOp* op = draw ? static_cast<BOp*>(factory.make_draw()) : static_cast<BOp*>(factory.make_assign());
@@ -56,18 +60,24 @@ void run(benchmark::State& state, int target_type, bool draw, Baseline baseline)
             benchmark::DoNotOptimize(target.pixels());
         },
         [&] {
-            if (baseline == Baseline::memcpy_bytes) {
+            switch (kind) {
+            case Baseline::memcpy_bytes:
                 std::memcpy(copy.data(), source.pixels(), bytes);
                 benchmark::DoNotOptimize(copy.data());
-                return;
+                break;
+            case Baseline::plain_565:
+                baseline::each_pixel(plain16.data(), side, in, in_pitch, side, side,
+                                     [](uint16_t, uint32_t s) { return baseline::to_565(s); });
+                break;
+            case Baseline::blend_8888:
+                baseline::each_pixel(plain32.data(), side, in, in_pitch, side, side, baseline::draw_8888);
+                break;
+            case Baseline::blend_565:
+                baseline::each_pixel(plain16.data(), side, in, in_pitch, side, side, baseline::draw_565);
+                break;
             }
-            for (int y = 0; y < side; ++y) {
-                const auto* in = reinterpret_cast<const uint32_t*>(source.pixels() + y * source.pitch());
-                uint16_t* out = plain.data() + size_t(y) * side;
-                for (int x = 0; x < side; ++x)
-                    out[x] = uint16_t((in[x] >> 8 & 0xF800) | (in[x] >> 5 & 0x07E0) | (in[x] >> 3 & 0x001F));
-            }
-            benchmark::DoNotOptimize(plain.data());
+            benchmark::DoNotOptimize(plain32.data());
+            benchmark::DoNotOptimize(plain16.data());
         });
     const double pixels = double(state.iterations()) * side * side;
     state.counters["pixels_per_second"] = benchmark::Counter(pixels, benchmark::Counter::kIsRate);
@@ -75,12 +85,16 @@ void run(benchmark::State& state, int target_type, bool draw, Baseline baseline)
 
 void BM_CopyRgba8888ToRgba8888(benchmark::State& s) { run(s, pel_type::rgba8888, false, Baseline::memcpy_bytes); }
 void BM_CopyRgba8888ToRgb565(benchmark::State& s) { run(s, pel_type::rgb565, false, Baseline::plain_565); }
-void BM_DrawRgba8888OnRgba8888(benchmark::State& s) { run(s, pel_type::rgba8888, true, Baseline::memcpy_bytes); }
-void BM_DrawRgba8888OnRgb565(benchmark::State& s) { run(s, pel_type::rgb565, true, Baseline::memcpy_bytes); }
+void BM_DrawRgba8888OnRgba8888(benchmark::State& s) { run(s, pel_type::rgba8888, true, Baseline::blend_8888); }
+void BM_DrawRgba8888OnRgb565(benchmark::State& s) { run(s, pel_type::rgb565, true, Baseline::blend_565); }
 
 }  // namespace
 
 BENCHMARK(BM_CopyRgba8888ToRgba8888)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL(BM_CopyRgba8888ToRgba8888, 1.5, "memcpy of the same bytes");
 BENCHMARK(BM_CopyRgba8888ToRgb565)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL(BM_CopyRgba8888ToRgb565, 1.5, "a plain rounding 565 loop");
 BENCHMARK(BM_DrawRgba8888OnRgba8888)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL(BM_DrawRgba8888OnRgba8888, 1.5, "a plain blend loop");
 BENCHMARK(BM_DrawRgba8888OnRgb565)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL(BM_DrawRgba8888OnRgb565, 1.5, "a plain blend loop");

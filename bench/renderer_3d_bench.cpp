@@ -239,9 +239,9 @@ void run(benchmark::State& state, void (Screen::*baseline)(Kit::Graphics&))
         s->frame(&Screen::draw_3d);
         s->frame(baseline);
     }
-    run_side_by_side(
+    bench::run_side_by_side(
         state, [&] { s->frame(&Screen::draw_3d); }, [&] { s->frame(baseline); });
-    add_frame_rates(state);
+    bench::add_frame_rates(state);
     state.counters["triangles"] = kRows * kTrianglesPerChunk;
 }
 
@@ -249,7 +249,9 @@ void BM_Mesh3DBesideDeviceLayer(benchmark::State& state) { run(state, &Screen::d
 void BM_Mesh3DBesideScreenCoordinates(benchmark::State& state) { run(state, &Screen::draw_screen); }
 
 BENCHMARK(BM_Mesh3DBesideDeviceLayer)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCH_BASELINE(BM_Mesh3DBesideDeviceLayer, "the same vertices straight to the device layer");
 BENCHMARK(BM_Mesh3DBesideScreenCoordinates)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCH_BASELINE(BM_Mesh3DBesideScreenCoordinates, "the same triangles in screen coordinates");
 
 }  // namespace
 

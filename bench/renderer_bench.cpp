@@ -3,30 +3,25 @@
 // screen image and presents (headless: offscreen video driver, llvmpipe); the direct OpenGL path
 // draws the same quads with the same textures, blending and colours on the renderer's own context
 // and target the way a minimal fixed-function program would, and presents the same way; the
-// software path draws into a MemoryImage. Each is timed over steady frames (after warm-up frames)
-// and reported as frames per second and milliseconds per frame; the ratio of the Direct3D frame
-// to the direct OpenGL frame is printed after the table.
+// software path draws into a MemoryImage. The Direct3D and direct OpenGL frames alternate in each
+// iteration after warm-up frames; their frame rates and their ratio are reported. The software
+// frame is for information.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "headless_renderer.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_interface.h"
-#include "platform/process_memory.h"
 #include "platform/win32/window.h"
 
 namespace {
@@ -138,24 +133,6 @@ struct Screen {
 };
 
 Screen* screen() { return bench::shared_screen<Screen>(); }
-
-void BM_FrameDirect3D(benchmark::State& state)
-{
-    Screen* s = screen();
-    if (!s) {
-        state.SkipWithError("no Direct3D device");
-        return;
-    }
-    for (int i = 0; i < kWarmUpFrames; ++i)
-        s->frame();
-    Kit::RendererFrameStats() = Kit::FrameStats{};
-    s->frame();
-    state.counters["draws"] = Kit::RendererFrameStats().mDrawPrimitives;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        s->frame();
-    report(state, std::chrono::steady_clock::now() - start);
-}
 
 // The same quads drawn by a minimal fixed-function OpenGL routine: one texture per image,
 // modulate with the vertex colour, source-alpha blending, one four-vertex strip per quad from a
@@ -286,24 +263,33 @@ private:
     Vertex quad_[4] = {};
 };
 
-void BM_FrameDirectGl(benchmark::State& state)
+// The renderer's frame and the direct OpenGL frame alternately on the same context and target.
+// The direct routine's state is set up and put back outside its timed frame, so that the device
+// goes on as if it had never run.
+void BM_FrameDirect3D(benchmark::State& state)
 {
     Screen* s = screen();
     if (!s) {
         state.SkipWithError("no Direct3D device");
         return;
     }
-    s->frame();  // the device's context is current and its back buffer bound
-    {
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        s->frame();
         DirectGl gl;
-        for (int i = 0; i < kWarmUpFrames; ++i)
-            gl.frame();
-        const auto start = std::chrono::steady_clock::now();
-        for (auto _ : state)
-            gl.frame();
-        report(state, std::chrono::steady_clock::now() - start);
+        gl.frame();
     }
-    s->frame();  // the device draws on after the direct calls
+    Kit::RendererFrameStats() = Kit::FrameStats{};
+    s->frame();
+    state.counters["draws"] = Kit::RendererFrameStats().mDrawPrimitives;
+    bench::run_side_by_side(
+        state, [&] { s->frame(); },
+        [&] {
+            DirectGl gl;  // the device's context is current and its back buffer bound
+            const auto start = std::chrono::steady_clock::now();
+            gl.frame();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+    bench::add_frame_rates(state);
 }
 
 void BM_FrameSoftware(benchmark::State& state)
@@ -321,49 +307,10 @@ void BM_FrameSoftware(benchmark::State& state)
     report(state, std::chrono::steady_clock::now() - start);
 }
 
-BENCHMARK(BM_FrameDirect3D)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameDirectGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameDirect3D)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCH_GOAL(BM_FrameDirect3D, 1.5, "a minimal direct OpenGL frame of the same quads");
 BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Keeps each run's milliseconds per frame to print the ratio after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("ms_per_frame");
-            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
-                ms[run.run_name.function_name].push_back(it->second.value);
-        }
-    }
-    // The median of the runs of one benchmark (0 when it did not run).
-    double median(const std::string& name) const
-    {
-        const auto it = ms.find(name);
-        if (it == ms.end() || it->second.empty())
-            return 0.0;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> ms;
-};
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    // As the program does at start-up.
-    platform::keep_freed_heap_memory();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double d3d = reporter.median("BM_FrameDirect3D"), gl = reporter.median("BM_FrameDirectGl");
-    if (d3d > 0 && gl > 0)
-        std::printf("steady frame: renderer %.3f ms, direct OpenGL %.3f ms on the same context: %.2f x\n", d3d, gl,
-                    d3d / gl);
-    bench::screen_slot<Screen>().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_benchmarks_with_shared_screen<Screen>(argc, argv); }

@@ -1,16 +1,17 @@
 // Requests of cached resources through the group resource manager from four threads at once,
-// beside the plainest cache one could write (a map under a reader lock) measured in the same
-// run; the ratio of the two rates is printed at the end.
+// beside the plainest cache one could write (a map under a reader lock), alternately in each
+// iteration.
 #include "resources/group_resource_manager.h"
 
-#include "rate_reporter.h"
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
 #include <boost/make_shared.hpp>
 #include <boost/thread/shared_mutex.hpp>
 
-#include <cstdio>
+#include <barrier>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,73 +40,71 @@ std::vector<std::string> files()
     return names;
 }
 
-// The manager as a game runs it: started, with a current group, every resource cached. Its
-// threads stay off so the figure is the requests' own cost.
-std::unique_ptr<GroupResourceManager> g_manager;
-
-void BM_GroupManagerGet(benchmark::State& state)
-{
-    const std::vector<std::string> names = files();
-    if (state.thread_index() == 0) {
-        g_manager = std::make_unique<GroupResourceManager>();
-        g_manager->set_threads_enabled(false);
-        g_manager->register_loader("kit::image", boost::make_shared<BenchLoader>());
-        g_manager->start("", "", 0);
-        g_manager->push_group_context("game_screen");
-        for (const std::string& name : names)
-            g_manager->get("kit::image", name, "");
-    }
-    std::size_t i = static_cast<std::size_t>(state.thread_index()) * 37;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(g_manager->get("kit::image", names[i % names.size()], ""));
-        ++i;
-    }
-    state.SetItemsProcessed(state.iterations());
-    if (state.thread_index() == 0)
-        g_manager.reset();
-}
-
 // The baseline: a map from name to shared resource under a reader lock.
 struct PlainCache {
     boost::shared_mutex lock;
     std::map<std::string, boost::shared_ptr<Resource>> map;
 };
-std::unique_ptr<PlainCache> g_plain;
 
-void BM_PlainLockedMapGet(benchmark::State& state)
+// Both, as one program's four threads see them.
+struct Shared {
+    Shared()
+    {
+        manager.set_threads_enabled(false);  // the requests' own cost
+        manager.register_loader("kit::image", boost::make_shared<BenchLoader>());
+        manager.start("", "", 0);
+        manager.push_group_context("game_screen");
+        for (const std::string& name : names) {
+            manager.get("kit::image", name, "");
+            plain.map[name] = boost::make_shared<Resource>(name, "");
+        }
+    }
+    std::vector<std::string> names = files();
+    GroupResourceManager manager;
+    PlainCache plain;
+};
+
+constexpr int kThreads = 4;
+constexpr int kBatch = 256;  // requests per timed side and thread
+
+std::unique_ptr<Shared> g_shared;
+std::barrier<> g_sync(kThreads);
+
+// Every thread runs a batch of requests through the manager, then through the plain cache (or the
+// other way round), meeting the others before each batch so that all four contend on one side at
+// a time.
+void BM_GroupManagerGet(benchmark::State& state)
 {
-    const std::vector<std::string> names = files();
-    if (state.thread_index() == 0) {
-        g_plain = std::make_unique<PlainCache>();
-        for (const std::string& name : names)
-            g_plain->map[name] = boost::make_shared<Resource>(name, "");
-    }
-    std::size_t i = static_cast<std::size_t>(state.thread_index()) * 37;
-    for (auto _ : state) {
-        boost::shared_lock<boost::shared_mutex> lock(g_plain->lock);
-        benchmark::DoNotOptimize(g_plain->map.find(names[i % names.size()])->second);
-        ++i;
-    }
-    state.SetItemsProcessed(state.iterations());
     if (state.thread_index() == 0)
-        g_plain.reset();
+        g_shared = std::make_unique<Shared>();
+    g_sync.arrive_and_wait();
+    Shared& s = *g_shared;
+    std::size_t i = static_cast<std::size_t>(state.thread_index()) * 37;
+    bench::run_side_by_side(
+        state,
+        [&] {
+            g_sync.arrive_and_wait();
+            const auto start = std::chrono::steady_clock::now();
+            for (int k = 0; k < kBatch; ++k, ++i)
+                benchmark::DoNotOptimize(s.manager.get("kit::image", s.names[i % s.names.size()], ""));
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        },
+        [&] {
+            g_sync.arrive_and_wait();
+            const auto start = std::chrono::steady_clock::now();
+            for (int k = 0; k < kBatch; ++k, ++i) {
+                boost::shared_lock<boost::shared_mutex> lock(s.plain.lock);
+                benchmark::DoNotOptimize(s.plain.map.find(s.names[i % s.names.size()])->second);
+            }
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    g_sync.arrive_and_wait();
+    if (state.thread_index() == 0)
+        g_shared.reset();
 }
 
-BENCHMARK(BM_GroupManagerGet)->Threads(4)->UseRealTime();
-BENCHMARK(BM_PlainLockedMapGet)->Threads(4)->UseRealTime();
+BENCHMARK(BM_GroupManagerGet)->Threads(kThreads)->UseManualTime();
+BENCH_BASELINE(BM_GroupManagerGet, "a map under a reader lock");
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter("items_per_second");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double grm = reporter.rates["BM_GroupManagerGet/real_time/threads:4"];
-    const double plain = reporter.rates["BM_PlainLockedMapGet/real_time/threads:4"];
-    if (grm > 0 && plain > 0)
-        std::printf("cached get from 4 threads: %.0f per second, %.3f x the plain locked map (%.0f per second)\n", grm,
-                    grm / plain, plain);
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,11 +1,12 @@
 // Object streams over a file, each case beside stdio moving the same bytes (the stream's own
-// output, read back) with one call per object record. The "ratio" counter is
-// the stream's time over the baseline's, measured within the same iteration.
+// output, read back) with one call per object record, alternately in each iteration.
 #include "velto/io/factory.h"
 #include "velto/io/file_stream.h"
 #include "velto/io/stream.h"
 
 #include "../tests/velto/io/stream_fixtures.h"
+
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
@@ -128,27 +129,21 @@ double read_plain(Fixture& f, std::vector<char>& into)
 void WriteSmallObjects(benchmark::State& state)
 {
     Fixture& f = Shared();
-    double stream_time = 0, plain_time = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        f.write_stream();
-        stream_time += seconds_since(start);
-        plain_time += write_plain(f);
-    }
-    state.counters["ratio"] = stream_time / plain_time;
+    bench::run_side_by_side(
+        state, [&] { f.write_stream(); }, [&] { return write_plain(f); });
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(f.bytes.size()));
 }
-BENCHMARK(WriteSmallObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteSmallObjects)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL(WriteSmallObjects, 2.5, "stdio writing the same records");
 
 void ReadSmallObjects(benchmark::State& state)
 {
     Fixture& f = Shared();
     std::vector<char> into(f.bytes.size());
-    double stream_time = 0, plain_time = 0;
     std::int64_t sum = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        {
+    bench::run_side_by_side(
+        state,
+        [&] {
             velto::io::IFStream in(f.stream_path.c_str());
             for (int i = 0; i < object_count; ++i) {
                 auto* o = static_cast<Leaf*>(in.read_object());
@@ -157,14 +152,12 @@ void ReadSmallObjects(benchmark::State& state)
                 sum += o->value;
                 delete o;
             }
-        }
-        stream_time += seconds_since(start);
-        plain_time += read_plain(f, into);
-    }
+        },
+        [&] { return read_plain(f, into); });
     benchmark::DoNotOptimize(sum);
-    state.counters["ratio"] = stream_time / plain_time;
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(f.bytes.size()));
 }
-BENCHMARK(ReadSmallObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadSmallObjects)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL(ReadSmallObjects, 2.5, "stdio reading the same records");
 
 }  // namespace

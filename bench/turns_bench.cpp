@@ -1,6 +1,8 @@
 // Resolved turns per second: a triangle of a large board rotated (one that makes a match when
-// there is one) and the board updated at 0.032 s per frame until it is quiet, against the plain
-// baseline of one match search over every cell of the same board.
+// there is one) and the board updated at 0.032 s per frame until it is quiet, beside a plain
+// search for matches over the whole board, written apart from the game's match finder. The
+// baseline is a yardstick, not the same work: a turn also moves, removes and refills flowers.
+#include "baselines/match_runs.h"
 #include "petalines/board/turn_fixture.h"
 #include "side_by_side.h"
 
@@ -73,19 +75,18 @@ void BM_ResolvedTurn(benchmark::State& state)
     turn.manager.attach_control(turn.control);
     turn.run();
     std::int64_t frames = 0;
-    run_side_by_side(
+    bench::run_side_by_side(
         state,
         [&] {
             turn.manager.rotate_cells(productive_triangle(turn.level.board()));
             frames += turn.run();
         },
         [&] {
-            PendingCells pending(turn.level.board());
-            for (int y = 0; y < board_side; ++y)
-                for (int x = 0; x < board_side; ++x)
-                    pending.add({x, y});
-            MatchSet matches;
-            benchmark::DoNotOptimize(pending.find_matches(matches));
+            const CellGrid& board = turn.level.board();
+            benchmark::DoNotOptimize(baseline::match_runs(board_side, board_side, [&](int x, int y) {
+                const Cell& cell = board.at(x, y);
+                return cell.health() == cell_dead || cell.kind() == cell_type_grass ? -1 : int(cell.kind());
+            }));
         });
     state.SetItemsProcessed(state.iterations());
     state.counters["frames_per_turn"] = state.iterations() ? double(frames) / double(state.iterations()) : 0.0;
@@ -93,5 +94,6 @@ void BM_ResolvedTurn(benchmark::State& state)
 }
 
 BENCHMARK(BM_ResolvedTurn)->UseManualTime();
+BENCH_BASELINE(BM_ResolvedTurn, "one plain match search over the whole board");
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Video frames per second of a 640x480 clip for each codec: decoded and converted into pixels,
-// beside the bare decoder of the same frames and a plain copy of a frame's bytes. The counter
-// "vs_bare_decoder" is the time of a converted frame over the time of a bare decoded one.
+// beside the bare decoder of the same frames, alternately in each iteration; and a plain copy of a
+// frame's bytes, the least any converted frame costs.
 #include "kit/graphics/memory_image.h"
 #include "kit/video/theora_video_image.h"
 #include "kit/video/vp8_stream.h"
@@ -8,6 +8,8 @@
 #include "theora/theora_frame_queue.h"
 #include "theora/theora_log.h"
 #include "theora/theora_video_clip.h"
+
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,130 +63,131 @@ Clips& clips()
     return c;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Seconds per frame of the bare VP8 decoder over the whole clip.
-double vp8_bare_frame_seconds()
-{
-    Kit::VP8Stream stream(clips().ivf);
-    const Clock::time_point start = Clock::now();
-    int frames = 0;
-    while (stream.ReadFrame())
-        ++frames;
-    return seconds_since(start) / frames;
-}
-
-// Seconds per frame of the bare Theora decoder (packets in, planes out, no conversion).
-double theora_bare_frame_seconds()
-{
-    const std::vector<unsigned char> bytes = video_clips::read_file(clips().ogv);
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
-    ogg_stream_state stream;
-    bool stream_open = false;
-    th_info info;
-    th_comment comment;
-    th_setup_info* setup = nullptr;
-    th_info_init(&info);
-    th_comment_init(&comment);
-    std::vector<ogg_packet> packets;
-    std::vector<std::vector<unsigned char>> storage;
-    ogg_page page;
-    while (ogg_sync_pageout(&sync, &page) > 0) {
-        if (!stream_open) {
-            ogg_stream_init(&stream, ogg_page_serialno(&page));
-            stream_open = true;
+// The bare Theora decoder over the clip's packets, one frame a call (packets in, planes out, no
+// conversion), starting over at the clip's end as the clip under test does.
+class BareTheora {
+public:
+    BareTheora()
+    {
+        const std::vector<unsigned char> bytes = video_clips::read_file(clips().ogv);
+        ogg_sync_state sync;
+        ogg_sync_init(&sync);
+        char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+        std::memcpy(buffer, bytes.data(), bytes.size());
+        ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+        ogg_stream_state stream;
+        bool stream_open = false;
+        th_info_init(&info_);
+        th_comment_init(&comment_);
+        ogg_page page;
+        while (ogg_sync_pageout(&sync, &page) > 0) {
+            if (!stream_open) {
+                ogg_stream_init(&stream, ogg_page_serialno(&page));
+                stream_open = true;
+            }
+            ogg_stream_pagein(&stream, &page);
+            ogg_packet packet;
+            while (ogg_stream_packetout(&stream, &packet) > 0) {
+                if (th_decode_headerin(&info_, &comment_, &setup_, &packet) > 0)
+                    continue;
+                storage_.emplace_back(packet.packet, packet.packet + packet.bytes);
+                packets_.push_back(packet);
+            }
         }
-        ogg_stream_pagein(&stream, &page);
-        ogg_packet packet;
-        while (ogg_stream_packetout(&stream, &packet) > 0) {
-            if (th_decode_headerin(&info, &comment, &setup, &packet) > 0)
-                continue;
-            storage.emplace_back(packet.packet, packet.packet + packet.bytes);
-            packets.push_back(packet);
-            packets.back().packet = storage.back().data();
-        }
+        for (std::size_t i = 0; i < packets_.size(); ++i)
+            packets_[i].packet = storage_[i].data();
+        if (stream_open)
+            ogg_stream_clear(&stream);
+        ogg_sync_clear(&sync);
+        decoder_ = th_decode_alloc(&info_, setup_);
     }
-    for (std::size_t i = 0; i < packets.size(); ++i)
-        packets[i].packet = storage[i].data();
-    th_dec_ctx* decoder = th_decode_alloc(&info, setup);
-    const Clock::time_point start = Clock::now();
-    for (ogg_packet& packet : packets) {
+    ~BareTheora()
+    {
+        th_decode_free(decoder_);
+        th_setup_free(setup_);
+        th_comment_clear(&comment_);
+        th_info_clear(&info_);
+    }
+    BareTheora(const BareTheora&) = delete;
+    BareTheora& operator=(const BareTheora&) = delete;
+
+    // The seconds one frame took (starting over is not timed).
+    double operator()()
+    {
+        if (next_ == packets_.size()) {
+            th_decode_free(decoder_);
+            decoder_ = th_decode_alloc(&info_, setup_);
+            next_ = 0;
+        }
+        const auto start = std::chrono::steady_clock::now();
         ogg_int64_t granule = 0;
-        th_decode_packetin(decoder, &packet, &granule);
+        th_decode_packetin(decoder_, &packets_[next_++], &granule);
         th_ycbcr_buffer planes;
-        th_decode_ycbcr_out(decoder, planes);
+        th_decode_ycbcr_out(decoder_, planes);
         benchmark::DoNotOptimize(planes[0].data);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    const double per_frame = seconds_since(start) / static_cast<double>(packets.size());
-    th_decode_free(decoder);
-    th_setup_free(setup);
-    th_comment_clear(&comment);
-    th_info_clear(&info);
-    ogg_stream_clear(&stream);
-    ogg_sync_clear(&sync);
-    return per_frame;
+
+private:
+    th_info info_;
+    th_comment comment_;
+    th_setup_info* setup_ = nullptr;
+    th_dec_ctx* decoder_ = nullptr;
+    std::vector<ogg_packet> packets_;
+    std::vector<std::vector<unsigned char>> storage_;
+    std::size_t next_ = 0;
+};
+
+// The next frame of the stream, starting over at its end.
+void next_vp8_frame(Kit::VP8Stream& stream)
+{
+    if (!stream.ReadFrame()) {
+        stream.Open(clips().ivf);
+        stream.ReadFrame();
+    }
 }
 
+// A frame decoded and converted into an image's pixels, beside a frame of the same clip through
+// the bare decoder.
 void VP8DecodeAndConvert(benchmark::State& state)
 {
-    Kit::VP8Stream stream(clips().ivf);
+    Kit::VP8Stream stream(clips().ivf), bare(clips().ivf);
     Kit::MemoryImage image;
     image.Create(kWidth, kHeight);
     image.SetTransparencyFlags(false, false);  // as a video image: no transparency scan
-    std::int64_t frames = 0;
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state) {
-        if (!stream.ReadFrame()) {
-            stream.Open(clips().ivf);
-            stream.ReadFrame();
-        }
-        stream.CopyToImage(&image);
-        ++frames;
-    }
-    const double per_frame = seconds_since(start) / static_cast<double>(frames);
-    state.SetItemsProcessed(frames);
-    state.counters["vs_bare_decoder"] = per_frame / vp8_bare_frame_seconds();
-}
-BENCHMARK(VP8DecodeAndConvert)->Unit(benchmark::kMillisecond);
-
-void VP8BareDecoder(benchmark::State& state)
-{
-    Kit::VP8Stream stream(clips().ivf);
-    for (auto _ : state) {
-        if (!stream.ReadFrame()) {
-            stream.Open(clips().ivf);
-            stream.ReadFrame();
-        }
-    }
+    bench::run_side_by_side(
+        state,
+        [&] {
+            next_vp8_frame(stream);
+            stream.CopyToImage(&image);
+        },
+        [&] { next_vp8_frame(bare); });
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(VP8BareDecoder)->Unit(benchmark::kMillisecond);
+BENCHMARK(VP8DecodeAndConvert)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_BASELINE(VP8DecodeAndConvert, "the bare VP8 decoder");
 
 void TheoraDecodeAndConvert(benchmark::State& state)
 {
     Kit::PakTheoraFileDataSource source(clips().ogv);
     TheoraVideoClip clip(&source, TH_BGRX, 1, false);
     clip.set_auto_restart(true);
+    BareTheora bare;
     std::int64_t frames = 0;
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state) {
-        clip.decode_next_frame();
-        if (clip.get_frame_queue()->front()) {
-            ++frames;
-            clip.pop_frame();
-        }
-    }
-    const double per_frame = seconds_since(start) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+    bench::run_side_by_side(
+        state,
+        [&] {
+            clip.decode_next_frame();
+            if (clip.get_frame_queue()->front()) {
+                ++frames;
+                clip.pop_frame();
+            }
+        },
+        bare);
     state.SetItemsProcessed(frames);
-    state.counters["vs_bare_decoder"] = per_frame / theora_bare_frame_seconds();
 }
-BENCHMARK(TheoraDecodeAndConvert)->Unit(benchmark::kMillisecond);
+BENCHMARK(TheoraDecodeAndConvert)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_BASELINE(TheoraDecodeAndConvert, "the bare Theora decoder");
 
 // The least any converted frame costs: copying its 640x480 32-bit pixels once.
 void CopyFrameBytes(benchmark::State& state)

@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
+#include <cwchar>
 #include <cwctype>
 #include <string_view>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Kit {
 
@@ -18,10 +24,12 @@ constexpr int minBlock = 64 * 1024;
 constexpr std::size_t spareListCount = 8;
 
 // Text with its references replaced; most has none and is left as it is.
+void DecodeInPlace(std::wstring& text);
+
 void Decode(std::wstring& text)
 {
     if (text.find(L'&') != std::wstring::npos)
-        text = XMLDecodeString(text);
+        DecodeInPlace(text);
 }
 
 // What ends a run of plain characters, per byte: non-ASCII everywhere, a quote everywhere;
@@ -61,13 +69,56 @@ constexpr std::array<bool, 256> nameBytes = [] {
     return t;
 }();
 
-// The bytes a plain attribute value cannot pass over unremarked.
+// What ends a plain attribute value: a quote, a reference, a line feed (counted), non-ASCII, zero.
 constexpr std::array<bool, 256> valueStops = [] {
     std::array<bool, 256> t{};
     for (int b = 0; b < 256; ++b)
-        t[b] = b >= 0x80 || b == '"' || b == '&' || b == '\n';
+        t[b] = b >= 0x80 || b == '"' || b == '&' || b == '\n' || b == 0;
     return t;
 }();
+
+// The document is followed by this many zero bytes. Every scan below stops at a zero byte, so it
+// needs no test of the document's end; the caller tells a zero of the document from the padding by
+// its position. (The widening reads 16 bytes from any position up to the end.)
+constexpr std::size_t kPadding = 16;
+
+// The scans test one byte at a time: tokens are short, and a loop whose branch the processor
+// predicts runs ahead of a block scan that must compute where the next token starts.
+std::size_t SkipBlankBytes(const unsigned char* data, std::size_t p, int& lines)
+{
+    for (;; ++p) {
+        const unsigned char b = data[p];
+        if (b == ' ')
+            continue;
+        if (b == '\n')
+            ++lines;
+        else if (b < '\t' || b > '\r')
+            return p;
+    }
+}
+
+std::size_t SkipNameBytes(const unsigned char* data, std::size_t p)
+{
+    while (nameBytes[data[p]])
+        ++p;
+    return p;
+}
+
+std::size_t SkipValueBytes(const unsigned char* data, std::size_t p)
+{
+    while (!valueStops[data[p]])
+        ++p;
+    return p;
+}
+
+std::size_t SkipWordBytes(const unsigned char* data, std::size_t p, bool& references)
+{
+    while (!(RunStops()[data[p]] & runStopInText)) {
+        references |= data[p] == '&';
+        ++p;
+    }
+    return p;
+}
 
 bool IsNameByte(unsigned int b) { return b < 256 && nameBytes[b]; }
 
@@ -83,23 +134,74 @@ bool SameName(const A* a, const A* aEnd, const B* b, const B* bEnd)
     return true;
 }
 
-// Widened in place: assigning the byte range would build a temporary string first.
-void AssignWide(std::wstring& text, const unsigned char* begin, const unsigned char* end)
+// Widens the bytes of the document from begin to end into out, which has room for them.
+[[gnu::always_inline]] inline void Widen(const unsigned char* begin, std::size_t n, wchar_t* out)
 {
-    text.resize(static_cast<std::size_t>(end - begin));
-    std::copy(begin, end, text.data());
+    static_assert(sizeof(wchar_t) == 4);
+#if defined(__SSE2__)
+    std::size_t i = 0;
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
+        const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+        auto* to = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(to, _mm_unpacklo_epi16(low, zero));
+        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
+    }
+    for (; i + 4 <= n; i += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, begin + i, 4);
+        const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+    }
+    // At most three are left.
+    switch (n - i) {
+    case 3:
+        out[i + 2] = begin[i + 2];
+        [[fallthrough]];
+    case 2:
+        out[i + 1] = begin[i + 1];
+        [[fallthrough]];
+    case 1:
+        out[i] = begin[i];
+        break;
+    default:
+        break;
+    }
+#else
+    std::copy(begin, begin + n, out);
+#endif
+}
+
+// The text becomes the bytes from begin to end, widened. Its characters are overwritten where it
+// is long enough already, which spares filling them first.
+[[gnu::always_inline]] inline void AssignWide(std::wstring& text, const unsigned char* begin, const unsigned char* end)
+{
+    const std::size_t n = static_cast<std::size_t>(end - begin);
+    if (text.size() < n)
+        text.resize(n);
+    Widen(begin, n, text.data());
+    text.resize(n);
+}
+
+void AppendWide(std::wstring& text, const unsigned char* begin, const unsigned char* end)
+{
+    const std::size_t had = text.size(), n = static_cast<std::size_t>(end - begin);
+    text.resize(had + n);
+    Widen(begin, n, text.data() + had);
 }
 
 // Closes the section's innermost part when the name is that part's; false, leaving it, otherwise.
+// The name holds no "/", so that part is the name at the section's end after a "/" or alone.
 bool CloseSection(std::wstring& section, const std::wstring& name)
 {
-    const std::size_t slash = section.rfind(L'/');
-    if (slash == std::wstring::npos && section.empty())
+    const std::size_t size = section.size(), n = name.size();
+    if (n > size || (n < size && section[size - n - 1] != L'/') || size == 0 ||
+        !SameName(section.data() + size - n, section.data() + size, name.data(), name.data() + n))
         return false;
-    const std::size_t open = slash == std::wstring::npos ? 0 : slash + 1;
-    if (section.compare(open, std::wstring::npos, name) != 0)
-        return false;
-    section.erase(slash == std::wstring::npos ? 0 : slash);
+    section.resize(n < size ? size - n - 1 : 0);
     return true;
 }
 
@@ -273,6 +375,7 @@ bool XMLParser::OpenFile(const std::string& fileName)
         mFile = nullptr;
     }
     mData.clear();
+    mSize = 0;
     mPos = 0;
     mFile = pak_fopen(fileName.c_str(), "r");
     if (!mFile) {
@@ -289,6 +392,8 @@ bool XMLParser::OpenFile(const std::string& fileName)
     const int block = length < minBlock ? minBlock : std::min(length, INT_MAX - 1) + 1;
     for (;;) {
         const std::size_t had = mData.size();
+        // Room for the padding as well, so that adding it moves nothing.
+        mData.reserve(had + static_cast<std::size_t>(block) + kPadding);
         mData.resize(had + static_cast<std::size_t>(block));
         const int got = std::max(pak_fread(mData.data() + had, 1, block, mFile), 0);
         mData.resize(had + static_cast<std::size_t>(got));
@@ -297,10 +402,12 @@ bool XMLParser::OpenFile(const std::string& fileName)
     }
     pak_fclose(mFile);
     mFile = nullptr;
+    mSize = mData.size();
+    mData.resize(mSize + kPadding, 0);
 
     // The byte-order mark decides the reader; the reader itself consumes it.
     const auto starts = [&](std::initializer_list<unsigned char> mark) {
-        return mData.size() >= mark.size() && std::equal(mark.begin(), mark.end(), mData.begin());
+        return mSize >= mark.size() && std::equal(mark.begin(), mark.end(), mData.begin());
     };
     mReader = Reader::Bytes;
     if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF}))
@@ -320,7 +427,7 @@ bool XMLParser::OpenFile(const std::string& fileName)
 
 bool XMLParser::ReadByteChar(wchar_t* c)
 {
-    if (mPos >= mData.size())
+    if (mPos >= mSize)
         return false;
     *c = static_cast<wchar_t>(mData[mPos++]);
     return true;
@@ -328,8 +435,8 @@ bool XMLParser::ReadByteChar(wchar_t* c)
 
 bool XMLParser::ReadUnit(std::uint16_t* unit)
 {
-    if (mData.size() - mPos < 2) {
-        mPos = mData.size();
+    if (mSize - mPos < 2) {
+        mPos = mSize;
         return false;
     }
     const unsigned char* b = mData.data() + mPos;
@@ -371,7 +478,7 @@ bool XMLParser::ReadUtf8Char(wchar_t* c, bool* error)
 {
     for (;;) {
         *error = true;
-        const int b = mPos < mData.size() ? mData[mPos++] : -1;
+        const int b = mPos < mSize ? mData[mPos++] : -1;
         if (b < 0) {
             *error = false;
             return false;
@@ -397,7 +504,7 @@ bool XMLParser::ReadUtf8Char(wchar_t* c, bool* error)
             return false;
         }
         for (int i = 0; i < follow; ++i) {
-            const int n = mPos < mData.size() ? mData[mPos++] : -1;
+            const int n = mPos < mSize ? mData[mPos++] : -1;
             if (n < 0 || (n & 0xC0) != 0x80)
                 return false;
             // Forms longer than their value needs.
@@ -424,7 +531,7 @@ bool XMLParser::GetCharSlow(wchar_t* c, bool* error)
     if (!mPushedBack.empty()) {
         *c = mPushedBack.back();
         mPushedBack.pop_back();
-    } else if (mPos >= mData.size()) {
+    } else if (mPos >= mSize) {
         return false;
     } else {
         bool ok = false;
@@ -452,34 +559,55 @@ bool XMLParser::GetCharSlow(wchar_t* c, bool* error)
     return true;
 }
 
-std::wstring XMLDecodeString(const std::wstring& text)
+namespace {
+
+// The character a reference's name stands for: a named entity, a numeric reference, or "&".
+wchar_t ReferencedCharacter(std::wstring_view name)
 {
     static constexpr struct {
         std::wstring_view name;
         wchar_t c;
     } entities[] = {{L"lt", L'<'},    {L"amp", L'&'},  {L"gt", L'>'}, {L"quot", L'"'},
                     {L"apos", L'\''}, {L"nbsp", L' '}, {L"cr", L'\n'}};
-    std::wstring out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        size_t semi;
-        if (text[i] != L'&' || (semi = text.find(L';', i + 1)) == std::wstring::npos) {
-            // Up to the next reference in one piece.
-            const size_t next = std::min(text.find(L'&', i + 1), text.size());
-            out.append(text, i, next - i);
-            i = next - 1;
+    if (!name.empty() && name[0] == L'#') {
+        const wchar_t c = NumericReference(name);
+        return c ? c : L'&';
+    }
+    for (const auto& e : entities)
+        if (name == e.name)
+            return e.c;
+    return L'&';
+}
+
+// A reference is never shorter than what it stands for, so the text is rewritten where it lies.
+void DecodeInPlace(std::wstring& text)
+{
+    wchar_t* const begin = text.data();
+    const std::size_t size = text.size();
+    std::size_t read = 0, write = 0;
+    while (read < size) {
+        const wchar_t c = begin[read];
+        const wchar_t* semi = nullptr;
+        if (c == L'&')
+            semi = std::wmemchr(begin + read + 1, L';', size - read - 1);
+        if (!semi) {
+            begin[write++] = c;
+            ++read;
             continue;
         }
-        const std::wstring_view name(text.data() + i + 1, semi - i - 1);
-        wchar_t c = NumericReference(name);
-        if (c == 0)
-            c = L'&';
-        for (const auto& e : entities)
-            if (name == e.name)
-                c = e.c;
-        out += c;
-        i = semi;
+        const std::size_t end = static_cast<std::size_t>(semi - begin);
+        begin[write++] = ReferencedCharacter(std::wstring_view(begin + read + 1, end - read - 1));
+        read = end + 1;
     }
+    text.resize(write);
+}
+
+}  // namespace
+
+std::wstring XMLDecodeString(const std::wstring& text)
+{
+    std::wstring out = text;
+    DecodeInPlace(out);
     return out;
 }
 
@@ -488,7 +616,7 @@ void XMLParser::AppendRun(std::wstring& text, bool inQuotes, bool stopAtEquals)
     if (!mPushedBack.empty() || (mReader != Reader::Bytes && mReader != Reader::Utf8))
         return;
     const unsigned char* data = mData.data();
-    const std::size_t size = mData.size();
+    const std::size_t size = mSize;
     const std::uint8_t stops = inQuotes ? runStopInQuotes : stopAtEquals ? runStopInName : runStopInText;
     std::size_t end = mPos;
     while (end < size && !(RunStops()[data[end]] & stops))
@@ -504,17 +632,9 @@ void XMLParser::AppendRun(std::wstring& text, bool inQuotes, bool stopAtEquals)
 
 void XMLParser::SkipBlanks()
 {
-    if (!mPushedBack.empty() || (mReader != Reader::Bytes && mReader != Reader::Utf8))
+    if (!mPushedBack.empty() || (mReader != Reader::Bytes && mReader != Reader::Utf8) || mPos >= mSize)
         return;
-    const std::size_t size = mData.size();
-    while (mPos < size) {
-        const unsigned char b = mData[mPos];
-        if (b != ' ' && (b < '\t' || b > '\r'))
-            break;
-        if (b == '\n')
-            ++mLineNum;
-        ++mPos;
-    }
+    mPos = SkipBlankBytes(mData.data(), mPos, mLineNum);
 }
 
 void XMLParser::FollowDeclaration(const XMLElement& instruction)
@@ -539,7 +659,11 @@ bool XMLParser::ReadPushedBackEnd(XMLElement* element)
     for (std::size_t i = 1; i + 2 < size; ++i)
         if (!IsNameByte(static_cast<unsigned int>(back[i])))
             return false;
-    element->mValue.assign(back.rbegin() + 2, back.rend() - 1);
+    // The name between "</" and ">", back in reading order (assigning the reversed range would
+    // build a temporary string first).
+    std::wstring& name = element->mValue;
+    name.resize(size - 3);
+    std::reverse_copy(back.begin() + 1, back.end() - 2, name.begin());
     if (!CloseSection(mSection, element->mValue)) {
         element->mValue.clear();
         return false;
@@ -549,31 +673,37 @@ bool XMLParser::ReadPushedBackEnd(XMLElement* element)
     return true;
 }
 
-void XMLParser::SetPlainAttributes(XMLElement* element)
+std::size_t XMLParser::FindSpareList() const
 {
     const unsigned char* data = mData.data();
-    const std::size_t* ranges = mPlainAttributes.data()->data();
-    const std::size_t count = mPlainCount;
-    auto& list = element->mAttributeList;
-    bool named = false;
-    for (std::size_t m = mSpareLists.size(); m-- > 0 && !named;) {
-        auto& spare = mSpareLists[m];
-        if (spare.size() != count)
+    for (std::size_t m = mSpareLists.size(); m-- > 0;) {
+        const auto& spare = mSpareLists[m];
+        if (spare.size() != mPlainCount)
             continue;
         std::size_t i = 0;
-        while (i < count && SameName(spare[i].first.data(), spare[i].first.data() + spare[i].first.size(),
-                                     data + ranges[4 * i], data + ranges[4 * i + 1]))
+        while (i < mPlainCount && SameName(spare[i].first.data(), spare[i].first.data() + spare[i].first.size(),
+                                           data + mPlainAttributes[i][0], data + mPlainAttributes[i][1]))
             ++i;
-        if (i < count)
-            continue;
+        if (i == mPlainCount)
+            return m;
+    }
+    return kNoSpareList;
+}
+
+void XMLParser::SetPlainAttributes(XMLElement* element, std::size_t spareList)
+{
+    const unsigned char* data = mData.data();
+    auto& list = element->mAttributeList;
+    const bool named = spareList != kNoSpareList;
+    if (named) {
+        auto& spare = mSpareLists[spareList];
         list.swap(spare);
         if (mEmptyLists.size() < spareListCount)
             mEmptyLists.push_back(std::move(spare));
-        mSpareLists.erase(mSpareLists.begin() + static_cast<std::ptrdiff_t>(m));
-        named = true;
+        mSpareLists.erase(mSpareLists.begin() + static_cast<std::ptrdiff_t>(spareList));
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t* range = ranges + 4 * i;
+    for (std::size_t i = 0; i < mPlainCount; ++i) {
+        const std::size_t* range = mPlainAttributes[i].data();
         if (!named) {
             if (mSparePairs.empty()) {
                 list.emplace_back();
@@ -584,20 +714,19 @@ void XMLParser::SetPlainAttributes(XMLElement* element)
             AssignWide(list[i].first, data + range[0], data + range[1]);
         }
         AssignWide(list[i].second, data + range[2], data + range[3]);
-        if (std::find(data + range[2], data + range[3], '&') != data + range[3])
-            list[i].second = XMLDecodeString(list[i].second);
+        if (mPlainReferences >> i & 1)
+            DecodeInPlace(list[i].second);
     }
 }
 
 bool XMLParser::ReadPlainText(XMLElement* element)
 {
-    if ((mReader != Reader::Bytes && mReader != Reader::Utf8) || !mPushedBack.empty())
+    if ((mReader != Reader::Bytes && mReader != Reader::Utf8) || !mPushedBack.empty() || mPos >= mSize)
         return false;
     const unsigned char* data = mData.data();
-    const std::size_t size = mData.size();
-    std::size_t p = mPos;
-    while (p < size && IsBlankByte(data[p]))
-        ++p;
+    const std::size_t size = mSize;
+    int lines = 0;
+    std::size_t p = SkipBlankBytes(data, mPos, lines);
     if (p >= size || data[p] == '<')
         return false;
     // Words of plain ASCII up to the next "<", each run of blanks between them read as one space.
@@ -606,17 +735,11 @@ bool XMLParser::ReadPlainText(XMLElement* element)
     bool references = false;
     for (;;) {
         const std::size_t word = p;
-        while (p < size && !(RunStops()[data[p]] & runStopInText)) {
-            references |= data[p] == '&';
-            ++p;
-        }
-        const std::size_t had = text.size();
-        text.resize(had + (p - word));
-        std::copy(data + word, data + p, text.data() + had);
+        p = SkipWordBytes(data, p, references);
+        AppendWide(text, data + word, data + p);
         if (p >= size || !IsBlankByte(data[p]))
             break;
-        while (p < size && IsBlankByte(data[p]))
-            ++p;
+        p = SkipBlankBytes(data, p, lines);
         if (p < size && data[p] != '<')
             text += L' ';
     }
@@ -625,62 +748,59 @@ bool XMLParser::ReadPlainText(XMLElement* element)
         return false;
     }
     if (references)
-        text = XMLDecodeString(text);
+        DecodeInPlace(text);
     element->mType = XMLElement::TYPE_ELEMENT;
     mPushedBack.push_back(L'<');
-    ++p;
-    mLineNum += static_cast<int>(std::count(data + mPos, data + p, '\n'));
-    mPos = p;
+    mLineNum += lines;
+    mPos = p + 1;
     mFirstChar = false;
     return true;
 }
 
 bool XMLParser::ReadPlainTag(XMLElement* element)
 {
-    if (mReader != Reader::Bytes && mReader != Reader::Utf8)
+    if ((mReader != Reader::Bytes && mReader != Reader::Utf8) || mPos > mSize)
         return false;
     const bool pushedOpening = mPushedBack.size() == 1 && mPushedBack[0] == L'<';
     if (!mPushedBack.empty() && !pushedOpening)
         return false;
+    // Past the document's end lie zero bytes, which no test below takes for anything else.
     const unsigned char* data = mData.data();
-    const std::size_t size = mData.size();
+    const std::size_t size = mSize;
     std::size_t p = mPos;
     int lines = 0;
     if (!pushedOpening) {
-        while (p < size && IsBlankByte(data[p]))
-            lines += data[p++] == '\n';
-        if (p >= size || data[p] != '<')
+        p = SkipBlankBytes(data, p, lines);
+        if (data[p] != '<')
             return false;
         ++p;
     }
-    const bool endTag = p < size && data[p] == '/';
+    const bool endTag = data[p] == '/';
     if (endTag)
         ++p;
     const std::size_t nameBegin = p;
-    while (p < size && IsNameByte(data[p]))
-        ++p;
+    p = SkipNameBytes(data, p);
     const std::size_t nameEnd = p;
     if (nameBegin == nameEnd)
         return false;
 
     bool selfClosing = false;
     mPlainCount = 0;
+    mPlainReferences = 0;
     if (endTag) {
-        if (p >= size || data[p] != '>')
+        if (data[p] != '>')
             return false;
         ++p;
     } else {
         bool afterValue = false, valueHasReference = false;
         for (;;) {
-            if (p >= size)
-                return false;
             if (data[p] == '>') {
                 ++p;
                 break;
             }
             if (data[p] == '/') {
                 // Right after a quote the general reading decodes the last value twice.
-                if (p + 1 >= size || data[p + 1] != '>' || (afterValue && valueHasReference))
+                if (data[p + 1] != '>' || (afterValue && valueHasReference))
                     return false;
                 selfClosing = true;
                 p += 2;
@@ -688,33 +808,32 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
             }
             if (!IsBlankByte(data[p]))
                 return false;
-            while (p < size && IsBlankByte(data[p]))
-                lines += data[p++] == '\n';
+            p = SkipBlankBytes(data, p, lines);
             afterValue = false;
-            if (p < size && (data[p] == '>' || data[p] == '/'))
+            if (data[p] == '>' || data[p] == '/')
                 continue;
             const std::size_t attrBegin = p;
-            while (p < size && IsNameByte(data[p]))
-                ++p;
-            if (p == attrBegin || p + 1 >= size || data[p] != '=' || data[p + 1] != '"')
+            p = SkipNameBytes(data, p);
+            if (p == attrBegin || data[p] != '=' || data[p + 1] != '"')
                 return false;
             const std::size_t attrEnd = p;
             p += 2;
             const std::size_t valueBegin = p;
             valueHasReference = false;
             for (;;) {
-                while (p < size && !valueStops[data[p]])
-                    ++p;
-                if (p >= size || data[p] >= 0x80)
-                    return false;
+                p = SkipValueBytes(data, p);
                 if (data[p] == '"')
                     break;
+                if (p >= size || data[p] >= 0x80)
+                    return false;
                 valueHasReference |= data[p] == '&';
                 lines += data[p] == '\n';
                 ++p;
             }
             if (mPlainCount == kPlainAttributeLimit)
                 return false;
+            if (valueHasReference)
+                mPlainReferences |= std::uint32_t(1) << mPlainCount;
             std::size_t* range = mPlainAttributes[mPlainCount++].data();
             range[0] = attrBegin;
             range[1] = attrEnd;
@@ -725,13 +844,17 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
         }
     }
 
-    // A repeated name is left to the general reading.
-    for (std::size_t i = 0; i < mPlainCount; ++i) {
-        const std::size_t* a = mPlainAttributes[i].data();
-        for (std::size_t j = 0; j < i; ++j) {
-            const std::size_t* b = mPlainAttributes[j].data();
-            if (SameName(data + a[0], data + a[1], data + b[0], data + b[1]))
-                return false;
+    // A repeated name is left to the general reading. The names of a list kept from an earlier
+    // element are known to differ.
+    const std::size_t spareList = mPlainCount > 0 ? FindSpareList() : kNoSpareList;
+    if (spareList == kNoSpareList) {
+        for (std::size_t i = 0; i < mPlainCount; ++i) {
+            const std::size_t* a = mPlainAttributes[i].data();
+            for (std::size_t j = 0; j < i; ++j) {
+                const std::size_t* b = mPlainAttributes[j].data();
+                if (SameName(data + a[0], data + a[1], data + b[0], data + b[1]))
+                    return false;
+            }
         }
     }
 
@@ -742,9 +865,10 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
             return false;
         }
         element->mType = XMLElement::TYPE_END;
+        mPushedBack.clear();
     } else {
         element->mType = XMLElement::TYPE_START;
-        SetPlainAttributes(element);
+        SetPlainAttributes(element, spareList);
         if (selfClosing) {
             mPushedBack.assign({L'>'});
             mPushedBack.insert(mPushedBack.end(), element->mValue.rbegin(), element->mValue.rend());
@@ -757,8 +881,6 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
             mSection += L'/';
         mSection += element->mValue;
     }
-    if (endTag)
-        mPushedBack.clear();
     mLineNum += lines;
     mPos = p;
     mFirstChar = false;
@@ -771,11 +893,13 @@ bool XMLParser::NextElement(XMLElement* element)
     for (;;) {
         element->mType = E::TYPE_NONE;
         element->mSection = mSection;
-        element->mValue.clear();
         element->mInstruction.clear();
         RecycleAttributes(element);
+        // The quick readers write the whole value when they succeed and leave it empty when they
+        // do not; the value's storage is overwritten rather than emptied first.
         if (ReadPushedBackEnd(element) || ReadPlainTag(element) || ReadPlainText(element))
             return true;
+        element->mValue.clear();
 
         bool inQuotes = false, quoteClosed = false, spacePending = false;
         bool attrNameStarted = false, inAttrValue = false;

@@ -132,7 +132,7 @@ private:
     // rest through the reader.
     bool GetChar(wchar_t* c, bool* error)
     {
-        if (mPushedBack.empty() && mPos < mData.size() && mData[mPos] < 0x80 &&
+        if (mPushedBack.empty() && mPos < mSize && mData[mPos] < 0x80 &&
             (mReader == Reader::Bytes || mReader == Reader::Utf8)) {
             *error = false;
             *c = mData[mPos++];
@@ -158,8 +158,12 @@ private:
     // Stores an attribute in the list (a repeated name takes the new value), in storage left over
     // from earlier elements where there is some.
     void SetAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
-    // Stores the plain tag's attributes, none of them repeated.
-    void SetPlainAttributes(XMLElement* element);
+    // The attribute list kept from an earlier element whose names are the plain tag's, in the
+    // same order; kNoSpareList when none is.
+    std::size_t FindSpareList() const;
+    // Stores the plain tag's attributes, none of them repeated, in the list FindSpareList found
+    // (whose names are then kept) or in new storage.
+    void SetPlainAttributes(XMLElement* element, std::size_t spareList);
     // Takes the element's attributes apart for reuse.
     void RecycleAttributes(XMLElement* element);
     // A declaration naming windows-1251 switches a byte-read file to that code page.
@@ -175,6 +179,7 @@ private:
     bool ReadPushedBackEnd(XMLElement* element);
 
     static constexpr std::size_t kPlainAttributeLimit = 32;
+    static constexpr std::size_t kNoSpareList = static_cast<std::size_t>(-1);
 
     Reader mReader = Reader::Bytes;
     bool mFirstChar = false;
@@ -193,7 +198,9 @@ private:
         void construct(T*) noexcept {}
         void construct(T* p, const T& value) noexcept { *p = value; }
     };
-    std::vector<unsigned char, UninitializedAllocator<unsigned char>> mData;  // the whole document
+    // The whole document, followed by a few zero bytes that let the plain readers scan in blocks.
+    std::vector<unsigned char, UninitializedAllocator<unsigned char>> mData;
+    std::size_t mSize = 0;  // of the document
     std::size_t mPos = 0;
     // Attribute lists of recent elements, kept whole for later elements with the same names.
     std::vector<XMLAttributeList> mSpareLists;
@@ -203,6 +210,7 @@ private:
     // Byte ranges of the plain tag being read: name begin and end, value begin and end.
     std::array<std::array<std::size_t, 4>, kPlainAttributeLimit> mPlainAttributes;
     std::size_t mPlainCount = 0;
+    std::uint32_t mPlainReferences = 0;  // bit i: value i holds a reference
 };
 
 // Replaces the named entities (lt, amp, gt, quot, apos, nbsp as a plain space, cr as a line

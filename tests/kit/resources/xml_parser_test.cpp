@@ -323,6 +323,42 @@ TEST_F(XmlTest, ByteOrderMarksChooseTheReader)
     EXPECT_FALSE(mParser->HasFailed());
 }
 
+std::string Utf8(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text) {
+        const auto cp = static_cast<unsigned>(c);
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
+        } else if (cp < 0x10000) {
+            out += {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
+                    static_cast<char>(0x80 | (cp & 0x3F))};
+        } else {
+            out += {static_cast<char>(0xF0 | cp >> 18), static_cast<char>(0x80 | (cp >> 12 & 0x3F)),
+                    static_cast<char>(0x80 | (cp >> 6 & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+        }
+    }
+    return out;
+}
+
+// Characters beyond ASCII in later tags, at every place of a 16-byte block, are decoded as in the
+// first tag: the quick readers of plain ASCII hand them over to the decoder.
+TEST_F(XmlTest, NonAsciiAnywhereInLaterTagsIsDecoded)
+{
+    std::wstring doc = L"<r>";
+    for (int k = 0; k < 20; ++k)
+        doc += L"<f n=\"" + std::wstring(k, L'x') + L"\u00E9\u0416\" m=\"" + std::wstring(k, L'y') + L"\U0001F338\">" +
+               std::wstring(k, L'z') + L"\u00E9 w</f>";
+    doc += L"</r>";
+    const std::vector<Seen> expected = Parse(Utf16(doc, false));
+    ASSERT_EQ(expected.size(), 62u);
+    EXPECT_EQ(expected[1].attributes.at(L"n"), L"\u00E9\u0416");
+    EXPECT_EQ(Parse("\xEF\xBB\xBF" + Utf8(doc)), expected);
+    EXPECT_FALSE(mParser->HasFailed());
+}
+
 TEST_F(XmlTest, ReadsDocumentsOutOfAnArchive)
 {
     paklib::PakInterface pak;
@@ -381,7 +417,7 @@ std::string Utf16(const std::string& ascii)
 // every character through the reader. Both must see the same document.
 TEST_F(XmlTest, RunsOfPlainTextReadAsCharacterByCharacter)
 {
-    const char* documents[] = {
+    const std::string documents[] = {
         "<?xml version=\"1.0\"?>\n<a x=\"1\"  y = '2' z=\"multi\nline  value\">\n  text  with   blanks \n</a>",
         "<a>He said \"x < y\" and > left</a>",
         "<a b=\"c/\"/><d e=f/><g h=\"i\"/ ><j/><k></k>",
@@ -399,9 +435,27 @@ TEST_F(XmlTest, RunsOfPlainTextReadAsCharacterByCharacter)
         "<w id=\"&amp;8\" x=\"9&lt;\"/><w id=\"\" x=\"\" /><w x=\"a/\"/><w x=\"&amp;lt;\"/><w x=\"&amp;lt;\" />",
         "<a b=\"1\"\n  c=\"2\n3\"\n>t1\n  t2 &amp;  t3\n<e/></a >\n<f></g>",
         "<a:b c.d=\"1\" e-f=\"2\" g_h=\"3\">x\ty</a:b><i j=\"1\"k=\"2\"/><l m=\"1\" m=\"2\"/>",
+        // The plain readers scan 16 bytes at a time: names, values, blanks and words that end
+        // before, at and after a block's end, with stops at every place in a block.
+        "<abcdefghijklmno p=\"0123456789abcde\"/><abcdefghijklmnop q=\"0123456789abcdef\" "
+        "r=\"0123456789abcdefg\"/><abcdefghijklmnopqabcdefghijklmnopq s=\"0123456789abcdefghij&amp;klmnopqrstu\"/>",
+        "<a b=\"0123456789abcd&amp;\" c=\"0123456789abcde&lt;\" d=\"0123456789abcdef&gt;x\" "
+        "e=\"line\nfeed at 10\n and at 16\nand 32 in a long value of its own\"/>",
+        "<a>\n                   \n\n         \t        x\n                 y\n</a>",
+        "<a>x\n          \n   y\n  \n         \n\n\nz</a>\n   \n           \n<b\n            \n  c=\"1\"\n\n\n"
+        "\n\n\n\n\n\n\n\n\n\n\n d=\"2\"/>",
+        "<a>0123456789abcdef0123456789abcde&amp;0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef</a>",
+        "<a>abcdefghij&amp; x</a><b>0123456789abcdefghijklmnopqrstu&lt; y</b>",
+        "<a b=\"c:\\A-Z[`{@/\"/><A0_.-:z9 b-._:=\"1\"></A0_.-:z9>",
+        std::string("<a b=\"zero \0 inside\" c=\"1\"/>", 28),
+        std::string("<a>x\0y</a>", 10),
+        "<abcdefghijklmnopqrstuvwxyz",
+        "<a b=\"0123456789abcdefghij",
+        "<a b=\"1\"",
+        "<a>0123456789abcdefghijklmnop",
     };
     int n = 0;
-    for (const std::string doc : documents) {
+    for (const std::string& doc : documents) {
         SCOPED_TRACE(doc);
         const std::string name = "doc" + std::to_string(n++);
         const std::string bytes = mDir.file(name + "-bytes.xml"), utf8 = mDir.file(name + "-utf8.xml"),

@@ -34,6 +34,13 @@ struct DestArgb {
     {
         const uint32_t da = d >> 24;
         const uint32_t inv = 256 - A;
+        // Over an opaque pixel the result's alpha is 256 for any coverage but 0, and the divisions
+        // are shifts.
+        if (da == 255 && A != 0) {
+            auto channel = [&](uint32_t dc, uint32_t sc) { return ((((dc * 255) >> 8) * inv + 256 * sc) >> 8) & 0xFF; };
+            return 0xFF000000u | channel(d >> 16 & 0xFF, sr) << 16 | channel(d >> 8 & 0xFF, sg) << 8 |
+                   channel(d & 0xFF, sb);
+        }
         const uint32_t l = 256 - (((256 - da) * inv) >> 8);
         if (l == 0)
             return 0;
