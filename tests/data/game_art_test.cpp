@@ -550,10 +550,12 @@ TEST(GameArt, EveryBuyersBalloonStaysOnTheScreen)
 {
     const std::string levels = (kSource / "xml/levels.xml").string();
     int boards_right = 0;
-    for (const char* mode : {"root/adventure", "root/survival"})
-        for (const auto& [name, location] : LevelsDesc(mode, levels).locations())
+    for (const char* mode : {"root/adventure", "root/survival"}) {
+        const LevelsDesc desc(mode, levels);
+        for (const auto& [name, location] : desc.locations())
             for (const LevelDesc& level : location.levels)
                 boards_right = std::max(boards_right, level.board.position.x + level.board.dimensions.x);
+    }
     ASSERT_GT(boards_right, 0);
     const CombPriceTable prices(levels);
     for (const char* lang : {"en", "ru"}) {

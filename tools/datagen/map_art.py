@@ -36,16 +36,17 @@ MEDALLION = 44            # the medallion's radius
 LOCATIONS = [
     ("prehistory", (210, 1010)),
     ("grandma_home", (470, 900)),
-    ("garden", (800, 985)),
-    ("meadow", (1130, 880)),
-    ("forest", (1380, 520)),
-    ("lake", (930, 515)),
-    ("orchard", (620, 470)),
+    ("garden", (800, 950)),
+    ("meadow", (1130, 825)),
+    ("forest", (1380, 675)),
+    ("lake", (965, 640)),
+    ("orchard", (620, 330)),
     ("mountain", (330, 270)),
-    ("castle", (900, 340)),
+    ("castle", (900, 200)),
 ]
-# The lake's water lies below its location's spot.
-LAKE = (930, dict(LOCATIONS)["lake"][1] + 80)
+# The lake's water, under its location's spot; the orchard's trees around its spot.
+LAKE = (930, 700)
+ORCHARD_TREES = ((500, 760), (300, 460))
 # The roads between locations: each location leads to the ones it opens.
 ROADS = [("prehistory", "grandma_home"), ("grandma_home", "garden"), ("garden", "meadow"), ("meadow", "forest"),
          ("meadow", "lake"), ("forest", "orchard"), ("lake", "orchard"), ("orchard", "mountain"),
@@ -232,7 +233,7 @@ def map_background(medallions):
         cr.line_to(x + rnd.uniform(12, 36), y)
         cr.stroke()
     trees = [(rnd.uniform(1200, 1580), rnd.uniform(380, 800)) for _ in range(40)]
-    trees += [(rnd.uniform(470, 690), rnd.uniform(360, 560)) for _ in range(14)]
+    trees += [(rnd.uniform(*ORCHARD_TREES[0]), rnd.uniform(*ORCHARD_TREES[1])) for _ in range(14)]
     trees += [(rnd.uniform(20, 1580), rnd.uniform(1080, 1190)) for _ in range(16)]
     for x, y in sorted(trees, key=lambda t: t[1]):
         board._tree(cr, x, y, rnd.uniform(34, 48), (40 + rnd.randint(0, 30), 110 + rnd.randint(0, 40), 64))

@@ -157,12 +157,13 @@ TEST_P(ShippedCoverTest, NoControlOfTheGameScreenLiesOverAPlayingCell)
     visible_controls(*screen->control(), controls);
     int checked = 0;
     for (Control* control : controls) {
-        // The board's own control and what lies in it, and the layers that span the whole screen
-        // under or over the board for its background and its flights.
+        // The board's own control and what lies in it, the layers that span the whole screen
+        // under or over the board for its background and its flights, and the fairy, who stands
+        // on her bonds in the board and lets every click through to it.
         bool in_board = false;
         for (Control* up = control; up && !in_board; up = up->get_parent())
             in_board = up == board_control;
-        if (in_board || box_of(*control).contains(board))
+        if (in_board || box_of(*control).contains(board) || control->get_skin_path() == "root/fairy")
             continue;
         ++checked;
         expect_clear_of(cells, *control, "the control \"" + control->get_skin_path() + "\"");
