@@ -10,6 +10,7 @@
 #include "petalines/board/cell_grid.h"
 #include "petalines/buyers/buyer_balloon.h"
 #include "petalines/combs/comb_icon.h"
+#include "petalines/combs/comb_price_table.h"
 #include "petalines/combs/comb_shapes.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
@@ -543,9 +544,20 @@ TEST(GameArt, TheGameScreenPiecesAreFoundUnderTheKeysTheControlsRead)
 
 // The buyers show their bouquets drawn from the board's flowers at the skin's scale (the game
 // stops on a missing one) in a balloon above and left of the buyer: the balloon of every bouquet
-// shape, and of the buyer's question, stays on the screen for each buyer's place.
+// shape, of the buyer's question and of the most gold a buyer pays stays on the screen for each
+// buyer's place, and right of every shipped board, whose cells it would cover.
 TEST(GameArt, EveryBuyersBalloonStaysOnTheScreen)
 {
+    const std::string levels = (kSource / "xml/levels.xml").string();
+    int boards_right = 0;
+    for (const char* mode : {"root/adventure", "root/survival"}) {
+        const LevelsDesc desc(mode, levels);
+        for (const auto& [name, location] : desc.locations())
+            for (const LevelDesc& level : location.levels)
+                boards_right = std::max(boards_right, level.board.position.x + level.board.dimensions.x);
+    }
+    ASSERT_GT(boards_right, 0);
+    const CombPriceTable prices(levels);
     for (const char* lang : {"en", "ru"}) {
         ShippedSkin shipped(lang);
         LanguageProperties properties(lang);
@@ -566,6 +578,10 @@ TEST(GameArt, EveryBuyersBalloonStaysOnTheScreen)
         auto text = boost::make_shared<Kit::MemoryImage>();
         text->Create(font->StringWidth(question), font->GetHeight());
         pictures.push_back({"question", text});
+        const Kit::ImagePtr coin = skin.image("root/buyers/gold");
+        auto gold = boost::make_shared<Kit::MemoryImage>();
+        gold->Create(coin->GetWidth() + font->StringWidth(L"x" + std::to_wstring(prices.large())), coin->GetHeight());
+        pictures.push_back({"gold", gold});
         const auto panel = skin.position("root/bouquets");
         for (const auto& [name, picture] : pictures) {
             auto content = boost::make_shared<velto::kit::StaticImage>(std::string(),
@@ -580,6 +596,7 @@ TEST(GameArt, EveryBuyersBalloonStaysOnTheScreen)
                                               frame.get_dimensions(), frame.get_border_right());
                 EXPECT_TRUE(at.x >= 0 && at.y >= 0)
                     << lang << " " << name << " above buyer " << n << " at " << at.x << "," << at.y;
+                EXPECT_GE(at.x, boards_right) << lang << " " << name << " left of buyer " << n << " over the board";
             }
         }
     }

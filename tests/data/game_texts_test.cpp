@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -201,6 +204,76 @@ TEST(GameTexts, RussianTextsAreTranslated)
         const std::wstring text = ru.get(key);
         EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x400 && c <= 0x4FF; })) << key;
         EXPECT_NE(text, en.get(key)) << key;
+    }
+}
+
+// Every text of a language document with where it stands: an attribute's value or an element's
+// own text, each in wide characters.
+std::vector<std::pair<std::string, std::wstring>> all_texts_of(const std::string& file)
+{
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_file(file.c_str())) << file;
+    std::vector<std::pair<std::string, std::wstring>> texts;
+    struct Walker : pugi::xml_tree_walker {
+        std::vector<std::pair<std::string, std::wstring>>* out;
+        bool for_each(pugi::xml_node& node) override
+        {
+            if (node.type() == pugi::node_pcdata)
+                out->emplace_back(node.parent().path(), pugi::as_wide(node.value()));
+            for (const pugi::xml_attribute attribute : node.attributes())
+                out->emplace_back(node.path() + "/@" + attribute.name(), pugi::as_wide(attribute.value()));
+            return true;
+        }
+    } walker;
+    walker.out = &texts;
+    document.traverse(walker);
+    return texts;
+}
+
+// The Cyrillic words of a text, in lower case.
+std::vector<std::wstring> russian_words(const std::wstring& text)
+{
+    std::vector<std::wstring> words;
+    std::wstring word;
+    for (wchar_t c : text + L" ") {
+        if (c >= 0x410 && c <= 0x42F)
+            c += 0x20;
+        else if (c == 0x401)
+            c = 0x451;
+        if ((c >= 0x430 && c <= 0x44F) || c == 0x451) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// The player is one person of either sex, spoken to politely: never with "ты" and its forms,
+// never with the informal imperative of a verb that another text asks for politely ("нажмите"
+// here, "нажми" there), never as "дорогая" or with a verb ending for one sex ("вырастил(а)").
+TEST(GameTexts, RussianTextsSpeakToThePlayerPolitelyWhateverTheirSex)
+{
+    CurrentFolder here(kSource);
+    const auto texts = all_texts_of("xml/ru/ru.xml");
+    ASSERT_GT(texts.size(), 100u);
+    const std::set<std::wstring> informal_or_gendered = {
+        L"ты",    L"тебя",   L"тебе",  L"тобой",  L"твой", L"твоя",       L"твоё",    L"твое",    L"твои",  L"твоих",
+        L"твоим", L"твоего", L"твоей", L"твоему", L"твою", L"здравствуй", L"дорогая", L"дорогой", L"милая", L"милый"};
+    std::set<std::wstring> polite_imperative_stems;
+    for (const auto& [where, text] : texts)
+        for (const std::wstring& word : russian_words(text))
+            if (word.size() > 4 && word.compare(word.size() - 2, 2, L"те") == 0)
+                polite_imperative_stems.insert(word.substr(0, word.size() - 2));
+    ASSERT_TRUE(polite_imperative_stems.count(L"нажми")) << "the texts ask the player to click politely";
+    for (const auto& [where, text] : texts) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(text.find(L"(а)"), std::wstring::npos) << "a verb ending for one sex";
+        for (const std::wstring& word : russian_words(text)) {
+            EXPECT_FALSE(informal_or_gendered.count(word)) << "the word " << pugi::as_utf8(word);
+            EXPECT_FALSE(polite_imperative_stems.count(word)) << "the informal imperative " << pugi::as_utf8(word);
+        }
     }
 }
 

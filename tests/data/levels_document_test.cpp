@@ -5,6 +5,7 @@
 // reads (combs, bonuses, lives, puzzle points, default scores) are complete.
 #include "current_folder.h"
 #include "kit/util/string_util.h"
+#include "petalines/board/cell_selection.h"
 #include "petalines/bonuses/bonus_price.h"
 #include "petalines/bonuses/bonus_shop.h"
 #include "petalines/combs/comb_generator.h"
@@ -21,8 +22,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
+#include <numeric>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -45,6 +48,7 @@ constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
 constexpr int kKnownCodeBits = 0x1F;
 constexpr int kFixedBit = 0x02;
+constexpr int kIceBit = 0x08;
 
 const std::set<std::string> kLevelKinds = {"gather_petalines", "clear_weed", "clear_web", "fairy",
                                            "puzzle",           "survival"};
@@ -282,6 +286,66 @@ TEST_F(LevelsDocument, PuzzlesDealExactlyTheirPicture)
         EXPECT_GE(kinds.size(), 2u);
         EXPECT_EQ(level->ill, 0.0f);
         EXPECT_EQ(level->grass, 0.0f);
+    }
+    EXPECT_GT(puzzles, 0);
+}
+
+// Where the triangles of a board lie does not matter here, only which cells they join.
+struct NoPlaces {
+    velto::math::Point2<int> cell_size() const { return {}; }
+    velto::math::Point2<int> cell_gap() const { return {}; }
+    velto::math::Point2<int> board_origin() const { return {}; }
+    velto::math::Point2<int> cell_position(const CellIndex&) const { return {}; }
+};
+
+// A flower of a puzzle moves only when a triangle of three picture cells is turned, and a turn
+// permutes three cells at a time. So every picture cell must lie in such a triangle, the triangles
+// must join up over the whole picture, and some kind must repeat: then any deal of the picture's
+// flowers can be turned into the picture (an odd arrangement is mended by swapping two flowers of
+// that kind). A cell in no triangle keeps whatever the deal gave it.
+TEST_F(LevelsDocument, EveryPuzzleCanBeTurnedIntoItsPictureFromAnyDeal)
+{
+    int puzzles = 0;
+    for (const LevelDesc* level : all_levels()) {
+        if (level->mode != "puzzle")
+            continue;
+        SCOPED_TRACE(where(*level));
+        ++puzzles;
+        const BoardDesc& board = level->board;
+        const BoardDesc& map = level->puzzle_map;
+        ASSERT_EQ(map.cells.size(), board.cells.size());
+        const auto index_of = [&](const CellIndex& c) { return static_cast<std::size_t>(c.y * board.width + c.x); };
+        const auto in_picture = [&](const CellIndex& c) {
+            return board.code(c.x, c.y) != 0 && map.cells[index_of(c)] > 0;
+        };
+        std::vector<std::size_t> group(board.cells.size());
+        std::iota(group.begin(), group.end(), std::size_t{0});
+        const std::function<std::size_t(std::size_t)> root = [&](std::size_t i) {
+            return group[i] == i ? i : group[i] = root(group[i]);
+        };
+        std::vector<bool> turns(board.cells.size(), false);
+        for (const SelectionTriangle& t : build_triangle_table(board.width, board.height, NoPlaces{})) {
+            if (!in_picture(t.first) || !in_picture(t.second) || !in_picture(t.third))
+                continue;
+            for (const CellIndex& c : {t.first, t.second, t.third}) {
+                turns[index_of(c)] = true;
+                group[root(index_of(c))] = root(index_of(t.first));
+            }
+        }
+        std::set<std::size_t> groups;
+        std::map<int, int> kinds;
+        for (std::int32_t y = 0; y < board.height; ++y)
+            for (std::int32_t x = 0; x < board.width; ++x) {
+                if (!in_picture({x, y}))
+                    continue;
+                EXPECT_TRUE(turns[index_of({x, y})]) << "the cell " << x << ", " << y << " is in no triangle";
+                EXPECT_EQ(board.code(x, y) & kIceBit, 0) << "an iced cell never turns: " << x << ", " << y;
+                groups.insert(root(index_of({x, y})));
+                ++kinds[map.cells[index_of({x, y})]];
+            }
+        EXPECT_EQ(groups.size(), 1u) << "the picture falls apart into separate groups of triangles";
+        EXPECT_TRUE(std::any_of(kinds.begin(), kinds.end(), [](const auto& kind) { return kind.second > 1; }))
+            << "no kind repeats";
     }
     EXPECT_GT(puzzles, 0);
 }

@@ -13,9 +13,11 @@ BONUS_IDS = ("cut", "heal_all", "heal_all_ill")
 # The bar: its back, and per button its position, size and the target rectangle (relative to
 # the bar) in which the count is centred and which takes the clicks. The icon sits at the
 # button's top-left; the target's centre lies beside the icon's lower right, where the count
-# shows, and the target still covers most of the icon.
-BAR_SIZE = (276, 70)
-BUTTON_SIZE = (80, 56)
+# shows, and the target still covers most of the icon. The bar lies in the strip below the
+# largest board, so it is no higher than that strip (BAR_PLACE).
+BAR_SIZE = (276, 54)
+BAR_PLACE = (16, 600 - BAR_SIZE[1])
+BUTTON_SIZE = (80, 50)
 TARGET = (24, 0, 56, 48)  # relative to the button
 
 
@@ -24,7 +26,7 @@ def bar_layout():
     bar."""
     out = []
     for i in range(3):
-        x, y = 10 + i * (BUTTON_SIZE[0] + 8), 8
+        x, y = 10 + i * (BUTTON_SIZE[0] + 8), 3
         out.append(((x, y), (x + TARGET[0], y + TARGET[1]), TARGET[2:]))
     return out
 
@@ -125,7 +127,7 @@ def draw_icon(cr, bonus_id):
 def bar_back():
     w, h = BAR_SIZE
     s, cr = surface(w, h)
-    panel(cr, 2, 2, w - 6, h - 7, 18, CREAM, CREAM_SHADE)
+    panel(cr, 1, 1, w - 5, h - 4, 16, CREAM, CREAM_SHADE)
     # the sunk wells behind the buttons
     for (x, y), _, _ in bar_layout():
         rounded_rect(cr, x - 2, y - 2, BUTTON_SIZE[0], BUTTON_SIZE[1] - 2, 10)

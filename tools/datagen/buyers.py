@@ -14,19 +14,28 @@ from canvas import rounded_rect, save_surface, surface
 from cells import _ellipse, _fill_outline, mix
 from style import CREAM, CREAM_SHADE, INK, LEAF_DARK, PETAL, PETAL_DARK, SKY, SUN, SUN_DARK, WHITE, rgb
 
-BUYER_SIZE = (110, 128)
-ROLL_SIZE = (189, 452)
-ROLL_POSITION = (611, 0)       # the panel's place on the game screen
+# The roll stands right of the largest board (which ends at x 620) and the buyers at its right
+# edge. A buyer's balloon hangs left of him, its tail's middle on his left edge, over the roll's
+# free left part: the buyers are drawn small (at BUYER_SCALE of the pictures' design size) and
+# the balloons say little in a small font in a slim frame, so that the widest balloon stays clear
+# of the board.
+DESIGN_SIZE = (110, 128)
+BUYER_SCALE = 80.0 / DESIGN_SIZE[0]
+BUYER_SIZE = (80, 93)
+ROLL_SIZE = (180, 452)
+ROLL_POSITION = (620, 0)       # the panel's place on the game screen
 COIN = 30
 # The bouquets in the buyers' balloons are drawn from the board's flowers at this scale: a large
-# bouquet (three cells across) stays narrower than half a buyer and its balloon on the screen.
+# bouquet (three cells across) stays narrower than the roll's free part.
 COMB_ICON_SCALE = "0.4"
 # The buyers' places on the roll, relative to the panel: the first stands low enough for the
-# balloon over his head to stay on the screen (the pictures' clear margins may overlap).
-BUYER_PLACES = [(36, 52 + i * 124) for i in range(3)]
-# The balloon frame's nine-part borders (left, top, right, bottom): the common balloon's, whose
-# tail lies in the bottom-right corner as well.
-BUYER_BALOON_BORDER = art.BALOON_BORDER
+# tallest balloon over his head (a large bouquet) to stay on the screen.
+BUYER_PLACES = [(ROLL_SIZE[0] - BUYER_SIZE[0] - 2, 60 + i * 130) for i in range(3)]
+# The buyers' balloon frame: its size, and its nine-part borders (left, top, right, bottom) with
+# the tail in the bottom-right corner; the content's padding inside it.
+BUYER_BALOON_SIZE = (60, 52)
+BUYER_BALOON_BORDER = (14, 12, 22, 22)
+BUYER_BALOON_PADDING = (9, 6, 11, 18)
 
 SKIN_TONES = [(255, 216, 186), (232, 182, 140), (176, 122, 88)]
 
@@ -216,12 +225,39 @@ def roll():
     return s
 
 
+def balloon_frame():
+    """The buyers' speech balloon: a slim rounded body, its tail at the bottom right pointing down
+    to the buyer, who stands beside its right edge. Drawn mirrored, the tail at the left, so that
+    the tail winds the same way as the body and the two fill as one."""
+    w, h = BUYER_BALOON_SIZE
+    body_h = h - 16
+    s, cr = surface(w, h)
+    cr.translate(w, 0)
+    cr.scale(-1, 1)
+
+    def shape(dx, dy):
+        cr.new_path()
+        rounded_rect(cr, 6 + dx, 2 + dy, w - 8, body_h, 11)
+        cr.move_to(19 + dx, body_h - 2 + dy)
+        cr.curve_to(16 + dx, body_h + 6 + dy, 9 + dx, h - 8 + dy, 3 + dx, h - 3 + dy)
+        cr.curve_to(6 + dx, h - 7 + dy, 10 + dx, body_h + 6 + dy, 10 + dx, body_h - 4 + dy)
+        cr.close_path()
+
+    # the shadow falls to the right, as under every balloon
+    shape(-1, 2)
+    cr.set_source_rgba(*rgb(INK, 0.35))
+    cr.fill()
+    art.outline_then_fill(cr, lambda: shape(0, 0), canvas.vertical_gradient(0, h, WHITE, CREAM))
+    return s
+
+
 def generate(data_dir):
     entries = []
     bw, bh = BUYER_SIZE
     for i, look in enumerate(LOOKS):
         s, cr = surface(bw, bh)
-        look(cr, bw, bh)
+        cr.scale(BUYER_SCALE, BUYER_SCALE)
+        look(cr, *DESIGN_SIZE)
         save_surface(s, os.path.join(data_dir, "buyers", "buyer_%d.png" % i))
         entries.append(("root/buyers/buyer_%d" % i, "buyers/buyer_%d.png" % i))
     save_surface(roll(), os.path.join(data_dir, "buyers", "roll.png"))
@@ -229,6 +265,6 @@ def generate(data_dir):
     save_surface(coin(), os.path.join(data_dir, "buyers", "gold.png"))
     entries.append(("root/buyers/gold", "buyers/gold.png"))
     entries.append(("root/butterfly/gold", "buyers/gold.png"))
-    save_surface(art.balloon_frame(tail_right=True), os.path.join(data_dir, "buyers", "buyer_baloon.png"))
+    save_surface(balloon_frame(), os.path.join(data_dir, "buyers", "buyer_baloon.png"))
     entries.append(("root/tooltips/buyer_baloon", "buyers/buyer_baloon.png"))
     return entries

@@ -70,7 +70,7 @@ FONT_IDS = [
     ("root/fonts/headers", "header_28"),
     ("root/fonts/game_stat", "number_20"),
     ("root/float_points/font", "number_20"),
-    ("root/buyers/font", "number_20"),
+    ("root/buyers/font", "number_14"),
     ("root/level_complete_text/font", "title_36"),
     ("root/options/labels/font", "label_16"),
     ("root/shop_screen/bonuses/font", "label_16"),
@@ -155,7 +155,8 @@ def select_bonus_control():
     buttons = [E("b%d" % i, {"position": pair(pos), "dimensions": pair(bonuses.BUTTON_SIZE)},
                  E("target", {"position": pair(tpos), "dimensions": pair(tsize)}))
                for i, (pos, tpos, tsize) in enumerate(bonuses.bar_layout())]
-    return E("select_bonus_control", {"position": "16,522", "dimensions": pair(bonuses.BAR_SIZE)}, *buttons)
+    return E("select_bonus_control", {"position": pair(bonuses.BAR_PLACE), "dimensions": pair(bonuses.BAR_SIZE)},
+             *buttons)
 
 
 def bouquets():
@@ -254,7 +255,7 @@ def properties():
                              E("tooltip", None, sides("border", tb), sides("padding", (12, 8, 12, 10))),
                              E("baloon", None, sides("border", bb), sides("padding", (18, 12, 18, 30))),
                              E("buyer_baloon", None, sides("border", buyers.BUYER_BALOON_BORDER),
-                               sides("padding", (18, 12, 18, 30)))),
+                               sides("padding", buyers.BUYER_BALOON_PADDING))),
              *hud.common_properties(E), *effects_art.common_properties(E))
 
 

@@ -16,6 +16,7 @@ FONTS = [
     ("menu_26", COMFORTAA_BOLD, 26, 2, True),
     ("button_22", COMFORTAA_BOLD, 22, 2, False),
     ("number_20", COMFORTAA_BOLD, 20, 2, False),
+    ("number_14", COMFORTAA_BOLD, 14, 2, False),
     ("label_16", DEJAVU_SANS_BOLD, 16, 0, False),
     ("body_16", DEJAVU_SANS, 16, 0, False),
     ("small_13", DEJAVU_SANS, 13, 0, False),

@@ -29,9 +29,10 @@ SPIDER = (60, 56)
 TUBE = (40, 110)
 MENU_BACK = (124, 48)
 
-# Places on the 800 x 600 game screen: (position, size) of each control.
-GAME_STAT = ((40, 8), (POINTS_BACK[0] + 8 + GOLD_BACK[0], 44))
-LIVES = ((318, 8), LIFE_BACK)
+# Places on the 800 x 600 game screen: (position, size) of each control. None lies over the
+# largest board (9 x 11 at (145, 50), 475 x 495).
+GAME_STAT = ((40, 4), (POINTS_BACK[0] + 8 + GOLD_BACK[0], 44))
+LIVES = ((318, 4), LIFE_BACK)
 # The spider and the survival clock stand side by side under the points plaque, left of the board
 # and above the column the gather levels' tubes take, where their hints open the veil
 # (tutorial_art.py cuts the masks around these places).
@@ -191,7 +192,7 @@ def menu_back():
 # The tutorial's fader holes around the goal tubes: the game cuts each mask out of the dark fader
 # with its top left corner at a fixed point of the screen (the first lesson's gather tubes at
 # (0, 110), the removal levels' progress tube at (0, 132)); an opaque pixel is a clear one. The
-# first lesson gathers four kinds: its hole covers their two rows.
+# first lesson gathers five kinds: its hole covers their two rows.
 FIRST_LESSON_TUBES = (GATHER[0], (GATHER[1][0], GATHER_SLOTS[3][1] + TUBE[1]))
 TUBE_HOLES = [("gather_ctrl_fader", (0, 110), FIRST_LESSON_TUBES),
               ("remove_spec_cell_ctrl_fader", (0, 132), PROGRESS)]

@@ -90,23 +90,28 @@ def fairy_board(width, height, holes=()):
 
 
 # Puzzle pictures: one character per position, "." leaves the board, a digit asks for flower kind
-# digit - 1. The board of a picture has a cell wherever the picture has one.
+# digit - 1. The board of a picture has a cell wherever the picture has one. Odd rows stand half a
+# cell to the right, so a picture symmetric on the screen has one cell fewer in its odd rows. A
+# flower moves only by turning a triangle of three neighbouring cells of the picture, so every
+# cell lies in such a triangle and the triangles join up over the whole picture; and some kind
+# appears twice, so that the turns (which only ever permute three cells at a time) can bring any
+# deal into the picture.
 PICTURES = {
     "daisy": [
-        "..2..",
-        ".212.",
-        "21112",
-        ".232.",
-        "..3..",
+        ".555.",
+        "5225.",
+        "52225",
+        "5225.",
+        ".555.",
     ],
     "tulip": [
-        "1.2.1",
-        "12221",
-        "12221",
-        ".222.",
-        "..3..",
-        "4.3.4",
-        "44344",
+        ".4.4.",
+        "4444.",
+        "44744",
+        "4444.",
+        "..8..",
+        ".88..",
+        ".888.",
     ],
     "rose_bed": [
         "5111115",
@@ -179,10 +184,10 @@ ADVENTURE = [
     ("grandma_home", {"background": "grandma_home", "enable": "garden", "enable_bonuses": "cut",
                       "money_prize": 100}, [
         # The first lesson: gather flowers, nothing ages, no buyers yet.
-        {"petalines_count": 4, "count": 6, "turns_to_ill": CALM, "dead_limit": 10},
+        {"petalines_count": 5, "count": 10, "turns_to_ill": CALM, "dead_limit": 10},
         # The bouquets lesson: the buyers come.
-        {"petalines_count": 4, "count": 8, "turns_to_ill": CALM, "dead_limit": 10, "combs": 3},
-        {"petalines_count": 5, "count": 10, "turns_to_ill": 48, "dead_limit": 8, "combs": 4, "butterfly": 2,
+        {"petalines_count": 6, "count": 10, "turns_to_ill": CALM, "dead_limit": 10, "combs": 3},
+        {"petalines_count": 6, "count": 14, "turns_to_ill": 48, "dead_limit": 8, "combs": 4, "butterfly": 2,
          "ill": "0.02"},
     ]),
     ("garden", {"background": "garden", "enable": "meadow", "enable_bonuses": "heal_all_ill",
@@ -190,8 +195,8 @@ ADVENTURE = [
         {"mode": "clear_weed", "percent": "0.15", "turns_to_ill": 44, "combs": 4, "butterfly": 2},
         {"mode": "clear_weed", "board": "honeycomb", "percent": "0.25", "turns_to_ill": 40, "combs": 5,
          "butterfly": 2, "ill": "0.02"},
-        {"mode": "clear_weed", "board": "honeycomb", "percent": "0.35", "turns_to_ill": 36, "dead_limit": 7,
-         "combs": 5, "butterfly": 3, "ill": "0.03", "grass": "0.02"},
+        {"mode": "clear_weed", "board": "honeycomb", "percent": "0.35", "petalines_count": 6, "turns_to_ill": 36,
+         "dead_limit": 7, "combs": 5, "butterfly": 3, "ill": "0.03", "grass": "0.02"},
     ]),
     ("meadow", {"background": "meadow", "enable": "forest; lake", "money_prize": 200}, [
         {"mode": "clear_web", "percent": "0.2", "turns_to_ill": 38, "combs": 5, "butterfly": 3},

@@ -30,17 +30,23 @@ MEDALLION = 44            # the medallion's radius
 
 # The locations in the order the adventure opens them, each with the centre of its spot on the
 # map. prehistory is the gate of the adventure: it has no levels and no background of its own.
+# The map rests centred on a location (or short of it, when a scroll brakes early), and wherever
+# it rests no spot may lie under the menu button or the shop button, which stay put on the screen:
+# a click on the spot would hit the button.
 LOCATIONS = [
     ("prehistory", (210, 1010)),
     ("grandma_home", (470, 900)),
-    ("garden", (800, 1000)),
-    ("meadow", (1130, 880)),
-    ("forest", (1380, 600)),
-    ("lake", (930, 620)),
-    ("orchard", (620, 470)),
+    ("garden", (800, 950)),
+    ("meadow", (1130, 825)),
+    ("forest", (1380, 675)),
+    ("lake", (965, 640)),
+    ("orchard", (620, 330)),
     ("mountain", (330, 270)),
     ("castle", (900, 200)),
 ]
+# The lake's water, under its location's spot; the orchard's trees around its spot.
+LAKE = (930, 700)
+ORCHARD_TREES = ((500, 760), (300, 460))
 # The roads between locations: each location leads to the ones it opens.
 ROADS = [("prehistory", "grandma_home"), ("grandma_home", "garden"), ("garden", "meadow"), ("meadow", "forest"),
          ("meadow", "lake"), ("forest", "orchard"), ("lake", "orchard"), ("orchard", "mountain"),
@@ -212,8 +218,9 @@ def map_background(medallions):
         x, base = 40 + i * 95 + rnd.uniform(-20, 20), 330 + rnd.uniform(-20, 20)
         top, half = rnd.uniform(60, 150), rnd.uniform(90, 130)
         board.snowy_peak(cr, x, top, base, half, (176, 166, 200), (120, 130, 120), outline=True)
-    board._ellipse(cr, 930, 700, 250, 110, -0.1)
-    cr.set_source(canvas.vertical_gradient(590, 810, (150, 204, 240), (76, 140, 206)))
+    lx, ly = LAKE
+    board._ellipse(cr, lx, ly, 250, 110, -0.1)
+    cr.set_source(canvas.vertical_gradient(ly - 110, ly + 110, (150, 204, 240), (76, 140, 206)))
     cr.fill_preserve()
     cr.set_source_rgba(*rgb(INK, 0.6))
     cr.set_line_width(3)
@@ -221,12 +228,12 @@ def map_background(medallions):
     cr.set_source_rgba(*rgb(WHITE, 0.55))
     cr.set_line_width(2)
     for _ in range(24):
-        x, y = rnd.uniform(740, 1100), rnd.uniform(650, 760)
+        x, y = rnd.uniform(lx - 190, lx + 170), rnd.uniform(ly - 50, ly + 60)
         cr.move_to(x, y)
         cr.line_to(x + rnd.uniform(12, 36), y)
         cr.stroke()
     trees = [(rnd.uniform(1200, 1580), rnd.uniform(380, 800)) for _ in range(40)]
-    trees += [(rnd.uniform(480, 760), rnd.uniform(360, 560)) for _ in range(14)]
+    trees += [(rnd.uniform(*ORCHARD_TREES[0]), rnd.uniform(*ORCHARD_TREES[1])) for _ in range(14)]
     trees += [(rnd.uniform(20, 1580), rnd.uniform(1080, 1190)) for _ in range(16)]
     for x, y in sorted(trees, key=lambda t: t[1]):
         board._tree(cr, x, y, rnd.uniform(34, 48), (40 + rnd.randint(0, 30), 110 + rnd.randint(0, 40), 64))
@@ -237,7 +244,7 @@ def map_background(medallions):
     colours = [PETAL, PETAL_LIGHT, SUN, WHITE, (150, 120, 230)]
     for _ in range(500):
         x, y = rnd.uniform(0, w), rnd.uniform(0, h)
-        if ((x - 930) / 260.0) ** 2 + ((y - 700) / 120.0) ** 2 < 1:
+        if ((x - lx) / 260.0) ** 2 + ((y - ly) / 120.0) ** 2 < 1:
             continue
         c = rnd.choice(colours)
         for i in range(5):

@@ -54,7 +54,7 @@ GAME_TEXTS = {
     "root/new_or_continue_game/confirmation": ("Starting a new game ends the one in progress. Start anew?",
                                                "Новая игра сотрёт начатую. Начать заново?"),
     "root/delete_confirmation/@text": ("Delete the player %name% and all of their progress?",
-                                       "Удалить игрока %name% и все его достижения?"),
+                                       "Удалить игрока %name% со всеми достижениями?"),
     "root/survival_disabled/@text": ("Survival opens once you have brought the orchard back to bloom in the "
                                      "adventure.",
                                      "Режим выживания откроется, когда в приключении снова зацветёт фруктовый сад."),

@@ -16,7 +16,7 @@ EXIT_PROGRAM = (235, 363)
 NEXT_PAGE, LETS_GO, LATER, START_OK = (645, 431), (310, 479), (491, 479), (400, 478)
 # The adventure map at its first position.
 # The map scrolls to the place a won one opens: the places as they lie then.
-MAP_PLACES = {"prehistory": (140, 408), "grandma_home": (400, 299), "garden": (730, 400), "meadow": (730, 279)}
+MAP_PLACES = {"prehistory": (140, 408), "grandma_home": (400, 299), "garden": (730, 350), "meadow": (730, 225)}
 MAP_MENU = (728, 29)
 # The game screen's menu button and the in-game menu's buttons.
 GAME_MENU = (678, 562)
@@ -149,7 +149,7 @@ def bouquets_lesson(game):
     """The bouquets lesson: ask the first buyer what he wants, then read the balloon."""
     settle(game, 2.0)
     game.shot("bouquets_lesson")
-    game.click(702, 116)  # the first buyer
+    game.click(758, 106)  # the first buyer
     settle(game, 1.5)
     game.shot("bouquets_order")
     game.expect_log(r"GameScreen::on_activated", lambda: click_balloon(game))

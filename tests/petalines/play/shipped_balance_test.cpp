@@ -1,0 +1,205 @@
+// The first places of the adventure ask for real play: every level of the first three locations
+// with levels, dealt by the real game from several seeds of the random numbers, is played through
+// the level's own board manager by a simple greedy player, who looks at most two turns ahead for
+// weed and web to clear and otherwise lines up the most flowers at once, and leaves ill flowers
+// alone. No deal may be
+// won in fewer than three turns, by the chains alone, and every deal must be won, not lost, within
+// a bounded number of turns.
+#include "shipped_game.h"
+
+#include "kit/util/random.h"
+#include "petalines/board/cell_selection.h"
+#include "petalines/board/match_finder.h"
+#include "petalines/controls/board_control.h"
+#include "petalines/controls/board_control_selection.h"
+#include "petalines/levels/levels_desc.h"
+#include "petalines/rules/cell_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace shipped_game;
+
+// The fewest turns a level may be won in, and the most the greedy player is given.
+constexpr int fewest_turns = 3;
+constexpr int most_turns = 300;
+// The updates a turn's flights to the goal controls are given after the board has come to rest.
+constexpr int settle_frames = 90;
+
+struct BalanceCase {
+    std::string location;
+    std::int32_t index = 0;
+    unsigned seed = 0;
+    std::string name;
+};
+
+void PrintTo(const BalanceCase& c, std::ostream* out) { *out << c.name; }
+
+// The levels of the first three locations that have levels, in the order the adventure opens them.
+std::vector<BalanceCase> first_levels()
+{
+    const std::string document = (std::filesystem::path(PETALINES_SOURCE_DIR) / "xml/levels.xml").string();
+    const LevelsDesc adventure("root/adventure", document);
+    std::vector<std::string> order;
+    for (std::vector<std::string> next = {"prehistory"}; !next.empty() && order.size() < 3;) {
+        const std::string name = next.front();
+        next.erase(next.begin());
+        const LocationDesc& location = adventure.location(name);
+        if (!location.levels.empty())
+            order.push_back(name);
+        next.insert(next.end(), location.enable.begin(), location.enable.end());
+    }
+    std::vector<BalanceCase> cases;
+    for (const std::string& name : order)
+        for (std::int32_t index = 0; index < adventure.level_count(name); ++index)
+            for (unsigned seed : {1u, 2u, 3u})
+                cases.push_back(
+                    {name, index, seed, name + "_" + std::to_string(index) + "_seed" + std::to_string(seed)});
+    return cases;
+}
+
+// A cleared weed or web is worth this many flowers lined up.
+constexpr int overlay_worth = 10;
+
+bool can_turn(const CellGrid& board, const CellList& cells)
+{
+    return std::all_of(cells.begin(), cells.end(), [&](const CellIndex& cell) {
+        const Cell& c = board.at(cell);
+        return c.flags() != 0 && cell_rules::can_swap(RuleCell{c}) && c.health() != cell_ill;
+    });
+}
+
+// The board after the turn of the cells in this order, before anything is removed.
+CellGrid turned_board(const CellGrid& board, const CellList& cells)
+{
+    CellGrid turned = board;
+    for (std::size_t i = cells.size() - 1; i > 0; --i)
+        turned.at(cells[i]) = board.at(cells[i - 1]);
+    turned.at(cells.front()) = board.at(cells.back());
+    return turned;
+}
+
+// What the turn lines up at once: a point for every cell of the runs it makes, and more for a
+// cell under weed or web, which the run clears.
+int gain_of(const CellGrid& turned, const CellList& cells)
+{
+    PendingCells pending(turned);
+    for (const CellIndex& cell : cells)
+        pending.add(cell);
+    MatchSet matches;
+    pending.find_matches(matches);
+    int gain = 0;
+    for (const CellSet& match : matches)
+        for (const CellIndex& cell : match)
+            gain += turned.at(cell).overlay() == overlay_weed || turned.at(cell).overlay() == overlay_web
+                        ? overlay_worth
+                        : 1;
+    return gain;
+}
+
+// The greedy player's turn: the one that clears weed or web at once; else one that readies such a
+// turn for the next move; else the one that lines up the most flowers; else, when no turn lines
+// anything up, one picked by the player's own random numbers. Never a turn that moves an ill
+// flower.
+CellList greedy_turn(const CellGrid& board, const std::vector<SelectionTriangle>& triangles, std::uint32_t& random)
+{
+    std::vector<CellList> moves;
+    for (const SelectionTriangle& t : triangles)
+        for (const CellList& cells : {CellList{t.first, t.second, t.third}, CellList{t.third, t.second, t.first}})
+            if (can_turn(board, cells))
+                moves.push_back(cells);
+    CellList best;
+    int best_gain = 0;
+    std::vector<const CellList*> idle;
+    for (const CellList& move : moves) {
+        const int gain = gain_of(turned_board(board, move), move);
+        if (gain > best_gain) {
+            best_gain = gain;
+            best = move;
+        } else if (gain == 0) {
+            idle.push_back(&move);
+        }
+    }
+    if (best_gain >= overlay_worth)
+        return best;
+    // Two moves ahead, among the turns that line nothing up (so the board stays as turned).
+    int best_next = 0;
+    CellList readying;
+    for (const CellList* first : idle) {
+        const CellGrid turned = turned_board(board, *first);
+        for (const CellList& second : moves) {
+            if (!can_turn(turned, second))
+                continue;
+            const int gain = gain_of(turned_board(turned, second), second);
+            if (gain >= overlay_worth && gain > best_next) {
+                best_next = gain;
+                readying = *first;
+            }
+        }
+    }
+    if (!readying.empty())
+        return readying;
+    if (!best.empty() || idle.empty())
+        return best;
+    random = random * 1103515245u + 12345u;
+    return *idle[(random >> 8) % idle.size()];
+}
+
+class ShippedBalanceTest : public ShippedGameTest, public ::testing::WithParamInterface<BalanceCase> {};
+
+TEST_P(ShippedBalanceTest, AGreedyPlayerNeedsSeveralTurnsAndWins)
+{
+    const BalanceCase& c = GetParam();
+    skip_lessons();
+    session().play_adventure();
+    Kit::SeedRand(c.seed);
+    ASSERT_TRUE(game()->switch_level(c.location, c.index));
+    GameScreen* screen = playing_screen();
+    ASSERT_NE(screen, nullptr) << log.text();
+    Level* level = game()->level();
+    auto* control = dynamic_cast<BoardControl*>(level->board_control());
+    ASSERT_NE(control, nullptr);
+    const std::vector<SelectionTriangle> triangles = control->selection().triangles();
+    BoardManager* manager = level->board_manager();
+    CellList turned;
+    const auto turn_over = [&] {
+        if (screen->is_won() || screen->is_lost())
+            return true;
+        return manager->pending().empty() && manager->is_settled() &&
+               std::none_of(turned.begin(), turned.end(),
+                            [&](const CellIndex& cell) { return manager->is_cell_busy(cell); });
+    };
+    std::uint32_t random = c.seed;
+    int turns = 0;
+    while (!screen->is_won() && !screen->is_lost() && turns < most_turns) {
+        const CellList best = greedy_turn(level->board(), triangles, random);
+        ASSERT_FALSE(best.empty()) << "no triangle can be turned";
+        const std::int32_t before = level->level_stat().turns();
+        turned = best;
+        manager->rotate_cells(best);
+        ASSERT_EQ(level->level_stat().turns(), before + 1) << "the turn was refused";
+        ++turns;
+        ASSERT_TRUE(run_until(turn_over, 2000)) << "the board never came to rest after turn " << turns;
+        // A gathered flower or a cleared overlay counts when its flight lands, after the board
+        // has come to rest.
+        run_until([&] { return screen->is_won() || screen->is_lost(); }, settle_frames);
+    }
+    RecordProperty("turns", turns);
+    std::cout << "[ turns    ] " << c.name << ": " << turns << (screen->is_won() ? " won" : " not won") << std::endl;
+    EXPECT_TRUE(screen->is_won()) << (screen->is_lost() ? "lost" : "not won") << " after " << turns << " turns";
+    EXPECT_GE(turns, fewest_turns) << "won by the chains alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedDocument, ShippedBalanceTest, ::testing::ValuesIn(first_levels()),
+                         [](const ::testing::TestParamInfo<BalanceCase>& info) { return info.param.name; });
+
+}  // namespace
