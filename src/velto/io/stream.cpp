@@ -202,6 +202,7 @@ void IStream::attach(std::streambuf* buffer, Registry* registry)
     attach_buffer(buffer, dynamic_cast<StreamBufEx*>(buffer), registry);
     delete std::exchange(legacy_registry_, nullptr);
     loading_.clear();
+    header_found_ = false;
 }
 
 IStream& IStream::read_bytes_through_buffer(void* data, std::size_t count)
@@ -470,6 +471,7 @@ void IStream::read_header()
 
     delete_legacy_registry();
     set_registry(nullptr);
+    header_found_ = false;
 
     // A short file leaves no trace of the first word's read: only a missing buffer may throw.
     const std::uint32_t saved_state = state();
@@ -488,6 +490,7 @@ void IStream::read_header()
             read_pod32(*this, stored);
             if (*this) {
                 set_flags((flags() & ~flag_lengths) | (stored & ~std::uint32_t(1)));
+                header_found_ = true;
                 return;
             }
         }
