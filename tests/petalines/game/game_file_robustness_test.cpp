@@ -96,6 +96,16 @@ TEST_F(DamagedGame, ADamagedFileIsSetAsideAndLeavesNoGame)
         flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
         load(flipped);
     }
+    // Without its header a saved game is damage, never a file of the older layout: zero-filled
+    // by a crash, or a whole record that lost its first bytes.
+    EXPECT_FALSE(load(std::string(whole.size(), '\0')));
+    EXPECT_FALSE(load(whole.substr(21)));
+    // A flipped byte in the header is damage too.
+    for (std::size_t at = 0; at < 17; ++at) {
+        std::string flipped = whole;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x01);
+        EXPECT_FALSE(load(flipped)) << at;
+    }
 }
 
 }  // namespace
