@@ -108,4 +108,13 @@ SavedFileTroubles take_saved_file_troubles()
     return std::exchange(r.pending, SavedFileTroubles{});
 }
 
+void start_saved_file_record()
+{
+    Record& r = record();
+    std::lock_guard<std::mutex> guard(r.lock);
+    r.damaged_seen.clear();
+    r.unwritten_seen.clear();
+    r.pending = SavedFileTroubles{};
+}
+
 }  // namespace platform

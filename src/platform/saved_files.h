@@ -4,7 +4,7 @@
 // as "<file>.bad", and a record of what went wrong with them, which the game reads to tell the
 // player once.
 //
-// The record is the process's and may be written from any thread.
+// The record is the process's, begun anew by each application, and may be written from any thread.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +32,9 @@ struct SavedFileTroubles {
 
 // What was recorded since the last call (each file once), and forgets it.
 SavedFileTroubles take_saved_file_troubles();
+
+// Starts the record afresh, the files already told included: a run is an application's life, and
+// one application made after another (as tests make them) hears nothing of the earlier one's files.
+void start_saved_file_record();
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "velto/file.h"
 #include "velto/io/file_stream.h"
 #include "velto/io/io_block.h"
+#include "velto/io/stream_header.h"
 #include "velto/paths.h"
 
 #include <boost/make_shared.hpp>
@@ -156,7 +157,7 @@ bool GroupResourceManager::load_state(const std::string& path)
         if (!in || !*in)
             throw Damaged{"cannot open the file"};
         // Every state is written with the header: a file without it is a cut or zero-filled one.
-        if (!in->has_header())
+        if (!io::has_header(*in))
             throw Damaged{"no stream header"};
         const std::int32_t version = io::read_io_block_version(*in, "grm_version", state_version);
         check(*in, "the version");

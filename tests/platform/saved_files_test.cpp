@@ -72,4 +72,24 @@ TEST(SavedFiles, TroublesAreToldOncePerFileAndTakenOnce)
     EXPECT_TRUE(platform::take_saved_file_troubles().empty());
 }
 
+// A new run hears nothing of the files of the one before, and is told again of a file that run was
+// told of.
+TEST(SavedFiles, ANewRecordForgetsTheFilesAlreadyTold)
+{
+    test_support::TempDir dir;
+    platform::start_saved_file_record();
+    platform::note_unwritten_file(dir.file("0/user.dat"));
+    platform::set_aside_damaged_file(dir.file("users.id"));
+    EXPECT_FALSE(platform::take_saved_file_troubles().empty());
+    platform::note_unwritten_file(dir.file("adventure.hs"));
+
+    platform::start_saved_file_record();
+    EXPECT_TRUE(platform::take_saved_file_troubles().empty());
+    platform::note_unwritten_file(dir.file("0/user.dat"));
+    platform::set_aside_damaged_file(dir.file("users.id"));
+    const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+    EXPECT_EQ(told.unwritten, std::vector<std::string>{dir.file("0/user.dat")});
+    EXPECT_EQ(told.damaged, std::vector<std::string>{dir.file("users.id")});
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "velto/file.h"
 #include "velto/io/file_stream.h"
 #include "velto/io/stream.h"
+#include "velto/io/stream_header.h"
 #include "velto/kit/io/save_file.h"
 
 #include <exception>
@@ -37,7 +38,7 @@ StreamFileRead read_stream_file(const std::string& path, Read&& read)
         io::IFStream in;
         in.open(path.c_str(), AbstractFile::in,
                 io::Stream::state_nobuf | io::Stream::state_eof | io::Stream::state_fail);
-        if (!in.has_header())
+        if (!io::has_header(in))
             return StreamFileRead::damaged;
         read(static_cast<io::IStream&>(in));
         return StreamFileRead::read;
@@ -57,7 +58,7 @@ bool read_stream_bytes(std::string bytes, Read&& read)
         io::IStream in(&buffer);
         in.exceptions(io::Stream::state_nobuf | io::Stream::state_eof | io::Stream::state_fail);
         in.read_header();
-        if (!in.has_header())
+        if (!io::has_header(in))
             return false;
         read(in);
         return true;

@@ -9,6 +9,7 @@
 #include "velto/allocator.h"
 #include "velto/io/boost_registry.h"
 #include "velto/io/factory.h"
+#include "velto/io/stream_header.h"
 #include "velto/io/stream_log.h"
 #include "velto/io/stream_registry.h"
 
@@ -202,7 +203,6 @@ void IStream::attach(std::streambuf* buffer, Registry* registry)
     attach_buffer(buffer, dynamic_cast<StreamBufEx*>(buffer), registry);
     delete std::exchange(legacy_registry_, nullptr);
     loading_.clear();
-    header_found_ = false;
 }
 
 IStream& IStream::read_bytes_through_buffer(void* data, std::size_t count)
@@ -456,6 +456,9 @@ Stream::pos_type IStream::seekg_relative(std::int64_t offset)
     return guarded([&] { return pos_type(rdbuf()->pubseekoff(offset, std::ios_base::cur, in_side)); });
 }
 
+// A stream without the header reads through a registry of the older layout until it is attached anew.
+bool has_header(const IStream& in) { return !dynamic_cast<const Registry1*>(in.registry()); }
+
 bool IStream::is_loading(const void* object) const
 {
     return std::find(loading_.begin(), loading_.end(), object) != loading_.end();
@@ -471,7 +474,6 @@ void IStream::read_header()
 
     delete_legacy_registry();
     set_registry(nullptr);
-    header_found_ = false;
 
     // A short file leaves no trace of the first word's read: only a missing buffer may throw.
     const std::uint32_t saved_state = state();
@@ -490,7 +492,6 @@ void IStream::read_header()
             read_pod32(*this, stored);
             if (*this) {
                 set_flags((flags() & ~flag_lengths) | (stored & ~std::uint32_t(1)));
-                header_found_ = true;
                 return;
             }
         }

@@ -258,9 +258,6 @@ public:
 
     // Checks the header at the read position; a stream without one is read in the older layout.
     void read_header();
-    // Whether the last read_header found the header. Files this system writes always have it, so
-    // their readers take a file without it (cut, or zero-filled by a crash) as damaged.
-    bool has_header() const { return header_found_; }
 
     // Whether the object is being loaded right now (its load has not returned).
     bool is_loading(const void* object) const;
@@ -279,7 +276,6 @@ private:
 
     Registry1* legacy_registry_ = nullptr;
     std::vector<const void*> loading_;
-    bool header_found_ = false;
 };
 
 class OStream : public virtual Stream {

@@ -4,6 +4,7 @@
 #include "velto/io/file_stream.h"
 #include "velto/io/io_block.h"
 #include "velto/io/stream.h"
+#include "velto/io/stream_header.h"
 #include "velto/kit/io/save_file.h"
 #include "velto/kit/net/detail/web_statistics_impl.h"
 
@@ -102,7 +103,7 @@ void WebStatistics::_Impl_::load_state()
         try {
             io::IFStream in(state_path.c_str());
             // Written with the header always: a file without it is cut or zero-filled.
-            if (!in.has_header())
+            if (!io::has_header(in))
                 in.setstate(io::Stream::state_fail);
             io::read_io_block_version(in, "ws_version", 0);
             queue.clear();
