@@ -192,6 +192,8 @@ void MainMenuScreen::on_activated()
     for (auto& area : d.hand_areas)
         control()->add_child(area.get());
     d.pushed_screen.reset();
+    // Under what the menu opens now: the player chooses who plays, or is logged in, first.
+    tell_saved_file_troubles();
 
     if (const boost::shared_ptr<User> user = d.session.current_user()) {
         if (const boost::shared_ptr<kit::BasicScreen> scores = d.session.make_high_scores_screen()) {
@@ -210,8 +212,6 @@ void MainMenuScreen::on_activated()
         d.logged_off = false;
         d.logoff->hide();
     }
-
-    tell_saved_file_troubles();
 
     if (d.first_activation) {
         d.first_activation = false;
@@ -245,7 +245,6 @@ void MainMenuScreen::tell_saved_file_troubles()
         log_line(game_log(), "The player is told of the file that cannot be saved ") << file << std::endl;
     if (text.empty())
         return;
-    // Over whatever the menu opened, so that it is read first.
     d.system().push_overlay(boost::make_shared<MessageScreen>(d.session.app(), MessageScreen::ButtonSet::ok, text,
                                                               MessageScreen::ResultCallback()));
 }

@@ -4,6 +4,7 @@
 // keeps the damaged file as "<file>.bad" and every other file of the player as it was.
 #include "shipped_game.h"
 
+#include "petalines/game/game_slots.h"
 #include "petalines/screens/high_score_screen.h"
 #include "petalines/screens/main_menu_screen.h"
 #include "petalines/screens/message_screen.h"
@@ -19,6 +20,7 @@ using namespace velto::petalines;
 namespace fs = std::filesystem;
 
 const char* const told_damaged = "MessageScreen constructed: text - Some of your saved files were damaged";
+const char* const told_unwritten = "MessageScreen constructed: text - Your progress cannot be saved";
 
 // One run of the game as the program runs it: the application over the shipped data, the session
 // over the profiles folder, the start to the main menu, and at the end the shut-down, which saves.
@@ -142,9 +144,9 @@ const Damage damages[] = {
 
 using Files = std::map<std::string, std::string>;
 
-class DamagedSavedFiles : public app_fixture::AppTest, public ::testing::WithParamInterface<FileKind> {
+class SavedFilesTest : public app_fixture::AppTest {
 protected:
-    DamagedSavedFiles()
+    SavedFilesTest()
     {
         for (const char* folder : {"data", "xml"})
             fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / folder, program_file(folder));
@@ -198,6 +200,8 @@ protected:
     }
 };
 
+class DamagedSavedFiles : public SavedFilesTest, public ::testing::WithParamInterface<FileKind> {};
+
 TEST_P(DamagedSavedFiles, TheGameGoesOnTellsThePlayerOnceAndKeepsTheRest)
 {
     const FileKind& kind = GetParam();
@@ -213,19 +217,18 @@ TEST_P(DamagedSavedFiles, TheGameGoesOnTellsThePlayerOnceAndKeepsTheRest)
         {
             DefaultLogCapture log;
             GameRun run(profiles());
-            // Ann comes in by herself, unless the damaged file was the one that names her.
-            ASSERT_TRUE(run.run_until([&] {
-                return run.session().current_user() || run.top_as<SelectUserScreen>() || run.top_as<MessageScreen>();
-            }));
-            int shown = run.close_messages();
-            if (!run.session().current_user() && run.top_as<SelectUserScreen>()) {
-                // The list still holds both players: Ann is chosen by hand.
+            // Ann comes in by herself, unless the damaged file was the one that names her: then the
+            // list of players stays on top, and still holds both.
+            int shown = 0;
+            if (!run.run_until([&] { return run.top_as<MessageScreen>() || run.top_as<MainMenuScreen>(); }, 1000)) {
+                ASSERT_NE(run.top_as<SelectUserScreen>(), nullptr) << log.text();
+                ASSERT_EQ(run.session().current_user(), nullptr);
                 ASSERT_EQ(run.session().users().names(), (std::set<std::string>{"Ann", "Bob"}));
                 run.session().set_current_user(run.session().users().load_user("Ann"));
                 run.top_as<SelectUserScreen>()->on_activated();
                 ASSERT_TRUE(run.run_until([&] { return !run.top_as<SelectUserScreen>(); }));
-                shown += run.close_messages();
             }
+            shown += run.close_messages();
             ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() != nullptr; })) << log.text();
             ASSERT_NE(run.session().current_user(), nullptr);
             EXPECT_EQ(run.session().current_user()->name, "Ann");
@@ -275,6 +278,33 @@ TEST_P(DamagedSavedFiles, TheGameGoesOnTellsThePlayerOnceAndKeepsTheRest)
                       first.at("bin/profiles/adventure.hs"));
         }
     }
+}
+
+// A player whose files cannot be written (a full or read-only disk; here folders stand where the
+// files are written first) is told once a run however often saving fails, and the files written
+// before stay as they were.
+TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOnceAndLosesNothing)
+{
+    const Files first = play_first_run();
+    lay_out(first, "", "");
+    for (const char* file : {"user.dat", "adventure.game"})
+        fs::create_directories(dir_.file("bin/profiles/1/" + std::string(file) + ".tmp"));
+    {
+        DefaultLogCapture log;
+        GameRun run(profiles());
+        ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); }));
+        EXPECT_EQ(run.close_messages(), 0) << log.text();
+        ASSERT_TRUE(run.session().slots()->load("adventure"));
+        for (int visit = 0; visit < 2; ++visit) {
+            run.session().save();
+            run.visit_high_scores();
+            EXPECT_EQ(run.close_messages(), visit == 0 ? 1 : 0) << visit << "\n" << log.text();
+        }
+        EXPECT_EQ(count(log.text(), told_unwritten), 1) << log.text();
+        EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
+    }
+    for (const char* file : {"bin/profiles/1/user.dat", "bin/profiles/1/adventure.game"})
+        EXPECT_EQ(test_support::read_file(dir_.file(file)), first.at(file)) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, DamagedSavedFiles, ::testing::ValuesIn(file_kinds),
