@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -56,6 +57,10 @@ TEST_F(DamagedGame, RecordsCutShortFailAndFlippedBytesAreReadSafely)
                 read_game(in, game);
             } catch (const char*) {
                 // A flipped place of the level names none the description has.
+                in.setstate(velto::io::Stream::state_fail);
+            } catch (const std::runtime_error&) {
+                // A flipped mode names none the levels document has; the game's reader of the file
+                // takes it as damage like any failure of the stream.
                 in.setstate(velto::io::Stream::state_fail);
             }
             if (in && game.level()) {

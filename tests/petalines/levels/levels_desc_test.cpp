@@ -164,14 +164,14 @@ TEST(LevelsDesc, SurvivalModeHasItsOwnDefaults)
     EXPECT_EQ(survival.survival_time(), 90.5f);
 }
 
-// Small documents written for one case each.
+// Small documents written for one case each; a cut one lacks the root's end.
 struct WrittenDocument {
     test_support::TempDir dir;
     std::string file = dir.file("levels.xml");
-    explicit WrittenDocument(const std::string& body)
+    explicit WrittenDocument(const std::string& body, bool whole = true)
     {
-        test_support::write_file(file,
-                                 "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>" + body + "</root>\n");
+        test_support::write_file(file, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>" + body +
+                                           (whole ? "</root>\n" : ""));
     }
 };
 
@@ -187,17 +187,20 @@ TEST(LevelsDesc, ADocumentNotReadWholeOrWithoutTheModeIsRefused)
     struct Case {
         const char* what;
         std::string body;
+        bool whole;
         const char* reason;
     };
+    // The body's end: "</meadow></adventure>".
+    const std::size_t ends = 21;
     const Case cases[] = {
-        {"cut inside an element", whole.substr(0, whole.size() - 20), "ends inside <meadow>"},
-        {"cut inside a tag", whole.substr(0, 60), ""},
-        {"nested too deep", R"(<adventure><meadow><level/></meadow></adventure>)" + deep, "deeper than 256"},
-        {"without the mode", R"(<boards/><survival/>)", "has no root/adventure"},
+        {"cut inside an element", whole.substr(0, whole.size() - ends), false, "ends inside <meadow>"},
+        {"cut inside a tag", whole.substr(0, 60), false, ""},
+        {"nested too deep", R"(<adventure><meadow><level/></meadow></adventure>)" + deep, true, "deeper than 256"},
+        {"without the mode", R"(<boards/><survival/>)", true, "has no root/adventure"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const WrittenDocument document(c.body);
+        const WrittenDocument document(c.body, c.whole);
         std::string error;
         try {
             LevelsDesc("root/adventure", document.file);
