@@ -314,9 +314,11 @@ TEST(Program, WithoutItsDataSetEndsWithAMessageNotACrash)
     ASSERT_GT(pid, 0);
     EXPECT_EQ(Program::wait_exit(pid), 1);
     const std::string said = test_support::read_file(dir.file("stderr.txt"));
+    // The first piece it misses is the levels document, checked before the first screen shows.
     EXPECT_NE(said.find("Petalines cannot go on:"), std::string::npos) << said;
-    EXPECT_NE(said.find("Image resource not found: "), std::string::npos) << said;
-    EXPECT_NE(program.log().find("error: The game stopped: Image resource not found: "), std::string::npos)
+    EXPECT_NE(said.find("The levels document xml/levels.xml cannot be read"), std::string::npos) << said;
+    EXPECT_NE(program.log().find("error: The game stopped: The levels document xml/levels.xml cannot be read"),
+              std::string::npos)
         << program.log();
     EXPECT_FALSE(fs::exists(dir.file("bin/crash.txt")));
 }

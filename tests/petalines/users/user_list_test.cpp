@@ -138,7 +138,8 @@ TEST(UserList, AUserWhoseRecordWasNeverWrittenComesBackFreshInTheSameFolder)
     platform::set_debug_output_capture([&](std::string_view text) { debugger += text; });
     const auto user = list.load_user("Ann");
     platform::set_debug_output_capture({});
-    EXPECT_EQ(debugger, "\nRecreate User: Ann\n\n");
+    // (The log's own line may come first: it writes to a debugger it sees too.)
+    EXPECT_NE(debugger.find("\nRecreate User: Ann\n\n"), std::string::npos) << debugger;
     ASSERT_TRUE(user);
     EXPECT_EQ(user->name, "Ann");
     EXPECT_EQ(user->folder, p.user_folder(0));

@@ -43,6 +43,12 @@ void read_manifest(Kit::ResourceManager& resources, const std::string& file_name
         resources.ClearError();
         return;
     }
+    // An id the program or another manifest defined first keeps that definition: the file is whole.
+    if (resources.GetErrorText().rfind("Resource already defined.", 0) == 0) {
+        log_line(error_log, resources.GetErrorText().c_str()) << std::endl;
+        resources.ClearError();
+        return;
+    }
     const std::string message = "Error loading " + file_name + ": " + resources.GetErrorText();
     resources.ClearError();
     raise_runtime_error(throw_location{skin_source, __LINE__, "velto::kit::read_manifest"}, message.c_str());
