@@ -1,6 +1,7 @@
 #include "resources/group_resource_manager.h"
 
 #include "platform/files.h"
+#include "platform/saved_files.h"
 #include "resources/detail/manager_state.h"
 #include "velto/profile.h"
 
@@ -44,8 +45,9 @@ void GroupResourceManager::start(const std::string& state_path, const std::strin
     m.main_thread_id = GetCurrentThreadId();
     m.content_key = content_key;
     m.state_path = state_path;
-    if (!state_path.empty() && platform::path_exists(state_path.c_str()))
-        load_state(state_path);
+    // A damaged state of the player's is kept aside rather than written over at exit.
+    if (!state_path.empty() && platform::path_exists(state_path.c_str()) && !load_state(state_path))
+        platform::set_aside_damaged_file(state_path);
     if (m.groups.empty() && !fallback_path.empty() && m.state_files.exists(fallback_path))
         load_state(fallback_path);
 

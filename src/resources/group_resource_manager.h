@@ -145,12 +145,13 @@ public:
     void log_resources();
 
     // Writes "grm.dat" at exit: the loader threads are stopped first, then the measured load times
-    // of this run replace the expected ones. The file is written beside and renamed over the old
-    // one; failures are logged and otherwise ignored.
+    // of this run replace the expected ones. The file is written beside, flushed to the disk and
+    // renamed over the old one; failures are logged and otherwise ignored.
     void save_state();
     // Reads a state file of this content key. A file that cannot be read whole (damaged, truncated,
-    // newer) is ignored with a log line and leaves the manager as it was.
-    void load_state(const std::string& path);
+    // without its stream header, newer) is ignored with a log line and leaves the manager as it
+    // was; false when it was damaged rather than newer or of another content key.
+    bool load_state(const std::string& path);
 
     // Asks the ruler and the loaders to stop and joins them: a sleeping thread ends at once, a
     // loading one after its load.

@@ -9,19 +9,21 @@
 //                int32 R, R x {string id, uint64 milliseconds}   (R from version 1 on)
 //   "grm_group_resource_desc": int32 version (0), string type, string file, string options
 #include "platform/files.h"
+#include "platform/saved_files.h"
 #include "resources/detail/manager_state.h"
 #include "velto/file.h"
 #include "velto/io/file_stream.h"
 #include "velto/io/io_block.h"
+#include "velto/io/stream_header.h"
 #include "velto/paths.h"
 
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
+#include <sstream>
+#include <string_view>
 
 namespace velto::resources {
 
@@ -147,20 +149,23 @@ StateFileAccess disk_state_files()
                            }};
 }
 
-void GroupResourceManager::load_state(const std::string& path)
+bool GroupResourceManager::load_state(const std::string& path)
 {
     _Impl_& m = *impl_;
     try {
         std::unique_ptr<io::IStream> in = m.state_files.open(path);
         if (!in || !*in)
             throw Damaged{"cannot open the file"};
+        // Every state is written with the header: a file without it is a cut or zero-filled one.
+        if (!io::has_header(*in))
+            throw Damaged{"no stream header"};
         const std::int32_t version = io::read_io_block_version(*in, "grm_version", state_version);
         check(*in, "the version");
         const std::int32_t key = version > 0 ? read_int(*in, "the content key") : 0;
         if (key != m.content_key) {
             grm_log("ignored ") << path << ": made for the content key " << key << ", not " << m.content_key
                                 << std::endl;
-            return;
+            return true;
         }
         // Read whole before anything is replaced: a damaged file changes nothing.
         Times expected = read_times(*in);
@@ -175,24 +180,28 @@ void GroupResourceManager::load_state(const std::string& path)
             m.expected_times.swap(expected);
         }
         m.groups.swap(groups);
+        return true;
+    } catch (const io::IOVersionException& e) {
+        grm_error("ignored ") << path << ": " << e.what() << std::endl;
+        return true;
     } catch (const Damaged& damage) {
         grm_error("ignored ") << path << ": " << damage.reason << std::endl;
     } catch (const std::exception& e) {
         grm_error("ignored ") << path << ": " << e.what() << std::endl;
     }
+    return false;
 }
 
 namespace {
 
-// Both files exist and hold the same bytes.
-bool same_bytes(const std::string& a, const std::string& b)
+// The file exists and holds exactly these bytes.
+bool same_bytes(const std::string& path, std::string_view bytes)
 {
-    std::ifstream first(a, std::ios::binary);
-    std::ifstream second(b, std::ios::binary);
-    if (!first || !second)
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
         return false;
-    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
-                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+    std::string held{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return held == bytes;
 }
 
 }  // namespace
@@ -220,10 +229,10 @@ void GroupResourceManager::save_state()
         expected = m.expected_times;
     }
 
-    const std::string temporary = m.state_path + ".tmp";
     try {
-        create_directories(m.state_path);
-        io::OFStream out(temporary.c_str());
+        std::stringbuf bytes(std::ios_base::out | std::ios_base::binary);
+        io::OStream out(&bytes);
+        out.write_header();
         io::write_io_block_version(out, state_version);
         io::write_pod32(out, static_cast<std::int32_t>(m.content_key));
         write_times(out, expected);
@@ -232,27 +241,22 @@ void GroupResourceManager::save_state()
             out.write_string(name);
             write_group(out, *group);
         }
-        out.close();
         if (!out)
-            throw Damaged{"cannot write " + temporary};
-        std::error_code error;
+            throw Damaged{"cannot encode the state"};
         // A state that did not change leaves the file alone (it may be the copy shipped with the
         // program).
-        if (same_bytes(temporary, m.state_path)) {
-            std::filesystem::remove(temporary, error);
+        const std::string path = platform::resolve_path(m.state_path.c_str());
+        if (same_bytes(path, bytes.view()))
             return;
-        }
-        std::filesystem::rename(temporary, m.state_path, error);
-        if (error)
-            throw Damaged{"cannot replace the file: " + error.message()};
+        create_directories(m.state_path);
+        if (!platform::replace_file(path, bytes.view()))
+            throw Damaged{"cannot replace the file"};
         return;
     } catch (const Damaged& damage) {
         grm_error("not saved ") << m.state_path << ": " << damage.reason << std::endl;
     } catch (const std::exception& e) {
         grm_error("not saved ") << m.state_path << ": " << e.what() << std::endl;
     }
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
 }
 
 }  // namespace velto::resources

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -313,11 +314,87 @@ TEST(Program, WithoutItsDataSetEndsWithAMessageNotACrash)
     ASSERT_GT(pid, 0);
     EXPECT_EQ(Program::wait_exit(pid), 1);
     const std::string said = test_support::read_file(dir.file("stderr.txt"));
+    // The first piece it misses is the levels document, checked before the first screen shows.
     EXPECT_NE(said.find("Petalines cannot go on:"), std::string::npos) << said;
-    EXPECT_NE(said.find("Image resource not found: "), std::string::npos) << said;
-    EXPECT_NE(program.log().find("error: The game stopped: Image resource not found: "), std::string::npos)
+    EXPECT_NE(said.find("The levels document xml/levels.xml cannot be read"), std::string::npos) << said;
+    EXPECT_NE(program.log().find("error: The game stopped: The levels document xml/levels.xml cannot be read"),
+              std::string::npos)
         << program.log();
     EXPECT_FALSE(fs::exists(dir.file("bin/crash.txt")));
+}
+
+// A program folder with the shipped data and its own copy of the shipped documents, the given one
+// changed: the program reads the documents from the disk when no archive is beside it.
+void lay_out_damaged_documents(const test_support::TempDir& dir, const std::string& document,
+                               const std::function<std::string(const std::string&)>& damage)
+{
+    fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / "data", dir.file("bin/data"));
+    fs::copy(fs::path(PETALINES_SOURCE_DIR) / "xml", dir.file("bin/xml"), fs::copy_options::recursive);
+    const std::string file = dir.file("bin/" + document);
+    test_support::write_file(file, damage(test_support::read_file(file)));
+}
+
+// A damaged document of the data set ends the start with the reason in a message and in the log
+// and a failing status, never in the crash handler, nor with an empty screen or a finished game.
+TEST(Program, ADamagedDocumentOfTheDataSetEndsWithAMessageNotACrash)
+{
+    const auto cut_to = [](std::size_t size) {
+        return [size](const std::string& bytes) { return bytes.substr(0, std::min(size, bytes.size() / 2)); };
+    };
+    const struct {
+        const char* document;
+        std::function<std::string(const std::string&)> damage;
+        const char* reason;
+    } cases[] = {
+        {"xml/common_skin.xml", [](const std::string& bytes) { return bytes + std::string(4096, '\0'); },
+         "xml/common_skin.xml"},
+        {"xml/en/skin_en.xml", cut_to(1000), "xml/en/skin_en.xml"},
+        {"xml/en/en.xml", cut_to(500), "xml/en/en.xml"},
+        {"xml/levels.xml", cut_to(4000), "The levels document xml/levels.xml cannot be read"},
+        // Nested past what any reader of the documents follows, with the levels inside.
+        {"xml/levels.xml",
+         [](const std::string& bytes) {
+             std::string deep;
+             for (int i = 0; i < 300; ++i)
+                 deep += "<n>";
+             const std::size_t root = bytes.find("<root");
+             return bytes.substr(0, root) + deep + bytes.substr(root);
+         },
+         "The levels document xml/levels.xml cannot be read"},
+        {"xml/resource.xml", cut_to(3000), "Error loading xml/resource.xml: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        test_support::TempDir dir;
+        Program program(dir);
+        lay_out_damaged_documents(dir, c.document, c.damage);
+        const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=400"}, dir.file("stderr.txt"));
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(Program::wait_exit(pid), 1);
+        const std::string said = test_support::read_file(dir.file("stderr.txt"));
+        EXPECT_NE(said.find("Petalines cannot go on:"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        const std::string log = program.log();
+        EXPECT_NE(log.find("error: The game stopped: "), std::string::npos) << log;
+        EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Main window"), std::string::npos) << log;
+        EXPECT_FALSE(fs::exists(dir.file("bin/crash.txt")));
+    }
+}
+
+// The same documents whole: the layout above starts the game.
+TEST(Program, RunsFromTheDocumentsOnTheDisk)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    lay_out_damaged_documents(dir, "xml/levels.xml", [](const std::string& bytes) { return bytes; });
+    write_user_options(dir, "full_screen=\"false\"");
+    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=5"}, dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
+    const std::string log = program.log();
+    EXPECT_NE(log.find("Main window 800x600 \"Petalines\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("The game stopped"), std::string::npos) << log;
 }
 
 // Without a home folder the settings, the demo of the run and the loader's state still go to one

@@ -61,6 +61,14 @@ GAME_TEXTS = {
     "root/mode_enabled/@survival": ("Survival is open! Try it from the main menu: how long can you keep the "
                                     "flowers alive?",
                                     "Открыт режим выживания! Загляните в главное меню: сколько вы продержитесь?"),
+    "root/saved_files/@damaged": ("Some of your saved files were damaged and could not be read. They are kept "
+                                  "beside the others with the ending \".bad\", and the game goes on without them.",
+                                  "Некоторые сохранённые файлы повреждены, и прочитать их не удалось. Они "
+                                  "оставлены рядом с окончанием «.bad», а игра продолжится без них."),
+    "root/saved_files/@unwritten": ("Your progress cannot be saved: the game may not write to its folder on this "
+                                    "computer. You can play on, but what you do now will not be kept.",
+                                    "Ваши успехи не удаётся сохранить: игре нельзя записывать в свою папку на этом "
+                                    "компьютере. Играть можно и дальше, но сделанное сейчас не сохранится."),
     "root/rotate_ill_warning/@text": ("Moving an ill flower kills it. Turn them anyway?",
                                       "Больной цветок от поворота погибнет. Всё равно повернуть?"),
     "root/pause_screen/@text": ("Pause. Press Space to go on.", "Пауза. Пробел — дальше."),

@@ -15,6 +15,7 @@
 #include "kit/util/string_util.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/folders.h"
+#include "platform/saved_files.h"
 #include "platform/threads.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/message_queue.h"
@@ -44,6 +45,8 @@ bool is_absolute(const std::string& path)
 KitAppBase::KitAppBase() : mClock(new SystemAppClock)
 {
     kit_app_instance = this;
+    // What earlier applications of the process found wrong with their files is theirs.
+    platform::start_saved_file_record();
     // The JPEG 2000 decoder is optional: when its library is absent those files simply fail to load.
     ImageLib::InitJPEG2000();
 

@@ -7,6 +7,7 @@
 // Demos recorded without checks (no "demo/@state_checks" value) replay as before.
 #include "kit/app/kit_app_base.h"
 
+#include "kit/demo/detail/demo_record_count.h"
 #include "kit/util/random.h"
 #include "velto/log.h"
 
@@ -42,6 +43,13 @@ bool KitAppBase::IsDemoChecked() const
 std::string KitAppBase::DescribePendingDemoRecord()
 {
     std::ostringstream text;
+    // A replay that lost its place reads payloads as records: its count means nothing past the
+    // demo's own.
+    const int held = CountDemoRecords(mDemoBuffer);
+    if (mDemoRecordCount > held) {
+        text << "past the demo's last record (it holds " << held << ")";
+        return text.str();
+    }
     if (mDemoNeedsHeader) {
         text << "after record " << mDemoRecordCount << (IsDemoAtEnd() ? ", the last" : "");
         return text.str();
@@ -107,6 +115,13 @@ void KitAppBase::LogDemoReplayEnd()
 {
     if (mDemoRecordCount == 0)
         return;
+    const int held = CountDemoRecords(mDemoBuffer);
+    if (mDemoRecordCount > held) {
+        velto::log_line(velto::warning_log, "Demo replay ended at update ")
+            << mUpdateCount << " having lost its place: it read " << mDemoRecordCount
+            << " records of a demo that holds " << held << std::endl;
+        return;
+    }
     const bool all = mDemoNeedsHeader && IsDemoAtEnd();
     velto::log_line(velto::message_log, "Demo replay ended at update ")
         << mUpdateCount << " after record " << mDemoRecordCount << (all ? ", the last" : ", with records left")

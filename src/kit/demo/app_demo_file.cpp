@@ -3,9 +3,11 @@
 #include "kit/app/kit_app_base.h"
 
 #include "kit/util/random.h"
+#include "platform/saved_files.h"
 #include "velto/io/file_stream.h"
 
 #include <filesystem>
+#include <sstream>
 
 namespace Kit {
 
@@ -44,20 +46,9 @@ void KitAppBase::SaveDemoFile()
     if (!mRecordingDemo)
         return;
     try {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        const fs::path file(mDemoFileName);
-        if (fs::exists(file, ec)) {
-            const fs::path previous = file.parent_path() / ("prev_" + file.filename().string());
-            fs::remove(previous, ec);
-            fs::rename(file, previous, ec);
-        }
-        if (file.has_parent_path())
-            fs::create_directories(file.parent_path(), ec);
-
-        velto::io::OFStream out(mDemoFileName.c_str());
-        if (!out)
-            return;
+        std::stringbuf bytes(std::ios_base::out | std::ios_base::binary);
+        velto::io::OStream out(&bytes);
+        out.write_header();
         write_u32(out, demo_magic);
         write_u32(out, demo_version);
         write_u32(out, mRandSeed);
@@ -80,7 +71,27 @@ void KitAppBase::SaveDemoFile()
         write_u32(out, static_cast<std::uint32_t>(length));
         if (length > 0)
             out.write_bytes(mDemoBuffer.Data(), static_cast<std::size_t>(length));
-        out.close();
+        if (!out)
+            return;
+
+        // Written beside and renamed into place: a run killed while writing leaves the older demo
+        // whole. The demo it replaces becomes "prev_<name>".
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path file(mDemoFileName);
+        const fs::path written(mDemoFileName + ".new");
+        if (file.has_parent_path())
+            fs::create_directories(file.parent_path(), ec);
+        if (!platform::replace_file(written.string(), bytes.view()))
+            return;
+        if (fs::exists(file, ec)) {
+            const fs::path previous = file.parent_path() / ("prev_" + file.filename().string());
+            fs::remove(previous, ec);
+            fs::rename(file, previous, ec);
+        }
+        fs::rename(written, file, ec);
+        if (ec)
+            fs::remove(written, ec);
     } catch (...) {
         // A demo that cannot be written is lost; the run goes on.
     }

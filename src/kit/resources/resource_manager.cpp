@@ -330,6 +330,8 @@ bool ResourceManager::DoLoadFont(FontRes* res)
     if (auto* image_font = dynamic_cast<ImageFont*>(font.get())) {
         if (!image_font->mFontData || !image_font->mFontData->mInitialized)
             return RecordError("Failed to load font: " + res->mPath);
+        if (!image_font->mFontData->HasDrawableLayer())
+            return RecordError("Failed to load font: " + res->mPath + ": it defines no glyphs to draw");
         if (!res->mTags.empty()) {
             const std::string tags = res->mTags.substr(0, 1023);
             std::size_t start = 0;

@@ -210,15 +210,16 @@ bool IsBlank(wchar_t c)
     return c < 0x80 ? c == L' ' || (c >= L'\t' && c <= L'\r') : std::iswspace(static_cast<wint_t>(c)) != 0;
 }
 
-// The character of "#65" or "#x41" (the text between "&" and ";"); 0 when it names none.
-wchar_t NumericReference(std::wstring_view name)
+// The character of "#65" or "#x41" (the text between "&" and ";"), -1 when it names none. "#0"
+// names the NUL character, which the writers use for a NUL in a value.
+int NumericReference(std::wstring_view name)
 {
     if (name.size() < 2 || name[0] != L'#')
-        return 0;
+        return -1;
     const bool hex = name[1] == L'x' || name[1] == L'X';
     const std::size_t first = hex ? 2 : 1;
     if (first >= name.size())
-        return 0;
+        return -1;
     std::uint32_t value = 0;
     for (std::size_t i = first; i < name.size(); ++i) {
         const wchar_t c = name[i];
@@ -230,14 +231,14 @@ wchar_t NumericReference(std::wstring_view name)
         else if (hex && c >= L'A' && c <= L'F')
             digit = static_cast<std::uint32_t>(c - L'A' + 10);
         else
-            return 0;
+            return -1;
         value = value * (hex ? 16 : 10) + digit;
         if (value > 0x10FFFF)
-            return 0;
+            return -1;
     }
-    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    return static_cast<wchar_t>(value);
+    if (value >= 0xD800 && value <= 0xDFFF)
+        return -1;
+    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -570,8 +571,8 @@ wchar_t ReferencedCharacter(std::wstring_view name)
     } entities[] = {{L"lt", L'<'},    {L"amp", L'&'},  {L"gt", L'>'}, {L"quot", L'"'},
                     {L"apos", L'\''}, {L"nbsp", L' '}, {L"cr", L'\n'}};
     if (!name.empty() && name[0] == L'#') {
-        const wchar_t c = NumericReference(name);
-        return c ? c : L'&';
+        const int code = NumericReference(name);
+        return code < 0 ? L'&' : static_cast<wchar_t>(code);
     }
     for (const auto& e : entities)
         if (name == e.name)

@@ -7,6 +7,7 @@
 #include "kit/sound/fmod_instance.h"
 #include "kit/util/kit_critical_section.h"
 #include "platform/files.h"
+#include "platform/saved_files.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -70,6 +71,27 @@ bool IsTag(const char (&tag)[4], const char* expected) { return std::memcmp(tag,
 
 // The disk path of a name that may use "\" separators.
 std::string DiskPath(const std::string& path) { return platform::resolve_path(path.c_str()); }
+
+// A cache file that is there but no RIFF file, or shorter than its RIFF size (cut, or zero-filled
+// by a crash), is kept aside rather than written over; one that is merely stale is replaced.
+void SetAsideDamagedCache(const std::string& path)
+{
+    const std::string disk = DiskPath(path);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(disk, error);
+    if (error)
+        return;
+    std::ifstream file(disk, std::ios::binary);
+    char head[8] = {};
+    // The cache's own chunks follow the samples the RIFF size counts: the file is at least as long.
+    const bool whole = file.read(head, sizeof head) && std::memcmp(head, "RIFF", 4) == 0 &&
+                       8 + (std::uint64_t(std::uint8_t(head[4])) | std::uint64_t(std::uint8_t(head[5])) << 8 |
+                            std::uint64_t(std::uint8_t(head[6])) << 16 | std::uint64_t(std::uint8_t(head[7])) << 24) <=
+                           size;
+    file.close();
+    if (!whole)
+        platform::set_aside_damaged_file(disk);
+}
 
 // Every folder along the path, made when missing; failures are left to the write that follows.
 void CreateFoldersAlong(const std::string& path)
@@ -146,6 +168,7 @@ bool DSoundManager::LoadSound(SoundId id, const std::string& name)
         cache_path = mCacheFolder + "\\" + name + ".wav";
         if (LoadWavFile(id, cache_path))
             return true;
+        SetAsideDamagedCache(cache_path);
         CreateFoldersAlong(cache_path);
     }
     if (LoadWavFile(id, name + ".wav"))

@@ -78,6 +78,20 @@ bool FontData::Load(KitAppBase* app, const std::string& fileName)
     return true;
 }
 
+bool FontData::HasDrawableLayer() const
+{
+    for (const FontLayer& layer : mFontLayerList) {
+        if (!layer.mImage)
+            continue;
+        for (const auto& block : layer.mCharData)
+            if (block)
+                for (int i = 0; i < 256; ++i)
+                    if (block[i].mWidth > 0 && block[i].mImageRect.mWidth > 0)
+                        return true;
+    }
+    return false;
+}
+
 namespace {
 
 // UTF-8 of the text cut to at most 255 bytes at a character boundary; characters without a

@@ -109,6 +109,10 @@ public:
     // One command being run: its arguments converted on demand, and its marks.
     class Command;
 
+    // Some layer has its image and a glyph that both shows and advances: a description cut short
+    // or emptied can read without a fault and still draw nothing.
+    bool HasDrawableLayer() const;
+
 private:
     FontLayer* AddLayer(const DataElement* nameElement, const FontLayer* source);
 };

@@ -12,6 +12,8 @@
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/sound/music_player.h"
 
+#include <map>
+
 namespace velto::petalines {
 
 namespace {
@@ -32,6 +34,8 @@ struct GameMenuApp::_Impl_ {
     App& app;
     ScoreFiles score_files;
     bool headless;
+    // Loaded on first use, each mode's once a run.
+    std::map<std::string, HighScoreTable> tables = {};
 };
 
 GameMenuApp::GameMenuApp(App& app) : GameMenuApp(app, ScoreFiles{}, !platform::has_display()) {}
@@ -52,11 +56,16 @@ velto::kit::ScreenSystem& GameMenuApp::screen_system()
 
 HighScoreTable& GameMenuApp::high_scores(const std::string& mode)
 {
-    const ScoreFiles& files = impl_->score_files;
-    // The data paths are fixed at their first call: not before the start-up has set the language.
-    if (files.profiles_folder.empty())
-        return velto::petalines::high_scores(mode, profiles_dir_path(), default_scores_path());
-    return velto::petalines::high_scores(mode, files.profiles_folder, files.default_scores);
+    const auto [table, made] = impl_->tables.try_emplace(mode);
+    if (made) {
+        const ScoreFiles& files = impl_->score_files;
+        // The data paths are fixed at their first call: not before the start-up has set the language.
+        if (files.profiles_folder.empty())
+            table->second.load(mode, high_scores_path(mode), default_scores_path());
+        else
+            table->second.load(mode, high_scores_file(files.profiles_folder, mode), files.default_scores);
+    }
+    return table->second;
 }
 
 std::unique_ptr<velto::kit::ScreenEffect> GameMenuApp::create_fader_effect(velto::kit::BasicScreen& screen,

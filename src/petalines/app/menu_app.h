@@ -30,7 +30,8 @@ public:
 
     // The application's screen system; a failure when the application has none yet.
     velto::kit::ScreenSystem& screen_system() override;
-    // The process-wide table of the mode, so that the game's own insertions show on the menus.
+    // The mode's table, one for the application's run, so that the game's own insertions show on
+    // the menus; a table not saved yet is saved when this goes.
     HighScoreTable& high_scores(const std::string& mode) override;
     std::unique_ptr<velto::kit::ScreenEffect> create_fader_effect(velto::kit::BasicScreen& screen,
                                                                   float seconds) override;

@@ -7,6 +7,7 @@
 #include "petalines/app/app.h"
 #include "petalines/app/data_paths.h"
 #include "petalines/app/options.h"
+#include "petalines/levels/levels_desc.h"
 #include "petalines/play/level_kinds_operations.h"
 #include "petalines/play/play_services.h"
 #include "petalines/screens/game_loading_screen.h"
@@ -196,16 +197,12 @@ void GameStart::shut_down()
 
 namespace {
 
-// A data set without the main menu's art leaves the program on its empty first screen, with the
-// reason in the log, rather than stopping it.
-boost::shared_ptr<velto::screens::Screen> main_menu_or_first_screen(MenuSession& menu)
+void report_damaged_data_set(App& app, const std::string& reason)
 {
-    try {
-        return make_main_menu_screen(menu);
-    } catch (const std::exception& error) {
-        log_line(error_log, "No main menu: ") << error.what() << std::endl;
-        return make_first_screen();
-    }
+    log_line(error_log, "The game stopped: ") << reason << std::endl;
+    MessageBoxA(app.mHWnd,
+                ("Petalines cannot go on:\n" + reason + "\n\nReinstall the game or rebuild its data set.").c_str(),
+                "Petalines", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -236,26 +233,25 @@ int run_game(int quit_after_frames, bool demo_to_end)
         for (const std::string& name : unregistered_game_classes())
             log_line(warning_log, "No factory for ") << name << std::endl;
 
-        GameStart start(app, [&play] { return main_menu_or_first_screen(play->menu()); });
-        start.run();
-        if (app.mHWnd) {
-            RECT client{0, 0, 0, 0};
-            GetClientRect(app.mHWnd, &client);
-            log_line(message_log, "Main window ") << client.right << "x" << client.bottom << " \""
-                                                  << Kit::WStringToString(app.mTitle) << "\"" << std::endl;
-        }
-        // A data set that lacks what the screens read (a damaged or missing data folder) ends the
-        // program with the reason on screen and in the log, not in the crash handler.
+        GameStart start(app, [&play] { return make_main_menu_screen(play->menu()); });
+        // A data set that lacks what the start or the screens read (a damaged or missing data
+        // folder, a cut skin or text document) ends the program with the reason on screen and in
+        // the log, not in the crash handler.
         try {
+            start.run();
+            // Games read their levels when they first need them; a damaged document is told now.
+            for (const char* mode : {"root/adventure", "root/survival"})
+                LevelsDesc(mode, levels_xml_path());
+            if (app.mHWnd) {
+                RECT client{0, 0, 0, 0};
+                GetClientRect(app.mHWnd, &client);
+                log_line(message_log, "Main window ") << client.right << "x" << client.bottom << " \""
+                                                      << Kit::WStringToString(app.mTitle) << "\"" << std::endl;
+            }
             app.Start();
             exit_code = app.mExitCode;
         } catch (const std::exception& error) {
-            log_line(error_log, "The game stopped: ") << error.what() << std::endl;
-            MessageBoxA(app.mHWnd,
-                        (std::string("Petalines cannot go on:\n") + error.what() +
-                         "\n\nReinstall the game or rebuild its data set.")
-                            .c_str(),
-                        "Petalines", MB_OK | MB_ICONERROR);
+            report_damaged_data_set(app, error.what());
             exit_code = 1;
         }
         start.shut_down();

@@ -52,8 +52,12 @@ bool GameSlots::save()
     } catch (const std::exception&) {
     } catch (const char*) {
     }
-    if (!written)
+    if (written) {
+        log_line(message_log, "The game is saved: ") << file << std::endl;
+    } else {
         log_line(warning_log, "The game cannot be saved: ") << file << std::endl;
+        note_unwritten(file);
+    }
     return written;
 }
 

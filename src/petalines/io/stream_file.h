@@ -1,11 +1,15 @@
 #pragma once
-// Whole files of the game's progress (the user list, user records, high-score tables) as object
-// streams: read under an exception mask that turns every failure into one caught next to the
-// file, written through "<file>.tmp" renamed over the old file, and set aside as "<file>.bad"
-// when they cannot be read, so that a damaged file is never simply deleted.
+// Whole files of the game's progress (the user list, user records, saved games, high-score
+// tables) as object streams: read under an exception mask that turns every failure into one
+// caught next to the file, written through "<file>.tmp" flushed and renamed over the old file, and
+// set aside as "<file>.bad" when they cannot be read, so that a damaged file is never simply
+// deleted. The game writes every such file with its stream header, so one without it (cut, or
+// zero-filled by a crash) is damaged, not a file of the older layout. Files that cannot be
+// written or were set aside are recorded for the player to be told.
 #include "velto/file.h"
 #include "velto/io/file_stream.h"
 #include "velto/io/stream.h"
+#include "velto/io/stream_header.h"
 #include "velto/kit/io/save_file.h"
 
 #include <exception>
@@ -13,6 +17,9 @@
 #include <string>
 
 namespace velto::petalines {
+
+// Records a file of the player's that could not be written.
+void note_unwritten(const std::string& path);
 
 enum class StreamFileRead {
     read,     // the reader ran to its end
@@ -31,6 +38,8 @@ StreamFileRead read_stream_file(const std::string& path, Read&& read)
         io::IFStream in;
         in.open(path.c_str(), AbstractFile::in,
                 io::Stream::state_nobuf | io::Stream::state_eof | io::Stream::state_fail);
+        if (!io::has_header(in))
+            return StreamFileRead::damaged;
         read(static_cast<io::IStream&>(in));
         return StreamFileRead::read;
     } catch (const std::exception&) {
@@ -49,6 +58,8 @@ bool read_stream_bytes(std::string bytes, Read&& read)
         io::IStream in(&buffer);
         in.exceptions(io::Stream::state_nobuf | io::Stream::state_eof | io::Stream::state_fail);
         in.read_header();
+        if (!io::has_header(in))
+            return false;
         read(in);
         return true;
     } catch (const std::exception&) {
@@ -58,7 +69,8 @@ bool read_stream_bytes(std::string bytes, Read&& read)
 }
 
 // The stream header and what `write` puts after it, saved through a temporary file; false, with
-// the old file untouched, when the stream failed or the file could not be written.
+// the old file untouched, when the stream failed or the file could not be written (which is
+// recorded for the player).
 template <class Write>
 bool write_stream_file(const std::string& path, Write&& write)
 {
@@ -66,11 +78,14 @@ bool write_stream_file(const std::string& path, Write&& write)
     io::OStream out(&bytes);
     out.write_header();
     write(out);
-    return out && kit::save_file_contents(path, bytes.str());
+    if (out && kit::save_file_contents(path, bytes.view()))
+        return true;
+    note_unwritten(path);
+    return false;
 }
 
-// Renames a damaged file to "<path>.bad" (replacing an older one) and logs it; false when the
-// file cannot be moved.
+// Renames a damaged file to "<path>.bad" (replacing an older one), logs and records it; false when
+// the file cannot be moved.
 bool set_aside_damaged(const std::string& path);
 
 }  // namespace velto::petalines

@@ -6,6 +6,7 @@
 #include "velto/log.h"
 
 #include <ostream>
+#include <stdexcept>
 
 namespace velto::petalines {
 
@@ -151,12 +152,15 @@ struct LevelsDesc::_Impl_ {
 
     void read(const std::string& document_name)
     {
+        // The game cannot be played from a part of its levels: a new player would find the map
+        // already complete.
         xml::Document document;
-        if (!xml::read_nodes(document, document_name)) {
-            log_line(warning_log, "The levels document cannot be read: ") << document_name << std::endl;
-            return;
-        }
+        std::string fault;
+        if (!xml::read_whole_nodes(document, document_name, fault))
+            throw std::runtime_error("The levels document " + document_name + " cannot be read: " + fault);
         const xml::NodeList& roots = document.roots();
+        if (!xml::find_child(roots, name))
+            throw std::runtime_error("The levels document " + document_name + " has no " + name);
         if (const xml::NodePtr boards_section = xml::find_child(roots, "root/boards")) {
             BoardMap boards;
             BoardMap puzzle_maps;

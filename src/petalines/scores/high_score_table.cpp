@@ -7,7 +7,6 @@
 #include "velto/log.h"
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 
 namespace velto::petalines {
@@ -148,16 +147,6 @@ void read_high_scores(io::IStream& in, std::vector<HighScoreEntry>& rows, std::i
 std::string high_scores_file(const std::string& profiles_folder, const std::string& mode)
 {
     return profiles_folder + "/" + mode + ".hs";
-}
-
-HighScoreTable& high_scores(const std::string& mode, const std::string& profiles_folder,
-                            const std::string& default_scores_file)
-{
-    static std::map<std::string, HighScoreTable> tables;
-    const auto [table, made] = tables.try_emplace(mode);
-    if (made)
-        table->second.load(mode, high_scores_file(profiles_folder, mode), default_scores_file);
-    return table->second;
 }
 
 }  // namespace velto::petalines

@@ -70,9 +70,4 @@ void read_high_scores(io::IStream& in, std::vector<HighScoreEntry>& rows, std::i
 // The file of a mode's table in the profiles folder: "<profiles>/<mode>.hs".
 std::string high_scores_file(const std::string& profiles_folder, const std::string& mode);
 
-// The mode's table, made and loaded on first use from the profiles folder and the default scores
-// document, then kept (the same table for every later call) until the program ends.
-HighScoreTable& high_scores(const std::string& mode, const std::string& profiles_folder,
-                            const std::string& default_scores_file);
-
 }  // namespace velto::petalines

@@ -11,6 +11,7 @@
 #include "petalines/screens/menu_services.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/screens/user_selection_screen.h"
+#include "platform/saved_files.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
@@ -80,6 +81,10 @@ struct MainMenuScreen::_Impl_ {
     float frame_time = 0;
     std::unique_ptr<CursorTrail> cursor_trail;
     bool first_activation = true;
+    // The player is told once a run that saved files were found damaged, and once that the game
+    // cannot save.
+    bool told_damaged = false;
+    bool told_unwritten = false;
 
     _Impl_(MainMenuScreen& screen_, MenuSession& session_) : screen(screen_), session(session_) {}
 
@@ -188,6 +193,8 @@ void MainMenuScreen::on_activated()
     for (auto& area : d.hand_areas)
         control()->add_child(area.get());
     d.pushed_screen.reset();
+    // Under what the menu opens now: the player chooses who plays, or is logged in, first.
+    tell_saved_file_troubles();
 
     if (const boost::shared_ptr<User> user = d.session.current_user()) {
         if (const boost::shared_ptr<kit::BasicScreen> scores = d.session.make_high_scores_screen()) {
@@ -218,6 +225,29 @@ void MainMenuScreen::on_activated()
                 manager->AddWidget(static_cast<Kit::Widget*>(d.fader->get_widget()));
         }
     }
+}
+
+void MainMenuScreen::tell_saved_file_troubles()
+{
+    _Impl_& d = *impl_;
+    const platform::SavedFileTroubles troubles = platform::take_saved_file_troubles();
+    std::wstring text;
+    const auto add = [&](bool found, bool& told, const char* key) {
+        if (!found || told)
+            return;
+        told = true;
+        text += (text.empty() ? L"" : L"\n\n") + kit::skin()->text(key);
+    };
+    add(!troubles.damaged.empty(), d.told_damaged, "root/saved_files/@damaged");
+    add(!troubles.unwritten.empty(), d.told_unwritten, "root/saved_files/@unwritten");
+    for (const std::string& file : troubles.damaged)
+        log_line(game_log(), "The player is told of the damaged file ") << file << std::endl;
+    for (const std::string& file : troubles.unwritten)
+        log_line(game_log(), "The player is told of the file that cannot be saved ") << file << std::endl;
+    if (text.empty())
+        return;
+    d.system().push_overlay(boost::make_shared<MessageScreen>(d.session.app(), MessageScreen::ButtonSet::ok, text,
+                                                              MessageScreen::ResultCallback()));
 }
 
 void MainMenuScreen::on_deactivated()

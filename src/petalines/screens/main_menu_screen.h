@@ -64,6 +64,10 @@ public:
     const boost::shared_ptr<velto::screens::Screen>& pushed_screen() const;
 
 private:
+    // Shows, under what the activation opens, what the run found wrong with the saved files:
+    // damaged files set aside, files that cannot be written; each kind once a run.
+    void tell_saved_file_troubles();
+
     struct _Impl_;
     std::unique_ptr<_Impl_> impl_;
 };

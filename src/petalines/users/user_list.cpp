@@ -48,6 +48,44 @@ bool strictly_inside(const std::string& folder, const std::string& root)
     return outer_end == outer.end() && inner_rest != inner.end();
 }
 
+// The number of a user folder's name: plain decimal digits without a leading zero, within int32;
+// -1 for anything else.
+std::int32_t folder_number(const std::string& name)
+{
+    if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0'))
+        return -1;
+    std::int64_t value = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(value) : -1;
+}
+
+// The last component of a stored path, either separator, trailing ones ignored.
+std::string last_component(std::string path)
+{
+    while (!path.empty() && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The number of the user folder a row names. Rows hold the folder and the record's path, relative
+// to the profiles folder or (in older files) absolute; either one's numbered folder will do, so a
+// moved profiles folder or one damaged byte in a path still finds the player's folder.
+std::int32_t stored_folder_number(const std::string& folder, const std::string& user_file)
+{
+    const std::int32_t number = folder_number(last_component(folder));
+    if (number >= 0)
+        return number;
+    std::string record_folder = user_file;
+    while (!record_folder.empty() && record_folder.back() != '/' && record_folder.back() != '\\')
+        record_folder.pop_back();
+    return folder_number(last_component(record_folder));
+}
+
 // Removes the folder itself, not what its symbolic links point to.
 bool remove_folder(const std::string& folder)
 {
@@ -60,6 +98,8 @@ bool remove_folder(const std::string& folder)
 
 struct UserList::_Impl_ {
     std::string profiles;
+    // Folders are held as the profiles folder and the number; a row whose stored folder gave no
+    // number has an empty folder until it is loaded.
     std::vector<UserEntry> index;
     std::set<std::string> names;
     std::int32_t next_id = 0;
@@ -82,14 +122,86 @@ struct UserList::_Impl_ {
 
     std::string folder_of(std::int32_t id) const { return profiles + "/" + std::to_string(id); }
 
+    void set_folder(UserEntry& row, std::int32_t id)
+    {
+        row.folder = folder_of(id);
+        row.user_file = row.folder + "/user.dat";
+    }
+
+    bool folder_taken(const std::string& folder) const
+    {
+        return std::any_of(index.begin(), index.end(), [&](const UserEntry& e) { return e.folder == folder; });
+    }
+
+    // The numbered folders of the profiles folder, by number.
+    std::vector<std::int32_t> numbered_folders() const
+    {
+        std::vector<std::int32_t> numbers;
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(platform::resolve_path(profiles.c_str()), error), end;
+             !error && entry != end; entry.increment(error)) {
+            const std::int32_t number = folder_number(entry->path().filename().string());
+            if (number >= 0 && entry->is_directory(error))
+                numbers.push_back(number);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }
+
+    // The name in a numbered folder's record; empty when it has no readable record.
+    std::string recorded_name(std::int32_t id) const
+    {
+        User user;
+        const StreamFileRead result = read_stream_file(folder_of(id) + "/user.dat",
+                                                       [&](io::IStream& in) { read_user(in, user); });
+        return result == StreamFileRead::read ? user.name : std::string();
+    }
+
+    // Gives rows without a folder the numbered folder whose record names them, when no other row
+    // has it.
+    void find_lost_folders()
+    {
+        if (std::none_of(index.begin(), index.end(), [](const UserEntry& e) { return e.folder.empty(); }))
+            return;
+        for (const std::int32_t id : numbered_folders()) {
+            if (folder_taken(folder_of(id)))
+                continue;
+            const std::string name = recorded_name(id);
+            const auto row = std::find_if(index.begin(), index.end(),
+                                          [&](const UserEntry& e) { return e.folder.empty() && e.name == name; });
+            if (!name.empty() && row != index.end())
+                set_folder(*row, id);
+        }
+    }
+
+    // Adds a row for every numbered folder no row has whose record names a user the list lacks:
+    // players an index lost or never had stay players. True when any was added.
+    bool add_unlisted_users()
+    {
+        bool added = false;
+        for (const std::int32_t id : numbered_folders()) {
+            if (folder_taken(folder_of(id)))
+                continue;
+            const std::string name = recorded_name(id);
+            if (name.empty() || names.count(name))
+                continue;
+            UserEntry row{name, {}, {}};
+            set_folder(row, id);
+            index.push_back(std::move(row));
+            names.insert(name);
+            next_id = std::max(next_id, id == std::numeric_limits<std::int32_t>::max() ? id : id + 1);
+            log_line(warning_log, "A user missing from the user list is kept: ") << name << std::endl;
+            added = true;
+        }
+        return added;
+    }
+
     // A number is free when neither a row nor a folder on the disk has it already, so that a
     // damaged or replaced index never mixes a new user with somebody's saved games.
     bool id_free(std::int32_t id) const
     {
         const std::string folder = folder_of(id);
-        const bool in_index = std::any_of(index.begin(), index.end(),
-                                          [&](const UserEntry& e) { return e.folder == folder; });
-        return !in_index && !file_exists(folder.c_str());
+        return !folder_taken(folder) && !file_exists(folder.c_str());
     }
 
     // The folder of the next free number, which is then taken.
@@ -139,10 +251,11 @@ boost::shared_ptr<User> UserList::load_user(const std::string& name)
     UserEntry* row = impl_->find(name);
     if (!row)
         return {};
-    if (!strictly_inside(row->folder, impl_->profiles)) {
-        // The user's games are written into the folder: one the index places elsewhere is left
-        // as it is, and the user moves into a numbered folder of the profiles folder.
-        log_line(warning_log, "A user folder outside the profiles folder is replaced: ") << row->folder << std::endl;
+    if (row->folder.empty() || !strictly_inside(row->folder, impl_->profiles)) {
+        // The user's games are written into the folder: a row that names no numbered folder of
+        // the profiles folder (nor does any record there name the user) moves the user into a new
+        // one, and whatever the row named is left as it is.
+        log_line(warning_log, "The user gets a new folder in the profiles folder: ") << name << std::endl;
         row->folder = impl_->new_folder();
         row->user_file = row->folder + "/user.dat";
         save_index();
@@ -152,7 +265,7 @@ boost::shared_ptr<User> UserList::load_user(const std::string& name)
     if (result == StreamFileRead::read) {
         // The row names the user and the folder the saved games go to; a record that says
         // otherwise (copied from another profile, or crafted) must not move them elsewhere.
-        if (user->name != row->name || user->folder != row->folder)
+        if (user->name != row->name || last_component(user->folder) != last_component(row->folder))
             log_line(warning_log, "The user record disagrees with the user list; the list holds: ")
                 << name << std::endl;
         user->name = row->name;
@@ -175,7 +288,10 @@ void UserList::save_user(const boost::shared_ptr<User>& user)
     const UserEntry* row = user ? impl_->find(user->name) : nullptr;
     if (!row || !impl_->writable(row->user_file))
         return;
-    if (!write_stream_file(row->user_file, [&](io::OStream& out) { write_user(out, *user); }))
+    // The record names its folder as the index does: by its place in the profiles folder.
+    User stored = *user;
+    stored.folder = last_component(row->folder);
+    if (!write_stream_file(row->user_file, [&](io::OStream& out) { write_user(out, stored); }))
         log_line(warning_log, "The user record cannot be written: ") << row->user_file << std::endl;
 }
 
@@ -184,10 +300,10 @@ void UserList::delete_user(const std::string& name)
     auto& index = impl_->index;
     const auto row = std::find_if(index.begin(), index.end(), [&](const UserEntry& e) { return e.name == name; });
     if (row != index.end()) {
-        if (!strictly_inside(row->folder, impl_->profiles))
+        if (!row->folder.empty() && !strictly_inside(row->folder, impl_->profiles))
             log_line(warning_log, "A user folder outside the profiles folder is left in place: ")
                 << row->folder << std::endl;
-        else if (!remove_folder(row->folder))
+        else if (!row->folder.empty() && !remove_folder(row->folder))
             log_line(warning_log, "The user folder cannot be removed: ") << row->folder << std::endl;
         *row = std::move(index.back());
         index.pop_back();
@@ -228,15 +344,27 @@ void UserList::load_index()
             in.read_string(row.name);
             in.read_string(row.folder);
             in.read_string(row.user_file);
+            const std::int32_t number = stored_folder_number(row.folder, row.user_file);
+            // Two rows never share a folder: a second claim is settled like a lost number.
+            row.folder.clear();
+            row.user_file.clear();
+            if (number >= 0 && !impl.folder_taken(impl.folder_of(number)))
+                impl.set_folder(row, number);
             impl.names.insert(row.name);
             impl.index.push_back(std::move(row));
         }
     });
-    if (result != StreamFileRead::damaged)
+    impl.find_lost_folders();
+    if (result == StreamFileRead::read)
         return;
-    // The rows read before the damage are kept and written into a fresh index beside the old one.
-    log_line(warning_log, "The user list is damaged; ") << impl.index.size() << " users are kept" << std::endl;
-    if (set_aside_damaged(users_id_path()))
+    // A damaged or missing index loses no player whose record is still in a numbered folder: the
+    // rows read before the damage and those players are written into a fresh index.
+    const bool damaged = result == StreamFileRead::damaged;
+    if (damaged)
+        log_line(warning_log, "The user list is damaged; ") << impl.index.size() << " users are kept" << std::endl;
+    const bool added = impl.add_unlisted_users();
+    // A damaged index that cannot be moved aside is not written over.
+    if (damaged ? set_aside_damaged(users_id_path()) : added)
         save_index();
 }
 
@@ -246,10 +374,12 @@ void UserList::save_index()
     const bool saved = write_stream_file(users_id_path(), [&](io::OStream& out) {
         io::write_pod32(out, impl.next_id);
         write_count(out, static_cast<std::uint32_t>(impl.index.size()));
+        // Paths relative to the profiles folder, so that the folder may move.
         for (const UserEntry& row : impl.index) {
+            const std::string folder = last_component(row.folder);
             out.write_string(row.name);
-            out.write_string(row.folder);
-            out.write_string(row.user_file);
+            out.write_string(folder);
+            out.write_string(folder.empty() ? folder : folder + "/user.dat");
         }
     });
     if (!saved)
@@ -260,9 +390,12 @@ void UserList::load_last_user()
 {
     impl_->last_user.clear();
     std::string name;
-    if (read_stream_file(last_logged_user_path(), [&](io::IStream& in) { in.read_string(name); }) ==
-        StreamFileRead::read)
+    const StreamFileRead result = read_stream_file(last_logged_user_path(),
+                                                   [&](io::IStream& in) { in.read_string(name); });
+    if (result == StreamFileRead::read)
         impl_->last_user = std::move(name);
+    else if (result == StreamFileRead::damaged)
+        set_aside_damaged(last_logged_user_path());
 }
 
 void UserList::save_last_user()

@@ -3,10 +3,13 @@
 // numbered folders in the profiles folder, the name of who logged in last
 // ("last_logged_user.dat") and each user's own record ("user.dat" in the user's folder).
 //
-// Folder numbers only grow and are never handed out twice. Every file is written through a
-// temporary file; a damaged index or user record is set aside as "<file>.bad" rather than
-// deleted. Whatever the index names, user files are written or moved and user folders removed
-// only where they lie strictly inside the profiles folder.
+// Folder numbers only grow and are never handed out twice. The files name folders relative to the
+// profiles folder; a row is resolved to the numbered folder its stored paths end in (older files
+// hold absolute paths), so a moved profiles folder keeps every player. Every file is written
+// through a temporary file; a damaged index or user record is set aside as "<file>.bad" rather
+// than deleted, and a damaged or missing index is rebuilt from the records of the numbered folders.
+// Whatever the index names, user files are written or moved and user folders removed only where
+// they lie strictly inside the profiles folder.
 #include "petalines/users/user.h"
 
 #include <boost/shared_ptr.hpp>
@@ -20,7 +23,8 @@ namespace velto::petalines {
 
 class UserList {
 public:
-    // Reads the index of the profiles folder; a missing one gives an empty list numbering from 0.
+    // Reads the index of the profiles folder; a missing one gives an empty list numbering from 0,
+    // plus the users whose records lie in numbered folders.
     explicit UserList(const std::string& profiles_folder);
     ~UserList();
     UserList(const UserList&) = delete;
@@ -34,10 +38,9 @@ public:
     // writes the index. The user's record is first written by save_user.
     boost::shared_ptr<User> create_user(const std::string& name);
     // The user's record under the row's name and folder, whatever the record says; null when no row
-    // has the name. A row whose folder lies outside the profiles folder first gets the next
-    // numbered folder, the old one left in place. An unreadable record is set aside and
-    // the user comes back with default settings under the same name and folder, which keeps the
-    // saved games.
+    // has the name. A row that names no numbered folder, and whose record no numbered folder
+    // holds, first gets the next numbered folder, whatever it named left in place. An unreadable record is set aside
+    // and the user comes back with default settings under the same name and folder, which keeps the saved games.
     boost::shared_ptr<User> load_user(const std::string& name);
     // Writes the record into the file of the row with the user's name; nothing without such a row
     // or when that file lies outside the profiles folder.

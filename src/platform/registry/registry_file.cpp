@@ -1,5 +1,7 @@
 #include "platform/registry/registry_file.h"
 
+#include "platform/saved_files.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -202,41 +204,17 @@ StoreData load_store_file(const std::string& path, bool* unreadable)
     }
     if (!decode_store(bytes, data)) {
         std::fprintf(stderr, "registry: %s is damaged; kept as %s.bad, starting empty\n", path.c_str(), path.c_str());
-        std::error_code ec;
-        std::filesystem::rename(path, path + ".bad", ec);
+        platform::set_aside_damaged_file(path);
     }
     return data;
 }
 
 bool save_store_file(const std::string& path, const StoreData& data)
 {
-    std::error_code ec;
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty())
-        std::filesystem::create_directories(parent, ec);
-    const std::string tmp = path + ".tmp";
-    const std::string bytes = encode_store(data);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !synced || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
+    if (platform::replace_file(path, encode_store(data)))
+        return true;
+    platform::note_unwritten_file(path);
+    return false;
 }
 
 }  // namespace platform::registry

@@ -9,6 +9,7 @@
 #include "velto/allocator.h"
 #include "velto/io/boost_registry.h"
 #include "velto/io/factory.h"
+#include "velto/io/stream_header.h"
 #include "velto/io/stream_log.h"
 #include "velto/io/stream_registry.h"
 
@@ -454,6 +455,9 @@ Stream::pos_type IStream::seekg_relative(std::int64_t offset)
         return invalid_pos;
     return guarded([&] { return pos_type(rdbuf()->pubseekoff(offset, std::ios_base::cur, in_side)); });
 }
+
+// A stream without the header reads through a registry of the older layout until it is attached anew.
+bool has_header(const IStream& in) { return !dynamic_cast<const Registry1*>(in.registry()); }
 
 bool IStream::is_loading(const void* object) const
 {

@@ -1,9 +1,13 @@
 // The demo's record stream bit by bit, and the demo file byte by byte.
 #include "kit/app/app_test_fixture.h"
 
+#include "kit/demo/detail/demo_record_count.h"
 #include "platform/win32/messages.h"
+#include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -373,3 +377,96 @@ TEST_F(DemoRecords, RefusedFiles)
 }
 
 }  // namespace
+
+// The demo is written beside its file and renamed into place: a save that cannot be finished
+// leaves the older demo where it was, and nothing half-written.
+TEST_F(DemoRecords, ADemoThatCannotBeWrittenLeavesTheOlderOneInPlace)
+{
+    test_support::TempDir dir;
+    app.mDemoFileName = dir.file("run.dmo");
+    app.RecordDemoCommand(false, 9);
+    app.mUpdateCount = 1;
+    app.SaveDemoFile();
+    const std::string older = test_support::read_file(app.mDemoFileName);
+    ASSERT_FALSE(older.empty());
+
+    // A folder where the new demo would be written.
+    std::filesystem::create_directories(app.mDemoFileName + ".new");
+    app.mUpdateCount = 7;
+    app.SaveDemoFile();
+    EXPECT_EQ(test_support::read_file(app.mDemoFileName), older);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("prev_run.dmo")));
+    std::filesystem::remove(app.mDemoFileName + ".new");
+
+    app.SaveDemoFile();
+    EXPECT_EQ(test_support::read_file(dir.file("prev_run.dmo")), older);
+    EXPECT_NE(test_support::read_file(app.mDemoFileName), older);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_TRUE(entry.path().filename() == "run.dmo" || entry.path().filename() == "prev_run.dmo") << entry.path();
+}
+
+// The records a stream holds, counted past each record's payload: a registry read carries its
+// value, a synchronised block and a transfer their bytes, which a replay that skipped the record
+// would read as records of their own.
+TEST_F(DemoRecords, TheRecordsOfAStreamAreCountedPastTheirPayloads)
+{
+    Kit::Buffer& b = app.mDemoBuffer;
+    app.RecordDemoDisplayMode();
+    record(WM_MOUSEMOVE, 0, 5, -3);
+    record(WM_MOUSEMOVE, 0, 300, 200);
+    record(WM_CHAR, L'\u0416');
+    app.RecordDemoCommand(false, 11);  // a registry read of 6 bytes, all of them zero
+    b.WriteBits(1, 1);
+    b.WriteInt32(3);
+    b.WriteInt32(6);
+    b.WriteBytes("\0\0\0\0\0\0", 6);
+    app.RecordDemoTransferStatus(4, 0, std::string(40, '\0'));
+    Kit::Buffer block;
+    block.WriteBytes(std::string(30, '\0').data(), 30);
+    app.SyncDemoBytes(block);
+    app.mUpdateCount = 40;  // two fillers and an update
+    app.RecordDemoCommand(false, 9);
+    const int whole = 10;
+    EXPECT_EQ(Kit::CountDemoRecords(b), whole);
+
+    // The zero bytes of the payloads alone read as updates: many more records.
+    Kit::Buffer payloads;
+    payloads.WriteBytes(std::string(76, '\0').data(), 76);
+    EXPECT_GT(Kit::CountDemoRecords(payloads), whole);
+    // A payload cut short ends the count before its record.
+    Kit::Buffer cut;
+    cut.SetData(b.Data(), b.ByteSize() - 20);
+    cut.mDataBitSize = (b.ByteSize() - 20) * 8;
+    EXPECT_EQ(Kit::CountDemoRecords(cut), 6);
+}
+
+// A replay that read past its demo's records (payloads taken for records) does not report a
+// record number the demo never had.
+TEST_F(DemoRecords, AReplayThatLostItsPlaceSaysSoAtItsEnd)
+{
+    app.mRecordingDemo = false;
+    Kit::Buffer& b = app.mDemoBuffer;
+    for (int i = 0; i < 3; ++i) {
+        b.WriteBits(1, 4);
+        b.WriteBits(0, 1);
+        b.WriteBits(9, 5);  // an update
+    }
+    b.mReadBitPos = b.mDataBitSize;
+    app.mDemoNeedsHeader = true;
+    app.mUpdateCount = 90;
+    struct Case {
+        int read;
+        std::string line;
+    };
+    const Case cases[] = {
+        {3, "Demo replay ended at update 90 after record 3, the last"},
+        {7, "Demo replay ended at update 90 having lost its place: it read 7 records of a demo that holds 3"},
+    };
+    for (const Case& c : cases) {
+        DefaultLogCapture log;
+        app.mDemoRecordCount = c.read;
+        app.LogDemoReplayEnd();
+        EXPECT_NE(log.text().find(c.line), std::string::npos) << log.text();
+        EXPECT_EQ(log.text().find("after record 7"), std::string::npos) << log.text();
+    }
+}

@@ -222,6 +222,46 @@ TEST_F(ManifestLoading, AFontDescribedInTheFontLanguageLoadsThroughTheManifestAn
     EXPECT_EQ(lit, 2 * 3 * 4);  // two glyphs of 3 x 4 pixels
 }
 
+// A description cut short or emptied reads without a fault yet draws nothing: the font is refused,
+// naming the file, rather than showing blank texts.
+TEST_F(ManifestLoading, AFontDescriptionThatDrawsNothingIsRefused)
+{
+    const std::uint32_t white = 0xFFFFFFFF;
+    resource_test::save_png(dir.file("fonts/glyphs.png"), 3, 4, 0, &white);
+    const std::string whole = kFontDescription;
+    // Cut after the n-th line.
+    const auto lines = [&](int n) {
+        std::size_t at = 0;
+        for (int i = 0; i < n; ++i)
+            at = whole.find('\n', at) + 1;
+        return whole.substr(0, at);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"emptied", ""},
+        {"only the point size", lines(1)},
+        {"no image map", lines(4)},
+        {"no advances", lines(5)},
+        {"zero advances", lines(5) + "LayerSetCharWidths Main ('a') (0);\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A file of its own each time: fonts are shared by file name.
+        const std::string file = "fonts/cut" + std::to_string(n++) + ".txt";
+        resource_test::save_text(dir.file(file), c.text);
+        Records fresh(&app);
+        test_support::write_file(dir.file("one.xml"), "<ResourceManifest><Resources id=\"G\"><SetDefaults path=\"" +
+                                                          dir.path().string() + "\"/><Font id=\"F\" path=\"" + file +
+                                                          "\"/></Resources></ResourceManifest>");
+        ASSERT_TRUE(fresh.LoadManifest(dir.file("one.xml")));
+        EXPECT_FALSE(fresh.LoadResources("G"));
+        EXPECT_EQ(fresh.GetErrorText(), "Failed to load font: " + dir.file(file) + ": it defines no glyphs to draw");
+    }
+}
+
 TEST_F(ManifestLoading, SoundsLoadThroughTheSoundManagerWithTheirVolumeAndPan)
 {
     manifest("<Sound id=\"PLAIN\" path=\"plain\" volume=\"-1\"/>\n"

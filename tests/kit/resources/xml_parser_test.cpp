@@ -195,15 +195,15 @@ TEST_F(XmlTest, NumericCharacterReferences)
 {
     struct Case {
         const wchar_t* text;
-        const wchar_t* decoded;
+        std::wstring decoded;
     } cases[] = {
         {L"&#10;", L"\n"},
         {L"a&#65;b", L"aAb"},
         {L"&#x44F;&#X44f;", L"\u044F\u044F"},
         {L"&#x1F338;", L"\U0001F338"},
-        {L"&#0;", L"&"},        // no character
-        {L"&#xD800;", L"&"},    // a surrogate
-        {L"&#x110000;", L"&"},  // past Unicode
+        {L"a&#0;b", std::wstring(L"a\0b", 3)},  // the writers' form of a NUL in a value
+        {L"&#xD800;", L"&"},                    // a surrogate
+        {L"&#x110000;", L"&"},                  // past Unicode
         {L"&#;&#x;", L"&&"},
         {L"&#12a;", L"&"},
         {L"&#99999999999999999999;", L"&"},

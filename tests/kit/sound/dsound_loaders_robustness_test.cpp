@@ -110,6 +110,17 @@ TEST_F(DamagedSounds, ADamagedCacheFileIsDecodedAgain)
         EXPECT_EQ(buffer_bytes(manager, 1), decoded) << n;
         EXPECT_EQ(test_support::read_file(cache), good) << n;
     }
+    // Files no whole cache can be, as a crash or a full disk leaves them, are kept aside (a
+    // stale but whole one is simply replaced).
+    const std::string zero_filled(good.size(), '\0');
+    const std::string header_only = good.substr(0, 44);
+    for (const std::string& bytes : {zero_filled, header_only, std::string()}) {
+        test_support::write_file(cache, bytes);
+        ASSERT_TRUE(manager.LoadSound(1, "law"));
+        EXPECT_EQ(buffer_bytes(manager, 1), decoded);
+        EXPECT_EQ(test_support::read_file(cache), good);
+        EXPECT_EQ(test_support::read_file(cache + ".bad"), bytes);
+    }
 }
 
 TEST_F(DamagedSounds, AnOggThatIsNotVorbisIsRefused)

@@ -88,26 +88,29 @@ TEST_F(MenuAppTest, NoScreenSystemBeforeInitIsAFailureNotACrash)
     EXPECT_THROW(made.screen_system(), std::exception);
 }
 
-// The menu reads the very table the game writes into: one table a mode for the whole program,
-// filled from the language's defaults when the profiles folder has none.
+// The menu reads the very table the game writes into: one table a mode for the application's run,
+// filled from the language's defaults when the profiles folder has none. Another run reads the
+// file afresh.
 TEST_F(MenuAppTest, AModesTableIsLoadedOnceWithItsDefaultsAndShared)
 {
-    const std::string mode = "menu_app_test_adventure";
+    const std::string mode = "adventure";
     fs::create_directories(program_file("profiles"));
-    fs::copy_file(petalines_fixture::path("xml/en/default_scores_en.xml"), program_file("defaults.xml"));
-    std::string defaults = test_support::read_file(program_file("defaults.xml"));
-    const std::string section = "<adventure>";
-    defaults.replace(defaults.find(section), section.size(), "<" + mode + ">");
-    defaults.replace(defaults.find("</adventure>"), 12, "</" + mode + ">");
-    test_support::write_file(program_file("defaults.xml"), defaults);
 
-    GameMenuApp made(app, {program_file("profiles"), program_file("defaults.xml")}, true);
-    velto::petalines::HighScoreTable& table = made.high_scores(mode);
+    {
+        GameMenuApp made = menus();
+        velto::petalines::HighScoreTable& table = made.high_scores(mode);
+        ASSERT_GT(table.size(), 0);
+        EXPECT_EQ(table.at(0).name, "Zoë");
+        EXPECT_EQ(table.path(), program_file("profiles") + "/" + mode + ".hs");
+        EXPECT_EQ(&table, &made.high_scores(mode));
+        EXPECT_NE(&table, &made.high_scores("survival"));
+        table.insert({"Ann", 1000000, false});
+    }
+    // The second run reads the file the first one wrote.
+    GameMenuApp again = menus();
+    velto::petalines::HighScoreTable& table = again.high_scores(mode);
     ASSERT_GT(table.size(), 0);
-    EXPECT_EQ(table.at(0).name, "Zoë");
-    EXPECT_EQ(table.path(), program_file("profiles") + "/" + mode + ".hs");
-    EXPECT_EQ(&table, &velto::petalines::high_scores(mode, "elsewhere", "none.xml"));
-    EXPECT_EQ(&table, &menus().high_scores(mode));
+    EXPECT_EQ(table.at(0).name, "Ann");
 }
 
 TEST_F(MenuAppTest, TheApplicationsTablesLieInTheProfilesFolder)

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -57,6 +58,10 @@ TEST_F(DamagedGame, RecordsCutShortFailAndFlippedBytesAreReadSafely)
             } catch (const char*) {
                 // A flipped place of the level names none the description has.
                 in.setstate(velto::io::Stream::state_fail);
+            } catch (const std::runtime_error&) {
+                // A flipped mode names none the levels document has; the game's reader of the file
+                // takes it as damage like any failure of the stream.
+                in.setstate(velto::io::Stream::state_fail);
             }
             if (in && game.level()) {
                 EXPECT_EQ(static_cast<game_fixture::RecordLevel*>(game.level())->made_for, &game);
@@ -95,6 +100,16 @@ TEST_F(DamagedGame, ADamagedFileIsSetAsideAndLeavesNoGame)
         std::string flipped = whole;
         flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
         load(flipped);
+    }
+    // Without its header a saved game is damage, never a file of the older layout: zero-filled
+    // by a crash, or a whole record that lost its first bytes.
+    EXPECT_FALSE(load(std::string(whole.size(), '\0')));
+    EXPECT_FALSE(load(whole.substr(21)));
+    // A flipped byte in the header is damage too.
+    for (std::size_t at = 0; at < 17; ++at) {
+        std::string flipped = whole;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x01);
+        EXPECT_FALSE(load(flipped)) << at;
     }
 }
 

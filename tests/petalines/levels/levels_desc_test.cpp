@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -163,26 +164,57 @@ TEST(LevelsDesc, SurvivalModeHasItsOwnDefaults)
     EXPECT_EQ(survival.survival_time(), 90.5f);
 }
 
-TEST(LevelsDesc, MissingDocumentGivesNoLocations)
-{
-    test_support::TempDir dir;
-    const LevelsDesc desc("root/adventure", dir.file("levels.xml"));
-    EXPECT_TRUE(desc.locations().empty());
-    EXPECT_EQ(desc.survival_time(), 60.0f);
-    EXPECT_EQ(thrown_text([&] { desc.location("meadow"); }), "Location not exist");
-    EXPECT_EQ(thrown_text([&] { desc.level("meadow", 0); }), "Level not exist");
-}
-
-// Small documents written for one case each.
+// Small documents written for one case each; a cut one lacks the root's end.
 struct WrittenDocument {
     test_support::TempDir dir;
     std::string file = dir.file("levels.xml");
-    explicit WrittenDocument(const std::string& body)
+    explicit WrittenDocument(const std::string& body, bool whole = true)
     {
-        test_support::write_file(file,
-                                 "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>" + body + "</root>\n");
+        test_support::write_file(file, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>" + body +
+                                           (whole ? "</root>\n" : ""));
     }
 };
+
+// A document that is not there, not whole or lacks the mode cannot be played from: a new player
+// would find an empty map already complete. It is refused with its name and the reason.
+TEST(LevelsDesc, ADocumentNotReadWholeOrWithoutTheModeIsRefused)
+{
+    const std::string whole =
+        R"(<boards><b width="3"/></boards><adventure board="b"><meadow><level/><level/></meadow></adventure>)";
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    struct Case {
+        const char* what;
+        std::string body;
+        bool whole;
+        const char* reason;
+    };
+    // The body's end: "</meadow></adventure>".
+    const std::size_t ends = 21;
+    const Case cases[] = {
+        {"cut inside an element", whole.substr(0, whole.size() - ends), false, "ends inside <meadow>"},
+        {"cut inside a tag", whole.substr(0, 60), false, ""},
+        {"nested too deep", R"(<adventure><meadow><level/></meadow></adventure>)" + deep, true, "deeper than 256"},
+        {"without the mode", R"(<boards/><survival/>)", true, "has no root/adventure"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WrittenDocument document(c.body, c.whole);
+        std::string error;
+        try {
+            LevelsDesc("root/adventure", document.file);
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find("The levels document " + document.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    test_support::TempDir dir;
+    EXPECT_THROW(LevelsDesc("root/adventure", dir.file("levels.xml")), std::runtime_error);
+    test_support::write_file(dir.file("levels.xml"), "");
+    EXPECT_THROW(LevelsDesc("root/adventure", dir.file("levels.xml")), std::runtime_error);
+}
 
 TEST(LevelsDesc, WithoutBoardsOnlyTheSurvivalTimeIsRead)
 {
@@ -194,7 +226,7 @@ TEST(LevelsDesc, WithoutBoardsOnlyTheSurvivalTimeIsRead)
 
 TEST(LevelsDesc, WithoutSurvivalTimeItIsSixtySeconds)
 {
-    for (const char* body : {"<boards/><adventure/>", R"(<boards/><survival_time/>)"}) {
+    for (const char* body : {"<boards/><adventure/>", R"(<boards/><adventure/><survival_time/>)"}) {
         SCOPED_TRACE(body);
         const WrittenDocument document(body);
         EXPECT_EQ(LevelsDesc("root/adventure", document.file).survival_time(), 60.0f);

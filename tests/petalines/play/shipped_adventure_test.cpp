@@ -198,7 +198,7 @@ TEST_F(ShippedAdventureTest, ALocationIsWonLevelByLevelWithTheCheatKeyAndSaved)
     const std::vector<std::string> lines = log_lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "GameScreen Constructed"), 3);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "AdventureStartLevelPushScreenEffect started"), 1);
-    const std::string saved = "'" + session().slots()->path(adventure_mode) + ".tmp' file opened.";
+    const std::string saved = "The game is saved: " + session().slots()->path(adventure_mode);
     EXPECT_EQ(
         first_out_of_order({"create new Adventure Game", "GlobalMapScreen::on_pushed",
                             "StartLocationScreen Constructed. LocName: prehistory",

@@ -44,6 +44,10 @@ TEST(HighScoreTableRobustness, DamagedFilesAreSetAsideForTheDefaults)
         {"name length beyond the file", Bytes().header().u32(1).i32(0).u32(0xFFFFFFF0)},
         {"header only", Bytes().header()},
         {"empty file", ""},
+        // Read as the older layout without a header these would be valid tables: an empty one,
+        // and the same two rows.
+        {"zero-filled", std::string(two_rows.size(), '\0')},
+        {"without its header", two_rows.substr(21)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

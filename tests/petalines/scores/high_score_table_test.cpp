@@ -234,15 +234,4 @@ TEST(HighScoreTable, WithoutDefaultsTheTableStaysEmpty)
     }
 }
 
-TEST(HighScoreTable, TheRegistryKeepsOneTablePerMode)
-{
-    test_support::TempDir temp;
-    HighScoreTable& first = high_scores("registry-test", temp.path().string(), default_scores);
-    first.insert({"Ann", 1, false});
-    HighScoreTable& again = high_scores("registry-test", "elsewhere", "nothing");
-    EXPECT_EQ(&first, &again);
-    EXPECT_EQ(again.path(), temp.file("registry-test.hs"));
-    EXPECT_EQ(high_scores_file("profiles", "adventure"), "profiles/adventure.hs");
-}
-
 }  // namespace

@@ -48,6 +48,10 @@ TEST(UserListRobustness, AnUnreadableRecordKeepsTheFolderAndItsSavedGames)
         {"flag count beyond the file", Bytes().header().i32(0).counted("Ann").counted("x").u8(1).u32(0x7FFFFFFF)},
         {"name length beyond the file", Bytes().header().i32(0).u32(0xFFFFFFF0)},
         {"empty file", ""},
+        // What a crash leaves on a file system that allocates late; read as the older layout
+        // without a header it would be a valid empty record.
+        {"zero-filled", std::string(whole.size(), '\0')},
+        {"without its header", whole.substr(21)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,6 +127,148 @@ TEST(UserListRobustness, ADamagedIndexIsSetAsideAndTheRowsBeforeTheDamageKept)
     }
 }
 
+// The players of a profiles folder whose index was lost: two saved users, one with a game.
+struct TwoPlayers {
+    Profiles p;
+    std::string index;
+    TwoPlayers()
+    {
+        UserList list(p.folder);
+        for (const char* name : {"Ann", "Bob"}) {
+            auto user = list.create_user(name);
+            user->flags = {std::string("seen_by_") + name};
+            user->unlocked = {"survival"};
+            list.save_user(user);
+        }
+        put_file(p.user_folder(1) + "/adventure.game", "Bob's game");
+        index = read_file(p.users_id());
+    }
+    // Every player back in their own folder with their record, nothing written over.
+    void expect_everybody_kept(UserList& list)
+    {
+        EXPECT_EQ(list.names(), (std::set<std::string>{"Ann", "Bob"}));
+        for (int id : {0, 1}) {
+            const std::string name = id == 0 ? "Ann" : "Bob";
+            const auto user = list.load_user(name);
+            ASSERT_TRUE(user);
+            EXPECT_EQ(user->folder, p.user_folder(id));
+            EXPECT_EQ(user->flags, std::set<std::string>{"seen_by_" + name});
+            EXPECT_EQ(user->unlocked, std::set<std::string>{"survival"});
+        }
+        EXPECT_EQ(read_file(p.user_folder(1) + "/adventure.game"), "Bob's game");
+        EXPECT_FALSE(fs::exists(p.user_folder(2)));
+        EXPECT_EQ(list.create_user("Cid")->folder, p.user_folder(2));
+    }
+};
+
+TEST(UserListRobustness, AnIndexWithoutItsHeaderIsSetAsideAndNoPlayerIsLost)
+{
+    TwoPlayers names_only;
+    const std::string whole = names_only.index;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"zero-filled", std::string(whole.size(), '\0')},
+        {"without its header", whole.substr(21)},
+        {"emptied", ""},
+        {"cut inside the header", whole.substr(0, 10)},
+        {"first byte flipped", std::string(1, static_cast<char>(whole[0] ^ 0x20)) + whole.substr(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoPlayers players;
+        put_file(players.p.users_id(), c.bytes);
+        {
+            UserList list(players.p.folder);
+            players.expect_everybody_kept(list);
+        }
+        EXPECT_EQ(read_file(players.p.users_id() + ".bad"), c.bytes);
+        // The index written anew reads whole.
+        UserList reopened(players.p.folder);
+        EXPECT_EQ(reopened.names(), (std::set<std::string>{"Ann", "Bob", "Cid"}));
+        EXPECT_EQ(read_file(players.p.users_id() + ".bad"), c.bytes);
+    }
+    // A lost index altogether.
+    TwoPlayers players;
+    fs::remove(players.p.users_id());
+    UserList list(players.p.folder);
+    players.expect_everybody_kept(list);
+}
+
+TEST(UserListRobustness, RowsFindTheirNumberedFolderWhereverTheProfilesFolderWas)
+{
+    // Older files name folders by absolute paths, which go stale when the user-data folder moves
+    // (a new home, a restored backup) or a byte of them is damaged.
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::string user_file;
+    };
+    const Case cases[] = {
+        {"relative", "1", "1/user.dat"},
+        {"absolute in a moved folder", "/home/old/.local/share/Veltomark/Petalines/profiles/1",
+         "/home/old/.local/share/Veltomark/Petalines/profiles/1/user.dat"},
+        {"a Windows folder", "C:\\Documents and Settings\\All Users\\Veltomark\\Petalines\\profiles\\1",
+         "C:\\Documents and Settings\\All Users\\Veltomark\\Petalines\\profiles\\1\\user.dat"},
+        {"a damaged byte in the path", "/home/old/.loc\x01l/share/profiles/1",
+         "/home/old/.loc\x01l/share/profiles/1/user.dat"},
+        {"a damaged folder number", "/home/old/profiles/\x31x", "/home/old/profiles/1/user.dat"},
+        {"both numbers damaged", "/home/old/profiles/?", "/home/old/profiles/?/user.dat"},
+        {"trailing separator", "/home/old/profiles/1/", "/home/old/profiles/1//user.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoPlayers players;
+        Bytes index;
+        index.header().i32(2).i32(2);
+        index_row(index, "Ann", "0");
+        index.counted("Bob").counted(c.folder).counted(c.user_file);
+        put_file(players.p.users_id(), index);
+        {
+            UserList list(players.p.folder);
+            players.expect_everybody_kept(list);
+        }
+        EXPECT_FALSE(fs::exists(players.p.users_id() + ".bad"));
+        // Written back relative to the profiles folder.
+        Bytes expected;
+        expected.header().i32(3).i32(3);
+        index_row(expected, "Ann", "0");
+        index_row(expected, "Bob", "1");
+        index_row(expected, "Cid", "2");
+        EXPECT_EQ(read_file(players.p.users_id()), expected.str());
+    }
+}
+
+TEST(UserListRobustness, TwoRowsNamingOneFolderDoNotShareIt)
+{
+    TwoPlayers players;
+    Bytes index;
+    index.header().i32(2).i32(2);
+    index_row(index, "Ann", "0");
+    index_row(index, "Bob", "0");
+    put_file(players.p.users_id(), index);
+    UserList list(players.p.folder);
+    // Bob's record is found in the folder no other row has.
+    players.expect_everybody_kept(list);
+}
+
+TEST(UserListRobustness, ADamagedLastUserFileIsSetAside)
+{
+    Profiles p;
+    UserList list(p.folder);
+    list.set_last_user("Ann");
+    const std::string file = p.folder + "/last_logged_user.dat";
+    const std::string whole = read_file(file);
+    for (const std::string& bytes : {std::string(whole.size(), '\0'), whole.substr(21), whole.substr(0, 23)}) {
+        put_file(file, bytes);
+        EXPECT_EQ(list.last_user(), "");
+        EXPECT_EQ(read_file(file + ".bad"), bytes);
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
 TEST(UserListRobustness, FoldersOutsideTheProfilesFolderAreNeverRemoved)
 {
     Profiles p;
@@ -195,8 +341,8 @@ TEST(UserListRobustness, ARowWithAFolderOutsideMovesTheUserIntoANumberedFolder)
     EXPECT_EQ(list.next_id(), 5);
     Bytes expected;
     expected.header().i32(5).i32(2);
-    index_row(expected, "Bob", p.user_folder(0));
-    index_row(expected, "Ann", p.user_folder(4));
+    index_row(expected, "Bob", "0");
+    index_row(expected, "Ann", "4");
     EXPECT_EQ(read_file(p.users_id()), expected.str());
 
     list.save_user(user);
@@ -220,7 +366,7 @@ TEST(UserListRobustness, ARecordClaimingAnotherNameOrFolderKeepsTheRowsOwn)
     EXPECT_EQ(user->flags, std::set<std::string>{"first_screen"}) << "the rest of the record is kept";
     EXPECT_EQ(user->unlocked, std::set<std::string>{"survival"});
     list.save_user(user);
-    EXPECT_EQ(read_file(p.user_file(0)), user_record("Ann", p.user_folder(0)));
+    EXPECT_EQ(read_file(p.user_file(0)), user_record("Ann", "0"));
     EXPECT_FALSE(fs::exists(outside));
 }
 

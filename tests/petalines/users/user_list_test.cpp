@@ -38,8 +38,8 @@ TEST(UserList, WithoutAnIndexTheFirstUserGetsFolderZero)
 
     Bytes expected;
     expected.header().i32(2).i32(2);
-    index_row(expected, "Ann", p.user_folder(0));
-    index_row(expected, "Bob", p.user_folder(1));
+    index_row(expected, "Ann", "0");
+    index_row(expected, "Bob", "1");
     EXPECT_EQ(read_file(p.users_id()), expected.str());
     // The user's own folder waits for the first record.
     EXPECT_FALSE(std::filesystem::exists(p.user_folder(0)));
@@ -61,8 +61,8 @@ TEST(UserList, DeletingMovesTheLastRowIntoPlaceAndNumbersAreNeverReused)
 
         Bytes expected;
         expected.header().i32(3).i32(2);
-        index_row(expected, "Cid", p.user_folder(2));
-        index_row(expected, "Bob", p.user_folder(1));
+        index_row(expected, "Cid", "2");
+        index_row(expected, "Bob", "1");
         EXPECT_EQ(read_file(p.users_id()), expected.str());
 
         // A name nobody has changes nothing but is written all the same.
@@ -106,7 +106,7 @@ TEST(UserList, UserRecordBytesAndReadingBack)
     list.save_user(user);
 
     Bytes expected;
-    expected.header().i32(0).counted("Ann").counted(p.user_folder(0)).u8(0);
+    expected.header().i32(0).counted("Ann").counted("0").u8(0);
     expected.u32(2).counted("bouquets_buers_order").counted("first_screen");
     expected.u32(1).counted("survival");
     EXPECT_EQ(read_file(p.user_file(0)), expected.str());
@@ -138,7 +138,8 @@ TEST(UserList, AUserWhoseRecordWasNeverWrittenComesBackFreshInTheSameFolder)
     platform::set_debug_output_capture([&](std::string_view text) { debugger += text; });
     const auto user = list.load_user("Ann");
     platform::set_debug_output_capture({});
-    EXPECT_EQ(debugger, "\nRecreate User: Ann\n\n");
+    // (The log's own line may come first: it writes to a debugger it sees too.)
+    EXPECT_NE(debugger.find("\nRecreate User: Ann\n\n"), std::string::npos) << debugger;
     ASSERT_TRUE(user);
     EXPECT_EQ(user->name, "Ann");
     EXPECT_EQ(user->folder, p.user_folder(0));

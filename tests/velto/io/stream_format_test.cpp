@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "stream_fixtures.h"
+#include "velto/io/stream_header.h"
 #include "velto/io/stream_registry.h"
 #include "velto/log_capture.h"
 
@@ -133,6 +134,41 @@ TEST(StreamFormat, RepeatedObjectsAndClassNamesInRegistry1HeaderlessStream)
     ASSERT_TRUE(dynamic_cast<Leaf*>(second.get()));
     EXPECT_EQ(dynamic_cast<Leaf*>(first.get())->text, "x");
     EXPECT_EQ(dynamic_cast<Leaf*>(second.get())->text, "yz");
+}
+
+// Readers of the files this system writes refuse a stream that lacks the header: the stream tells
+// them, before and after objects are read, whatever the older layout makes of the bytes.
+TEST(StreamFormat, TheStreamTellsWhetherItsHeaderWasThere)
+{
+    Leaf leaf(5, "ab");
+    MemoryFile headed;
+    {
+        OStream out(&headed.buffer);
+        out.write_header();
+        out.write_object(&leaf);
+    }
+    std::string flipped = headed.bytes();
+    flipped[3] ^= 0x20;
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool header;
+    } cases[] = {
+        {"headed", headed.bytes(), true},
+        {"only the header", headed.bytes().substr(0, 21), true},
+        {"empty", "", false},
+        {"zero-filled", std::string(headed.bytes().size(), '\0'), false},
+        {"header cut", headed.bytes().substr(0, 12), false},
+        {"flags word cut", headed.bytes().substr(0, 19), false},
+        {"a flipped header byte", flipped, false},
+        {"older layout", Bytes().ref(2).counted(leaf_name).raw(leaf_data(5, "ab")).str(), false},
+    };
+    for (const auto& c : cases) {
+        Reader r(c.bytes);
+        EXPECT_EQ(velto::io::has_header(r.in), c.header) << c.name;
+        std::unique_ptr<velto::io::Object> object(r.in.read_object());
+        EXPECT_EQ(velto::io::has_header(r.in), c.header) << c.name << ", after an object was read";
+    }
 }
 
 TEST(StreamFormat, UnsharedObjectIsWrittenInFullEveryTimeWithIdOne)

@@ -1,5 +1,7 @@
 // The configuration files at application start and shut-down.
 #include "velto/kit/config/config_store.h"
+
+#include "platform/saved_files.h"
 #include "velto/log.h"
 
 namespace velto::kit {
@@ -29,14 +31,21 @@ bool load_user_config(const std::string& user_file, const std::string& fallback_
     if (!loaded)
         log_line(error_log, "Cannot load user configuration file ") << user_file << std::endl;
     store->values_added();
-    store->save(user_file);
+    if (!store->save(user_file))
+        platform::note_unwritten_file(user_file);
     return loaded;
 }
 
 bool save_user_config(const std::string& user_file)
 {
     ConfigStore* store = user_config();
-    return store && store->save(user_file);
+    if (!store)
+        return false;
+    if (store->save(user_file))
+        return true;
+    // The player's settings: they are told the game cannot keep them.
+    platform::note_unwritten_file(user_file);
+    return false;
 }
 
 }  // namespace velto::kit

@@ -3,6 +3,7 @@
 #include "kit/resources/xml_parser.h"
 #include "kit/util/string_util.h"
 #include "platform/files.h"
+#include "platform/saved_files.h"
 #include "velto/kit/config/config_value.h"
 #include "velto/kit/config/detail/parse_fault.h"
 #include "velto/kit/io/save_file.h"
@@ -63,7 +64,7 @@ void set_aside(const std::string& file_name, const std::string& fault)
     auto entry = log_line(warning_log, fault);
     entry << "; the configuration's defaults are used";
     if (platform::path_exists(path.c_str()) && !platform::is_directory(path.c_str())) {
-        if (std::rename(path.c_str(), bad.c_str()) == 0)
+        if (platform::set_aside_damaged_file(path))
             entry << ", the file is set aside as " << bad;
         else
             entry << ", the file cannot be set aside as " << bad;
@@ -122,7 +123,9 @@ bool ConfigStore::load(const std::string& file_name)
     if (!parser.OpenFile(file_name))
         return false;
     Kit::XMLElement element;
+    bool any_element = false;
     while (parser.NextElement(&element)) {
+        any_element = any_element || element.mType == Kit::XMLElement::TYPE_START;
         if (element.mType != Kit::XMLElement::TYPE_START || element.mAttributes.empty())
             continue;
         // The section holds the ancestors' names; the top-level name is dropped from below it.
@@ -132,7 +135,11 @@ bool ConfigStore::load(const std::string& file_name)
         for (const auto& [name, value] : element.mAttributes)
             pairs.emplace_back(Kit::WStringToString(name), ConfigAttribute(Kit::WStringToString(value)));
     }
-    const std::string fault = detail::parse_fault(parser);
+    std::string fault = detail::parse_fault(parser);
+    // Every saved store has its root element: an empty or zero-filled file is what a crash leaves.
+    if (fault.empty() && !any_element)
+        fault = parser.GetFileName() + "(" + std::to_string(parser.GetCurrentLineNum()) +
+                "): the file holds no element";
     if (!fault.empty()) {
         elements_.clear();
         set_aside(file_name, fault);

@@ -1,8 +1,10 @@
 // The state file "ws.dat": an object stream holding the "ws_version" block version, the queue,
 // the values queued once, the user id, the total time and the session count.
+#include "platform/saved_files.h"
 #include "velto/io/file_stream.h"
 #include "velto/io/io_block.h"
 #include "velto/io/stream.h"
+#include "velto/io/stream_header.h"
 #include "velto/kit/io/save_file.h"
 #include "velto/kit/net/detail/web_statistics_impl.h"
 
@@ -100,6 +102,9 @@ void WebStatistics::_Impl_::load_state()
         std::lock_guard<std::recursive_mutex> guard(lock);
         try {
             io::IFStream in(state_path.c_str());
+            // Written with the header always: a file without it is cut or zero-filled.
+            if (!io::has_header(in))
+                in.setstate(io::Stream::state_fail);
             io::read_io_block_version(in, "ws_version", 0);
             queue.clear();
             read_string_list(in, true, [this](std::string text) { queue.push_back(std::move(text)); });
@@ -124,6 +129,8 @@ void WebStatistics::_Impl_::load_state()
             queue.pop_front();
     }
     if (!complete) {
+        // What could not be read is kept beside rather than written over.
+        platform::set_aside_damaged_file(state_path);
         user_id = make_user_id();
         save_state();
     }

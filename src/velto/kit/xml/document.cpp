@@ -40,7 +40,7 @@ std::string number_text(const std::wstring& value)
 
 // Reads the parser's elements into nodes appended to `roots`; text goes to the innermost open
 // node, its last piece winning. Stops at the end, at a fault, or past max_depth.
-void read_tree(Kit::XMLParser& parser, NodeList& roots)
+std::string read_tree(Kit::XMLParser& parser, NodeList& roots)
 {
     std::vector<NodePtr> open;
     Kit::XMLElement element;
@@ -48,9 +48,9 @@ void read_tree(Kit::XMLParser& parser, NodeList& roots)
         switch (element.mType) {
         case Kit::XMLElement::TYPE_START: {
             if (open.size() >= max_depth) {
-                log_line(warning_log, parser.GetFileName())
-                    << ": elements nested deeper than " << max_depth << " levels are not read" << std::endl;
-                return;
+                const std::string fault = "elements nested deeper than " + std::to_string(max_depth) + " levels";
+                log_line(warning_log, parser.GetFileName()) << ": " << fault << " are not read" << std::endl;
+                return fault;
             }
             auto node = boost::shared_ptr<Node>(new Node(Kit::WStringToString(element.mValue)));
             for (const auto& [name, value] : element.mAttributeList)
@@ -71,9 +71,17 @@ void read_tree(Kit::XMLParser& parser, NodeList& roots)
             break;
         }
     }
-    if (parser.HasFailed())
+    if (parser.HasFailed()) {
+        const std::string fault = "line " + std::to_string(parser.GetCurrentLineNum()) + ": " +
+                                  Kit::WStringToString(parser.GetErrorText());
         log_line(warning_log, parser.GetFileName())
             << "(" << parser.GetCurrentLineNum() << "): " << Kit::WStringToString(parser.GetErrorText()) << std::endl;
+        return fault;
+    }
+    // A cut document ends without closing what it opened.
+    if (!open.empty())
+        return "the document ends inside <" + open.back()->name + ">";
+    return {};
 }
 
 bool ends_with_dot(const std::string& name) { return !name.empty() && name.back() == '.'; }
@@ -188,16 +196,21 @@ Document::Document(const std::string& file_name)
         read_nodes(*this, file_name);
 }
 
-bool read_nodes(Document& document, const std::string& file_name)
+namespace {
+
+// Reads the file and its overlays; false when the file cannot be opened. `fault` tells why the file
+// was not read whole, empty when it was.
+bool read_document(Document& document, const std::string& file_name, std::string& fault)
 {
     document.roots().clear();
-    if (file_name.empty())
-        return false;
+    fault.clear();
     Kit::XMLParser parser;
-    if (!parser.OpenFile(file_name))
+    if (file_name.empty() || !parser.OpenFile(file_name)) {
+        fault = "the file cannot be opened";
         return false;
+    }
     document.set_encoding(parser.GetReader() == Kit::XMLParser::Reader::Utf8 ? Document::utf8 : Document::windows1251);
-    read_tree(parser, document.roots());
+    fault = read_tree(parser, document.roots());
 
     for (const std::string& overlay_name : document_overlays().overlays(file_name)) {
         Kit::XMLParser overlay_parser;
@@ -210,10 +223,20 @@ bool read_nodes(Document& document, const std::string& file_name)
     return true;
 }
 
-void add_overlay(const std::string& document, const std::string& overlay)
+}  // namespace
+
+bool read_nodes(Document& document, const std::string& file_name)
 {
-    document_overlays().add(document, overlay);
+    std::string fault;
+    return read_document(document, file_name, fault);
 }
+
+bool read_whole_nodes(Document& document, const std::string& file_name, std::string& fault)
+{
+    return read_document(document, file_name, fault) && fault.empty();
+}
+
+void add_overlay(const std::string& document, const std::string& overlay) { document_overlays().add(document, overlay); }
 
 NodePtr find_child(const NodeList& nodes, const std::string& path)
 {

@@ -107,6 +107,9 @@ private:
 // windows1251. False when the file cannot be opened; a file that is no well-formed XML keeps the
 // nodes read before the fault, which is logged.
 bool read_nodes(Document& document, const std::string& file_name);
+// The same for a document that is no use in part: false when the file cannot be opened, is no
+// well-formed XML, is cut inside an element or nests too deep, with the reason in `fault`.
+bool read_whole_nodes(Document& document, const std::string& file_name, std::string& fault);
 // Writes the document through a temporary file, creating missing folders; false when it cannot
 // be written, or (logged) when a name holds a character that the encoding lacks, which no
 // reference can stand for in a name. The old file then stays as it was.

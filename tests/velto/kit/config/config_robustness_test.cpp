@@ -3,6 +3,7 @@
 #include "velto/kit/config/config_value.h"
 #include "velto/kit/config/xml_value_map.h"
 
+#include "platform/saved_files.h"
 #include "support/temp_dir.h"
 #include "velto/log_capture.h"
 
@@ -51,6 +52,25 @@ TEST(ConfigRobustness, ADamagedFileIsSetAsideAndTheDefaultsAreUsed)
         EXPECT_TRUE(reloaded.load(path));
         EXPECT_EQ(reloaded.get_float("app/@dt", 0.0f), 0.032f);
         EXPECT_EQ(read_file(path + ".bad"), bytes);
+    }
+}
+
+// What a crash leaves of a file being written on a file system that allocates late: no element to
+// read. The store is no empty one: it is set aside like any damaged file, and the player told.
+TEST(ConfigRobustness, AFileWithoutAnyElementIsSetAside)
+{
+    const std::string whole = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<root>\r\n  <options\r\n"
+                              "    music_volume=\"30\"/>\r\n</root>\r\n";
+    for (const std::string& bytes :
+         {std::string(), std::string(whole.size(), '\0'), std::string("  \r\n"), whole.substr(0, 40)}) {
+        test_support::TempDir dir;
+        const std::string path = dir.file("petalines_user.cfg.xml");
+        write_file(path, bytes);
+        platform::take_saved_file_troubles();
+        ConfigStore store;
+        EXPECT_FALSE(store.load(path));
+        EXPECT_EQ(read_file(path + ".bad"), bytes);
+        EXPECT_EQ(platform::take_saved_file_troubles().damaged, std::vector<std::string>{path});
     }
 }
 

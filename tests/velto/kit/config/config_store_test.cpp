@@ -188,6 +188,16 @@ TEST_F(ConfigStoreTest, ValuesAreEscapedAndReadBackAsTheyWere)
     ConfigStore loaded;
     ASSERT_TRUE(loaded.load(path));
     EXPECT_EQ(loaded.find("player/@name")->second.text(), tricky);
+
+    // A NUL byte, as any other control character, survives its own save and load.
+    for (const std::string& value : {std::string("a\0b", 3), std::string(1, '\0'), std::string("x\0\0", 3)}) {
+        ConfigStore with_nul;
+        with_nul.set_value("player/@name", ConfigAttribute(value));
+        ASSERT_TRUE(with_nul.save(path));
+        ConfigStore reread;
+        ASSERT_TRUE(reread.load(path));
+        EXPECT_EQ(reread.find("player/@name")->second.text(), value) << read_file(path);
+    }
 }
 
 TEST_F(ConfigStoreTest, KeysThatCannotBeWrittenAreLeftOut)

@@ -51,7 +51,7 @@ TEST(WebStatisticsState, ReadsTheLongCountForm)
     EXPECT_EQ(queued[1], "b");
 }
 
-TEST(WebStatisticsState, DamagedFilesKeepWhatWasReadAndGetANewIdAndAFreshFile)
+TEST(WebStatisticsState, DamagedFilesKeepWhatWasReadAndGetANewIdAndAFreshFileBesideThemSetAside)
 {
     const std::string good = good_file();
     Bytes newer = file();
@@ -79,6 +79,9 @@ TEST(WebStatisticsState, DamagedFilesKeepWhatWasReadAndGetANewIdAndAFreshFile)
         {"id not hexadecimal", binary_id.data, 1},
         {"empty", "", 0},
         {"no header", "garbage", 0},
+        // Read as the older layout without a header, it would give an empty queue and no id.
+        {"zero-filled", std::string(good.size(), '\0'), 0},
+        {"without its header", good.substr(21), 0},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -91,6 +94,8 @@ TEST(WebStatisticsState, DamagedFilesKeepWhatWasReadAndGetANewIdAndAFreshFile)
         EXPECT_EQ(client->user_id().size(), 16u) << c.name;
         // What was read, then "#start" and the hardware event.
         EXPECT_EQ(client->queued_events().size(), c.kept + 2) << c.name;
+        // The file read is kept beside the fresh one.
+        EXPECT_EQ(read_file(path + ".bad"), c.bytes) << c.name;
         client->finish();
         auto again = make_client(ticks);
         again->start(path);

@@ -33,13 +33,25 @@ std::wstring widen(const std::string& text)
 
 namespace {
 
-// A missing manifest, the language's one above all, is no error; a damaged one is logged, since the
-// resources it lacks fail later under their own names.
+const char* const skin_source = "src/velto/kit/gui/Skin";
+
+// A missing manifest, the language's one above all, is no error. A damaged one stops the caller: the
+// resources it lacks would otherwise fail later under their own names, far from the cause.
 void read_manifest(Kit::ResourceManager& resources, const std::string& file_name)
 {
-    if (!resources.LoadManifest(file_name) && resources.GetErrorText().rfind("Resource file not found: ", 0) != 0)
+    if (resources.LoadManifest(file_name) || resources.GetErrorText().rfind("Resource file not found: ", 0) == 0) {
+        resources.ClearError();
+        return;
+    }
+    // An id the program or another manifest defined first keeps that definition: the file is whole.
+    if (resources.GetErrorText().rfind("Resource already defined.", 0) == 0) {
         log_line(error_log, resources.GetErrorText().c_str()) << std::endl;
+        resources.ClearError();
+        return;
+    }
+    const std::string message = "Error loading " + file_name + ": " + resources.GetErrorText();
     resources.ClearError();
+    raise_runtime_error(throw_location{skin_source, __LINE__, "velto::kit::read_manifest"}, message.c_str());
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(SkinResources, TheLanguageManifestIsReadBesideTheCommonOne)
     EXPECT_TRUE(skin.image("IMAGE_B"));
     EXPECT_FALSE(resources.HadError());
 
-    // A language without a manifest is no error; a damaged one is logged.
+    // A language without a manifest is no error; a damaged one stops the skin, naming the file.
     Kit::ResourceManager french(&app);
     {
         DefaultLogCapture log;
@@ -70,8 +70,9 @@ TEST_F(SkinResources, TheLanguageManifestIsReadBesideTheCommonOne)
         test_support::write_file(dir.file("resource_it.xml"),
                                  "<ResourceManifest><Resources id=\"M\"></Oops></ResourceManifest>");
         Kit::ResourceManager italian(&app);
-        Skin damaged(&italian, "", "it");
-        EXPECT_NE(log.text().find("resource_it.xml"), std::string::npos) << log.text();
+        const std::string error = error_of([&] { Skin damaged(&italian, "", "it"); });
+        EXPECT_EQ(error.rfind("Error loading " + dir.file("resource_it.xml") + ": ", 0), 0u) << error;
+        EXPECT_FALSE(italian.HadError());
     }
     // A named language manifest replaces the derived one.
     set_language_resource_definitions_file(dir.file("broken.xml"));

@@ -1,0 +1,313 @@
+// The game over a player's saved files with one of them damaged the ways a crash or a failing disk
+// leaves a file: cut, emptied, zero-filled, its first bytes flipped. Whether the file is read at
+// the start, on "Continue" or on the high-score screen, the game goes on, tells the player once,
+// keeps the damaged file as "<file>.bad" and every other file of the player as it was.
+#include "shipped_game.h"
+
+#include "petalines/game/game_slots.h"
+#include "petalines/screens/high_score_screen.h"
+#include "petalines/screens/main_menu_screen.h"
+#include "petalines/screens/message_screen.h"
+#include "petalines/screens/new_or_continue_screen.h"
+#include "petalines/screens/user_selection_screen.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+using namespace velto::petalines;
+namespace fs = std::filesystem;
+
+const char* const told_damaged = "MessageScreen constructed: text - Some of your saved files were damaged";
+const char* const told_unwritten = "MessageScreen constructed: text - Your progress cannot be saved";
+
+// One run of the game as the program runs it: the application over the shipped data, the session
+// over the profiles folder, the start to the main menu, and at the end the shut-down, which saves.
+class GameRun {
+public:
+    explicit GameRun(const std::string& profiles)
+    {
+        install_level_kinds();
+        app.Init();
+        play.emplace(app, profiles, "xml/levels.xml");
+        start.emplace(app, [this] { return make_main_menu_screen(play->menu()); });
+        start->run();
+    }
+    ~GameRun()
+    {
+        start->shut_down();
+        play->shut_down();
+        app.game_screen_system()->discard_all();
+        play->session().reset();
+        start.reset();
+        play.reset();
+        velto::kit::destroy_skin();
+        velto::kit::destroy_common_skin();
+        velto::kit::set_property_manager_selecter(velto::kit::PropertyManagerSelecterPtr());
+    }
+
+    GameSession& session() { return play->session(); }
+    velto::screens::Screen* top() { return app.game_screen_system()->top().get(); }
+    template <class T>
+    T* top_as()
+    {
+        return dynamic_cast<T*>(top());
+    }
+    template <class Condition>
+    bool run_until(Condition condition, int limit = 3000)
+    {
+        return app.run_until(condition, limit);
+    }
+    // The screen of that class once it is on top and has faded in; null when it never came.
+    template <class T>
+    T* settled_top()
+    {
+        if (!run_until([&] { return top_as<T>() != nullptr; }))
+            return nullptr;
+        app.run_until([] { return false; }, 40);
+        return top_as<T>();
+    }
+    // The high-score screen opened from the menu and closed again.
+    void visit_high_scores()
+    {
+        ASSERT_TRUE(run_until([&] { return top_as<MainMenuScreen>() != nullptr; }));
+        top_as<MainMenuScreen>()->on_highscores();
+        auto* scores = settled_top<HighScoresScreen>();
+        ASSERT_NE(scores, nullptr);
+        scores->close();
+    }
+    // Closes the message screens on top until a menu is, counting them.
+    int close_messages()
+    {
+        int closed = 0;
+        while (run_until(
+                   [&] { return top_as<MessageScreen>() || top_as<MainMenuScreen>() || top_as<SelectUserScreen>(); }) &&
+               top_as<MessageScreen>() && closed < 5) {
+            MessageScreen* message = top_as<MessageScreen>();
+            app.run_until([] { return false; }, 40);  // its fade-in
+            if (top() != message)
+                continue;
+            message->on_button(MessageScreen::ButtonType::ok);
+            ++closed;
+        }
+        return closed;
+    }
+
+    shipped_game::FreshSoundFunctions sounds;
+    game_app_fixture::GameApp app;
+    std::optional<PlayServices> play;
+    std::optional<GameStart> start;
+};
+
+// Where the game reads a file: at the start, or only when the player goes on.
+enum class ReadOn { start, continue_game, high_scores };
+
+struct FileKind {
+    const char* name;
+    // The file, relative to the test's folder.
+    const char* file;
+    ReadOn read_on;
+};
+
+// Every file kind of the player's, in the layout the game made them below.
+const FileKind file_kinds[] = {
+    {"user_list", "bin/profiles/users.id", ReadOn::start},
+    {"last_user", "bin/profiles/last_logged_user.dat", ReadOn::start},
+    {"user_record", "bin/profiles/1/user.dat", ReadOn::start},
+    {"saved_game", "bin/profiles/1/adventure.game", ReadOn::continue_game},
+    {"high_scores", "bin/profiles/adventure.hs", ReadOn::high_scores},
+    {"settings", "user/Veltomark/Petalines/veltomark/config/config_user.cfg.xml", ReadOn::start},
+    {"loader_state", "user/Veltomark/Petalines/veltomark/grm.dat", ReadOn::start},
+    {"statistics", "user/Veltomark/Petalines/veltomark/ws.dat", ReadOn::start},
+};
+
+void PrintTo(const FileKind& kind, std::ostream* out) { *out << kind.name; }
+
+struct Damage {
+    const char* name;
+    std::function<std::string(const std::string&)> apply;
+};
+
+const Damage damages[] = {
+    {"cut", [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }},
+    {"emptied", [](const std::string&) { return std::string(); }},
+    {"zero-filled", [](const std::string& bytes) { return std::string(bytes.size(), '\0'); }},
+    {"first bytes flipped",
+     [](const std::string& bytes) {
+         std::string flipped = bytes;
+         for (std::size_t i = 0; i < std::min<std::size_t>(4, flipped.size()); ++i)
+             flipped[i] = static_cast<char>(~flipped[i]);
+         return flipped;
+     }},
+};
+
+using Files = std::map<std::string, std::string>;
+
+class SavedFilesTest : public app_fixture::AppTest {
+protected:
+    SavedFilesTest()
+    {
+        for (const char* folder : {"data", "xml"})
+            fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / folder, program_file(folder));
+        write_program_file("config/config_user.cfg.xml", game_app_fixture::user_config_with("full_screen=\"false\""));
+        write_program_file("config/config.cfg.xml", "<root><debug show_load_progress=\"false\"/></root>");
+    }
+
+    std::string profiles() const { return program_file("profiles"); }
+
+    // The files a first run leaves: two players, Ann the last one in with a saved adventure and
+    // its running score in the table, and the settings and loader state of the program.
+    Files play_first_run()
+    {
+        {
+            GameRun run(profiles());
+            UserList& users = run.session().users();
+            users.save_user(users.create_user("Bob"));
+            const boost::shared_ptr<User> ann = users.create_user("Ann");
+            ann->flags.insert("first_screen");
+            run.session().set_current_user(ann);
+            users.set_last_user("Ann");
+            run.session().play_adventure();
+            run.app.run_until([] { return false; }, 20);
+            run.session().save();
+        }
+        Files files;
+        for (const char* folder : {"bin/profiles", "user"})
+            for (const auto& entry : fs::recursive_directory_iterator(dir_.file(folder)))
+                if (entry.is_regular_file())
+                    files[fs::relative(entry.path(), dir_.path()).string()] = test_support::read_file(entry.path());
+        return files;
+    }
+
+    // The folders as the first run left them, with `file` replaced by these bytes.
+    void lay_out(const Files& files, const std::string& file, const std::string& bytes)
+    {
+        for (const char* folder : {"bin/profiles", "user"})
+            fs::remove_all(dir_.file(folder));
+        for (const auto& [name, held] : files) {
+            fs::create_directories(fs::path(dir_.file(name)).parent_path());
+            test_support::write_file(dir_.file(name), name == file ? bytes : held);
+        }
+    }
+
+    static int count(const std::string& text, const std::string& line)
+    {
+        int found = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++found;
+        return found;
+    }
+};
+
+class DamagedSavedFiles : public SavedFilesTest, public ::testing::WithParamInterface<FileKind> {};
+
+TEST_P(DamagedSavedFiles, TheGameGoesOnTellsThePlayerOnceAndKeepsTheRest)
+{
+    const FileKind& kind = GetParam();
+    const Files first = play_first_run();
+    ASSERT_TRUE(first.count(kind.file)) << kind.file;
+    for (const auto& [name, bytes] : first)
+        ASSERT_FALSE(bytes.empty()) << name;
+
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const std::string damaged = damage.apply(first.at(kind.file));
+        lay_out(first, kind.file, damaged);
+        {
+            DefaultLogCapture log;
+            GameRun run(profiles());
+            // Ann comes in by herself, unless the damaged file was the one that names her: then the
+            // list of players stays on top, and still holds both.
+            int shown = 0;
+            if (!run.run_until([&] { return run.top_as<MessageScreen>() || run.top_as<MainMenuScreen>(); }, 1000)) {
+                ASSERT_NE(run.top_as<SelectUserScreen>(), nullptr) << log.text();
+                ASSERT_EQ(run.session().current_user(), nullptr);
+                ASSERT_EQ(run.session().users().names(), (std::set<std::string>{"Ann", "Bob"}));
+                run.session().set_current_user(run.session().users().load_user("Ann"));
+                run.top_as<SelectUserScreen>()->on_activated();
+                ASSERT_TRUE(run.run_until([&] { return !run.top_as<SelectUserScreen>(); }));
+            }
+            shown += run.close_messages();
+            ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() != nullptr; })) << log.text();
+            ASSERT_NE(run.session().current_user(), nullptr);
+            EXPECT_EQ(run.session().current_user()->name, "Ann");
+
+            if (kind.read_on == ReadOn::continue_game) {
+                run.session().play_adventure();
+                auto* question = run.settled_top<NewOrContinueGameScreen>();
+                ASSERT_NE(question, nullptr);
+                question->on_continue_game();
+                // The game cannot be continued: the menu stays, and says why.
+                ASSERT_TRUE(run.run_until([&] { return run.top_as<MessageScreen>() != nullptr; })) << log.text();
+                EXPECT_EQ(run.session().game(), nullptr);
+                shown += run.close_messages();
+            } else if (kind.read_on == ReadOn::high_scores) {
+                run.visit_high_scores();
+                shown += run.close_messages();
+            }
+            EXPECT_EQ(shown, 1) << log.text();
+
+            // The menu once more, through the high-score screen: nothing more is told.
+            run.visit_high_scores();
+            EXPECT_EQ(run.close_messages(), 0);
+            EXPECT_EQ(count(log.text(), told_damaged), 1) << log.text();
+        }
+
+        // The damaged bytes are kept beside, and nothing else was set aside or lost.
+        EXPECT_EQ(test_support::read_file(dir_.file(kind.file) + ".bad"), damaged);
+        for (const auto& [name, bytes] : first) {
+            if (name == kind.file)
+                continue;
+            EXPECT_TRUE(fs::exists(dir_.file(name))) << name;
+            EXPECT_FALSE(fs::exists(dir_.file(name) + ".bad")) << name;
+        }
+        UserList users(profiles());
+        EXPECT_EQ(users.names(), (std::set<std::string>{"Ann", "Bob"}));
+        const boost::shared_ptr<User> ann = users.load_user("Ann");
+        ASSERT_NE(ann, nullptr);
+        if (kind.file != std::string("bin/profiles/1/user.dat")) {
+            EXPECT_TRUE(ann->flags.count("first_screen"));
+        }
+        if (kind.read_on != ReadOn::continue_game) {
+            EXPECT_EQ(test_support::read_file(dir_.file("bin/profiles/1/adventure.game")),
+                      first.at("bin/profiles/1/adventure.game"));
+        }
+        if (kind.read_on != ReadOn::high_scores) {
+            EXPECT_EQ(test_support::read_file(dir_.file("bin/profiles/adventure.hs")),
+                      first.at("bin/profiles/adventure.hs"));
+        }
+    }
+}
+
+// A player whose files cannot be written (a full or read-only disk; here folders stand where the
+// files are written first) is told once a run however often saving fails, and the files written
+// before stay as they were.
+TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOnceAndLosesNothing)
+{
+    const Files first = play_first_run();
+    lay_out(first, "", "");
+    for (const char* file : {"user.dat", "adventure.game"})
+        fs::create_directories(dir_.file("bin/profiles/1/" + std::string(file) + ".tmp"));
+    {
+        DefaultLogCapture log;
+        GameRun run(profiles());
+        ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); }));
+        EXPECT_EQ(run.close_messages(), 0) << log.text();
+        ASSERT_TRUE(run.session().slots()->load("adventure"));
+        for (int visit = 0; visit < 2; ++visit) {
+            run.session().save();
+            run.visit_high_scores();
+            EXPECT_EQ(run.close_messages(), visit == 0 ? 1 : 0) << visit << "\n" << log.text();
+        }
+        EXPECT_EQ(count(log.text(), told_unwritten), 1) << log.text();
+        EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
+    }
+    for (const char* file : {"bin/profiles/1/user.dat", "bin/profiles/1/adventure.game"})
+        EXPECT_EQ(test_support::read_file(dir_.file(file)), first.at(file)) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, DamagedSavedFiles, ::testing::ValuesIn(file_kinds),
+                         [](const ::testing::TestParamInfo<FileKind>& info) { return info.param.name; });
+
+}  // namespace
