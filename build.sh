@@ -2,7 +2,8 @@
 # One entry point for players, developers and CI:
 #   ./build.sh run    install what is missing, build, start the game
 #   ./build.sh test   install what is missing, build, run every test
-#   ./build.sh build  install what is missing and build only
+#   ./build.sh build  install what is missing and build only (./build.sh build TARGET... builds
+#                     only those targets)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -37,6 +38,10 @@ install_missing() {
 
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 BUILD_DIR=${BUILD_DIR:-build}
+HANG_LIMIT=1800
+
+# Clean clones in other folders share what ccache holds: it keys on paths relative to the checkout.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
 configure_and_build() {
   local dir=$1; shift
@@ -50,16 +55,21 @@ cmd=${1:-run}
 install_missing
 case "$cmd" in
   build)
-    TARGETS=(all); configure_and_build "$BUILD_DIR" ;;
+    shift || true
+    TARGETS=("${@:-all}"); configure_and_build "$BUILD_DIR" ;;
   run)
-    TARGETS=(petalines); configure_and_build "$BUILD_DIR"
+    # The game and its data set laid out beside it.
+    TARGETS=(petalines data_layout); configure_and_build "$BUILD_DIR"
     shift || true
     exec "$BUILD_DIR/bin/petalines" "$@" ;;
   test)
     TARGETS=(all); configure_and_build "$BUILD_DIR"
-    # Every test runs headless; the few that need a real X server start a private Xvfb.
+    # Every test runs headless; the few that need a real X server start a private Xvfb. Each test
+    # program is one CTest entry, whole in one process; a failing case shows its name and output.
+    # The time limit only ends a program that hangs: no program comes near it, however busy the
+    # machine.
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+    (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" --timeout "$HANG_LIMIT")
     # The readers of untrusted files run once more under AddressSanitizer; built with clang, also
     # under UndefinedBehaviorSanitizer, and every fuzz target runs a bounded number of new inputs.
     TARGETS=(robustness_tests)
@@ -72,11 +82,11 @@ case "$cmd" in
       configure_and_build "${BUILD_DIR}-asan" -DPETALINES_SANITIZE=address
     fi
     (cd "${BUILD_DIR}-asan" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-      ctest --output-on-failure -j "$JOBS" -L robustness --timeout 600)
+      ctest --output-on-failure -j "$JOBS" -L robustness --timeout "$HANG_LIMIT")
     # Code shared between threads runs once more under ThreadSanitizer; any report fails the test.
     TARGETS=(thread_tests); configure_and_build "${BUILD_DIR}-tsan" -DPETALINES_SANITIZE=thread
     (cd "${BUILD_DIR}-tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-      ctest --output-on-failure -j "$JOBS" -L threads --timeout 600)
+      ctest --output-on-failure -j "$JOBS" -L threads --timeout "$HANG_LIMIT")
     ;;
   *) echo "usage: $0 [run|test|build]" >&2; exit 2 ;;
 esac

@@ -1,9 +1,12 @@
 #pragma once
-// Makes a folder the current folder for the guard's life: the data set's tests read their files by
-// the relative names the program uses.
+// Where the data set's tests find it: the source tree, and a folder made the current folder for a
+// guard's life, since the tests read the files by the relative names the program uses.
 #include <filesystem>
 
 namespace data_test {
+
+// The source tree, where the shipped data set lies.
+inline const std::filesystem::path kSource = PETALINES_SOURCE_DIR;
 
 class CurrentFolder {
 public:

@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSource = PETALINES_SOURCE_DIR;
+using data_test::kSource;
 
 struct Resource {
     std::string kind, id, path, group;

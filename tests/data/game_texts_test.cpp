@@ -22,7 +22,7 @@ namespace {
 using namespace velto::petalines;
 using data_test::CurrentFolder;
 
-const std::filesystem::path kSource = PETALINES_SOURCE_DIR;
+using data_test::kSource;
 
 // Fixed keys the game reads, with the placeholders it replaces in them. Some keys keep the
 // spelling the code looks up ("time_sutvival", "bouquets_buers_...", "butterflyes").

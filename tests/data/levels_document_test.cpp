@@ -36,7 +36,7 @@ namespace xml = velto::kit::xml;
 using namespace velto::petalines;
 using data_test::CurrentFolder;
 
-const fs::path kSource = PETALINES_SOURCE_DIR;
+using data_test::kSource;
 const char* const kAdventure = "root/adventure";
 const char* const kSurvival = "root/survival";
 
@@ -79,7 +79,7 @@ protected:
     }
 };
 
-std::string where(const LevelDesc& level) { return level.location + "[" + std::to_string(level.index) + "]"; }
+std::string level_place(const LevelDesc& level) { return level.location + "[" + std::to_string(level.index) + "]"; }
 
 const xml::Node& child(const xml::NodeList& roots, const std::string& path)
 {
@@ -143,7 +143,7 @@ TEST_F(LevelsDocument, NumberListsAndAttributesAreWellFormed)
 TEST_F(LevelsDocument, EveryLevelHasAValidBoardInTheWindow)
 {
     for (const LevelDesc* level : all_levels()) {
-        SCOPED_TRACE(where(*level));
+        SCOPED_TRACE(level_place(*level));
         const BoardDesc& board = level->board;
         ASSERT_GE(board.width, 2);
         ASSERT_GE(board.height, 2);
@@ -246,7 +246,7 @@ TEST_F(LevelsDocument, FairyBondsLieWhereTheFairyExpectsThem)
     for (const LevelDesc* level : all_levels()) {
         if (level->mode != "fairy")
             continue;
-        SCOPED_TRACE(where(*level));
+        SCOPED_TRACE(level_place(*level));
         ++fairy_levels;
         std::set<std::pair<int, int>> bonds;
         for (int y = 0; y < level->board.height; ++y)
@@ -265,7 +265,7 @@ TEST_F(LevelsDocument, PuzzlesDealExactlyTheirPicture)
     for (const LevelDesc* level : all_levels()) {
         if (level->mode != "puzzle")
             continue;
-        SCOPED_TRACE(where(*level));
+        SCOPED_TRACE(level_place(*level));
         ++puzzles;
         const BoardDesc& map = level->puzzle_map;
         ASSERT_EQ(map.width, level->board.width);
@@ -289,7 +289,7 @@ TEST_F(LevelsDocument, PuzzlesDealExactlyTheirPicture)
 TEST_F(LevelsDocument, GoalsAndLimitsArePlayable)
 {
     for (const LevelDesc* level : all_levels()) {
-        SCOPED_TRACE(where(*level));
+        SCOPED_TRACE(level_place(*level));
         EXPECT_GE(level->turns_to_ill, 1) << "at 0 every flower falls ill at its first move";
         EXPECT_GE(level->dead_limit, 1) << "a limit of 0 is reached before the first move";
         EXPECT_GE(level->dec_turns, 0);
@@ -333,7 +333,7 @@ TEST_F(LevelsDocument, DifficultyNeverFallsWithinALocationNorAlongTheMap)
         const LevelDesc* previous = nullptr;
         std::map<std::string, const LevelDesc*> previous_of_kind;
         for (const LevelDesc& level : location.levels) {
-            SCOPED_TRACE(where(level));
+            SCOPED_TRACE(level_place(level));
             if (level.mode == "puzzle") {
                 // Larger pictures are harder.
                 if (const LevelDesc* before = previous_of_kind[level.mode]) {

@@ -18,8 +18,6 @@
 
 namespace data_test {
 
-inline const std::filesystem::path kSource = PETALINES_SOURCE_DIR;
-
 class ShippedSkin {
 public:
     explicit ShippedSkin(const std::string& lang) : here_(kSource)

@@ -34,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSource = PETALINES_SOURCE_DIR;
+using data_test::kSource;
 
 using data_test::CurrentFolder;
 

@@ -1,5 +1,6 @@
 #include "g/collectors.h"
 #include "g/samplers.h"
+#include "pixel_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr uint32_t W = 65536;
 
-uint32_t rgb565(uint32_t r, uint32_t g, uint32_t b) { return r << 11 | g << 5 | b; }
+using pixel_reference::rgb565;
 
 template <class T, class C>
 uint32_t result(C& c)

@@ -1,5 +1,7 @@
 #include "g/op_alpha_k.h"
 
+#include "pixel_reference.h"
+
 #include "g/image_context.h"
 #include "g/image_row.h"
 #include "velto/exception.h"
@@ -15,15 +17,8 @@ using namespace velto::g;
 
 namespace {
 
-std::unique_ptr<ImageRow> image(int type, int w, int h, const std::vector<uint32_t>& values, Palette* palette = nullptr)
-{
-    auto img = std::make_unique<ImageRow>();
-    img->set_format(w, h, palette ? PelFmt(type, palette) : PelFmt(type));
-    const int bytes = bytes_per_pixel(type);
-    for (int i = 0; i < w * h; ++i)
-        std::memcpy(img->pixels() + i * bytes, &values[std::size_t(i)], std::size_t(bytes));
-    return img;
-}
+using pixel_reference::image;
+using pixel_reference::rgb565;
 
 uint32_t raw(ImageRow& img, int i)
 {
@@ -47,8 +42,6 @@ void blend(Image& dst, Image& src, uint32_t k, int x = 0, int y = 0, const Rect*
     op->source_rect = &source_rect;
     dst.visit(*op);
 }
-
-uint32_t rgb565(uint32_t r, uint32_t g, uint32_t b) { return r << 11 | g << 5 | b; }
 
 }  // namespace
 

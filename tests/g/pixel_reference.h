@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -169,5 +171,20 @@ inline std::vector<uint32_t> sample_values(int type, int count)
     }
     return out;
 }
+
+// A memory image of the given type with pixel values row by row.
+inline std::unique_ptr<velto::g::ImageRow> image(int type, int w, int h, const std::vector<uint32_t>& values,
+                                                 velto::g::Palette* palette = nullptr)
+{
+    auto img = std::make_unique<velto::g::ImageRow>();
+    img->set_format(w, h, palette ? velto::g::PelFmt(type, palette) : velto::g::PelFmt(type));
+    const int bytes = velto::g::bytes_per_pixel(type);
+    for (int i = 0; i < w * h; ++i)
+        std::memcpy(img->pixels() + i * bytes, &values[std::size_t(i)], std::size_t(bytes));
+    return img;
+}
+
+// A 5-6-5 pixel of the channels.
+inline uint32_t rgb565(uint32_t r, uint32_t g, uint32_t b) { return r << 11 | g << 5 | b; }
 
 }  // namespace pixel_reference

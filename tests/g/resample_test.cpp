@@ -1,5 +1,7 @@
 #include "g/resample.h"
 
+#include "pixel_reference.h"
+
 #include "g/image_row.h"
 #include "velto/exception.h"
 
@@ -12,16 +14,7 @@ using namespace velto::g;
 
 namespace {
 
-// A memory image of the given type with pixel values row by row.
-std::unique_ptr<ImageRow> image(int type, int w, int h, const std::vector<uint32_t>& values)
-{
-    auto img = std::make_unique<ImageRow>();
-    img->set_format(w, h, PelFmt(type));
-    const int bytes = bytes_per_pixel(type);
-    for (int i = 0; i < w * h; ++i)
-        std::memcpy(img->pixels() + i * bytes, &values[std::size_t(i)], std::size_t(bytes));
-    return img;
-}
+using pixel_reference::image;
 
 std::vector<uint32_t> values(Image& img)
 {

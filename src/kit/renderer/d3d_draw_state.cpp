@@ -16,8 +16,6 @@ namespace {
 
 using namespace d3d_states;
 
-bool is_power_of_two(int v) { return v > 0 && (v & (v - 1)) == 0; }
-
 }  // namespace
 
 void SetLinearFilter(Device* device, bool linear)

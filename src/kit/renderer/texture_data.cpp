@@ -6,6 +6,7 @@
 #include "g/pel_fmt.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_interface.h"
+#include "kit/renderer/detail/d3d_states.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,7 @@ namespace Kit {
 
 namespace {
 
-bool is_power_of_two(int v) { return v > 0 && (v & (v - 1)) == 0; }
+using d3d_states::is_power_of_two;
 
 int next_power_of_two(int v)
 {

@@ -23,7 +23,7 @@
 namespace velto::petalines {
 
 namespace {
-const std::string root = "root/highscores";
+const std::string highscores_root = "root/highscores";
 const std::string adventure = "adventure";
 const std::string survival = "survival";
 }  // namespace
@@ -68,7 +68,8 @@ void HighScoresScreen::_Impl_::build_icons(kit::Control* parent)
         for (int i = 0; i < rows.size(); ++i, y += row_step.y) {
             if (!rows.at(i).in_game)
                 continue;
-            auto image = boost::dynamic_pointer_cast<Kit::MemoryImage>(kit::skin()->image(root + "/in_game"));
+            auto image = boost::dynamic_pointer_cast<Kit::MemoryImage>(
+                kit::skin()->image(highscores_root + "/in_game"));
             auto icon = std::make_unique<kit::StaticImage>(parent);
             icon->set_image(image);
             const int width = image ? image->GetWidth() : 0;
@@ -113,30 +114,33 @@ void HighScoresScreen::_Impl_::draw_table(Kit::Graphics* g, const std::string& t
 }
 
 HighScoresScreen::HighScoresScreen(MenuApp& app, const std::string& mode, int place, int score)
-    : BasicScreen(&app.screen_system(), root), impl_(std::make_unique<_Impl_>(app, mode, place, score))
+    : BasicScreen(&app.screen_system(), highscores_root), impl_(std::make_unique<_Impl_>(app, mode, place, score))
 {
     _Impl_& d = *impl_;
-    d.ok = std::make_unique<kit::StringPushButton>(control(), root + "/ok", "root/button/normal", "root/buttons/ok");
+    d.ok = std::make_unique<kit::StringPushButton>(control(), highscores_root + "/ok", "root/button/normal",
+                                                   "root/buttons/ok");
     kit::Skin& s = *kit::skin();
-    d.right_side_x_offset = s.int_value(root + "/first_line", "right_side_x_offset");
+    d.right_side_x_offset = s.int_value(highscores_root + "/first_line", "right_side_x_offset");
     d.push_effect = app.create_fader_effect(*this, 0.5f);
-    d.font = s.font(root + "/font");
-    d.line_color = s.color(root + "/line");
-    d.selected_color = s.color(root + "/selected_line");
-    d.first_line = s.position(root + "/first_line");
-    d.out_line = s.position(root + "/out_line");
-    d.out_line_text = s.text(root + "/@out_line");
-    d.row_step = s.offset(root + "/first_line");
+    d.font = s.font(highscores_root + "/font");
+    d.line_color = s.color(highscores_root + "/line");
+    d.selected_color = s.color(highscores_root + "/selected_line");
+    d.first_line = s.position(highscores_root + "/first_line");
+    d.out_line = s.position(highscores_root + "/out_line");
+    d.out_line_text = s.text(highscores_root + "/@out_line");
+    d.row_step = s.offset(highscores_root + "/first_line");
     d.ok->set_on_click(boost::bind(&HighScoresScreen::close, this));
 
-    set_up_header(d.adventure_header, "root/header/font", "root/headers/@adventure_header", root + "/adventure_header");
-    set_up_header(d.survival_header, "root/header/font", "root/headers/@survival_header", root + "/survival_header");
+    set_up_header(d.adventure_header, "root/header/font", "root/headers/@adventure_header",
+                  highscores_root + "/adventure_header");
+    set_up_header(d.survival_header, "root/header/font", "root/headers/@survival_header",
+                  highscores_root + "/survival_header");
     log_line(game_log(), "HighScoresScreen Constructed") << std::endl;
 }
 
 HighScoresScreen::~HighScoresScreen() = default;
 
-// The icons join the root control here, before it is drawn: adding children while the control's
+// The icons join the highscores_root control here, before it is drawn: adding children while the control's
 // children are being drawn would change the list being walked.
 void HighScoresScreen::on_activated()
 {

@@ -4,6 +4,7 @@
 #include "petalines/app/game_log.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/levels/level_stat.h"
+#include "petalines/screens/detail/screen_skin.h"
 #include "petalines/screens/stat_texts.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
@@ -17,9 +18,8 @@ namespace velto::petalines {
 namespace {
 
 const std::string stat_path = "root/level_stat";
-const Kit::Color white(255, 255, 255);
-
-velto::kit::Skin& current_skin() { return *velto::kit::skin(); }
+using detail::current_skin;
+using detail::white;
 
 }  // namespace
 

@@ -16,7 +16,7 @@ namespace velto::petalines {
 
 namespace {
 
-boost::shared_ptr<velto::kit::DefaultLogoScreen>& holder()
+boost::shared_ptr<velto::kit::DefaultLogoScreen>& logo_holder()
 {
     static boost::shared_ptr<velto::kit::DefaultLogoScreen> screen;
     return screen;
@@ -31,7 +31,7 @@ void start_logo_screen(StartSession& session)
     screen->set_finished_callback(boost::bind(&on_logo_finished, boost::ref(session)));
     if (velto::screens::ScreenSystem* screens = session.app.screen_system())
         screens->push(screen);
-    holder() = screen;
+    logo_holder() = screen;
 }
 
 void on_logo_finished(StartSession& session)
@@ -48,9 +48,9 @@ void on_logo_finished(StartSession& session)
 void destroy_logo_screen()
 {
     log_line(game_log(), "destroy_logo_screen") << std::endl;
-    holder().reset();
+    logo_holder().reset();
 }
 
-const boost::shared_ptr<velto::kit::DefaultLogoScreen>& logo_screen_holder() { return holder(); }
+const boost::shared_ptr<velto::kit::DefaultLogoScreen>& logo_screen_holder() { return logo_holder(); }
 
 }  // namespace velto::petalines

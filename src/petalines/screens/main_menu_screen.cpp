@@ -31,7 +31,7 @@ namespace velto::petalines {
 
 namespace {
 
-const std::string root = "root/main_menu";
+const std::string main_menu_root = "root/main_menu";
 
 Kit::WidgetManager* widget_manager(kit::BasicScreen& screen)
 {
@@ -91,9 +91,9 @@ struct MainMenuScreen::_Impl_ {
     }
     std::unique_ptr<kit::StringPushButton> menu_button(const std::string& name, void (MainMenuScreen::*handler)())
     {
-        auto button = std::make_unique<kit::StringPushButton>(screen.control(), root + "/" + name, "root/button/menu",
-                                                              "root/buttons/" + name);
-        button->apply_skin_position(root + "/" + name);
+        auto button = std::make_unique<kit::StringPushButton>(screen.control(), main_menu_root + "/" + name,
+                                                              "root/button/menu", "root/buttons/" + name);
+        button->apply_skin_position(main_menu_root + "/" + name);
         button->set_on_click(boost::bind(handler, &screen));
         return button;
     }
@@ -113,7 +113,7 @@ struct MainMenuScreen::_Impl_ {
 };
 
 MainMenuScreen::MainMenuScreen(MenuSession& session)
-    : BasicScreen(&session.app().screen_system(), root), impl_(std::make_unique<_Impl_>(*this, session))
+    : BasicScreen(&session.app().screen_system(), main_menu_root), impl_(std::make_unique<_Impl_>(*this, session))
 {
     _Impl_& d = *impl_;
     kit::Skin& s = *kit::skin();
@@ -124,7 +124,7 @@ MainMenuScreen::MainMenuScreen(MenuSession& session)
     d.exit = d.menu_button("exit", &MainMenuScreen::on_exit);
 
     // Labelled with the logged-in player's name on activation.
-    d.logoff = std::make_unique<kit::StringPushButton>(control(), root + "/logoff", "root/button/menu",
+    d.logoff = std::make_unique<kit::StringPushButton>(control(), main_menu_root + "/logoff", "root/button/menu",
                                                        "root/buttons/menu_logoff");
     const Kit::FontPtr logoff_font = s.font("root/logoff_string/font");
     d.logoff->set_font(logoff_font);
@@ -135,20 +135,21 @@ MainMenuScreen::MainMenuScreen(MenuSession& session)
 
     d.publisher_line = std::make_unique<kit::StaticString>(control());
     d.publisher_line->set_font(s.font("root/tooltips/buyer_baloon/font"));
-    d.publisher_line->set_text(s.text(root + "/@publisher_text"));
+    d.publisher_line->set_text(s.text(main_menu_root + "/@publisher_text"));
     d.publisher_line->set_color(Kit::Color(255, 255, 255, 255));
     d.publisher_line->set_dimensions(d.publisher_line->get_text_dimensions());
-    d.publisher_line->apply_skin_position(root + "/publisher_text");
+    d.publisher_line->apply_skin_position(main_menu_root + "/publisher_text");
 
-    d.publisher = std::make_unique<kit::ImagePushButton>(control(), root + "/publisher", kit::lang_property_manager_id);
-    if (const Kit::ImagePtr normal = s.find_image(root + "/publisher/normal"))
+    d.publisher = std::make_unique<kit::ImagePushButton>(control(), main_menu_root + "/publisher",
+                                                         kit::lang_property_manager_id);
+    if (const Kit::ImagePtr normal = s.find_image(main_menu_root + "/publisher/normal"))
         d.publisher->set_dimensions({normal->GetWidth(), normal->GetHeight()});
-    d.publisher->apply_skin_position(root + "/publisher");
+    d.publisher->apply_skin_position(main_menu_root + "/publisher");
     d.publisher->set_on_click(boost::bind(&MainMenuScreen::on_publisher, this));
 
-    d.title.set_image(boost::dynamic_pointer_cast<Kit::MemoryImage>(s.image(root + "/title")));
+    d.title.set_image(boost::dynamic_pointer_cast<Kit::MemoryImage>(s.image(main_menu_root + "/title")));
     d.title.set_dimensions(d.title.get_image_dimensions());
-    d.title.set_position(s.position(root + "/title"));
+    d.title.set_position(s.position(main_menu_root + "/title"));
 
     d.cursor_trail = session.app().create_cursor_trail();
 
@@ -180,7 +181,7 @@ void MainMenuScreen::on_activated()
 
     if (d.cursor_trail) {
         d.cursor_trail->clear();
-        // The root control has its size once its background is loaded.
+        // The main_menu_root control has its size once its background is loaded.
         d.cursor_trail->control().set_dimensions(control_dimensions());
         control()->add_child(&d.cursor_trail->control());
     }
@@ -197,7 +198,7 @@ void MainMenuScreen::on_activated()
         WPlaceholderMap placeholders;
         set_placeholder(placeholders, L"%name%", Kit::StringToWString(user->name));
         d.logoff->set_label(kit::skin()->format_text("root/buttons/menu_logoff/@label", placeholders));
-        d.logoff->apply_skin_position(root + "/logoff");
+        d.logoff->apply_skin_position(main_menu_root + "/logoff");
         _Impl_::cover(*d.hand_areas[5], *d.logoff);
     } else {
         log_line(game_log(), "push SelectUserScreen") << std::endl;

@@ -10,7 +10,7 @@ namespace velto::petalines {
 
 namespace {
 
-boost::shared_ptr<velto::screens::Screen>& holder()
+boost::shared_ptr<velto::screens::Screen>& started_main_menu()
 {
     static boost::shared_ptr<velto::screens::Screen> screen;
     return screen;
@@ -21,18 +21,19 @@ boost::shared_ptr<velto::screens::Screen>& holder()
 void start_main_menu(StartSession& session)
 {
     log_line(game_log(), "start_main_menu") << std::endl;
-    holder() = session.make_main_menu ? session.make_main_menu() : boost::shared_ptr<velto::screens::Screen>();
-    if (holder())
+    started_main_menu() = session.make_main_menu ? session.make_main_menu()
+                                                 : boost::shared_ptr<velto::screens::Screen>();
+    if (started_main_menu())
         if (velto::screens::ScreenSystem* screens = session.app.screen_system())
-            screens->push(holder());
+            screens->push(started_main_menu());
 }
 
 void destroy_main_menu()
 {
     log_line(game_log(), "destroy_main_menu") << std::endl;
-    holder().reset();
+    started_main_menu().reset();
 }
 
-const boost::shared_ptr<velto::screens::Screen>& main_menu_holder() { return holder(); }
+const boost::shared_ptr<velto::screens::Screen>& main_menu_holder() { return started_main_menu(); }
 
 }  // namespace velto::petalines

@@ -14,7 +14,7 @@
 namespace velto::petalines {
 
 namespace {
-const std::string root = "root/menu_exit";
+const std::string menu_exit_root = "root/menu_exit";
 }
 
 struct MenuExitScreen::_Impl_ {
@@ -28,17 +28,17 @@ struct MenuExitScreen::_Impl_ {
 };
 
 MenuExitScreen::MenuExitScreen(MenuApp& app, boost::function<void()> on_log_off)
-    : BasicScreen(&app.screen_system(), root), impl_(std::make_unique<_Impl_>(app, std::move(on_log_off)))
+    : BasicScreen(&app.screen_system(), menu_exit_root), impl_(std::make_unique<_Impl_>(app, std::move(on_log_off)))
 {
     _Impl_& d = *impl_;
-    d.exit = make_centred_button(control(), root + "/exit", "root/buttons/exit_menu");
-    d.logoff = make_centred_button(control(), root + "/logoff", "root/buttons/logoff");
-    d.cancel = make_centred_button(control(), root + "/cancel", "root/buttons/cancel");
+    d.exit = make_centred_button(control(), menu_exit_root + "/exit", "root/buttons/exit_menu");
+    d.logoff = make_centred_button(control(), menu_exit_root + "/logoff", "root/buttons/logoff");
+    d.cancel = make_centred_button(control(), menu_exit_root + "/cancel", "root/buttons/cancel");
     d.exit->set_on_click(boost::bind(&MenuExitScreen::on_exit, this));
     d.logoff->set_on_click(boost::bind(&MenuExitScreen::on_logoff, this));
     d.cancel->set_on_click(boost::bind(&MenuExitScreen::on_cancel, this));
 
-    d.question = make_centred_text(control(), root + "/text");
+    d.question = make_centred_text(control(), menu_exit_root + "/text");
 
     d.fader = app.create_fader_effect(*this, 0.25f);
     log_line(game_log(), "MenuExitScreen Constructed") << std::endl;

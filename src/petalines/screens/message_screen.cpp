@@ -17,7 +17,7 @@
 namespace velto::petalines {
 
 namespace {
-const std::string root = "root/message_screen";
+const std::string message_root = "root/message_screen";
 }
 
 struct MessageScreen::_Impl_ {
@@ -34,12 +34,13 @@ struct MessageScreen::_Impl_ {
 };
 
 MessageScreen::MessageScreen(MenuApp& app, ButtonSet buttons, const std::wstring& text, ResultCallback on_result)
-    : BasicScreen(&app.screen_system(), root), impl_(std::make_unique<_Impl_>(app, std::move(on_result), buttons))
+    : BasicScreen(&app.screen_system(), message_root),
+      impl_(std::make_unique<_Impl_>(app, std::move(on_result), buttons))
 {
     _Impl_& d = *impl_;
     const auto make_button = [&](const std::string& name, const std::string& label, ButtonType type) {
-        auto button = std::make_unique<kit::StringPushButton>(control(), root + "/" + name, "root/button/normal",
-                                                              "root/buttons/" + label);
+        auto button = std::make_unique<kit::StringPushButton>(control(), message_root + "/" + name,
+                                                              "root/button/normal", "root/buttons/" + label);
         button->hide();
         button->set_on_click(boost::bind(&MessageScreen::on_button, this, type));
         return button;
@@ -49,12 +50,12 @@ MessageScreen::MessageScreen(MenuApp& app, ButtonSet buttons, const std::wstring
     d.no = make_button("no", "no", ButtonType::no);
 
     kit::Skin& s = *kit::skin();
-    const math::Point2<int> place = s.position(root + "/text");
-    const math::Dimensions2<int> area = s.dimensions(root + "/text");
-    d.text.set_font(s.font(root + "/font"));
+    const math::Point2<int> place = s.position(message_root + "/text");
+    const math::Dimensions2<int> area = s.dimensions(message_root + "/text");
+    d.text.set_font(s.font(message_root + "/font"));
     d.text.set_position(place);
     d.text.set_dimensions(area);
-    d.text.set_color(s.color(root + "/text"));
+    d.text.set_color(s.color(message_root + "/text"));
     d.text.set_text(text);
     d.text.fit_to_text();
     const math::Dimensions2<int> block = d.text.get_dimensions();

@@ -17,7 +17,7 @@
 namespace velto::petalines {
 
 namespace {
-const std::string root = "root/new_or_continue_game";
+const std::string new_or_continue_root = "root/new_or_continue_game";
 }
 
 struct NewOrContinueGameScreen::_Impl_ {
@@ -34,16 +34,18 @@ struct NewOrContinueGameScreen::_Impl_ {
 };
 
 NewOrContinueGameScreen::NewOrContinueGameScreen(MenuApp& app, ResultCallback on_result)
-    : BasicScreen(&app.screen_system(), root), impl_(std::make_unique<_Impl_>(app, std::move(on_result)))
+    : BasicScreen(&app.screen_system(), new_or_continue_root),
+      impl_(std::make_unique<_Impl_>(app, std::move(on_result)))
 {
     _Impl_& d = *impl_;
-    d.new_game = make_centred_button(control(), root + "/new_game", "root/buttons/new_game");
-    d.continue_game = make_centred_button(control(), root + "/continue_game", "root/buttons/continue_game");
-    d.back = make_centred_button(control(), root + "/return", "root/buttons/return");
+    d.new_game = make_centred_button(control(), new_or_continue_root + "/new_game", "root/buttons/new_game");
+    d.continue_game = make_centred_button(control(), new_or_continue_root + "/continue_game",
+                                          "root/buttons/continue_game");
+    d.back = make_centred_button(control(), new_or_continue_root + "/return", "root/buttons/return");
     d.new_game->set_on_click(boost::bind(&NewOrContinueGameScreen::on_new_game, this));
     d.continue_game->set_on_click(boost::bind(&NewOrContinueGameScreen::on_continue_game, this));
     d.back->set_on_click(boost::bind(&NewOrContinueGameScreen::on_return, this));
-    d.explanation = make_centred_text(control(), root + "/text");
+    d.explanation = make_centred_text(control(), new_or_continue_root + "/text");
     d.fader = app.create_fader_effect(*this, 0.25f);
 }
 
@@ -65,7 +67,7 @@ void NewOrContinueGameScreen::on_new_game()
     log_line(game_log(), "NewOrContinueGameScreen::on_new_game") << std::endl;
     _Impl_& d = *impl_;
     d.confirmation = boost::make_shared<MessageScreen>(
-        d.app, MessageScreen::ButtonSet::yes_no, kit::skin()->text(root + "/confirmation"),
+        d.app, MessageScreen::ButtonSet::yes_no, kit::skin()->text(new_or_continue_root + "/confirmation"),
         boost::bind(&NewOrContinueGameScreen::on_confirmation, this, boost::placeholders::_1));
     d.app.screen_system().push_overlay(d.confirmation);
 }

@@ -14,7 +14,7 @@
 namespace velto::petalines {
 
 namespace {
-const std::string root = "root/new_user";
+const std::string new_user_root = "root/new_user";
 }
 
 struct NewUserScreen::_Impl_ {
@@ -30,17 +30,18 @@ struct NewUserScreen::_Impl_ {
 };
 
 NewUserScreen::NewUserScreen(MenuSession& session)
-    : BasicScreen(&session.app().screen_system(), root), impl_(std::make_unique<_Impl_>(session))
+    : BasicScreen(&session.app().screen_system(), new_user_root), impl_(std::make_unique<_Impl_>(session))
 {
     _Impl_& d = *impl_;
-    d.name_box = std::make_unique<kit::EditBox>(control()->get_widget(), root + "/edit");
+    d.name_box = std::make_unique<kit::EditBox>(control()->get_widget(), new_user_root + "/edit");
     d.name_box->set_max_chars(max_name_length);
-    d.ok = std::make_unique<kit::StringPushButton>(control(), root + "/ok", "root/button/normal", "root/buttons/ok");
-    d.cancel = std::make_unique<kit::StringPushButton>(control(), root + "/cancel", "root/button/normal",
+    d.ok = std::make_unique<kit::StringPushButton>(control(), new_user_root + "/ok", "root/button/normal",
+                                                   "root/buttons/ok");
+    d.cancel = std::make_unique<kit::StringPushButton>(control(), new_user_root + "/cancel", "root/button/normal",
                                                        "root/buttons/cancel");
     d.ok->set_on_click(boost::bind(&NewUserScreen::on_ok, this));
     d.cancel->set_on_click(boost::bind(&NewUserScreen::on_cancel, this));
-    set_up_header(d.header, "root/header/font", "root/headers/@enter_new_user_name", root + "/header");
+    set_up_header(d.header, "root/header/font", "root/headers/@enter_new_user_name", new_user_root + "/header");
 }
 
 NewUserScreen::~NewUserScreen() = default;

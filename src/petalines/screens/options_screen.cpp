@@ -3,6 +3,7 @@
 #include "petalines/app/app.h"
 #include "petalines/app/game_log.h"
 #include "petalines/app/options.h"
+#include "petalines/screens/detail/screen_skin.h"
 #include "petalines/users/user.h"
 #include "velto/kit/gui/control.h"
 #include "velto/kit/gui/screen_system.h"
@@ -19,13 +20,12 @@ namespace velto::petalines {
 
 namespace {
 
-const std::string root = "root/options";
-const std::string button_style = "root/button/normal";
+const std::string options_root = "root/options";
+using detail::button_style;
 const std::string labels_font = "root/options/labels/font";
 const std::string test_sound_path = "root/sounds/slider";
-const Kit::Color white(255, 255, 255, 255);
-
-velto::kit::Skin& current_skin() { return *velto::kit::skin(); }
+using detail::current_skin;
+using detail::white;
 
 // A slider's report in whole percent: a hair above the value keeps a whole percent whole.
 int whole_percent(double percent) { return std::clamp(static_cast<int>(percent + 1e-6), 0, 100); }
@@ -33,16 +33,16 @@ int whole_percent(double percent) { return std::clamp(static_cast<int>(percent +
 }  // namespace
 
 OptionsScreen::OptionsScreen(OptionsSession& session)
-    : BasicScreen(nullptr, root),
+    : BasicScreen(nullptr, options_root),
       session_(session),
-      music_slider_(control()->get_widget(), root + "/music_volume"),
-      sound_slider_(control()->get_widget(), root + "/sound_volume"),
-      full_screen_box_(control(), root + "/fullscreen"),
-      acceleration_box_(control(), root + "/acceleration"),
-      custom_cursor_box_(control(), root + "/custom_cursor"),
-      how_to_box_(control(), root + "/show_how_to_screen"),
-      ok_(control(), root + "/ok", button_style, "root/buttons/ok"),
-      cancel_(control(), root + "/cancel", button_style, "root/buttons/cancel"),
+      music_slider_(control()->get_widget(), options_root + "/music_volume"),
+      sound_slider_(control()->get_widget(), options_root + "/sound_volume"),
+      full_screen_box_(control(), options_root + "/fullscreen"),
+      acceleration_box_(control(), options_root + "/acceleration"),
+      custom_cursor_box_(control(), options_root + "/custom_cursor"),
+      how_to_box_(control(), options_root + "/show_how_to_screen"),
+      ok_(control(), options_root + "/ok", button_style, "root/buttons/ok"),
+      cancel_(control(), options_root + "/cancel", button_style, "root/buttons/cancel"),
       push_effect_(this, &session.app(), 0.25f)
 {
     App& app = session_.app();
@@ -68,13 +68,15 @@ OptionsScreen::OptionsScreen(OptionsSession& session)
     music_slider_.set_on_change([this](double percent) { on_music_volume(whole_percent(percent)); });
     sound_slider_.set_on_change([this](double percent) { on_sound_volume(whole_percent(percent)); });
 
-    place_string_label(title_, root + "/title", "root/fonts/headers", "root/options/@title");
-    place_string_label(music_label_, root + "/music_volume_text", labels_font, "root/options/music_volume/@text");
-    place_string_label(sound_label_, root + "/sound_volume_text", labels_font, "root/options/sound_volume/@text");
-    place_text_label(full_screen_label_, root + "/fullscreen_text", "root/options/fullscreen/@text");
-    place_text_label(acceleration_label_, root + "/acc_text", "root/options/acc/@text");
-    place_text_label(custom_cursor_label_, root + "/custom_cursor_text", "root/options/custom_cursor/@text");
-    place_text_label(how_to_label_, root + "/how_to_text", "root/options/how_to/@text");
+    place_string_label(title_, options_root + "/title", "root/fonts/headers", "root/options/@title");
+    place_string_label(music_label_, options_root + "/music_volume_text", labels_font,
+                       "root/options/music_volume/@text");
+    place_string_label(sound_label_, options_root + "/sound_volume_text", labels_font,
+                       "root/options/sound_volume/@text");
+    place_text_label(full_screen_label_, options_root + "/fullscreen_text", "root/options/fullscreen/@text");
+    place_text_label(acceleration_label_, options_root + "/acc_text", "root/options/acc/@text");
+    place_text_label(custom_cursor_label_, options_root + "/custom_cursor_text", "root/options/custom_cursor/@text");
+    place_text_label(how_to_label_, options_root + "/how_to_text", "root/options/how_to/@text");
 
     // Kept and applied, but out of the player's sight.
     how_to_label_.hide();

@@ -9,6 +9,7 @@
 #include "petalines/bonuses/bonus_shop.h"
 #include "petalines/controls/hud/image_with_text_control.h"
 #include "petalines/game/game_stat.h"
+#include "petalines/screens/detail/screen_skin.h"
 #include "petalines/screens/game_services.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/screen_system.h"
@@ -32,17 +33,12 @@ namespace velto::petalines {
 namespace {
 
 const std::string shop_path = "root/shop_screen";
-const Kit::Color white(255, 255, 255);
 const Kit::Color black(0, 0, 0);
 
-velto::kit::Skin& current_skin() { return *velto::kit::skin(); }
+using detail::current_skin;
+using detail::white;
 
-// Centred horizontally on its skin position.
-void center_on_position(velto::kit::Control& button)
-{
-    const math::Point2<int> position = button.get_position();
-    button.set_position({position.x - button.get_dimensions().width / 2, position.y});
-}
+using detail::center_on_position;
 
 void set_text_fitted(velto::kit::StringSpot& spot, const std::wstring& text)
 {

@@ -3,6 +3,7 @@
 #include "kit/app/kit_app_base.h"
 #include "kit/util/string_util.h"
 #include "petalines/app/game_log.h"
+#include "petalines/screens/detail/screen_skin.h"
 #include "petalines/screens/effects/screen_image.h"
 #include "petalines/ui/text_tooltips.h"
 #include "petalines/users/user.h"
@@ -19,17 +20,12 @@ namespace velto::petalines {
 namespace {
 
 const std::string dialog_path = "root/start_location";
-const std::string button_style = "root/button/normal";
+using detail::button_style;
 const std::string page_flag = "dialog_page";
 
-velto::kit::Skin& current_skin() { return *velto::kit::skin(); }
+using detail::current_skin;
 
-// Centred horizontally on its skin position.
-void center_on_position(velto::kit::Control& button)
-{
-    const math::Point2<int> position = button.get_position();
-    button.set_position({position.x - button.get_dimensions().width / 2, position.y});
-}
+using detail::center_on_position;
 
 void set_back(velto::kit::ImageSpot& back, const std::string& path)
 {

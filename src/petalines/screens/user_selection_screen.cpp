@@ -19,7 +19,7 @@
 namespace velto::petalines {
 
 namespace {
-const std::string root = "root/select_user";
+const std::string select_user_root = "root/select_user";
 }
 
 struct SelectUserScreen::_Impl_ {
@@ -76,18 +76,19 @@ void SelectUserScreen::_Impl_::select_last_user()
 }
 
 SelectUserScreen::SelectUserScreen(MenuSession& session, bool auto_login)
-    : BasicScreen(&session.app().screen_system(), root), impl_(std::make_unique<_Impl_>(session, auto_login))
+    : BasicScreen(&session.app().screen_system(), select_user_root),
+      impl_(std::make_unique<_Impl_>(session, auto_login))
 {
     _Impl_& d = *impl_;
-    d.ok = make_centred_button(control(), root + "/ok", "root/buttons/ok");
-    d.new_user = make_centred_button(control(), root + "/new", "root/buttons/new_user");
-    d.remove = make_centred_button(control(), root + "/delete", "root/buttons/delete");
-    d.list = std::make_unique<ListBoxControl>(control()->get_widget(), root + "/list_box");
+    d.ok = make_centred_button(control(), select_user_root + "/ok", "root/buttons/ok");
+    d.new_user = make_centred_button(control(), select_user_root + "/new", "root/buttons/new_user");
+    d.remove = make_centred_button(control(), select_user_root + "/delete", "root/buttons/delete");
+    d.list = std::make_unique<ListBoxControl>(control()->get_widget(), select_user_root + "/list_box");
     d.ok->set_on_click(boost::bind(&SelectUserScreen::on_ok, this));
     d.new_user->set_on_click(boost::bind(&SelectUserScreen::push_new_user_screen, this));
     d.remove->set_on_click(boost::bind(&SelectUserScreen::on_delete, this));
     d.list->set_on_open([this](int) { on_ok(); });
-    set_up_header(d.header, "root/title/font", "root/headers/@select_user", root + "/header");
+    set_up_header(d.header, "root/title/font", "root/headers/@select_user", select_user_root + "/header");
 }
 
 SelectUserScreen::~SelectUserScreen() = default;

@@ -106,7 +106,8 @@ TEST_F(DeveloperTools, FramesPerSecondAreCountedOverASecond)
     EXPECT_EQ(overlay.mFrameCount, 0);
 }
 
-class FakeSounds : public app_test::NullSoundManager {
+// Reports fixed channel and sound counts for the statistics page.
+class CountingSounds : public app_test::NullSoundManager {
 public:
     void GetChannelCounts(int& total, int& free, int& playing) override
     {
@@ -119,7 +120,7 @@ public:
 
 TEST_F(DeveloperTools, StatisticsPage)
 {
-    FakeSounds sounds;
+    CountingSounds sounds;
     app.mSoundManager = &sounds;
     app.mPeakTriangles = 1200;
     app.mPeakRenderStates = 14;

@@ -1,6 +1,7 @@
 // What each Graphics draw hands to its target image: which operation, after which rounding,
 // clipping, scaling and sub-image substitution.
 #include "kit/graphics/graphics.h"
+#include "kit/graphics/memory_image_test_support.h"
 #include "kit/graphics/recording_image.h"
 #include "kit/graphics/transform2d.h"
 
@@ -17,7 +18,7 @@ using kit_test::DrawCall;
 using kit_test::ExpectRect;
 using kit_test::RecordingImage;
 
-const Color kWhite(255, 255, 255, 255);
+using image_test::kWhite;
 
 class GraphicsDraw : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Graphics draws on software images, checked pixel by pixel.
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/graphics/memory_image_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,7 @@ void MakeImage(MemoryImage& image, int width, int height, const std::vector<std:
     image.SetBits(pixels.data(), width, height);
 }
 
-std::vector<std::uint32_t> Pixels(MemoryImage& image)
-{
-    const std::uint32_t* bits = image.GetBits();
-    return std::vector<std::uint32_t>(bits, bits + image.GetWidth() * image.GetHeight());
-}
+using image_test::pixels_of;
 
 TEST(GraphicsPixels, FillsTruncateTheTranslatedPositionWhileImagesAddTheTruncatedTranslation)
 {
@@ -47,7 +44,7 @@ TEST(GraphicsPixels, FillsTruncateTheTranslatedPositionWhileImagesAddTheTruncate
     g.DrawImage(&dot, 1, 1);  // 1 + trunc(-0.6) = 1
     const std::vector<std::uint32_t> expected = {0xFFFF0000, kBlack,     kBlack, kBlack,
                                                  kBlack,     0xFF00FF00, kBlack, kBlack};
-    EXPECT_EQ(Pixels(canvas), expected);
+    EXPECT_EQ(pixels_of(canvas), expected);
 }
 
 TEST(GraphicsPixels, ClipUnderTranslationLimitsFills)
@@ -59,7 +56,7 @@ TEST(GraphicsPixels, ClipUnderTranslationLimitsFills)
     g.ClipRect(1, 1, 3, 3);  // becomes (1, 0, 3, 3)
     g.SetColor(Color(255, 255, 255));
     g.FillRect(-5, -5, 20, 20);
-    const std::vector<std::uint32_t> pixels = Pixels(canvas);
+    const std::vector<std::uint32_t> pixels = pixels_of(canvas);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) {
             const bool inside = x >= 1 && x <= 3 && y <= 2;
@@ -76,7 +73,7 @@ TEST(GraphicsPixels, MirroredDrawCutOnTheLeftShowsTheSourcesRightEndLast)
     Graphics g(&canvas);
     g.DrawImageMirror(&row, -1, 0, Rect(0, 0, 4, 1), true);
     const std::vector<std::uint32_t> expected = {c, b, a, kBlack};
-    EXPECT_EQ(Pixels(canvas), expected);
+    EXPECT_EQ(pixels_of(canvas), expected);
 }
 
 // Source column (or row) that a nine-patch of a 10-pixel source shows at a destination position.
@@ -103,7 +100,7 @@ TEST(GraphicsPixels, NinePatchCornersStayAndEdgesAndCentreRepeat)
     Graphics g(&canvas);
     g.DrawImageBox(Rect(left, top, W, H), &source);
 
-    const std::vector<std::uint32_t> result = Pixels(canvas);
+    const std::vector<std::uint32_t> result = pixels_of(canvas);
     for (int y = 0; y < canvas.GetHeight(); ++y)
         for (int x = 0; x < canvas.GetWidth(); ++x) {
             const bool inside = x >= left && x < left + W && y >= top && y < top + H;
@@ -128,7 +125,7 @@ TEST(GraphicsPixels, StatePoppedAfterDrawingRestoresTranslationAndClip)
     g.PopState();
     g.FillRect(0, 0, 1, 1);  // white at (0, 0)
     const std::vector<std::uint32_t> expected = {0xFFFFFFFF, kBlack, 0xFFFF0000, kBlack};
-    EXPECT_EQ(Pixels(canvas), expected);
+    EXPECT_EQ(pixels_of(canvas), expected);
 }
 
 }  // namespace

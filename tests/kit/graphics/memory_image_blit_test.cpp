@@ -8,9 +8,6 @@ namespace {
 
 using namespace image_test;
 
-const Kit::Color kWhite(255, 255, 255, 255);
-const std::uint32_t A = 0xFFAA0000u, B = 0xFF00BB00u, C = 0xFF0000CCu;
-
 // A canvas whose transparency flags say "opaque", so white blits take the run-length path.
 std::unique_ptr<Kit::MemoryImage> opaque_canvas(int w, int h, std::uint32_t value = 0xFF112233u)
 {

@@ -10,8 +10,6 @@ namespace {
 
 using namespace image_test;
 
-const Kit::Color kWhite(255, 255, 255, 255);
-
 TEST(SoftwareFill, TranslucentFillsOverTransparentAndOpaquePixels)
 {
     struct Case {

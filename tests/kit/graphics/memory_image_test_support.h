@@ -11,6 +11,12 @@ namespace image_test {
 
 typedef std::vector<std::uint32_t> Pixels;
 
+// The drawing colour that leaves the source's pixels as they are.
+inline const Kit::Color kWhite(255, 255, 255, 255);
+
+// Opaque pixels the blit and transform tests move about.
+inline const std::uint32_t A = 0xFFAA0000u, B = 0xFF00BB00u, C = 0xFF0000CCu;
+
 inline std::unique_ptr<Kit::MemoryImage> make_image(int width, int height, const Pixels& pixels)
 {
     auto image = std::make_unique<Kit::MemoryImage>(nullptr);

@@ -14,8 +14,7 @@ namespace {
 using namespace image_test;
 using Kit::Rect;
 
-const Kit::Color kWhite(255, 255, 255, 255);
-const std::uint32_t A = 0xFFAA0000u, B = 0xFF00BB00u, C = 0xFF0000CCu, D = 0xFF445566u;
+const std::uint32_t D = 0xFF445566u;
 
 // Every pixel of image outside `area` still holds `value`.
 void ExpectOutsideUnchanged(Kit::MemoryImage& image, const Rect& area, std::uint32_t value)

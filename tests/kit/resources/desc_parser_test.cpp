@@ -126,7 +126,7 @@ TEST_F(DescFileTest, MissingFileFailsWithoutError)
     EXPECT_TRUE(mParser.mError.empty());
 }
 
-std::string Utf16(const std::wstring& text, bool bigEndian)
+std::string Ucs2WithBom(const std::wstring& text, bool bigEndian)
 {
     std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (wchar_t c : text) {
@@ -141,10 +141,10 @@ TEST_F(DescFileTest, Utf16FilesInEitherOrderReadLikeBytes)
 {
     const std::wstring text = L"Define X (1 2);\r\nName '\u0416';\n";
     std::vector<std::wstring> expected = {L"Define|X|(1 2)", L"Name|'\u0416'"};
-    ASSERT_TRUE(Load(Utf16(text, true)));
+    ASSERT_TRUE(Load(Ucs2WithBom(text, true)));
     EXPECT_EQ(mParser.mCommands, expected);
     mParser.mCommands.clear();
-    ASSERT_TRUE(Load(Utf16(text, false)));
+    ASSERT_TRUE(Load(Ucs2WithBom(text, false)));
     EXPECT_EQ(mParser.mCommands, expected);
     mParser.mCommands.clear();
     ASSERT_TRUE(Load("Define X (1 2);\nName 'a';\n"));

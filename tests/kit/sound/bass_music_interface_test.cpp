@@ -13,13 +13,7 @@ namespace {
 using Kit::BassMusicInterface;
 using music_test::square;
 
-int peak(const std::vector<std::int16_t>& samples)
-{
-    int most = 0;
-    for (std::int16_t s : samples)
-        most = std::max(most, std::abs(static_cast<int>(s)));
-    return most;
-}
+using music_test::peak;
 
 std::vector<std::int16_t> left(const std::vector<std::int16_t>& frames)
 {

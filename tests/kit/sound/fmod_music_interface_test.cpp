@@ -17,13 +17,7 @@ namespace {
 
 using Kit::FModMusicInterface;
 
-int peak(const std::vector<std::int16_t>& samples)
-{
-    int most = 0;
-    for (std::int16_t s : samples)
-        most = std::max(most, std::abs(static_cast<int>(s)));
-    return most;
-}
+using music_test::peak;
 
 class FModMusic : public ::testing::Test {
 protected:

@@ -4,6 +4,9 @@
 #include "platform/music/module_file.h"
 #include "sound_files.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,6 +37,15 @@ inline std::string tone_mp3()
 {
     std::ifstream in(std::string(PETALINES_TEST_DATA) + "/music/tone_440hz.mp3", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The largest magnitude among the samples.
+inline int peak(const std::vector<std::int16_t>& samples)
+{
+    int most = 0;
+    for (std::int16_t s : samples)
+        most = std::max(most, std::abs(static_cast<int>(s)));
+    return most;
 }
 
 }  // namespace music_test

@@ -96,7 +96,8 @@ TEST(PathUtil, ModuleOfAnAddress)
     std::uintptr_t offset = 0;
     static int here;
     ASSERT_TRUE(Kit::FindModuleSectionOffset(&here, name, sizeof name, &section, &offset));
-    EXPECT_NE(std::string(name).find("kit_util_tests"), std::string::npos) << name;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+    EXPECT_NE(std::string(name).find(program), std::string::npos) << name;
     EXPECT_GE(section, 1);
     ASSERT_TRUE(
         Kit::FindModuleSectionOffset(reinterpret_cast<const void*>(&::printf), name, sizeof name, &section, &offset));

@@ -19,7 +19,7 @@ using velto::math::Point2;
 using BuzzAll = BasicBuzzAllController<Manager>;
 using BuzzToSel = BasicBuzzToSelController<Manager>;
 
-constexpr float frame = 0.032f;
+using fake_board::frame;
 
 struct Ended {
     CellIndex cell;

@@ -19,7 +19,7 @@ using Fall = BasicFallCellController<Views, Board>;
 using Arrive = BasicArriveCellController<Views, Board>;
 using Remove = BasicRemoveCellController<Views, Board>;
 
-constexpr float frame = 0.032f;
+using fake_board::frame;
 
 TEST(SwapCellController, ViewsLandInTheFifthUpdateAndCompleteInTheSixth)
 {

@@ -14,6 +14,9 @@ namespace fake_board {
 
 using velto::math::Point2;
 
+// The update step of the controllers' tests, in seconds.
+constexpr float frame = 0.032f;
+
 struct View {
     Point2<int> pos;
     Point2<float> fpos;

@@ -23,9 +23,8 @@ using namespace real_board;
 using velto::math::Dimensions2;
 using velto::math::Point2;
 
-// The butterfly price comes from the levels document of the working folder, read once a run.
-const petalines_fixture::WorkingLevelsDocument
-    levels_document("<root><comb_price small=\"1\" butterfly=\"4\"/></root>");
+// The butterfly price, 4, comes from the levels document of the working folder, read once a run
+// (petalines_fixture::working_levels_document).
 
 struct Flight {
     Point2<int> start, target;

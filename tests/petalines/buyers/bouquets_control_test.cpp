@@ -34,9 +34,7 @@ using hud_fixture::send;
 using velto::math::Dimensions2;
 using velto::math::Point2;
 
-// Buyers order small combs only, worth 3 gold.
-const petalines_fixture::WorkingLevelsDocument
-    levels_document("<root><comb_prob small=\"1\"/><comb_price small=\"3\"/></root>");
+// Buyers order small combs only, worth 3 gold (petalines_fixture::working_levels_document).
 
 constexpr std::uint32_t roll_pixel = 0xFFFFFFFF;
 

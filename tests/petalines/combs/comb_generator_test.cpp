@@ -7,6 +7,7 @@
 #include "petalines/combs/comb_shapes.h"
 #include "petalines/fixture/fixture.h"
 #include "support/temp_dir.h"
+#include "petalines/fixture/working_levels_document.h"
 
 #include <gtest/gtest.h>
 
@@ -244,20 +245,15 @@ TEST(CombPriceTable, ReadsTheGivenPricesAndCountsMissingOnesZero)
 }
 
 // The program's table is the levels document of the working folder, read on first use.
+// The program's table comes from the working folder's levels document of the test program
+// (petalines_fixture::working_levels_document), read once a run.
 TEST(CombPriceTable, CombsArePricedFromTheProgramsTable)
 {
-    test_support::TempDir folder;
-    std::filesystem::create_directory(folder.path() / "xml");
-    test_support::write_file(folder.file("xml/levels.xml"),
-                             R"(<root><comb_price small="11" quadro="22" penta="33" large="44"/></root>)");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
     const CellType k = CellType(1);
-    EXPECT_EQ(SmallComb(k, {}).price(), 11);
+    EXPECT_EQ(SmallComb(k, {}).price(), 3);
     EXPECT_EQ(QuadroComb(k, k, {}).price(), 22);
     EXPECT_EQ(PentaComb(k, k, {}).price(), 33);
     EXPECT_EQ(LargeComb(k, k, k, {}).price(), 44);
-    std::filesystem::current_path(previous);
 }
 
 }  // namespace

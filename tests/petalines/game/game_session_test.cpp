@@ -3,10 +3,10 @@
 // high-score screen, completing a location through to the saved file, and changing users.
 #include "petalines/game/game_session.h"
 
-#include "petalines/app/game_log.h"
 #include "petalines/game/game.h"
 #include "session_fixture.h"
 #include "support/temp_dir.h"
+#include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -181,15 +181,14 @@ TEST_F(Session, ContinuingADamagedGameSetsItAsideAndShowsNothing)
     const std::string bytes = test_support::read_file(file);
     test_support::write_file(file, bytes.substr(0, bytes.size() - 3));
 
+    DefaultLogCapture log;
     session.play_adventure();
     app.answer(1);
     EXPECT_FALSE(session.has_game());
     EXPECT_EQ(app.pushed.size(), 1u);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(test_support::read_file(file + ".bad"), bytes.substr(0, bytes.size() - 3));
-    if (const char* log = game_log().file_name()) {
-        EXPECT_NE(test_support::read_file(log).find("Adventure game NOT loaded"), std::string::npos);
-    }
+    EXPECT_NE(log.text().find("Adventure game NOT loaded"), std::string::npos) << log.text();
 }
 
 TEST_F(Session, AFailedSaveKeepsThePreviousFileAndTheGame)

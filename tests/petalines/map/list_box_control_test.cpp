@@ -15,12 +15,13 @@ using velto::petalines::ScrollBarControl;
 namespace {
 
 // A bar of 12 x 100 whose skin arrows are 12 x 12, a thumb of 20.
-const char* const skin_xml = "<r><list position=\"50; 40\" dimensions=\"120; 200\"><scrollbar dimensions=\"12; 100\">"
-                             "<thumb dimensions=\"12; 20\"/></scrollbar></list></r>";
+const char* const list_skin_xml =
+    "<r><list position=\"50; 40\" dimensions=\"120; 200\"><scrollbar dimensions=\"12; 100\">"
+    "<thumb dimensions=\"12; 20\"/></scrollbar></list></r>";
 
 class ScrollBarControlTest : public widgets_test::SkinnedWidgetTest {
 protected:
-    ScrollBarControlTest() : SkinnedWidgetTest(skin_xml)
+    ScrollBarControlTest() : SkinnedWidgetTest(list_skin_xml)
     {
         resources.put_font("r/list/font", font);
         list.Resize(50, 40, 120, 200);  // 12 lines a page

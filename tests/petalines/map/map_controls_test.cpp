@@ -21,11 +21,13 @@ using velto::math::Point2;
 
 namespace {
 
-const char* const skin_xml = "<root><nav position=\"0; 0\"><locations position=\"10; 4\" dimensions=\"300; 40\"/>"
-                             "<points_text position=\"50; 5\" color=\"255; 255; 0\"/>"
-                             "<gold_text position=\"150; 7\" color=\"0; 255; 255\"/></nav></root>";
-const char* const texts_xml = "<root><tooltips points_hint=\"Points: %points%\" gold_hint=\"Gold: %gold%\"/>"
-                              "<locations><tooltips meadow=\"The Meadow\" lake_image=\"The Lake\"/></locations></root>";
+const char* const controls_skin_xml =
+    "<root><nav position=\"0; 0\"><locations position=\"10; 4\" dimensions=\"300; 40\"/>"
+    "<points_text position=\"50; 5\" color=\"255; 255; 0\"/>"
+    "<gold_text position=\"150; 7\" color=\"0; 255; 255\"/></nav></root>";
+const char* const controls_texts_xml =
+    "<root><tooltips points_hint=\"Points: %points%\" gold_hint=\"Gold: %gold%\"/>"
+    "<locations><tooltips meadow=\"The Meadow\" lake_image=\"The Lake\"/></locations></root>";
 
 // The style and text of a control's text tooltip; empty without one.
 std::string tooltip_of(velto::kit::Control& control)
@@ -39,7 +41,7 @@ std::string tooltip_of(velto::kit::Control& control)
 
 class MapControlsTest : public ::testing::Test {
 protected:
-    MapControlsTest() : skin(skin_xml, texts_xml)
+    MapControlsTest() : skin(controls_skin_xml, controls_texts_xml)
     {
         skin.resources.add_font("root/fonts/game_stat", font);
         skin.resources.add_image("root/map/meadow", gui_test::solid_image(30, 20, 0xFF00FF00));

@@ -158,14 +158,14 @@ TEST_F(ResultDialogTest, EachDialogLogsItsConstruction)
         << log.text();
 }
 
-struct CloseCase {
+struct ResultCloseCase {
     const char* name;
     int how;  // 0 OK, 1 Escape, 2 Enter
 };
 
-void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ResultCloseCase& c, std::ostream* out) { *out << c.name; }
 
-class ResultDialogCloseTest : public ResultDialogTest, public ::testing::WithParamInterface<CloseCase> {};
+class ResultDialogCloseTest : public ResultDialogTest, public ::testing::WithParamInterface<ResultCloseCase> {};
 
 TEST_P(ResultDialogCloseTest, ClosesEveryDialog)
 {
@@ -197,7 +197,8 @@ TEST_P(ResultDialogCloseTest, ClosesEveryDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ResultDialogCloseTest,
-                         ::testing::Values(CloseCase{"Ok", 0}, CloseCase{"Escape", 1}, CloseCase{"Enter", 2}),
+                         ::testing::Values(ResultCloseCase{"Ok", 0}, ResultCloseCase{"Escape", 1},
+                                           ResultCloseCase{"Enter", 2}),
                          play_test::CaseName());
 
 }  // namespace

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using game_app_fixture::GameApp;
 using namespace velto::petalines;
 
-const char* const skin_xml =
+const char* const options_skin_xml =
     "<root><options>"
     "<music_volume position=\"100; 100\" dimensions=\"120; 16\"/>"
     "<sound_volume position=\"100; 150\" dimensions=\"120; 16\"/>"
@@ -41,11 +41,12 @@ const char* const skin_xml =
     "<custom_cursor_text position=\"140; 290\" dimensions=\"300; 100\"/>"
     "<how_to_text position=\"140; 330\" dimensions=\"300; 100\"/>"
     "</options><button><normal/></button><sounds><slider path=\"sounds/options/slider\"/></sounds></root>";
-const char* const texts_xml = "<root><buttons><ok label=\"OK\"/><cancel label=\"Cancel\"/></buttons>"
-                              "<options title=\"Options\"><music_volume text=\"Music\"/><sound_volume text=\"Sound\"/>"
-                              "<fullscreen text=\"Full screen\"/><acc text=\"Acceleration\"/>"
-                              "<custom_cursor text=\"Custom cursor\"/><how_to text=\"Show how-to screens\"/>"
-                              "</options></root>";
+const char* const options_texts_xml =
+    "<root><buttons><ok label=\"OK\"/><cancel label=\"Cancel\"/></buttons>"
+    "<options title=\"Options\"><music_volume text=\"Music\"/><sound_volume text=\"Sound\"/>"
+    "<fullscreen text=\"Full screen\"/><acc text=\"Acceleration\"/>"
+    "<custom_cursor text=\"Custom cursor\"/><how_to text=\"Show how-to screens\"/>"
+    "</options></root>";
 
 struct FakeSession : OptionsSession {
     explicit FakeSession(App& app_) : game(app_) {}
@@ -58,7 +59,7 @@ struct FakeSession : OptionsSession {
 
 class OptionsScreenTest : public app_fixture::AppTest {
 protected:
-    OptionsScreenTest() : skin(skin_xml, texts_xml)
+    OptionsScreenTest() : skin(options_skin_xml, options_texts_xml)
     {
         fs::create_directories(program_file("data"));
         fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / "data" / "sounds", program_file("data/sounds"));

@@ -116,15 +116,15 @@ TEST_F(ShopTest, BuyButtonsFollowTheWorkingGold)
     EXPECT_FALSE(cut(*shop).sell_button().is_enabled());
 }
 
-struct CloseCase {
+struct ShopCloseCase {
     const char* name;
     int how;  // 0 cancel button, 1 Escape, 2 apply button, 3 Enter
     bool applies;
 };
 
-void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ShopCloseCase& c, std::ostream* out) { *out << c.name; }
 
-class ShopCloseTest : public ShopTest, public ::testing::WithParamInterface<CloseCase> {};
+class ShopCloseTest : public ShopTest, public ::testing::WithParamInterface<ShopCloseCase> {};
 
 TEST_P(ShopCloseTest, OnlyApplyWritesTheVisitBack)
 {
@@ -164,8 +164,8 @@ TEST_P(ShopCloseTest, OnlyApplyWritesTheVisitBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ShopCloseTest,
-                         ::testing::Values(CloseCase{"CancelButton", 0, false}, CloseCase{"Escape", 1, false},
-                                           CloseCase{"ApplyButton", 2, true}, CloseCase{"Enter", 3, true}),
+                         ::testing::Values(ShopCloseCase{"CancelButton", 0, false}, ShopCloseCase{"Escape", 1, false},
+                                           ShopCloseCase{"ApplyButton", 2, true}, ShopCloseCase{"Enter", 3, true}),
                          play_test::CaseName());
 
 TEST_F(ShopTest, TheGoldCountOverlapsTheIconAndIsCentredOnItVertically)

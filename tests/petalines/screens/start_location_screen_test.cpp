@@ -23,7 +23,7 @@ using namespace velto::petalines;
 
 namespace {
 
-const char* const skin_xml =
+const char* const start_skin_xml =
     "<root><start_location><image position=\"10; 20\"/>"
     "<text position=\"10; 100\" dimensions=\"300; 100\" color=\"255; 255; 255\"/>"
     "<prev_back position=\"5; 5\"/><next_back position=\"50; 5\"/>"
@@ -31,14 +31,15 @@ const char* const skin_xml =
     "<button><normal/></button></root>";
 // Location "forest": level 0 has three pages (the second with its own picture), level 1 one page,
 // level 2 no pages but a single text and a picture for all.
-const char* const texts_xml = "<root><buttons><accept_location label=\"Accept\"/><decline_location label=\"No\"/>"
-                              "<ok label=\"OK\"/></buttons>"
-                              "<tooltips dialog_next_hint=\"Turn the page\" dialog_prev_hint=\"Go back\"/>"
-                              "<start_location><forest><p0 ph0=\"One\" ph1=\"Two\" ph2=\"Three\" image1=\"forest_p1\"/>"
-                              "<p1 ph0=\"Only\"/><p2 text=\"Single text\" image=\"forest_all\"/></forest>"
-                              "</start_location></root>";
+const char* const start_texts_xml =
+    "<root><buttons><accept_location label=\"Accept\"/><decline_location label=\"No\"/>"
+    "<ok label=\"OK\"/></buttons>"
+    "<tooltips dialog_next_hint=\"Turn the page\" dialog_prev_hint=\"Go back\"/>"
+    "<start_location><forest><p0 ph0=\"One\" ph1=\"Two\" ph2=\"Three\" image1=\"forest_p1\"/>"
+    "<p1 ph0=\"Only\"/><p2 text=\"Single text\" image=\"forest_all\"/></forest>"
+    "</start_location></root>";
 
-struct FakeSession : StartLocationSession {
+struct FakeStartSession : StartLocationSession {
     User* current_user() override { return &user; }
     void switch_level(const std::string& location, std::int32_t level_index) override
     {
@@ -51,7 +52,7 @@ struct FakeSession : StartLocationSession {
 
 class StartLocationTest : public ::testing::Test {
 protected:
-    StartLocationTest() : skin(skin_xml, texts_xml), system(app.mWidgetManager, nullptr)
+    StartLocationTest() : skin(start_skin_xml, start_texts_xml), system(app.mWidgetManager, nullptr)
     {
         app.mWidth = 800;
         app.mHeight = 600;
@@ -113,7 +114,7 @@ protected:
     boost::shared_ptr<Kit::MemoryImage> forest = gui_test::solid_image(40, 30, 0xFF112233),
                                         forest_p1 = gui_test::solid_image(20, 10, 0xFF445566),
                                         forest_all = gui_test::solid_image(10, 10, 0xFF778899);
-    FakeSession session;
+    FakeStartSession session;
     IntroReadMap read_map;
     boost::shared_ptr<velto::kit::Control> last_balloon;
 };

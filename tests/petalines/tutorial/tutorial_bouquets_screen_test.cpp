@@ -52,7 +52,7 @@ struct FakeBuyers : BouquetsBuyers {
     std::vector<Point2<int>> asked;
 };
 
-struct FakeLessonSession : LessonSession {
+struct BouquetsLessonSession : LessonSession {
     User* current_user() override { return &user; }
     void set_tutorial_active(bool active) override { calls.push_back(active ? "suspend" : "resume"); }
     void clear_board_selection() override { calls.push_back("clear selection"); }
@@ -95,7 +95,7 @@ protected:
         return gui_test::pixel(lesson.fader(), x, y) >> 24;
     }
 
-    FakeLessonSession session;
+    BouquetsLessonSession session;
 };
 
 TEST_F(TutorialBouquetsScreenTest, WaitsForTheBuyersWithTheGameRunningThenFadesInOverTheRoll)

@@ -8,8 +8,6 @@
 namespace d3d9_test {
 namespace {
 
-constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
-
 // Channels of two 0xAARRGGBB pixels differ by at most `tolerance` (blending rounds either way).
 ::testing::AssertionResult near_pixel(std::uint32_t actual, std::uint32_t expected, int tolerance)
 {

@@ -93,4 +93,7 @@ protected:
     UINT width_read = 0;
 };
 
+// Opaque colours the drawing tests fill and read back.
+constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+
 }  // namespace d3d9_test

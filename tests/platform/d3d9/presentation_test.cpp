@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Case {
+struct PresentationCase {
     const char* name;
     LONG source_w, source_h, window_w, window_h;
     RECT expected;
@@ -14,7 +14,7 @@ struct Case {
 
 TEST(Presentation, TheBackBufferKeepsItsAspectCentredInTheWindow)
 {
-    const Case cases[] = {
+    const PresentationCase cases[] = {
         {"same size", 800, 600, 800, 600, {0, 0, 800, 600}},
         {"twice the size", 800, 600, 1600, 1200, {0, 0, 1600, 1200}},
         {"wider: bars at the sides", 800, 600, 1200, 600, {200, 0, 1000, 600}},
@@ -26,7 +26,7 @@ TEST(Presentation, TheBackBufferKeepsItsAspectCentredInTheWindow)
         {"no source", 0, 600, 640, 480, {0, 0, 640, 480}},
         {"no window", 800, 600, 0, 480, {0, 0, 0, 480}},
     };
-    for (const Case& c : cases) {
+    for (const PresentationCase& c : cases) {
         const RECT got = platform::d3d9::fit_presentation(c.source_w, c.source_h, c.window_w, c.window_h);
         EXPECT_EQ(got.left, c.expected.left) << c.name;
         EXPECT_EQ(got.top, c.expected.top) << c.name;

@@ -7,8 +7,6 @@
 namespace d3d9_test {
 namespace {
 
-constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
-
 int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 
 ::testing::AssertionResult near_rgb(std::uint32_t actual, std::uint32_t expected)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -77,7 +78,8 @@ TEST(CrashReport, LinesOfASyntheticCrash)
                   static_cast<unsigned long long>(info.address));
     EXPECT_EQ(report.substr(0, std::strlen(first)), first);
     // Code lies in the executable's second loadable segment (the first holds its headers).
-    EXPECT_NE(report.find("Module: platform_diag_tests\r\nLogical Address: 0002:"), std::string::npos) << report;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+    EXPECT_NE(report.find("Module: " + program + "\r\nLogical Address: 0002:"), std::string::npos) << report;
     // The frame names the function that holds the address.
     EXPECT_NE(report.find("CrashReport_LinesOfASyntheticCrash_Test::TestBody"), std::string::npos) << report;
     EXPECT_NE(report.find("RAX:1122334455667788 RBX:0000000000000000"), std::string::npos) << report;

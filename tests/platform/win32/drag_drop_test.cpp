@@ -214,6 +214,8 @@ TEST_F(DragDropTest, FileNamesAreCutToTheBufferAndTheClientRectangleIsInScreenCo
     GetClientRect(hwnd, &client);
     EXPECT_EQ(info.rcClient.right - info.rcClient.left, client.right);
     EXPECT_FALSE(GetWindowInfo(nullptr, &info));
+    // While the target lives: revoking releases it.
+    EXPECT_EQ(RevokeDragDrop(hwnd), S_OK);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 
 using namespace win32_test;
 
-DWORD g_now = 1000;
-DWORD test_clock() { return g_now; }
+DWORD g_tracking_now = 1000;
+DWORD test_clock() { return g_tracking_now; }
 
 class MouseTrackingTest : public WindowTest {
 protected:
@@ -64,15 +64,15 @@ TEST_F(MouseTrackingTest, AHoverIsPostedOnceAfterTheCursorRestedForTheHoverTime)
     move(20, 30);
     drain();
     ASSERT_TRUE(track(TME_HOVER));
-    g_now += HOVER_DEFAULT_MS - 1;
+    g_tracking_now += HOVER_DEFAULT_MS - 1;
     EXPECT_TRUE(drain_of(WM_MOUSEHOVER).empty());
-    g_now += 1;
+    g_tracking_now += 1;
     auto hovers = drain_of(WM_MOUSEHOVER);
     ASSERT_EQ(hovers.size(), 1u);
     EXPECT_EQ(hovers[0].hwnd, hwnd);
     EXPECT_EQ(GET_X_LPARAM(hovers[0].lParam), 20);
     EXPECT_EQ(GET_Y_LPARAM(hovers[0].lParam), 30);
-    g_now += 5000;
+    g_tracking_now += 5000;
     EXPECT_TRUE(drain_of(WM_MOUSEHOVER).empty());
 }
 
@@ -81,19 +81,19 @@ TEST_F(MouseTrackingTest, AMoveOutOfTheHoverRectangleStartsTheRestAgain)
     move(20, 30);
     drain();
     ASSERT_TRUE(track(TME_HOVER, 100));
-    g_now += 60;
+    g_tracking_now += 60;
     move(22, 28);  // within the rectangle
     drain();
-    g_now += 40;
+    g_tracking_now += 40;
     EXPECT_EQ(drain_of(WM_MOUSEHOVER).size(), 1u);
 
     ASSERT_TRUE(track(TME_HOVER, 100));
-    g_now += 60;
+    g_tracking_now += 60;
     move(26, 30);  // out of it
     drain();
-    g_now += 40;
+    g_tracking_now += 40;
     EXPECT_TRUE(drain_of(WM_MOUSEHOVER).empty());
-    g_now += 60;
+    g_tracking_now += 60;
     auto hovers = drain_of(WM_MOUSEHOVER);
     ASSERT_EQ(hovers.size(), 1u);
     EXPECT_EQ(GET_X_LPARAM(hovers[0].lParam), 26);
@@ -108,7 +108,7 @@ TEST_F(MouseTrackingTest, ALeaveIsPostedWhenTheCursorLeavesAndAtOnceWhenItIsElse
     leave();
     EXPECT_EQ(drain_of(WM_MOUSELEAVE).size(), 1u);
     // The hover ended with the leave; a second leave is not reported.
-    g_now += 1000;
+    g_tracking_now += 1000;
     leave();
     EXPECT_TRUE(drain().empty());
 
@@ -122,7 +122,7 @@ TEST_F(MouseTrackingTest, CancelledOrUnaskedTrackingPostsNothing)
     drain();
     ASSERT_TRUE(track(TME_HOVER | TME_LEAVE));
     ASSERT_TRUE(track(TME_CANCEL | TME_HOVER | TME_LEAVE));
-    g_now += 1000;
+    g_tracking_now += 1000;
     leave();
     EXPECT_TRUE(drain().empty());
 

@@ -7,19 +7,6 @@
 using namespace stream_fixtures;
 using velto::io::Stream;
 
-namespace {
-
-struct Reader {
-    std::stringbuf buffer;
-    IStream in;
-    explicit Reader(const std::string& bytes) : buffer(bytes, std::ios_base::in | std::ios_base::binary), in(&buffer)
-    {
-        in.read_header();
-    }
-};
-
-}  // namespace
-
 TEST(SharedObjects, HoldersOfOneObjectShareOneOwner)
 {
     Leaf leaf(4, "x");

@@ -15,27 +15,11 @@ using velto::io::Stream;
 
 namespace {
 
-std::string leaf_data(std::int32_t value, const std::string& text)
-{
-    return Bytes().u32(static_cast<std::uint32_t>(value)).counted(text);
-}
-
 // One first-occurrence record under any class name, Registry2 form.
 std::string record(std::uint32_t id, const std::string& class_name, const std::string& data)
 {
     return Bytes().ref(id).u32(0).counted(class_name).u32(static_cast<std::uint32_t>(data.size())).raw(data);
 }
-
-struct Reader {
-    std::stringbuf buffer;
-    IStream in;
-    explicit Reader(const std::string& bytes, std::uint32_t mask = 0)
-        : buffer(bytes, std::ios_base::in | std::ios_base::binary), in(&buffer)
-    {
-        in.exceptions(mask);
-        in.read_header();
-    }
-};
 
 // Reads a Leaf's value only, or one word more than a Leaf has.
 struct ShortLoader : Leaf {

@@ -109,6 +109,24 @@ struct MemoryFile {
     std::string bytes() const { return buffer.str(); }
 };
 
+// An input stream over the bytes, its header read; `mask` the stream states that throw.
+struct Reader {
+    std::stringbuf buffer;
+    velto::io::IStream in;
+    explicit Reader(const std::string& bytes, std::uint32_t mask = 0)
+        : buffer(bytes, std::ios_base::in | std::ios_base::binary), in(&buffer)
+    {
+        in.exceptions(mask);
+        in.read_header();
+    }
+};
+
+// A Leaf's stored data: its value and its counted text.
+inline std::string leaf_data(std::int32_t value, const std::string& text)
+{
+    return Bytes().u32(static_cast<std::uint32_t>(value)).counted(text);
+}
+
 inline std::string hex(const std::string& bytes)
 {
     static const char digits[] = "0123456789abcdef";

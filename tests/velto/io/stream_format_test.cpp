@@ -33,28 +33,12 @@ protected:
     }
 };
 
-std::string leaf_data(std::int32_t value, const std::string& text)
-{
-    return Bytes().u32(static_cast<std::uint32_t>(value)).counted(text);
-}
-
 // A record of a Leaf at its first occurrence, Registry2 form with a new class name.
 Bytes& first_leaf(Bytes& b, std::uint32_t id, std::int32_t value, const std::string& text)
 {
     const std::string data = leaf_data(value, text);
     return b.ref(id).u32(0).counted(leaf_name).u32(static_cast<std::uint32_t>(data.size())).raw(data);
 }
-
-struct Reader {
-    std::stringbuf buffer;
-    IStream in;
-    explicit Reader(const std::string& bytes, std::uint32_t mask = 0)
-        : buffer(bytes, std::ios_base::in | std::ios_base::binary), in(&buffer)
-    {
-        in.exceptions(mask);
-        in.read_header();
-    }
-};
 
 }  // namespace
 

@@ -9,6 +9,9 @@ namespace Kit::d3d_states {
 
 using velto::g::d3d::Device;
 
+// Texture sizes the device can wrap and mip-map.
+inline bool is_power_of_two(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
 inline void render_state(Device* d, D3DRENDERSTATETYPE state, DWORD value)
 {
     if (d->get_render_state(state) != value) {

@@ -76,12 +76,6 @@ boost::shared_ptr<Kit::RTImage> draw_widgets_into(int width, int height, bool po
     return image;
 }
 
-std::map<std::string, std::map<std::int32_t, boost::shared_ptr<Kit::SysFont>>>& font_cache()
-{
-    static std::map<std::string, std::map<std::int32_t, boost::shared_ptr<Kit::SysFont>>> cache;
-    return cache;
-}
-
 std::string trimmed(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -346,16 +340,6 @@ boost::shared_ptr<Kit::SysFont> sys_font_from_spec(const std::string& text)
         return {};
     return get_font(face, size);
 }
-
-boost::shared_ptr<Kit::SysFont> get_font(const std::string& face, std::int32_t size)
-{
-    boost::shared_ptr<Kit::SysFont>& entry = font_cache()[face][size];
-    if (!entry)
-        entry = boost::make_shared<Kit::SysFont>(Kit::kit_app_instance, face, size, 0, false, false, false);
-    return entry;
-}
-
-void clear_font_cache() { font_cache().clear(); }
 
 bool parse_long(const std::string& text, long& value)
 {

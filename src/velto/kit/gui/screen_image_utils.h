@@ -4,6 +4,7 @@
 // read system-font specs and build a few small values. Main thread only; the render-target forms
 // need the Direct3D renderer.
 #include "kit/graphics/color.h"
+#include "velto/kit/dev/font_cache.h"
 #include "velto/math/point2.h"
 
 #include <boost/shared_ptr.hpp>
@@ -82,10 +83,7 @@ std::string base_name_of(const std::string& path);
 // "sys(face, size)": the size is 12 when missing and at most 50.
 bool parse_sys_font_spec(const std::string& text, std::string& face, int& size);
 boost::shared_ptr<Kit::SysFont> sys_font_from_spec(const std::string& text);
-// The process-wide system-font cache: one font per face and point size, made on first use.
-boost::shared_ptr<Kit::SysFont> get_font(const std::string& face, std::int32_t size);
-// Empties the cache (the application does it on shut-down).
-void clear_font_cache();
+// The fonts come from the process-wide cache of velto/kit/dev/font_cache.h (get_font, clear_font_cache).
 
 // atol of the text; always true.
 bool parse_long(const std::string& text, long& value);

@@ -17,7 +17,8 @@ namespace {
 // Deeper documents are cut there: the tree, its writer and its destruction are recursive.
 constexpr std::size_t max_depth = 256;
 
-detail::OverlayRegistry& overlay_registry()
+// The overlays of documents read whole (the node reader keeps a list of its own).
+detail::OverlayRegistry& document_overlays()
 {
     static detail::OverlayRegistry registry;
     return registry;
@@ -198,7 +199,7 @@ bool read_nodes(Document& document, const std::string& file_name)
     document.set_encoding(parser.GetReader() == Kit::XMLParser::Reader::Utf8 ? Document::utf8 : Document::windows1251);
     read_tree(parser, document.roots());
 
-    for (const std::string& overlay_name : overlay_registry().overlays(file_name)) {
+    for (const std::string& overlay_name : document_overlays().overlays(file_name)) {
         Kit::XMLParser overlay_parser;
         if (overlay_name.empty() || !overlay_parser.OpenFile(overlay_name))
             continue;
@@ -209,7 +210,10 @@ bool read_nodes(Document& document, const std::string& file_name)
     return true;
 }
 
-void add_overlay(const std::string& document, const std::string& overlay) { overlay_registry().add(document, overlay); }
+void add_overlay(const std::string& document, const std::string& overlay)
+{
+    document_overlays().add(document, overlay);
+}
 
 NodePtr find_child(const NodeList& nodes, const std::string& path)
 {

@@ -32,7 +32,8 @@ std::vector<pugi::xml_node> element_children(pugi::xml_node node)
     return elements;
 }
 
-detail::OverlayRegistry& overlay_registry()
+// The overlays of documents read node by node (whole documents keep a list of their own).
+detail::OverlayRegistry& node_reader_overlays()
 {
     static detail::OverlayRegistry registry;
     return registry;
@@ -227,7 +228,7 @@ bool PugiXmlNodeReader::load(const std::string& file_name)
     }
     impl_->encoding = parsed.encoding;
 
-    for (const std::string& overlay_name : overlay_registry().overlays(file_name)) {
+    for (const std::string& overlay_name : node_reader_overlays().overlays(file_name)) {
         if (overlay_name.empty() || read_document_file(overlay_name, bytes) != FileRead::read)
             continue;
         pugi::xml_document overlay;
@@ -267,7 +268,7 @@ void PugiXmlNodeReader::set_encoding(int encoding) { impl_->encoding = encoding;
 
 void PugiXmlNodeReader::add_overlay(const std::string& document, const std::string& overlay)
 {
-    overlay_registry().add(document, overlay);
+    node_reader_overlays().add(document, overlay);
 }
 
 }  // namespace velto::kit::xml

@@ -11,7 +11,6 @@ namespace {
 
 using namespace kind_board;
 
-const CellList top_left{{0, 0}, {1, 0}, {0, 1}};
 constexpr std::int32_t bond = board_code_random | board_code_fixed | board_code_refill;
 constexpr std::int32_t free_cell = board_code_random | board_code_refill;
 

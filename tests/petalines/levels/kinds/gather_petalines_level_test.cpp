@@ -14,10 +14,6 @@ namespace {
 
 using namespace kind_board;
 
-// Rotating the top-left triangle turns row 0 into a line of 0s at columns 0 to 2.
-const std::vector<std::string> line_after_turn{"0102", "0345", "6734"};
-const CellList top_left{{0, 0}, {1, 0}, {0, 1}};
-
 // The generator's kinds are 5, 6, 7 and 0: four boxes, kind 0 in the first place.
 struct GatherBoard : KindBoard<GatherPetalinesLevel> {
     explicit GatherBoard(std::int32_t count)

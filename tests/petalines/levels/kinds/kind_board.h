@@ -42,6 +42,10 @@ using namespace velto::petalines;
 using velto::math::Dimensions2;
 using velto::math::Point2;
 
+// Rotating the top-left triangle (`top_left`) turns row 0 into a line of 0s at columns 0 to 2.
+inline const std::vector<std::string> line_after_turn{"0102", "0345", "6734"};
+inline const CellList top_left{{0, 0}, {1, 0}, {0, 1}};
+
 struct Flight {
     Kit::ImagePtr image;
     Point2<int> from, to;

@@ -25,10 +25,6 @@ namespace {
 
 using namespace kind_board;
 
-// Rotating the top-left triangle turns row 0 into a line of 0s at columns 0 to 2.
-const std::vector<std::string> line_after_turn{"0102", "0345", "6734"};
-const CellList top_left{{0, 0}, {1, 0}, {0, 1}};
-
 std::wstring text_of(const boost::shared_ptr<velto::kit::Control>& content)
 {
     const auto* control = dynamic_cast<const ImageWithTextControl*>(content.get());

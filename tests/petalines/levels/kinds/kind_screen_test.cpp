@@ -10,12 +10,10 @@ namespace {
 
 using namespace kind_board;
 
-const std::vector<std::string> rows{"0102", "0345", "6734"};
-
 template <class Kind>
 std::vector<std::string> panels_on_screen(const char* mode)
 {
-    KindBoard<Kind> board(rows, {}, {}, mode);
+    KindBoard<Kind> board(line_after_turn, {}, {}, mode);
     board.show();
     std::vector<std::string> made = board.game.parts.made;
     board.level->detach_screen();

@@ -23,7 +23,7 @@ using test_support::write_file;
 
 namespace {
 
-const bool registered = (register_factories(), true);
+const bool factories_registered_for_maps = (register_factories(), true);
 
 class MapTest : public ::testing::Test {
 protected:

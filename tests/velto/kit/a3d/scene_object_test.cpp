@@ -17,7 +17,7 @@ using velto::g::Controller;
 
 namespace {
 
-const bool registered = (register_factories(), true);
+const bool factories_registered_for_scene_objects = (register_factories(), true);
 
 Vertex vertex(float x, float y, float z, float u = 0, float v = 0, std::uint32_t colour = 0)
 {

@@ -33,6 +33,16 @@ const std::string fresh_application_file = "<?xml version=\"1.0\" encoding=\"win
                                            "    save_window_pos=\"false\"/>\r\n"
                                            "</root>\r\n";
 
+// The file without the library's other application values, which a program has when it links the
+// code that declares them (resources: grm_create; sounds: create_missing_sounds), at their defaults.
+std::string without_other_app_values(std::string file)
+{
+    for (const std::string other : {"\r\n    grm_create=\"false\"", "\r\n    create_missing_sounds=\"false\""})
+        if (const auto at = file.find(other); at != std::string::npos)
+            file.erase(at, other.size());
+    return file;
+}
+
 TEST(ApplicationConfig, AnEmptyStoreTakesEveryDefaultAndIsSaved)
 {
     test_support::TempDir dir;
@@ -41,7 +51,7 @@ TEST(ApplicationConfig, AnEmptyStoreTakesEveryDefaultAndIsSaved)
     EXPECT_FALSE(load_application_config(path));
     EXPECT_NE(log.text().find("Cannot load application configuration file " + path + "\n"), std::string::npos)
         << log.text();
-    EXPECT_EQ(read_file(path), fresh_application_file);
+    EXPECT_EQ(without_other_app_values(read_file(path)), fresh_application_file);
     EXPECT_TRUE(app_allow_sleep());
     EXPECT_FALSE(app_use_visual_property_holders());
     EXPECT_FALSE(app_save_window_pos());
@@ -56,7 +66,7 @@ TEST(ApplicationConfig, AFileHoldingEveryKeyIsNotRewritten)
     test_support::TempDir dir;
     const std::string bytes =
         "<root><app dt=\"0.05\" dt_fixed=\"1\" allow_sleep=\"0\" use_visual_property_holders=\"true\""
-        " mouse_hover_time=\"400\" save_window_pos=\"1\"/></root>";
+        " mouse_hover_time=\"400\" save_window_pos=\"1\" grm_create=\"false\" create_missing_sounds=\"false\"/></root>";
     const std::string path = dir.file("petalines.cfg.xml");
     write_file(path, bytes);
     DefaultLogCapture log;

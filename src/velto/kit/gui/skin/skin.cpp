@@ -33,8 +33,6 @@ std::wstring widen(const std::string& text)
 
 namespace {
 
-const char* const skin_source = "src/velto/kit/gui/Skin";
-
 // A missing manifest, the language's one above all, is no error; a damaged one is logged, since the
 // resources it lacks fail later under their own names.
 void read_manifest(Kit::ResourceManager& resources, const std::string& file_name)
@@ -49,8 +47,9 @@ void read_manifest(Kit::ResourceManager& resources, const std::string& file_name
 void report_cast_error(const std::string& path, const std::string& name)
 {
     const std::string message = "Attempt to read incorrect value of parameter '" + name + "' on a path '" + path + "'";
-    raise_runtime_error(throw_location{skin_source, __LINE__, "velto::kit::`anonymous-namespace'::report_cast_error"},
-                        message.c_str());
+    raise_runtime_error(
+        throw_location{detail::skin_source, __LINE__, "velto::kit::`anonymous-namespace'::report_cast_error"},
+        message.c_str());
 }
 
 void Skin::_Impl_::load_document(const std::string& file_name)
@@ -77,7 +76,8 @@ void Skin::_Impl_::load_document(const std::string& file_name)
         const std::string message = "Error loading " + file_name + " line " +
                                     std::to_string(parser.GetCurrentLineNum()) + ": " +
                                     detail::narrow(parser.GetErrorText());
-        raise_runtime_error(throw_location{skin_source, __LINE__, "velto::kit::Skin::load_document"}, message.c_str());
+        raise_runtime_error(throw_location{detail::skin_source, __LINE__, "velto::kit::Skin::load_document"},
+                            message.c_str());
     }
 }
 

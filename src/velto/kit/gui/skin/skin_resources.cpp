@@ -45,13 +45,11 @@ platform::CriticalSection& resource_load_lock()
     return lock;
 }
 
-const char* const skin_source = "src/velto/kit/gui/Skin";
-
 [[noreturn]] void raise_not_found(const char* format, const std::string& id, const char* function)
 {
     char message[512];
     std::snprintf(message, sizeof message, format, id.c_str());
-    raise_runtime_error(throw_location{skin_source, __LINE__, function}, message);
+    raise_runtime_error(throw_location{detail::skin_source, __LINE__, function}, message);
 }
 
 // The "_anim.dat" table beside the image path; empty when there is none.
@@ -102,7 +100,8 @@ void Skin::load_resources(const std::string& group)
     if (!impl_->resources->LoadResources(group)) {
         const std::string error = impl_->resources->GetErrorText();
         log_line(error_log, error.c_str()) << std::endl;
-        raise_runtime_error(throw_location{skin_source, __LINE__, "velto::kit::Skin::load_resources"}, error.c_str());
+        raise_runtime_error(throw_location{detail::skin_source, __LINE__, "velto::kit::Skin::load_resources"},
+                            error.c_str());
     }
 }
 

@@ -11,9 +11,9 @@ namespace velto::kit {
 
 namespace {
 
-using Registry = WidgetRegistry<EditBox, impl::EBListener>;
+using EditBoxRegistry = WidgetRegistry<EditBox, impl::EBListener>;
 
-Registry& registry() { return Registry::instance(); }
+EditBoxRegistry& edit_boxes() { return EditBoxRegistry::instance(); }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ struct EditBox::_Impl_ : RegisteredWidget<EditBox, impl::EBListener> {
 };
 
 EditBox::EditBox(Kit::WidgetContainer* parent, const std::string& skin_path)
-    : Kit::EditWidget(registry().add(this), registry().listener()),
+    : Kit::EditWidget(edit_boxes().add(this), edit_boxes().listener()),
       impl_(std::make_unique<_Impl_>(skin_path, parent, this))
 {
     read_skin_();
@@ -37,7 +37,7 @@ EditBox::EditBox(Kit::WidgetContainer* parent, const std::string& skin_path)
 }
 
 EditBox::EditBox(Kit::WidgetContainer* parent)
-    : Kit::EditWidget(registry().add(this), registry().listener()),
+    : Kit::EditWidget(edit_boxes().add(this), edit_boxes().listener()),
       impl_(std::make_unique<_Impl_>(std::string(), parent, this))
 {
     if (parent)
@@ -130,25 +130,25 @@ namespace impl {
 
 void EBListener::EditTextEntered(int id, const std::wstring&)
 {
-    if (EditBox* box = registry().find(id))
+    if (EditBox* box = edit_boxes().find(id))
         box->entered_();
 }
 
 bool EBListener::AllowEditKey(int id, int key)
 {
-    EditBox* box = registry().find(id);
+    EditBox* box = edit_boxes().find(id);
     return box && box->allow_key(key);
 }
 
 bool EBListener::AllowEditChar(int id, wchar_t c)
 {
-    EditBox* box = registry().find(id);
+    EditBox* box = edit_boxes().find(id);
     return box && box->allow_char(c);
 }
 
 bool EBListener::AllowEditText(int id, const std::wstring& text)
 {
-    EditBox* box = registry().find(id);
+    EditBox* box = edit_boxes().find(id);
     return box && box->allow_text(text);
 }
 

@@ -16,9 +16,9 @@ namespace velto::kit {
 
 namespace {
 
-using Registry = WidgetRegistry<ListBox, impl::LBListener>;
+using ListBoxRegistry = WidgetRegistry<ListBox, impl::LBListener>;
 
-Registry& registry() { return Registry::instance(); }
+ListBoxRegistry& list_boxes() { return ListBoxRegistry::instance(); }
 
 // Room kept free beside a line for the scroll bar.
 constexpr int kLineMargin = 30;
@@ -36,7 +36,7 @@ struct ListBox::_Impl_ : RegisteredWidget<ListBox, impl::LBListener> {
 };
 
 ListBox::ListBox(Kit::WidgetContainer* parent, const std::string& skin_path)
-    : Kit::ListWidget(registry().add(this), Kit::FontPtr(), registry().listener()),
+    : Kit::ListWidget(list_boxes().add(this), Kit::FontPtr(), list_boxes().listener()),
       impl_(std::make_unique<_Impl_>(skin_path, parent, this))
 {
     read_skin_();
@@ -172,7 +172,7 @@ namespace impl {
 
 void LBListener::ListItemClicked(int id, int index, int clickCount)
 {
-    ListBox* box = registry().find(id);
+    ListBox* box = list_boxes().find(id);
     if (!box)
         return;
     if (clickCount == 1)
@@ -183,7 +183,7 @@ void LBListener::ListItemClicked(int id, int index, int clickCount)
 
 void LBListener::ListHiliteChanged(int id, int oldIndex, int newIndex)
 {
-    if (ListBox* box = registry().find(id))
+    if (ListBox* box = list_boxes().find(id))
         box->hilite_changed(oldIndex, newIndex);
 }
 

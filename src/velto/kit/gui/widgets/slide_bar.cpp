@@ -9,9 +9,9 @@ namespace velto::kit {
 
 namespace {
 
-using Registry = WidgetRegistry<Slidebar, impl::Listener>;
+using SlidebarRegistry = WidgetRegistry<Slidebar, impl::Listener>;
 
-Registry& registry() { return Registry::instance(); }
+SlidebarRegistry& slide_bars() { return SlidebarRegistry::instance(); }
 
 }  // namespace
 
@@ -26,8 +26,8 @@ Slidebar::Slidebar(Kit::WidgetContainer* parent, const std::string& skin_path)
 {}
 
 Slidebar::Slidebar(Kit::WidgetContainer* parent, const std::string& skin_path, const Kit::ImagePtr& thumb)
-    : Kit::Slider(detail::current_skin().find_image(skin_path + "/track"), thumb, registry().add(this),
-                  registry().listener()),
+    : Kit::Slider(detail::current_skin().find_image(skin_path + "/track"), thumb, slide_bars().add(this),
+                  slide_bars().listener()),
       impl_(std::make_unique<_Impl_>(skin_path, parent, this))
 {
     detail::place_from_skin(*this, detail::current_skin(), skin_path);
@@ -36,7 +36,7 @@ Slidebar::Slidebar(Kit::WidgetContainer* parent, const std::string& skin_path, c
 }
 
 Slidebar::Slidebar(Kit::WidgetContainer* parent, const Kit::ImagePtr& track, const Kit::ImagePtr& thumb)
-    : Kit::Slider(track, thumb, registry().add(this), registry().listener()),
+    : Kit::Slider(track, thumb, slide_bars().add(this), slide_bars().listener()),
       impl_(std::make_unique<_Impl_>(std::string(), parent, this))
 {
     if (parent)
@@ -67,7 +67,7 @@ namespace impl {
 
 void Listener::SliderValueChanged(int id, double value)
 {
-    if (Slidebar* bar = registry().find(id))
+    if (Slidebar* bar = slide_bars().find(id))
         bar->changed_(value);
 }
 

@@ -28,16 +28,7 @@ std::string manifest(const std::string& group, const std::string& id, const std:
            "\"/></Resources></ResourceManifest>";
 }
 
-template <class Call>
-std::string error_of(Call call)
-{
-    try {
-        call();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return std::string();
-}
+using skin_test::error_of;
 
 class SkinResources : public ::testing::Test {
 protected:

@@ -8,10 +8,23 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace skin_test {
+
+// The message of the runtime error the call throws; empty when it throws none.
+template <class Call>
+std::string error_of(Call call)
+{
+    try {
+        call();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return std::string();
+}
 
 inline std::unique_ptr<velto::kit::Skin> skin_of(const test_support::TempDir& dir, const std::string& xml,
                                                  bool common = false)

@@ -17,17 +17,7 @@ using velto::math::Point2;
 
 namespace {
 
-// The message of the runtime_error the call throws; "" when it throws none.
-template <class Call>
-std::string error_of(Call call)
-{
-    try {
-        call();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return std::string();
-}
+using skin_test::error_of;
 
 TEST(SkinDocument, KeysJoinTheEnclosingElementsAndTheLastSiblingWins)
 {

@@ -19,17 +19,17 @@ using widgets_test::solid_image;
 
 namespace {
 
-const char* const kSkin = "<r>"
-                          "<edit position=\"10; 20\" dimensions=\"200; 24\">"
-                          "<background color=\"1; 2; 3\"/><border color=\"4; 5; 6\"/><text color=\"7; 8; 9\"/>"
-                          "<hilite color=\"10; 11; 12; 13\"/><hilite_text color=\"14; 15; 16\"/>"
-                          "</edit>"
-                          "<plain position=\"1; 2\" dimensions=\"50; 20\"><border color=\"40; 50; 60\"/></plain>"
-                          "</r>";
+const char* const kEditBoxSkin = "<r>"
+                                 "<edit position=\"10; 20\" dimensions=\"200; 24\">"
+                                 "<background color=\"1; 2; 3\"/><border color=\"4; 5; 6\"/><text color=\"7; 8; 9\"/>"
+                                 "<hilite color=\"10; 11; 12; 13\"/><hilite_text color=\"14; 15; 16\"/>"
+                                 "</edit>"
+                                 "<plain position=\"1; 2\" dimensions=\"50; 20\"><border color=\"40; 50; 60\"/></plain>"
+                                 "</r>";
 
 class EditBoxTest : public widgets_test::SkinnedWidgetTest {
 protected:
-    EditBoxTest() : SkinnedWidgetTest(kSkin) { resources.put_font("r/edit/font", font); }
+    EditBoxTest() : SkinnedWidgetTest(kEditBoxSkin) { resources.put_font("r/edit/font", font); }
 
     // A box in the manager with the focus, so the driver's keys reach it.
     std::unique_ptr<EditBox> focused_box(const std::string& path = "r/edit")

@@ -19,19 +19,19 @@ namespace {
 
 // A box of 100 x 60 at (10, 10): lines of 16 pixels, three fit ((60 - 8) / 16), 70 pixels of
 // text width.
-const char* const kSkin = "<r>"
-                          "<list position=\"10; 10\" dimensions=\"100; 60\">"
-                          "<background color=\"1; 2; 3\"/><border color=\"4; 5; 6\"/><text color=\"7; 8; 9\"/>"
-                          "<hilite color=\"10; 11; 12\"/><select color=\"13; 14; 15\"/>"
-                          "<select_text color=\"16; 17; 18\"/>"
-                          "<scrollbar dimensions=\"12; 50\"/>"
-                          "</list>"
-                          "<fontless dimensions=\"100; 60\"/>"
-                          "</r>";
+const char* const kListBoxSkin = "<r>"
+                                 "<list position=\"10; 10\" dimensions=\"100; 60\">"
+                                 "<background color=\"1; 2; 3\"/><border color=\"4; 5; 6\"/><text color=\"7; 8; 9\"/>"
+                                 "<hilite color=\"10; 11; 12\"/><select color=\"13; 14; 15\"/>"
+                                 "<select_text color=\"16; 17; 18\"/>"
+                                 "<scrollbar dimensions=\"12; 50\"/>"
+                                 "</list>"
+                                 "<fontless dimensions=\"100; 60\"/>"
+                                 "</r>";
 
 class ListBoxTest : public widgets_test::SkinnedWidgetTest {
 protected:
-    ListBoxTest() : SkinnedWidgetTest(kSkin) { resources.put_font("r/list/font", font); }
+    ListBoxTest() : SkinnedWidgetTest(kListBoxSkin) { resources.put_font("r/list/font", font); }
 
     void add_lines(ListBox& box, int count)
     {

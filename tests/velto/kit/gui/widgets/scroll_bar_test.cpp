@@ -20,17 +20,17 @@ using widgets_test::solid_image;
 namespace {
 
 // A bar of 12 x 100: arrows of 12 x 12, a track of 76 pixels, a skin thumb of 20.
-const char* const kSkin = "<r>"
-                          "<bar dimensions=\"12; 100\"><thumb dimensions=\"12; 20\"/></bar>"
-                          "<plain dimensions=\"12; 100\"/>"
-                          "</r>";
+const char* const kScrollBarSkin = "<r>"
+                                   "<bar dimensions=\"12; 100\"><thumb dimensions=\"12; 20\"/></bar>"
+                                   "<plain dimensions=\"12; 100\"/>"
+                                   "</r>";
 
 const std::uint32_t kBackground = 0x101010, kNormal = 0x202020, kActive = 0x303030, kSelected = 0x404040;
 const std::uint32_t kUpNormal = 0x505050, kUpActive = 0x606060, kUpSelected = 0x707070;
 
 class ScrollBarTest : public widgets_test::SkinnedWidgetTest {
 protected:
-    ScrollBarTest() : SkinnedWidgetTest(kSkin)
+    ScrollBarTest() : SkinnedWidgetTest(kScrollBarSkin)
     {
         for (const std::string path : {"r/bar", "r/plain"}) {
             resources.put_image(path + "/thumb_normal", normal);
@@ -189,7 +189,7 @@ TEST_F(ScrollBarTest, MissingImagesFallBackToTheFrameworksDrawing)
     // Only the normal thumb: read, but no current image until the pointer moves over the bar.
     widgets_test::TestResources sparse;
     sparse.put_image("r/bar/thumb_normal", normal);
-    CurrentSkin sparse_skin{sparse, kSkin};
+    CurrentSkin sparse_skin{sparse, kScrollBarSkin};
     ScrollBar bar("r/bar");
     bar.attach(&list);
     EXPECT_FALSE(bar.current_thumb_image());

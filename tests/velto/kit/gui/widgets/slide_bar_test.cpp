@@ -17,12 +17,12 @@ using widgets_test::solid_image;
 namespace {
 
 // A horizontal slider of 120 pixels with a thumb of 20: 100 pixels of travel.
-const char* const kSkin = "<r><volume position=\"20; 30\" dimensions=\"120; 16\"/>"
-                          "<thumbless position=\"0; 0\" dimensions=\"120; 16\"/></r>";
+const char* const kSlideBarSkin = "<r><volume position=\"20; 30\" dimensions=\"120; 16\"/>"
+                                  "<thumbless position=\"0; 0\" dimensions=\"120; 16\"/></r>";
 
 class SlidebarTest : public widgets_test::SkinnedWidgetTest {
 protected:
-    SlidebarTest() : SkinnedWidgetTest(kSkin)
+    SlidebarTest() : SkinnedWidgetTest(kSlideBarSkin)
     {
         resources.put_image("r/volume/thumb", thumb);
         resources.put_image("r/volume/track", track);

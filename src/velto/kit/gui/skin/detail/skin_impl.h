@@ -33,5 +33,8 @@ std::wstring widen(const std::string& text);
 // refresh_texts sees a change.
 std::uint64_t& language_texts_write_time();
 
+// The source named in the skin's errors.
+inline constexpr const char* skin_source = "src/velto/kit/gui/Skin";
+
 }  // namespace detail
 }  // namespace velto::kit
