@@ -418,6 +418,66 @@ int brightness_at(const Kit::ImagePtr& image, int x, int y)
     return (luma * a + 128 * (255 - a)) / 255;
 }
 
+// The sizes of the separate patches of water blue (blue well above red, mostly opaque) in an
+// image, largest first; pixels touching side by side belong to one patch.
+std::vector<int> water_patches(const Kit::ImagePtr& image)
+{
+    const int w = image->GetWidth(), h = image->GetHeight();
+    const std::uint32_t* bits = static_cast<Kit::MemoryImage*>(image.get())->GetBits();
+    const auto water = [&](int x, int y) {
+        const std::uint32_t p = bits[y * w + x];
+        return (p >> 24) >= 128 && static_cast<int>(p & 0xFF) > static_cast<int>((p >> 16) & 0xFF) + 40;
+    };
+    std::vector<bool> seen(static_cast<std::size_t>(w * h));
+    std::vector<int> patches;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[y0 * w + x0] || !water(x0, y0))
+                continue;
+            int size = 0;
+            std::vector<std::pair<int, int>> open{{x0, y0}};
+            seen[y0 * w + x0] = true;
+            while (!open.empty()) {
+                const auto [x, y] = open.back();
+                open.pop_back();
+                ++size;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && !seen[ny * w + nx] && water(nx, ny)) {
+                        seen[ny * w + nx] = true;
+                        open.push_back({nx, ny});
+                    }
+                }
+            }
+            patches.push_back(size);
+        }
+    std::sort(patches.rbegin(), patches.rend());
+    return patches;
+}
+
+// "Spring rain" (heal_all) shows rain: at least three drops of about one size; "Watering can"
+// (heal_all_ill) shows the can, one body of water blue larger than all those drops together.
+TEST(GameArt, TheBonusPicturesShowWhatTheirNamesSay)
+{
+    ShippedSkin shipped("en");
+    velto::kit::Skin& skin = *velto::kit::skin();
+    EXPECT_EQ(skin.text("root/tooltips/@bonus_desc_heal_all").rfind(L"Spring rain", 0), 0u);
+    EXPECT_EQ(skin.text("root/tooltips/@bonus_desc_heal_all_ill").rfind(L"Watering can", 0), 0u);
+    const int noise = 10;  // patches of fewer pixels are glints and edges, not shapes
+    const auto shapes = [&](const std::string& id) {
+        std::vector<int> patches = water_patches(skin.image("root/bonuses/select/" + id));
+        patches.erase(std::remove_if(patches.begin(), patches.end(), [&](int size) { return size < noise; }),
+                      patches.end());
+        return patches;
+    };
+    const std::vector<int> rain = shapes("heal_all");
+    ASSERT_GE(rain.size(), 3u) << "no rain drops in the spring rain";
+    EXPECT_LE(rain[0], 2 * rain[2]) << "the drops of the rain differ in size";
+    const std::vector<int> can = shapes("heal_all_ill");
+    ASSERT_FALSE(can.empty()) << "no watering can";
+    EXPECT_GT(can[0], rain[0] + rain[1] + rain[2]) << "the watering can is no larger than the drops";
+}
+
 TEST(GameArt, FlowerKindsDifferInSilhouetteAndHealthsInBrightness)
 {
     ShippedSkin shipped("en");

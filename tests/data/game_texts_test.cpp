@@ -119,6 +119,7 @@ const std::map<std::string, std::set<std::string>> kFixedKeys = {
     {"root/tooltips/@dialog_next_hint", {}},
     {"root/tooltips/@dialog_prev_hint", {}},
     {"root/tooltips/@in_game", {}},
+    {"root/tooltips/@bonus_not_on_sale", {}},
     // Lessons and first-time hints.
     {"root/tutorial/@rotate_1", {}},
     {"root/tutorial/@show_chain", {}},

@@ -4,6 +4,8 @@ rectangle that the bar reads from the skin."""
 import math
 import os
 
+import cairo
+
 from canvas import panel, round_badge, rounded_rect, save_surface, surface
 from cells import _ellipse, _fill_outline, draw_scissors
 from style import CREAM, CREAM_SHADE, INK, LEAF_DARK, PETAL, PETAL_LIGHT, SKY, SUN_DARK, WHITE, rgb
@@ -50,6 +52,23 @@ def _drop(cr, x, y, s, colour):
     _fill_outline(cr, colour, 1.6, light=WHITE)
 
 
+def _cloud(cr, x, y):
+    """A white cloud of three puffs, centred on (x, y)."""
+    cr.new_path()
+    for dx, dy, r in ((-8, 2, 6), (0, -2, 8), (8, 2, 6)):
+        cr.new_sub_path()
+        cr.arc(x + dx, y + dy, r, 0, 2 * math.pi)
+    cr.rectangle(x - 8, y + 2, 16, 6)
+    cr.set_fill_rule(cairo.FILL_RULE_WINDING)
+    # the outline under the fill, so that only the union's edge shows
+    cr.set_source_rgba(*rgb(INK))
+    cr.set_line_width(3.2)
+    cr.set_line_join(cairo.LINE_JOIN_ROUND)
+    cr.stroke_preserve()
+    cr.set_source_rgba(*rgb(WHITE))
+    cr.fill()
+
+
 def _watering_can(cr, x, y, s):
     cr.save()
     cr.translate(x, y)
@@ -81,20 +100,6 @@ def _watering_can(cr, x, y, s):
     cr.restore()
 
 
-def _sparkle(cr, x, y, s, colour=WHITE):
-    cr.move_to(x, y - s)
-    cr.curve_to(x + s * 0.15, y - s * 0.15, x + s * 0.15, y - s * 0.15, x + s, y)
-    cr.curve_to(x + s * 0.15, y + s * 0.15, x + s * 0.15, y + s * 0.15, x, y + s)
-    cr.curve_to(x - s * 0.15, y + s * 0.15, x - s * 0.15, y + s * 0.15, x - s, y)
-    cr.curve_to(x - s * 0.15, y - s * 0.15, x - s * 0.15, y - s * 0.15, x, y - s)
-    cr.close_path()
-    cr.set_source_rgba(*rgb(colour))
-    cr.fill_preserve()
-    cr.set_source_rgba(*rgb(INK, 0.8))
-    cr.set_line_width(1)
-    cr.stroke()
-
-
 def icon(bonus_id):
     s, cr = surface(ICON, ICON)
     draw_icon(cr, bonus_id)
@@ -109,19 +114,16 @@ def draw_icon(cr, bonus_id):
         _badge(cr, PETAL_LIGHT, PETAL)
         draw_scissors(cr, c, c + 1, 13)
     elif bonus_id == "heal_all":
-        # a watering can on a sun badge with sparkles: every ill and dead flower revives
+        # spring rain on a sun badge: a cloud lets three drops fall: every ill and dead flower
+        # revives
         _badge(cr, (255, 226, 140), SUN_DARK)
-        _watering_can(cr, c - 5, c + 3, 16)
-        _sparkle(cr, c + 12, c - 12, 5)
-        _sparkle(cr, c - 11, c - 13, 3.5)
+        _cloud(cr, c, c - 6)
+        for dx, dy in ((-9, 9), (0, 12), (9, 9)):
+            _drop(cr, c + dx, c + dy, 6.5, SKY)
     else:
-        # a single drop with a cross on a leaf badge: ill flowers recover, the dead stay dead
+        # a watering can on a leaf badge: ill flowers recover, the dead stay dead
         _badge(cr, (180, 230, 170), LEAF_DARK)
-        _drop(cr, c, c + 1, 13, SKY)
-        cr.set_source_rgba(*rgb(WHITE))
-        cr.rectangle(c - 1.8, c - 1, 3.6, 11)
-        cr.rectangle(c - 5.5, c + 2.7, 11, 3.6)
-        cr.fill()
+        _watering_can(cr, c - 5, c + 3, 17)
 
 
 def bar_back():

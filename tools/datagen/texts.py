@@ -128,6 +128,10 @@ GAME_TEXTS = {
                                                "Лейка: вылечивает все больные цветы"),
     "root/tooltips/@bonus_desc_heal_all": ("Spring rain: heals every ill flower and revives the wilted ones",
                                            "Весенний дождь: лечит больные цветы и оживляет завядшие"),
+    "root/tooltips/@bonus_not_on_sale": ("Not for sale yet: it comes to the shop as you travel on through the "
+                                         "adventure.",
+                                         "Пока не продаётся: появится в лавке, когда вы продвинетесь дальше по "
+                                         "карте."),
     # Lessons and hints.
     "root/tutorial/@rotate_1": ("Click the three flowers to turn them round. Three of a kind in a row are picked!",
                                 "Нажмите на три цветка, чтобы повернуть их. Три одинаковых в ряд срываются!"),

@@ -5,6 +5,7 @@
 #include "kit/renderer/d3d_interface.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/clock.h"
+#include "platform/d3d9/presentation.h"
 #include "platform/debug_output.h"
 #include "platform/win32/input.h"
 #include "platform/win32/message_queue.h"
@@ -102,8 +103,13 @@ LRESULT KitAppBase::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
         const int w = client.right, h = client.bottom;
         const int w0 = mD3DInterface->mDisplayWidth, h0 = mD3DInterface->mDisplayHeight;
         if (w > 0 && h > 0 && w0 > 0 && h0 > 0) {
+            // The device shows the back buffer in the window with its aspect kept, between bars;
+            // the mouse maps through the same rectangle.
+            const RECT shown = platform::d3d9::fit_presentation(w0, h0, w, h);
+            const int sw = shown.right - shown.left, sh = shown.bottom - shown.top;
             const RECT& p = mD3DInterface->mPresentationRect;
-            const RECT scaled{p.left * w / w0, p.top * h / h0, p.right * w / w0, p.bottom * h / h0};
+            const RECT scaled{shown.left + p.left * sw / w0, shown.top + p.top * sh / h0,
+                              shown.left + p.right * sw / w0, shown.top + p.bottom * sh / h0};
             mWidgetManager->SetScreenRects(
                 Rect(0, 0, mD3DInterface->mWidth, mD3DInterface->mHeight),
                 Rect(scaled.left, scaled.top, scaled.right - scaled.left, scaled.bottom - scaled.top));

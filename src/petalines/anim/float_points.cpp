@@ -1,8 +1,12 @@
 #include "petalines/anim/float_points.h"
 
 #include "kit/graphics/graphics.h"
+#include "kit/graphics/memory_image.h"
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <string>
 
 namespace velto::petalines {
 
@@ -55,6 +59,19 @@ void DefferedAddFloatPoints::update(float /*dt*/)
     }
     entries_.clear();
     finish();
+}
+
+Kit::ImagePtr render_float_points(const Kit::FontPtr& font, std::int32_t points)
+{
+    const std::wstring text = L"+" + std::to_wstring(points);
+    auto image = boost::make_shared<Kit::MemoryImage>();
+    image->Create(font->StringWidth(text), font->GetHeight());
+    image->Clear();
+    Kit::Graphics g(image.get());
+    g.SetFont(font);
+    g.SetColor(Kit::Color(255, 255, 255));
+    g.DrawString(text, 0, font->GetAscent());
+    return image;
 }
 
 }  // namespace velto::petalines

@@ -4,6 +4,7 @@
 // life; `DefferedAddFloatPoints` gathers one frame's points per cell, so that a cell scoring
 // several times at once shows one pop-up with the sum, and hands them over at its first update.
 #include "kit/graphics/image.h"
+#include "kit/text/font.h"
 #include "petalines/anim/controller.h"
 #include "petalines/board/cell.h"
 #include "velto/math/point2.h"
@@ -77,5 +78,9 @@ private:
     FloatPointsController* popups_;
     Renderer renderer_;
 };
+
+// The image of a pop-up: "+" and the points in white in the font, as wide as the text and as high
+// as the font.
+Kit::ImagePtr render_float_points(const Kit::FontPtr& font, std::int32_t points);
 
 }  // namespace velto::petalines

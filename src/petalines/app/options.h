@@ -43,8 +43,12 @@ void set_custom_cursor_option(bool custom);
 bool cheats_enabled();
 bool show_load_progress();
 
+// Whether the cursors' images are loaded when the options are applied. At a start with the loading
+// screen they are not yet: the loading screen applies the cursors when it is done.
+enum class CursorImages { loaded, still_loading };
+
 // Volumes first, then the screen mode (windowed = not full screen; with acceleration off the
 // screen mode is switched every time), then the cursors, whose images need the skin.
-void apply_options(App& app);
+void apply_options(App& app, CursorImages cursors = CursorImages::loaded);
 
 }  // namespace velto::petalines

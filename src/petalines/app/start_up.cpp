@@ -163,7 +163,7 @@ void GameStart::run()
     kit::set_common_skin_file(xml_dir_path() + "/common_skin.xml");
     kit::create_common_skin(app.resource_manager());
 
-    apply_options(app);
+    apply_options(app, progress ? CursorImages::still_loading : CursorImages::loaded);
 
     // After the options: their screen-mode switch may have made the window again. The title is
     // kept by the application too, so a window made later carries it; without the text the

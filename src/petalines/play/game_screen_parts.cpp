@@ -1,5 +1,6 @@
 #include "petalines/play/game_screen_parts.h"
 
+#include "petalines/anim/float_points.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_env.h"
 #include "petalines/controls/hud/game_stat_control.h"
@@ -12,6 +13,7 @@
 #include "petalines/levels/level.h"
 #include "petalines/play/level_bouquets.h"
 #include "petalines/play/level_controls.h"
+#include "velto/kit/gui/skin/skin.h"
 
 #include <boost/make_shared.hpp>
 
@@ -50,7 +52,14 @@ std::unique_ptr<LevelCompleteEffect> GameScreenParts::make_complete_effect(kit::
 std::unique_ptr<BoardManager> GameScreenParts::make_board_manager(Level& level)
 {
     views_ = std::make_unique<CellViewGrid>(&level.board(), &level.cell_skin());
-    BoardEnv env{views_.get(), &level.rules(), &level.cell_skin(), &game_->listeners(), &level.combs_manager(), {}, {}};
+    const Kit::FontPtr points_font = kit::skin()->font("root/float_points/font");
+    BoardEnv env{views_.get(),
+                 &level.rules(),
+                 &level.cell_skin(),
+                 &game_->listeners(),
+                 &level.combs_manager(),
+                 {},
+                 [points_font](std::int32_t points) { return render_float_points(points_font, points); }};
     return std::make_unique<GameBoardManager>(level, env);
 }
 

@@ -6,6 +6,7 @@
 #include "petalines/app/game_log.h"
 #include "petalines/screens/menu_layout.h"
 #include "petalines/screens/menu_services.h"
+#include "petalines/ui/text_tooltips.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/screen_effect.h"
 #include "velto/kit/gui/screen_system.h"
@@ -75,6 +76,7 @@ void HighScoresScreen::_Impl_::build_icons(kit::Control* parent)
             const int height = image ? image->GetHeight() : 0;
             icon->set_dimensions({width, height});
             icon->set_position({x - width - 7, y - (height - font->GetHeight()) / 2});
+            icon->set_tooltip(make_text_tooltip("root/tooltips/tooltip", kit::skin()->text("root/tooltips/@in_game")));
             in_game_icons.push_back(std::move(icon));
         }
     }

@@ -146,7 +146,11 @@ boost::shared_ptr<velto::kit::Tooltip> ShopScreen::BonusControl::get_tooltip()
     auto text = boost::make_shared<velto::kit::TextSpot>();
     text->set_dimensions({200, 0});
     text->set_font(skin.font("root/tooltips/tooltip/font"));
-    text->set_text(skin.text("root/tooltips/@bonus_desc_" + bonus_->id()));
+    std::wstring description = skin.text("root/tooltips/@bonus_desc_" + bonus_->id());
+    // A greyed tile says why it cannot be bought.
+    if (not_on_sale_)
+        description += L"\n" + skin.text("root/tooltips/@bonus_not_on_sale");
+    text->set_text(description);
     tooltip->set_target(boost::make_shared<ImageWithTextControl>(image_, 1.0f, text, 5));
     return tooltip;
 }

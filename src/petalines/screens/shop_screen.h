@@ -35,7 +35,7 @@ public:
                      OnChange on_change, bool not_on_sale);
         ~BonusControl() override;
 
-        // The bonus's picture and description.
+        // The bonus's picture and description, and why it is greyed when it is not on sale.
         boost::shared_ptr<velto::kit::Tooltip> get_tooltip() override;
         void on_draw(Kit::Graphics* g) override;
 

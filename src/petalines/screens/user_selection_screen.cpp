@@ -2,13 +2,13 @@
 
 #include "kit/util/string_util.h"
 #include "petalines/app/game_log.h"
+#include "petalines/map/list_box_control.h"
 #include "petalines/screens/menu_layout.h"
 #include "petalines/screens/menu_services.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/screens/new_user_screen.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/kit/gui/widgets/list_box.h"
 #include "velto/log.h"
 
 #include <boost/bind/bind.hpp>
@@ -25,7 +25,7 @@ const std::string select_user_root = "root/select_user";
 struct SelectUserScreen::_Impl_ {
     MenuSession& session;
     std::unique_ptr<kit::StringPushButton> ok, new_user, remove;
-    std::unique_ptr<kit::ListBox> list;
+    std::unique_ptr<ListBoxControl> list;
     kit::StringSpot header;
     boost::shared_ptr<velto::screens::Screen> sub_screen;
     bool first_activation = true;
@@ -48,10 +48,19 @@ struct SelectUserScreen::_Impl_ {
 
 void SelectUserScreen::_Impl_::fill_list()
 {
+    // The player chosen before (say, before a new player was asked for and cancelled) stays chosen.
+    const int selected = list->get_selected_index();
+    const std::wstring chosen = selected >= 0 ? list->get_line(selected) : std::wstring();
     list->clear();
     list->set_selected_index(-1);
     for (const std::string& name : session.users().names())
         list->add_line(Kit::StringToWString(name));
+    if (selected >= 0)
+        for (int i = 0, count = list->get_line_count(); i < count; ++i)
+            if (list->get_line(i) == chosen) {
+                list->set_selected_index(i);
+                break;
+            }
 }
 
 void SelectUserScreen::_Impl_::select_last_user()
@@ -74,7 +83,7 @@ SelectUserScreen::SelectUserScreen(MenuSession& session, bool auto_login)
     d.ok = make_centred_button(control(), select_user_root + "/ok", "root/buttons/ok");
     d.new_user = make_centred_button(control(), select_user_root + "/new", "root/buttons/new_user");
     d.remove = make_centred_button(control(), select_user_root + "/delete", "root/buttons/delete");
-    d.list = std::make_unique<kit::ListBox>(control()->get_widget(), select_user_root + "/list_box");
+    d.list = std::make_unique<ListBoxControl>(control()->get_widget(), select_user_root + "/list_box");
     d.ok->set_on_click(boost::bind(&SelectUserScreen::on_ok, this));
     d.new_user->set_on_click(boost::bind(&SelectUserScreen::push_new_user_screen, this));
     d.remove->set_on_click(boost::bind(&SelectUserScreen::on_delete, this));

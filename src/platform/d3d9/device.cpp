@@ -6,6 +6,7 @@
 
 #include "platform/d3d9/direct3d.h"
 #include "platform/d3d9/formats.h"
+#include "platform/d3d9/presentation.h"
 #include "platform/win32/window_handle.h"
 
 namespace platform::d3d9 {
@@ -655,16 +656,9 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND, const RGNDAT
     const RECT src = source ? *source
                             : RECT{0, 0, static_cast<LONG>(params_.BackBufferWidth),
                                    static_cast<LONG>(params_.BackBufferHeight)};
-    RECT dst = dest ? *dest : RECT{0, 0, window_w, window_h};
-    if (!params_.Windowed && !dest) {
-        // Full screen over the desktop: the back buffer keeps its aspect, centred.
-        const double sx = double(window_w) / (src.right - src.left);
-        const double sy = double(window_h) / (src.bottom - src.top);
-        const double s = std::min(sx, sy);
-        const LONG w = static_cast<LONG>((src.right - src.left) * s);
-        const LONG h = static_cast<LONG>((src.bottom - src.top) * s);
-        dst = RECT{(window_w - w) / 2, (window_h - h) / 2, (window_w - w) / 2 + w, (window_h - h) / 2 + h};
-    }
+    // In a window of another shape (resized, or full screen over the desktop) the back buffer keeps
+    // its aspect, centred between black bars.
+    const RECT dst = dest ? *dest : fit_presentation(src.right - src.left, src.bottom - src.top, window_w, window_h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scratch_fbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, back_buffer_->color_texture(), 0);
     gl_.draw_framebuffer(0);

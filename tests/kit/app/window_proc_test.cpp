@@ -237,6 +237,32 @@ TEST_F(WindowProcTest, ResizedWindowScalesTheMouseMapping)
     EXPECT_EQ(app->widgets->input.back(), "move 320,150");
 }
 
+// A window of another shape shows the game with its aspect kept between bars: the mouse maps
+// through the same rectangle, and a point on a bar is held at the game's nearest edge.
+TEST_F(WindowProcTest, AWindowOfAnotherShapeMapsTheMouseThroughTheBars)
+{
+    RECT frame;
+    GetWindowRect(hwnd, &frame);
+    struct Case {
+        int extra_w, extra_h;  // added to the 640 x 480 client area
+        int x, y;              // a window point
+        const char* expected;  // the game point
+    };
+    const Case cases[] = {
+        {640, 0, 640, 240, "move 320,240"},  // 1280 x 480: 320-pixel bars at the sides
+        {640, 0, 330, 100, "move 10,100"},  {640, 0, 100, 100, "move 0,100"},  // the second on the left bar
+        {0, 480, 320, 480, "move 320,240"},  // 640 x 960: 240-pixel bars above and below
+        {0, 480, 20, 250, "move 20,10"},
+    };
+    for (const Case& c : cases) {
+        MoveWindow(hwnd, frame.left, frame.top, frame.right - frame.left + c.extra_w,
+                   frame.bottom - frame.top + c.extra_h, FALSE);
+        send(WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
+        app->HandleDeferredMessages(false);
+        EXPECT_EQ(app->widgets->input.back(), c.expected) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(WindowProcTest, AMaximiseRequestSwitchesToFullScreen)
 {
     send(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(640, 480));

@@ -6,6 +6,7 @@
 #include "game_app_fixture.h"
 #include "petalines/app/options.h"
 #include "petalines/screens/logo_screen.h"
+#include "velto/exception.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/screen_image_utils.h"
 #include "velto/kit/gui/skin/skin.h"
@@ -20,6 +21,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -231,12 +233,19 @@ TEST_F(ShippedDataStartUpTest, TheCustomCursorsTakeTheirImagesFromTheSkin)
 }
 
 // With the load progress the cursors' images are there only once the loading is done: the loading
-// screen applies them then.
+// screen applies them then, and nothing asks the skin for them before (a miss would be logged as an
+// error).
 TEST_F(ShippedDataStartUpTest, AfterTheLoadingTheCursorsAreApplied)
 {
+    try {
+        velto::raise_runtime_error({"start_up_test.cpp", 1, "before the start"}, "marker");
+    } catch (const std::runtime_error&) {
+    }
     app.Init();
     velto::petalines::GameStart start(app, &velto::petalines::make_first_screen);
     start.run();
+    ASSERT_NE(velto::last_throw_location().function, nullptr);
+    EXPECT_STRNE(velto::last_throw_location().function, "velto::kit::Skin::image");
     EXPECT_FALSE(app.mCustomCursorsEnabled);
     ASSERT_TRUE(app.run_until([&] { return app.mCustomCursorsEnabled; }, 20000));
     expect_custom_cursors();

@@ -1,8 +1,9 @@
 // The real game as its levels see it: a level of the game's mode made by the level kinds, shown
-// with the real controls on a root control, saved inside the game and read back; the saved buyer
-// list and its damaged count.
+// with the real controls on a root control, its score pop-ups drawn in the pop-up font, saved inside
+// the game and read back; the saved buyer list and its damaged count.
 #include "petalines/play/game_screen_parts.h"
 
+#include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/hud/dead_limit_control.h"
@@ -12,6 +13,7 @@
 #include "petalines/game/game.h"
 #include "petalines/levels/level.h"
 #include "petalines/play/level_bouquets.h"
+#include "petalines/view/cell_skin.h"
 #include "play_world.h"
 #include "stream_pair.h"
 #include "velto/kit/gui/control.h"
@@ -25,6 +27,14 @@ namespace {
 
 using namespace velto::petalines;
 using play_world::PlayWorld;
+
+// The centre of a cell on the screen: its place on the board, half its size and the board's origin.
+velto::math::Point2<int> parts_cell_centre(Level& level, const CellIndex& cell)
+{
+    const CellSkin& skin = level.cell_skin();
+    const auto at = skin.cell_position(cell.x, cell.y);
+    return {at.x + skin.cell_size().width / 2 + skin.origin().x, at.y + skin.cell_size().height / 2 + skin.origin().y};
+}
 
 template <class C>
 int children_of(velto::kit::Control& root)
@@ -60,6 +70,46 @@ TEST(GameScreenParts, TheGameMakesItsLevelAndTheScreenShowsTheRealControls)
     level.detach_screen();
     EXPECT_EQ(children_of<DeadLimitControl>(root), 0);
     EXPECT_EQ(children_of<BoardControl>(root), 0);
+}
+
+// Points scored on the board show as "+N" in white in the pop-up font, centred on the cell.
+TEST(GameScreenParts, AScorePopUpShowsThePointsInThePopUpFont)
+{
+    PlayWorld world;
+    Game game("root", adventure_mode, nullptr, world.document);
+    ASSERT_TRUE(game.switch_level("meadow", 0));
+    Level& level = *game.level();
+    velto::kit::Control root;
+    level.build_screen(root);
+    BoardManager& manager = *level.board_manager();
+    const auto popups_before = manager.float_points()->popups().size();
+    manager.add_float_points(35, {1, 0});
+    update_controllers(level.controllers(), 0.0f);
+    const auto& popups = manager.float_points()->popups();
+    ASSERT_EQ(popups.size(), popups_before + 1);
+    const Kit::ImagePtr image = popups.back().image;
+    ASSERT_TRUE(image);
+    // "+35": three glyphs of the fixture's font, as high as the font.
+    EXPECT_EQ(image->GetWidth(), 3 * petalines_fixture::font_advance);
+    EXPECT_EQ(image->GetHeight(), 5);
+    auto* bits = dynamic_cast<Kit::MemoryImage*>(image.get());
+    ASSERT_NE(bits, nullptr);
+    // Opaque white (to the blending's rounding), or clear.
+    const auto white = [&](int x, int y) {
+        const std::uint32_t p = bits->GetBits()[y * image->GetWidth() + x];
+        return (p >> 24) == 0xFF && (p >> 16 & 0xFF) >= 0xF0 && (p >> 8 & 0xFF) >= 0xF0 && (p & 0xFF) >= 0xF0;
+    };
+    const auto clear = [&](int x, int y) { return (bits->GetBits()[y * image->GetWidth() + x] >> 24) == 0; };
+    // The plus: its bar on row 2, nothing in the corners; the "3" starts with its top bar.
+    EXPECT_TRUE(white(0, 2));
+    EXPECT_TRUE(white(1, 1));
+    EXPECT_TRUE(clear(0, 0));
+    EXPECT_TRUE(white(4, 0));
+    // Centred on the cell's centre.
+    const auto cell = parts_cell_centre(level, {1, 0});
+    EXPECT_EQ(popups.back().start_x, static_cast<float>(cell.x - image->GetWidth() / 2));
+    EXPECT_EQ(popups.back().start_y, static_cast<float>(cell.y - image->GetHeight() / 2));
+    level.detach_screen();
 }
 
 TEST(GameScreenParts, TheLevelRecordGoesWithTheSavedGame)

@@ -64,7 +64,7 @@ inline const char* const texts_xml = R"(<root>
               butterflyes="Butterflies" time_text="Time" points_for_gold="For gold" total_points="Total"/>
   <level_failed lives="Lives"/>
   <shop><count text="have %count%"/><price text="%price% gold"/></shop>
-  <tooltips bonus_desc_cut="Cuts three"/>
+  <tooltips bonus_desc_cut="Cuts three" bonus_desc_heal_all="Heals all" bonus_not_on_sale="Not yet"/>
   <rotate_ill_warning text="Rotate the ill one?"/>
 </root>
 )";

@@ -1,10 +1,12 @@
 // The high-score screen: where each row of both tables is drawn and in which colour, the out
-// line of a result that missed its table, the in-game icons made once, and closing.
+// line of a result that missed its table, the in-game icons made once with their tooltip, and
+// closing.
 #include "petalines/screens/high_score_screen.h"
 
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "menu_fixture.h"
+#include "velto/kit/gui/tooltips/text_tooltip.h"
 
 #include <tuple>
 
@@ -102,6 +104,20 @@ TEST_F(HighScoresTest, InGameRowsGetAnIconOnceBeforeTheFirstDraw)
     frame(3);
     driver.draw();
     EXPECT_EQ(screen->in_game_icon_count(), 1);
+}
+
+// Resting the pointer on the icon of a game still in progress says so.
+TEST_F(HighScoresTest, TheInGameIconSaysTheGameIsStillPlayed)
+{
+    auto screen = open("", -1, -1);
+    ASSERT_EQ(screen->in_game_icon_count(), 1);
+    velto::kit::Control& icon = screen->in_game_icon(0);
+    const auto at = icon.get_absolute_position();
+    system.on_hover(at.x + 8, at.y + 6);
+    const auto tooltip = boost::dynamic_pointer_cast<velto::kit::TextTooltip>(system.current_tooltip());
+    ASSERT_TRUE(tooltip);
+    EXPECT_TRUE(tooltip->is_shown());
+    EXPECT_EQ(tooltip->get_text(), L"Still at it");
 }
 
 TEST_F(HighScoresTest, OkEscapeAndEnterCloseTheScreen)

@@ -49,7 +49,7 @@ inline const char* const skin_xml = R"(<root>
   </highscores>
   <select_user>
     <ok position="100,250"/><new position="200,250"/><delete position="300,250"/>
-    <list_box position="20,50" dimensions="360,180"/>
+    <list_box position="20,50" dimensions="360,180"><scrollbar dimensions="16,170"/></list_box>
     <header position="200,10"/>
   </select_user>
   <main_menu>
@@ -82,6 +82,7 @@ inline const char* const texts_xml = R"(<root>
   <highscores out_line="You"/>
   <main_menu publisher_text="Visit us"/>
   <survival_disabled text="Locked"/>
+  <tooltips in_game="Still at it"/>
 </root>
 )";
 

@@ -205,4 +205,29 @@ TEST_F(ShopTest, ATileTooltipShowsThePictureAndTheDescription)
     EXPECT_NE(cut(*shop).get_tooltip(), tooltip);
 }
 
+// Resting the pointer on a tile shows its tooltip, which stays while it shows; a greyed tile
+// also says why it cannot be bought.
+TEST_F(ShopTest, RestingOnATileShowsItsDescriptionAndAGreyedTileSaysWhy)
+{
+    auto shop = open();
+    struct Case {
+        int tile;
+        std::wstring text;
+    };
+    for (const Case& c : {Case{0, L"Cuts three"}, Case{2, L"Heals all\nNot yet"}}) {
+        ShopScreen::BonusControl& tile = shop->tile(c.tile);
+        const auto at = tile.get_absolute_position();
+        // Left of the picture's middle, clear of the buttons.
+        system.on_cursor_move(at.x + 2, at.y + 2);
+        system.on_hover(at.x + 2, at.y + 2);
+        const auto shown = system.current_tooltip();
+        ASSERT_TRUE(shown) << c.tile;
+        EXPECT_TRUE(shown->is_shown());
+        auto content = boost::dynamic_pointer_cast<velto::petalines::ImageWithTextControl>(shown->get_target());
+        ASSERT_TRUE(content);
+        EXPECT_EQ(dynamic_cast<const velto::kit::TextSpot&>(content->text_spot()).get_text(), c.text);
+        EXPECT_EQ(content->image_spot().get_image(), tile.image());
+    }
+}
+
 }  // namespace

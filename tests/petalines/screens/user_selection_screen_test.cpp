@@ -1,9 +1,12 @@
 // Logging in: the first start opens the new user screen, the name rules keep ok disabled,
 // creating a profile writes the index, its folder and the last user; auto-login; deleting a
-// profile after the question.
+// profile after the question; a cancelled new player keeps the chosen one; a long list scrolls.
 #include "petalines/screens/user_selection_screen.h"
 
+#include "kit/widgets/scrollbutton_widget.h"
 #include "menu_fixture.h"
+#include "petalines/map/list_box_control.h"
+#include "petalines/map/scroll_bar_control.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/screens/new_user_screen.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
@@ -200,6 +203,52 @@ TEST_F(UserSelectionTest, OkLogsInTheSelectedLine)
     EXPECT_EQ(session.current->name, "Bob");
     EXPECT_EQ(session.users().last_user(), "Bob");
     EXPECT_EQ(top(), menu.get());
+}
+
+// Asking for a new player and cancelling leaves the player chosen before chosen, whether the
+// screen chose the last player itself or the player clicked a line.
+TEST_F(UserSelectionTest, ANewPlayerCancelledKeepsTheChosenPlayer)
+{
+    struct Case {
+        const char* last_user;
+        int clicked;  // -1: no click
+        int kept;
+    };
+    for (const Case& c : {Case{"Bob", -1, 1}, Case{"Bob", 2, 2}, Case{"", 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.clicked) + " " + c.last_user);
+        if (session.users().names().empty())
+            make_profiles({"Ann", "Bob", "Cy"});
+        session.users().set_last_user(c.last_user);
+        auto screen = open(false);
+        if (c.clicked >= 0)
+            screen->list().select_line(c.clicked);
+        frame();
+        click(screen->new_user_button());
+        frame(2);
+        ASSERT_NE(top_as<NewUserScreen>(), nullptr);
+        driver.key(test_support::KEY_ESCAPE);
+        frame(2);
+        ASSERT_EQ(top(), screen.get());
+        EXPECT_EQ(screen->list().get_selected_index(), c.kept);
+        EXPECT_TRUE(screen->ok_button().is_enabled());
+        system.pop();
+        frame(2);
+    }
+}
+
+// A list longer than the box scrolls with the game's scroll bar: its up button 20 pixels high and
+// its track ending 12 pixels above the bar's bottom.
+TEST_F(UserSelectionTest, ALongListScrollsWithTheGamesScrollBar)
+{
+    for (int i = 0; i < 30; ++i)
+        session.users().save_user(session.users().create_user("Player " + std::to_string(10 + i)));
+    auto screen = open(false);
+    EXPECT_NE(dynamic_cast<velto::petalines::ListBoxControl*>(&screen->list()), nullptr);
+    auto* bar = dynamic_cast<velto::petalines::ScrollBarControl*>(screen->list().scroll_bar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->mUpButton->mHeight, 20);
+    EXPECT_EQ(bar->GetTrackSize(), 170 - 20 - 12);
+    EXPECT_EQ(bar->GetThumbPosition(), 20);
 }
 
 class Deletion : public UserSelectionTest {

@@ -92,6 +92,9 @@ struct ScreenSystem::_Impl_ {
     const events::Event* current_event = nullptr;
     int saved_cursor_kind = 0;
     boost::weak_ptr<Tooltip> current_tooltip;
+    // A tooltip that its control made for this hover and keeps no hold on: the system keeps it
+    // while it shows. One its control keeps lives as long as the control keeps it.
+    boost::shared_ptr<Tooltip> hover_tooltip;
     boost::shared_ptr<ChangeScreenEffect> change_effect;
     // The stack as the last demo state check saw it.
     std::string checked_stack;
@@ -213,14 +216,19 @@ void ScreenSystem::on_hover(int x, int y)
     boost::shared_ptr<Tooltip> current = impl_->current_tooltip.lock();
     if (current && !impl_->widget_manager->mPopupCommandWidget) {
         impl_->current_tooltip.reset();
+        impl_->hover_tooltip.reset();
         current.reset();
     }
     if (current && current->hit_test({x, y}))
         return;
-    if (boost::shared_ptr<Tooltip> found = find_tooltip(*impl_->widget_manager, {x, y}))
+    if (boost::shared_ptr<Tooltip> found = find_tooltip(*impl_->widget_manager, {x, y})) {
+        const bool made_for_hover = found.use_count() == 1;
         show_tooltip_at(found, x, y);
-    else if (current)
+        if (made_for_hover)
+            impl_->hover_tooltip = found;
+    } else if (current) {
         hide_tooltip();
+    }
 }
 
 void ScreenSystem::hide_tooltip_outside(int x, int y)
@@ -232,6 +240,8 @@ void ScreenSystem::hide_tooltip_outside(int x, int y)
 
 void ScreenSystem::show_tooltip(const boost::shared_ptr<Tooltip>& tooltip)
 {
+    // The tooltip it replaces goes after the swap, so that it finds itself no longer shown.
+    const boost::shared_ptr<Tooltip> replaced = std::move(impl_->hover_tooltip);
     impl_->current_tooltip = tooltip;
     if (!impl_->widget_manager)
         return;
@@ -256,6 +266,7 @@ void ScreenSystem::hide_tooltip()
     impl_->current_tooltip.reset();
     if (impl_->widget_manager)
         impl_->widget_manager->RemoveRootWidget();
+    impl_->hover_tooltip.reset();
 }
 
 boost::shared_ptr<Tooltip> ScreenSystem::current_tooltip() const { return impl_->current_tooltip.lock(); }
@@ -353,6 +364,8 @@ void ScreenSystem::on_screen_pushed(const ScreenPtr& screen)
     BasicScreen* basic = as_basic(screen);
     if (!basic)
         return;
+    // The tooltip belongs to a control of the screens the new one covers.
+    hide_tooltip();
     basic->on_pushing();
     if (impl_->widget_manager)
         impl_->widget_manager->AddWidget(root_widget(*basic));
@@ -366,6 +379,7 @@ void ScreenSystem::on_top_removed()
     BasicScreen* basic = as_basic(top());
     if (!basic)
         return;
+    hide_tooltip();
     if (impl_->change_effect)
         impl_->change_effect->impl().on_top_removed(basic);
     if (impl_->widget_manager)

@@ -68,7 +68,8 @@ public:
     // Closes a tooltip the pointer left and asks for the next hover notification.
     void on_cursor_move(int x, int y);
     // Shows the tooltip of the control under the resting pointer (only the top screen and what
-    // lies in front of it), or closes the shown one when there is none.
+    // lies in front of it), or closes the shown one when there is none. A tooltip the control made
+    // for this hover is kept while it shows; a push or pop of a screen closes the shown tooltip.
     void on_hover(int x, int y);
     void track_hover();
 

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/weak_ptr.hpp>
+
+#include <memory>
+
 namespace {
 
 using namespace velto::kit;
@@ -23,6 +27,21 @@ public:
     }
     void on_hiding() override { ++hidings; }
     int hidings = 0;
+};
+
+// A control that makes a new tooltip each time it is asked, keeping none itself.
+class FreshTooltipControl : public Control {
+public:
+    explicit FreshTooltipControl(Control* parent) : Control(parent, std::string(), lang_property_manager_id) {}
+    boost::shared_ptr<Tooltip> get_tooltip() override
+    {
+        auto made = boost::make_shared<CountingTooltip>(Dimensions2<int>{40, 20});
+        last = made;
+        ++asked;
+        return made;
+    }
+    boost::weak_ptr<CountingTooltip> last;
+    int asked = 0;
 };
 
 class TooltipScreenTest : public ::testing::Test {
@@ -124,6 +143,63 @@ TEST_F(TooltipScreenTest, ATooltipRemovedElsewhereIsForgottenOnTheNextHover)
     tooltip.reset();
     EXPECT_EQ(popup(), nullptr);
     EXPECT_FALSE(fixture.system.current_tooltip());
+}
+
+// A tooltip made for the hover has no other owner: it lives while it shows, and goes when the
+// pointer leaves it or the next one replaces it.
+TEST_F(TooltipScreenTest, ATooltipMadeForTheHoverLivesWhileItShows)
+{
+    FreshTooltipControl tile(screen->control());
+    tile.set_position({300, 300});
+    tile.set_dimensions({80, 60});
+    fixture.system.on_hover(340, 330);
+    const boost::weak_ptr<CountingTooltip> first = tile.last;
+    ASSERT_FALSE(first.expired());
+    EXPECT_TRUE(first.lock()->is_shown());
+    EXPECT_EQ(popup(), widget_of(*first.lock()));
+    EXPECT_EQ(fixture.system.current_tooltip(), first.lock());
+
+    // Resting on it keeps it; resting elsewhere on the control replaces it.
+    const Point2<int> on_tooltip = first.lock()->get_position() + Point2<int>{1, 1};
+    fixture.system.on_hover(on_tooltip.x, on_tooltip.y);
+    EXPECT_EQ(tile.asked, 1);
+    fixture.system.on_hover(370, 355);
+    EXPECT_TRUE(first.expired());
+    const boost::weak_ptr<CountingTooltip> second = tile.last;
+    ASSERT_FALSE(second.expired());
+    EXPECT_EQ(popup(), widget_of(*second.lock()));
+
+    // Leaving it lets it go.
+    fixture.system.on_cursor_move(50, 500);
+    EXPECT_TRUE(second.expired());
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_FALSE(fixture.system.current_tooltip());
+}
+
+// A screen pushed over the control, or the control's screen popped, takes its tooltip away, also
+// while the pointer rests where the tooltip was.
+TEST_F(TooltipScreenTest, AChangeOfTheScreensClosesTheShownTooltip)
+{
+    fixture.system.on_hover(120, 110);
+    ASSERT_TRUE(tooltip->is_shown());
+    auto dialog = fixture.push("dialog", true);
+    dialog->control()->set_dimensions({100, 100});
+    fixture.system.calculate();
+    EXPECT_FALSE(tooltip->is_shown());
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(tooltip->hidings, 1);
+
+    auto helper = std::make_unique<gui_test::RecordingControl>(fixture.log, "helper", dialog->control());
+    helper->set_dimensions({50, 50});
+    auto own = boost::make_shared<CountingTooltip>(Dimensions2<int>{30, 20});
+    helper->set_tooltip(own);
+    const Point2<int> on_helper = helper->get_absolute_position() + Point2<int>{10, 10};
+    fixture.system.on_hover(on_helper.x, on_helper.y);
+    ASSERT_TRUE(own->is_shown());
+    fixture.system.pop();
+    fixture.system.calculate();
+    EXPECT_FALSE(own->is_shown());
+    EXPECT_EQ(popup(), nullptr);
 }
 
 }  // namespace
