@@ -320,6 +320,8 @@ bool D3DInterface::Flush()
 bool D3DInterface::Present(const RECT*)
 {
     AutoCrit lock(mCritSect);
+    if (++mPresentsSinceSweep >= kBitsSweepPresents || mSweepClock.elapsed_ms() >= 2000)
+        PurgeIdleBits();
     if (mCursorDrawer && mScreenImage) {
         static velto::Stopwatch cursorClock;
         const float seconds = static_cast<float>(cursorClock.elapsed_ms()) / 1000.0f;
@@ -331,6 +333,20 @@ bool D3DInterface::Present(const RECT*)
         mCursorDrawer->Draw(&g, x, y);
     }
     return Flush();
+}
+
+void D3DInterface::PurgeIdleBits()
+{
+    AutoCrit lock(mCritSect);
+    mPresentsSinceSweep = 0;
+    mSweepClock.restart();
+    for (MemoryImage* image : mImageSet) {
+        // Only images with a compressed copy: purging them again frees the bits and compresses nothing.
+        if (!image->mPurgeBits || !image->mBits || !image->mCompressedBits)
+            continue;
+        if (!image->mBitsAsked.exchange(false, std::memory_order_relaxed))
+            image->PurgeBits();
+    }
 }
 
 bool D3DInterface::SetCursorDrawer(const BaseCursorDrawerPtr& drawer)
