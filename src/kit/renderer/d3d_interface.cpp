@@ -340,8 +340,12 @@ void D3DInterface::PurgeIdleBits()
     AutoCrit lock(mCritSect);
     mPresentsSinceSweep = 0;
     mSweepClock.restart();
-    for (MemoryImage* image : mImageSet) {
-        // Only images with a compressed copy: purging them again frees the bits and compresses nothing.
+    // Every picture of the application, also those only software draws from (glyph sheets drawn
+    // into other pictures): the compressed copy holds their pixels as much as a texture does.
+    for (MemoryImage* image : mApp ? mApp->mMemoryImageSet : mImageSet) {
+        // Under the picture's own lock, as a restore by another thread takes it; only pictures with
+        // a compressed copy, so purging them again compresses nothing.
+        AutoCrit pictureLock(image->mLock);
         if (!image->mPurgeBits || !image->mBits || !image->mCompressedBits)
             continue;
         if (!image->mBitsAsked.exchange(false, std::memory_order_relaxed))

@@ -104,10 +104,10 @@ public:
     // End of a frame.
     bool Flush();
     virtual bool Present(const RECT* rect);
-    // Images that the renderer purges after their upload (their purge flag is set) and whose bits
-    // software restored give the bits up again when software has not asked for them since the
-    // previous sweep; the compressed copy restores them when it does. Present sweeps after this
-    // many presents, or two seconds, whichever comes first.
+    // Pictures whose purge flag is set (those loaded from files) and whose bits software restored
+    // from their compressed copy give the bits up again when software has not asked for them since
+    // the previous sweep; the copy restores them when it does. Present sweeps after this many
+    // presents, or two seconds, whichever comes first.
     static constexpr int kBitsSweepPresents = 120;
     void PurgeIdleBits();
     void SetCursorPos(int x, int y) { mCursorPos.Set(x, y); }

@@ -1,5 +1,5 @@
-// What the renderer gives back: the bits of uploaded pictures once software stops asking for
-// them, while pictures the program paints itself, and pictures whose pixels changed, keep theirs.
+// What the renderer gives back: the bits of pictures loaded from files once software stops asking
+// for them, while pictures the program paints itself, and pictures whose pixels changed, keep theirs.
 #include "renderer_fixture.h"
 
 namespace {
@@ -25,6 +25,15 @@ TEST_F(RendererTest, RestoredBitsAreGivenUpAgainOnceSoftwareStopsAskingForThem)
     Kit::MemoryImage* canvas = solid(48, 40, 0xFF112233u, Kit::TextureFlagNo565);
     canvas->mPurgeBits = false;  // as for a picture the program paints
     Kit::MemoryImage* changed = image(48, 40, blocks, Kit::TextureFlagNo565);
+    // Loaded as the resource loader loads pictures, then drawn from by software only (as a glyph
+    // sheet drawn into other pictures): no texture, only its bits and its compressed copy.
+    Kit::MemoryImage* source = image(48, 40, blocks);
+    source->PurgeBits();
+    {
+        Kit::Graphics g(canvas);
+        g.DrawImage(source, 0, 0);
+    }
+    ASSERT_NE(source->mBits, nullptr);
     {
         Kit::Graphics g(screen);
         g.DrawImage(picture, 0, 0);
@@ -48,6 +57,8 @@ TEST_F(RendererTest, RestoredBitsAreGivenUpAgainOnceSoftwareStopsAskingForThem)
         renderer->Present(nullptr);
     EXPECT_EQ(picture->mBits, nullptr);
     EXPECT_NE(picture->mCompressedBits, nullptr);
+    EXPECT_EQ(source->mBits, nullptr) << "a picture only software draws from";
+    EXPECT_EQ(std::vector<std::uint32_t>(source->GetBits(), source->GetBits() + blocks.size()), blocks);
     EXPECT_EQ(std::vector<std::uint32_t>(picture->GetBits(), picture->GetBits() + blocks.size()), blocks)
         << "restored as they were";
     EXPECT_NE(canvas->mBits, nullptr) << "no purge flag";
