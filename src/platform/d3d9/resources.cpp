@@ -30,13 +30,15 @@ void fill_desc(D3DSURFACE_DESC* desc, D3DFORMAT format, DWORD usage, D3DPOOL poo
     desc->Height = height;
 }
 
-Level make_level(UINT width, UINT height, D3DFORMAT format)
+// Without pixels: a level whose pixels live in GL alone, as a render target's do.
+Level make_level(UINT width, UINT height, D3DFORMAT format, bool with_pixels = true)
 {
     Level level;
     level.width = width;
     level.height = height;
     level.pitch = width * format_info(format)->bytes;
-    level.bytes.assign(static_cast<std::size_t>(level.pitch) * height, 0);
+    if (with_pixels)
+        level.bytes.assign(static_cast<std::size_t>(level.pitch) * height, 0);
     return level;
 }
 
@@ -94,7 +96,7 @@ Texture::Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usa
         ++full;
     const UINT count = (levels == 0 || levels > full) ? full : levels;
     for (UINT i = 0; i < count; ++i)
-        levels_.push_back(make_level(std::max(1u, width >> i), std::max(1u, height >> i), format));
+        levels_.push_back(make_level(std::max(1u, width >> i), std::max(1u, height >> i), format, !is_render_target()));
     locked_.assign(count, false);
     if (is_render_target() && device_) {
         device_->make_current();

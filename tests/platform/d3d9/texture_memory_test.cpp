@@ -111,6 +111,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 using TextureChanges = GlDevice;
 
+TEST_F(TextureChanges, ARenderTargetKeepsItsPixelsInGlAlone)
+{
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(
+        device->CreateTexture(64, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr),
+        D3D_OK);
+    EXPECT_EQ(platform::d3d9::test::system_memory_bytes(target), 0u);
+    // Its pixels still come back through the device.
+    IDirect3DSurface9* surface = nullptr;
+    target->GetSurfaceLevel(0, &surface);
+    IDirect3DSurface9* back = nullptr;
+    device->GetRenderTarget(0, &back);
+    ASSERT_EQ(device->SetRenderTarget(0, surface), D3D_OK);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123456, 1.0f, 0), D3D_OK);
+    device->SetRenderTarget(0, back);
+    back->Release();
+    IDirect3DSurface9* copy = nullptr;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(64, 32, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr), D3D_OK);
+    ASSERT_EQ(device->GetRenderTargetData(surface, copy), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(static_cast<const std::uint32_t*>(locked.pBits)[5], 0xFF123456u);
+    copy->UnlockRect();
+    copy->Release();
+    surface->Release();
+    target->Release();
+}
+
 TEST_F(TextureChanges, ATextureChangedAfterItWasDrawnShowsTheChange)
 {
     const std::uint32_t texels[4] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
