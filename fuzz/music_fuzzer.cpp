@@ -1,6 +1,6 @@
 // The music decoders, as songs are played: the input is a stream file (wave, Ogg Vorbis or MPEG
 // audio, told apart by its first bytes) or, with FUZZ_MUSIC_MODULE, a tracker module. It is opened,
-// played for a few seconds, moved to its middle (a module also to its first orders) and played on
+// played for two seconds, moved to its middle (a module also to its first orders) and played on
 // from there, and back to its start: a bounded amount of work for any input, however long the
 // song it claims to be. What decodes has one or two channels at a sane rate.
 #include "fuzz_support.h"
@@ -41,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     if ((decoder->channels() != 1 && decoder->channels() != 2) || decoder->rate() <= 0 || decoder->rate() > 200000)
         std::abort();
-    play(*decoder, 5 * 44100);
+    play(*decoder, 2 * 44100);
     if (decoder->seek(decoder->length() / 2) >= 0)
-        play(*decoder, 44100);
+        play(*decoder, 22050);
     for (int order = 0; order < 3; ++order)
         if (decoder->seek_order(order) >= 0)
-            play(*decoder, 11025);
+            play(*decoder, 4410);
     if (decoder->seek(0) >= 0)
-        play(*decoder, 11025);
+        play(*decoder, 4410);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_image.h"
 #include "kit/renderer/texture_data.h"
+#include "platform/process_memory.h"
 #include "platform/win32/window.h"
 #include "velto/exception.h"
 #include "velto/log.h"
@@ -351,6 +352,7 @@ void D3DInterface::PurgeIdleBits()
         if (!image->mBitsAsked.exchange(false, std::memory_order_relaxed))
             image->PurgeBits();
     }
+    platform::return_free_heap_memory();
 }
 
 bool D3DInterface::SetCursorDrawer(const BaseCursorDrawerPtr& drawer)
