@@ -42,4 +42,6 @@ bool keep_freed_heap_memory()
     return mmap_set && trim_set;
 }
 
+void return_free_heap_memory() { malloc_trim(0); }
+
 }  // namespace platform

@@ -16,4 +16,9 @@ bool available_memory(std::uint64_t* available);
 // mapped instead of faulting in fresh zeroed ones every frame. True when the allocator took both.
 bool keep_freed_heap_memory();
 
+// Hands the heap's free pages back to the system now (the heap keeps them otherwise, see above):
+// for occasional calls, such as a sweep every few seconds, so that a frame now and then faults
+// its pages in again rather than every frame.
+void return_free_heap_memory();
+
 }  // namespace platform

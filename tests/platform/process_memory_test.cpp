@@ -35,4 +35,21 @@ TEST(ProcessMemory, LargeBlocksComeFromTheHeapAndStayWithTheProcess)
     EXPECT_EQ(after.arena, holding.arena) << "the heap was trimmed";
 }
 
+// The pages kept that way go back to the system when asked.
+TEST(ProcessMemory, FreePagesGoBackWhenAsked)
+{
+    ASSERT_TRUE(platform::keep_freed_heap_memory());
+    auto* block = static_cast<volatile char*>(std::malloc(16 << 20));
+    ASSERT_NE(block, nullptr);
+    for (std::size_t at = 0; at < (16u << 20); at += 4096)
+        block[at] = 1;
+    std::free(const_cast<char*>(block));
+    std::uint64_t kept = 0, peak = 0;
+    ASSERT_TRUE(platform::process_memory(&kept, &peak));
+    platform::return_free_heap_memory();
+    std::uint64_t returned = 0;
+    ASSERT_TRUE(platform::process_memory(&returned, &peak));
+    EXPECT_LE(returned + (12u << 20), kept) << "resident before " << kept << ", after " << returned;
+}
+
 }  // namespace

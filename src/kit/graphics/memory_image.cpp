@@ -170,6 +170,7 @@ void MemoryImage::Create(int width, int height)
 
 std::uint32_t* MemoryImage::GetBits()
 {
+    mBitsAsked.store(true, std::memory_order_relaxed);
     if (mBits)
         return mBits;
     const std::size_t n = pixel_count(*this);

@@ -11,6 +11,7 @@
 #include "kit/graphics/image.h"
 #include "kit/util/kit_critical_section.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -118,6 +119,9 @@ public:
     unsigned char* mRLNativeData = nullptr;
     bool mBitsChanged = false;
     KitAppBase* mApp = nullptr;
+    // Set by every GetBits, for the renderer's sweep of bits software no longer asks for
+    // (D3DInterface::PurgeIdleBits); any thread may ask for bits.
+    std::atomic<bool> mBitsAsked{false};
 
 protected:
     void LineNormal(double x1, double y1, double x2, double y2, const Color& color);

@@ -12,6 +12,7 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_image.h"
 #include "kit/renderer/texture_data.h"
+#include "platform/process_memory.h"
 #include "platform/win32/window.h"
 #include "velto/exception.h"
 #include "velto/log.h"
@@ -320,6 +321,8 @@ bool D3DInterface::Flush()
 bool D3DInterface::Present(const RECT*)
 {
     AutoCrit lock(mCritSect);
+    if (++mPresentsSinceSweep >= kBitsSweepPresents || mSweepClock.elapsed_ms() >= 2000)
+        PurgeIdleBits();
     if (mCursorDrawer && mScreenImage) {
         static velto::Stopwatch cursorClock;
         const float seconds = static_cast<float>(cursorClock.elapsed_ms()) / 1000.0f;
@@ -331,6 +334,25 @@ bool D3DInterface::Present(const RECT*)
         mCursorDrawer->Draw(&g, x, y);
     }
     return Flush();
+}
+
+void D3DInterface::PurgeIdleBits()
+{
+    AutoCrit lock(mCritSect);
+    mPresentsSinceSweep = 0;
+    mSweepClock.restart();
+    // Every picture of the application, also those only software draws from (glyph sheets drawn
+    // into other pictures): the compressed copy holds their pixels as much as a texture does.
+    for (MemoryImage* image : mApp ? mApp->mMemoryImageSet : mImageSet) {
+        // Under the picture's own lock, as a restore by another thread takes it; only pictures with
+        // a compressed copy, so purging them again compresses nothing.
+        AutoCrit pictureLock(image->mLock);
+        if (!image->mPurgeBits || !image->mBits || !image->mCompressedBits)
+            continue;
+        if (!image->mBitsAsked.exchange(false, std::memory_order_relaxed))
+            image->PurgeBits();
+    }
+    platform::return_free_heap_memory();
 }
 
 bool D3DInterface::SetCursorDrawer(const BaseCursorDrawerPtr& drawer)

@@ -14,6 +14,7 @@
 #include "kit/util/kit_critical_section.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/windows_types.h"
+#include "velto/stopwatch.h"
 
 #include <memory>
 #include <set>
@@ -103,6 +104,12 @@ public:
     // End of a frame.
     bool Flush();
     virtual bool Present(const RECT* rect);
+    // Pictures whose purge flag is set (those loaded from files) and whose bits software restored
+    // from their compressed copy give the bits up again when software has not asked for them since
+    // the previous sweep; the copy restores them when it does. Present sweeps after this many
+    // presents, or two seconds, whichever comes first.
+    static constexpr int kBitsSweepPresents = 120;
+    void PurgeIdleBits();
     void SetCursorPos(int x, int y) { mCursorPos.Set(x, y); }
     // Replaces the drawn cursor under the lock; true when it changed.
     virtual bool SetCursorDrawer(const BaseCursorDrawerPtr& drawer);
@@ -135,6 +142,8 @@ public:
     BaseCursorDrawerPtr mCursorDrawer;
     D3dScreenImage* mScreenImage = nullptr;
     velto::g::d3d::BatchRenderer<_D3DTLVERTEX>* mBatch;
+    int mPresentsSinceSweep = 0;
+    velto::Stopwatch mSweepClock;
 
 private:
     template <typename Vertex>

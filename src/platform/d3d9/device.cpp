@@ -921,7 +921,7 @@ HRESULT Device::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTextur
         src->format() != dst->format() || src->GetLevelCount() < dst->GetLevelCount() || dst->is_render_target())
         return D3DERR_INVALIDCALL;
     for (UINT i = 0; i < dst->GetLevelCount(); ++i) {
-        if (src->level(i).width != dst->level(i).width || src->level(i).height != dst->level(i).height)
+        if (src->level_width(i) != dst->level_width(i) || src->level_height(i) != dst->level_height(i))
             return D3DERR_INVALIDCALL;
         dst->level(i).bytes = src->level(i).bytes;
     }
@@ -1016,6 +1016,8 @@ void fail_device_creation(IDirect3D9* d3d, int count) { static_cast<Direct3D*>(d
 void record_calls(IDirect3DDevice9* device, std::vector<Call>* sink) { device_of(device)->call_sink = sink; }
 
 int live_default_pool_resources(IDirect3DDevice9* device) { return device_of(device)->live_default_resources(); }
+
+std::size_t system_memory_bytes(IDirect3DTexture9* texture) { return texture_of(texture)->system_bytes(); }
 
 }  // namespace test
 

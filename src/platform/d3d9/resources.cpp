@@ -30,13 +30,15 @@ void fill_desc(D3DSURFACE_DESC* desc, D3DFORMAT format, DWORD usage, D3DPOOL poo
     desc->Height = height;
 }
 
-Level make_level(UINT width, UINT height, D3DFORMAT format)
+// Without pixels: a level whose pixels live in GL alone, as a render target's do.
+Level make_level(UINT width, UINT height, D3DFORMAT format, bool with_pixels = true)
 {
     Level level;
     level.width = width;
     level.height = height;
     level.pitch = width * format_info(format)->bytes;
-    level.bytes.assign(static_cast<std::size_t>(level.pitch) * height, 0);
+    if (with_pixels)
+        level.bytes.assign(static_cast<std::size_t>(level.pitch) * height, 0);
     return level;
 }
 
@@ -94,7 +96,7 @@ Texture::Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usa
         ++full;
     const UINT count = (levels == 0 || levels > full) ? full : levels;
     for (UINT i = 0; i < count; ++i)
-        levels_.push_back(make_level(std::max(1u, width >> i), std::max(1u, height >> i), format));
+        levels_.push_back(make_level(std::max(1u, width >> i), std::max(1u, height >> i), format, !is_render_target()));
     locked_.assign(count, false);
     if (is_render_target() && device_) {
         device_->make_current();
@@ -116,6 +118,7 @@ Texture::~Texture()
 
 void Texture::device_gone()
 {
+    take_back_system_copy();  // the context is still current: the last chance to read GL
     gl_ = 0;
     ResourceLink::device_gone();
 }
@@ -141,7 +144,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
     (void)flags;
     if (level >= levels_.size() || !locked || locked_[level] || is_render_target())
         return D3DERR_INVALIDCALL;
-    Level& l = levels_[level];
+    Level& l = this->level(level);
     const RECT r = rect ? *rect : whole(l.width, l.height);
     if (!valid_rect(r, l.width, l.height))
         return D3DERR_INVALIDCALL;
@@ -166,6 +169,58 @@ HRESULT Texture::AddDirtyRect(const RECT*)
 {
     stale_ = true;
     return D3D_OK;
+}
+
+Level& Texture::level(UINT i)
+{
+    changed_after_upload_ = changed_after_upload_ || uploaded_;
+    take_back_system_copy();
+    return levels_[i];
+}
+
+std::size_t Texture::system_bytes() const
+{
+    std::size_t bytes = 0;
+    for (const Level& l : levels_)
+        bytes += l.bytes.size();
+    return bytes;
+}
+
+void Texture::give_up_system_copy()
+{
+    // Formats whose every bit GL gives back as it was given; palettised pixels reach GL expanded,
+    // and the unused bits of X formats come back set.
+    static constexpr D3DFORMAT exact[] = {D3DFMT_A8R8G8B8, D3DFMT_R8G8B8, D3DFMT_R5G6B5, D3DFMT_A1R5G5B5,
+                                          D3DFMT_A4R4G4B4, D3DFMT_A8,     D3DFMT_L8,     D3DFMT_A8L8};
+    if (changed_after_upload_ || copy_given_up_ || !gl_ || (pool_ != D3DPOOL_MANAGED && pool_ != D3DPOOL_DEFAULT) ||
+        std::find(std::begin(exact), std::end(exact), format_) == std::end(exact))
+        return;
+    for (Level& l : levels_)
+        std::vector<std::uint8_t>().swap(l.bytes);
+    copy_given_up_ = true;
+}
+
+void Texture::take_back_system_copy()
+{
+    if (!copy_given_up_)
+        return;
+    copy_given_up_ = false;
+    const FormatInfo* info = format_info(format_);
+    if (!device_ || !gl_) {
+        for (Level& l : levels_)
+            l.bytes.assign(static_cast<std::size_t>(l.pitch) * l.height, 0);
+        return;
+    }
+    device_->make_current();
+    device_->gl_state().edit_texture(gl_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        Level& l = levels_[i];
+        l.bytes.resize(static_cast<std::size_t>(l.pitch) * l.height);
+        glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(l.pitch / info->bytes));
+        glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(i), info->transfer, info->type, l.bytes.data());
+    }
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
 }
 
 GLuint Texture::gl_texture(UINT palette_number, std::uint64_t palette_version)
@@ -224,6 +279,8 @@ void Texture::upload(UINT palette_number)
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     uploaded_palette_ = palette_number;
     stale_ = false;
+    uploaded_ = true;
+    give_up_system_copy();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -233,8 +290,8 @@ Surface::Surface(Texture* texture, UINT level)
     : ResourceLink(nullptr, texture->pool()), kind_(Kind::TextureLevel), texture_(texture), level_(level)
 {
     texture_->AddRef();
-    width_ = texture->level(level).width;
-    height_ = texture->level(level).height;
+    width_ = texture->level_width(level);
+    height_ = texture->level_height(level);
     format_ = texture->format();
     usage_ = texture->usage();
 }

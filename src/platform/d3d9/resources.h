@@ -79,7 +79,13 @@ public:
 
     D3DFORMAT format() const { return format_; }
     DWORD usage() const { return usage_; }
-    Level& level(UINT i) { return levels_[i]; }
+    UINT level_width(UINT i) const { return levels_[i].width; }
+    UINT level_height(UINT i) const { return levels_[i].height; }
+    // The level's pixels in system memory, for software to read or change (read back from GL
+    // first when only GL held them).
+    Level& level(UINT i);
+    // Bytes of pixels the texture keeps in system memory.
+    std::size_t system_bytes() const;
     bool is_render_target() const { return (usage_ & D3DUSAGE_RENDERTARGET) != 0; }
     // GL texture holding the pixels (made and refreshed on demand); 0 for system-memory textures.
     GLuint gl_texture(UINT palette_number, std::uint64_t palette_version);
@@ -92,6 +98,10 @@ public:
 
 private:
     void upload(UINT palette_number);
+    // A texture that GL holds exactly and that is not changed after its first upload needs no
+    // system copy: it is given up, and read back from GL should software lock the texture again.
+    void give_up_system_copy();
+    void take_back_system_copy();
 
     D3DFORMAT format_;
     DWORD usage_;
@@ -101,6 +111,9 @@ private:
     bool stale_ = true;
     UINT uploaded_palette_ = ~0u;
     std::uint64_t uploaded_palette_version_ = 0;
+    bool uploaded_ = false;
+    bool changed_after_upload_ = false;  // such a texture keeps its copy
+    bool copy_given_up_ = false;
 };
 
 class Surface final : public RefCounted<IDirect3DSurface9>, public ResourceLink {

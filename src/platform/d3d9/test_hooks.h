@@ -2,6 +2,7 @@
 // Test controls of the Direct3D layer: lose a device and let it be reset again, make resource
 // or device creation fail, and record the state calls a device receives. They let tests run
 // every recovery path of the code above without a real driver losing anything.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,5 +39,8 @@ void record_calls(IDirect3DDevice9* device, std::vector<Call>* sink);
 
 // Live resources of the default pool that are not the device's own back buffer and depth buffer.
 int live_default_pool_resources(IDirect3DDevice9* device);
+
+// Bytes of pixels the texture keeps in system memory beside GL's copy.
+std::size_t system_memory_bytes(IDirect3DTexture9* texture);
 
 }  // namespace platform::d3d9::test

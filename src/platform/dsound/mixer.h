@@ -1,12 +1,14 @@
 #pragma once
 // The software mixer: sums every playing voice into 16-bit stereo at the output rate. Each voice
 // reads shared PCM samples at its own position and rate (linear interpolation) and applies its
-// volume and pan; the process-level gain applies to the sum. Resampling, volume and pan are done
-// here and nowhere else.
+// volume and pan; the process-level gain applies to the sum. A voice that streams reads its frames
+// from its stream instead, decoded as they are mixed. Resampling, volume and pan are done here and
+// nowhere else.
 //
 // Voice state is read by the output's pull (the SDL audio thread) and written by the buffers'
 // calls: every access holds the output's lock, taken through Mixer::Lock.
 #include "platform/dsound/audio_output.h"
+#include "platform/dsound/frame_stream.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +21,7 @@ typedef std::shared_ptr<const std::vector<std::uint8_t>> Samples;
 
 struct Voice {
     Samples samples;
+    std::unique_ptr<FrameStream> stream;  // in place of the samples: 16-bit frames decoded on demand
     int channels = 1;
     int bits = 16;
     std::uint32_t frequency = 44100;
@@ -78,7 +81,8 @@ private:
 };
 
 // Adds one voice's next `frames` frames into `accumulator` (interleaved stereo) and advances it;
-// a non-looping voice stops at its end, a looping one goes on from its loop start.
+// a non-looping voice stops at its end, a looping one goes on from its loop start. A streamed
+// voice sounds exactly as the same frames decoded whole would.
 void mix_voice(Voice& voice, float* accumulator, int frames, int output_rate);
 
 }  // namespace platform::dsound

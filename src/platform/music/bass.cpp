@@ -48,15 +48,12 @@ DWORD load(BOOL memory, const void* file, QWORD offset, QWORD length, Group grou
         return fail(BASS_ERROR_ILLPARAM);
     const auto* data = static_cast<const std::uint8_t*>(file) + offset;
     const std::size_t size = static_cast<std::size_t>(length - offset);
-    platform::music::Pcm pcm;
-    std::vector<double> orders;
-    const bool decoded = group == Group::music ? platform::music::decode_module(data, size, &pcm, &orders)
-                                               : platform::music::decode_stream(data, size, &pcm);
-    if (!decoded)
-        return fail(BASS_ERROR_FORMAT);
-    const DWORD handle = Engine::instance().add(std::move(pcm), group, std::move(orders));
+    std::unique_ptr<platform::music::Decoder> decoder = group == Group::music
+                                                            ? platform::music::open_module(data, size)
+                                                            : platform::music::open_stream(data, size);
+    const DWORD handle = decoder ? Engine::instance().add(std::move(decoder), group) : 0;
     if (!handle)
-        return fail(BASS_ERROR_INIT);
+        return fail(BASS_ERROR_FORMAT);
     last_error = BASS_OK;
     return handle;
 }
@@ -239,18 +236,12 @@ BOOL BASS_ChannelSetAttributes(DWORD handle, int frequency, int volume, int)
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD position)
 {
     return change_channel(handle, [&](Channel& channel) {
-        std::uint64_t frame = 0;
-        if (channel.group == Group::music && (position & BASS_MUSIC_POSITION_ORDER)) {
-            const std::size_t order = static_cast<std::size_t>(position & 0xFFFF);
-            if (order >= channel.order_seconds.size())
-                return FALSE;
-            frame = static_cast<std::uint64_t>(channel.order_seconds[order] * channel.rate);
-        } else {
-            frame = position / static_cast<QWORD>(channel.frame_bytes());
-        }
+        if (channel.group == Group::music && (position & BASS_MUSIC_POSITION_ORDER))
+            return channel.seek_order(static_cast<int>(position & 0xFFFF)) ? TRUE : FALSE;
+        const std::uint64_t frame = position / static_cast<QWORD>(channel.frame_bytes());
         if (frame >= channel.voice.frame_count())
             return FALSE;
-        channel.voice.position = frame << 32;
+        channel.voice.position = frame << 32;  // the stream moves there when it is next mixed
         return TRUE;
     });
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The subset of the BASS music library's calls that the framework's music back end makes, over
 // the music layer's own decoders and mixer. Streams are ".wav", ".ogg" and ".mp3" data from
-// memory, told apart by their first bytes; modules are tracker modules. Each is decoded whole
-// when it is made and plays as one channel.
+// memory, told apart by their first bytes; modules are tracker modules. Each plays as one channel
+// and is decoded while it plays: a stream reads the caller's memory until BASS_StreamFree, so it
+// must stay there till then; a module keeps its own copy of what it needs.
 //
 // Volumes are 0..100, as the framework passes them. A stream's byte position counts its decoded
 // 16-bit frames; a module's may instead name an order (BASS_MUSIC_POSITION_ORDER with the order

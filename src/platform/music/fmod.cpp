@@ -36,13 +36,11 @@ FMUSIC_MODULE* FMUSIC_LoadSong(const char* name)
     std::vector<std::uint8_t> bytes;
     if (!name || !read_whole(name, &bytes, std::int64_t(256) << 20))
         return nullptr;
-    platform::music::Pcm pcm;
-    std::vector<double> orders;
-    if (!platform::music::decode_module(bytes.data(), bytes.size(), &pcm, &orders))
+    std::unique_ptr<platform::music::Decoder> decoder = platform::music::open_module(bytes.data(), bytes.size());
+    if (!decoder)
         return nullptr;
     Engine::instance().open();
-    const std::uint32_t handle = Engine::instance().add(std::move(pcm), platform::music::Group::music,
-                                                        std::move(orders));
+    const std::uint32_t handle = Engine::instance().add(std::move(decoder), platform::music::Group::music);
     return handle ? new FMUSIC_MODULE{handle} : nullptr;
 }
 
@@ -80,16 +78,7 @@ signed char FMUSIC_SetLooping(FMUSIC_MODULE* module, unsigned char mode)
 signed char FMUSIC_SetOrder(FMUSIC_MODULE* module, int order)
 {
     bool known = false;
-    change_song(module, [&](Channel& channel) {
-        if (order < 0 || static_cast<std::size_t>(order) >= channel.order_seconds.size())
-            return;
-        const auto frame = static_cast<std::uint64_t>(channel.order_seconds[static_cast<std::size_t>(order)] *
-                                                      channel.rate);
-        if (frame < channel.voice.frame_count()) {
-            channel.voice.position = frame << 32;
-            known = true;
-        }
-    });
+    change_song(module, [&](Channel& channel) { known = channel.seek_order(order); });
     return known ? 1 : 0;
 }
 

@@ -144,7 +144,7 @@ int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample)
     pcm.rate = sample->frequency;
     pcm.bytes.assign(sample->bytes.begin(), sample->bytes.begin() + static_cast<std::ptrdiff_t>((sample->loop_end + 1) *
                                                                                                 sample->frame_bytes()));
-    const std::uint32_t handle = engine.add(std::move(pcm), platform::music::Group::music, {});
+    const std::uint32_t handle = engine.add(std::move(pcm), platform::music::Group::music);
     if (!handle)
         return -1;
     const int bits = sample->bits;

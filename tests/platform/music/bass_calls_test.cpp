@@ -9,7 +9,6 @@ namespace {
 using music_test::left;
 using music_test::module_of;
 using music_test::peak;
-using music_test::stream_of;
 
 std::vector<std::int16_t> ramp(int count, int step = 100)
 {
@@ -26,7 +25,7 @@ protected:
 
 TEST_F(BassCalls, AStreamMixesItsSamplesScaledByItsVolumeAndTheGlobalOne)
 {
-    const HSTREAM stream = stream_of(sound_test::wav(ramp(100)));
+    const HSTREAM stream = music.stream_of(sound_test::wav(ramp(100)));
     ASSERT_NE(stream, 0u);
     EXPECT_EQ(music.output->pull(2), std::vector<std::int16_t>(4, 0)) << "made stopped";
     ASSERT_TRUE(BASS_ChannelPlay(stream, TRUE));
@@ -46,7 +45,7 @@ TEST_F(BassCalls, AStreamMixesItsSamplesScaledByItsVolumeAndTheGlobalOne)
 
 TEST_F(BassCalls, PlayPauseResumeAndStopStates)
 {
-    const HSTREAM stream = stream_of(sound_test::wav(ramp(100)));
+    const HSTREAM stream = music.stream_of(sound_test::wav(ramp(100)));
     ASSERT_NE(stream, 0u);
     EXPECT_EQ(BASS_ChannelIsActive(stream), static_cast<DWORD>(BASS_ACTIVE_STOPPED));
     EXPECT_FALSE(BASS_ChannelPause(stream)) << "only a playing channel pauses";
@@ -67,7 +66,7 @@ TEST_F(BassCalls, PlayPauseResumeAndStopStates)
 
 TEST_F(BassCalls, AStreamEndsOrLoopsByItsFlag)
 {
-    const HSTREAM stream = stream_of(sound_test::wav(ramp(4)));
+    const HSTREAM stream = music.stream_of(sound_test::wav(ramp(4)));
     ASSERT_NE(stream, 0u);
     BASS_ChannelPlay(stream, TRUE);
     EXPECT_EQ(left(music.output->pull(6)), (std::vector<std::int16_t>{100, 200, 300, 400, 0, 0}));
@@ -82,8 +81,8 @@ TEST_F(BassCalls, AStreamEndsOrLoopsByItsFlag)
 
 TEST_F(BassCalls, AStreamPositionCountsDecodedBytes)
 {
-    const HSTREAM mono = stream_of(sound_test::wav(ramp(100)));
-    const HSTREAM stereo = stream_of(sound_test::wav(ramp(100), 2));
+    const HSTREAM mono = music.stream_of(sound_test::wav(ramp(100)));
+    const HSTREAM stereo = music.stream_of(sound_test::wav(ramp(100), 2));
     ASSERT_TRUE(mono && stereo);
     ASSERT_TRUE(BASS_ChannelSetPosition(mono, 10));  // frame 5 of 2-byte frames
     EXPECT_EQ(BASS_ChannelGetPosition(mono), 10u);
@@ -117,7 +116,7 @@ TEST_F(BassCalls, AModuleRendersAndTakesOrderPositions)
 
 TEST_F(BassCalls, StreamsAndModulesAreFreedByTheirOwnCall)
 {
-    const HSTREAM stream = stream_of(sound_test::wav(ramp(10)));
+    const HSTREAM stream = music.stream_of(sound_test::wav(ramp(10)));
     const HMUSIC module = module_of(music_test::protracker_module());
     ASSERT_TRUE(stream && module);
     EXPECT_FALSE(BASS_MusicFree(stream));
@@ -130,18 +129,18 @@ TEST_F(BassCalls, StreamsAndModulesAreFreedByTheirOwnCall)
 
 TEST_F(BassCalls, NothingLoadsOutsideInitAndFree)
 {
-    const HSTREAM stream = stream_of(sound_test::wav(ramp(10)));
+    const HSTREAM stream = music.stream_of(sound_test::wav(ramp(10)));
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(BASS_Free());
     EXPECT_FALSE(BASS_ChannelPlay(stream, TRUE)) << "freed with the output";
-    EXPECT_EQ(stream_of(sound_test::wav(ramp(10))), 0u);
+    EXPECT_EQ(music.stream_of(sound_test::wav(ramp(10))), 0u);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);
 }
 
 TEST_F(BassCalls, DataThatIsNoSongIsRefusedWithFormatError)
 {
     const std::string noise = "RIFF\x04\x00\x00\x00WAVEjunk";
-    EXPECT_EQ(stream_of(noise), 0u);
+    EXPECT_EQ(music.stream_of(noise), 0u);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FORMAT);
     EXPECT_EQ(module_of(sound_test::wav(ramp(10))), 0u);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FORMAT);

@@ -5,23 +5,35 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
 using platform::music::Pcm;
 
+// The stream decoded whole; and, opened again, read from its middle and from its start, as a
+// song is played after a position was set.
 bool stream(const std::string& bytes)
 {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (const auto decoder = platform::music::open_stream(data, bytes.size())) {
+        std::vector<std::int16_t> frames(2 * 1000);
+        if (decoder->seek(decoder->length() / 2) >= 0)
+            decoder->read(frames.data(), 1000);
+        if (decoder->seek(0) >= 0)
+            decoder->read(frames.data(), 1000);
+    }
     Pcm pcm;
-    return platform::music::decode_stream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &pcm);
+    return platform::music::decode_stream(data, bytes.size(), &pcm);
 }
 
+// A module that opens and renders something in its first second.
 bool module(const std::string& bytes)
 {
-    Pcm pcm;
-    std::vector<double> orders;
-    return platform::music::decode_module(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &pcm,
-                                          &orders);
+    const auto decoder = platform::music::open_module(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                      bytes.size());
+    std::vector<std::int16_t> frames(2 * 44100);
+    return decoder && decoder->read(frames.data(), 44100) > 0;
 }
 
 // Every prefix of the file is read from a buffer of exactly its size (AddressSanitizer catches a
@@ -73,6 +85,19 @@ TEST(MusicDecodersRobustness, DamagedHeadersAreRefused)
         EXPECT_FALSE(stream(row.bytes)) << row.what;
         EXPECT_FALSE(module(row.bytes)) << row.what;
     }
+}
+
+TEST(MusicDecodersRobustness, AModulePlaysOnAfterTheBytesItCameFromAreGone)
+{
+    auto bytes = std::make_unique<std::string>(music_test::protracker_module());
+    const auto decoder = platform::music::open_module(reinterpret_cast<const std::uint8_t*>(bytes->data()),
+                                                      bytes->size());
+    ASSERT_NE(decoder, nullptr);
+    bytes.reset();
+    std::vector<std::int16_t> frames(2 * 44100);
+    EXPECT_GT(decoder->read(frames.data(), 44100), 0u);
+    EXPECT_EQ(decoder->seek_order(1), static_cast<std::int64_t>(0.48 * 44100));
+    EXPECT_GT(decoder->read(frames.data(), 1000), 0u);
 }
 
 }  // namespace

@@ -53,18 +53,46 @@ TEST(MusicDecoders, OggDecodesToItsFormat)
     EXPECT_EQ(ogg.bytes.size(), tone.size() * 2);
 }
 
-TEST(MusicDecoders, AModuleRendersOnceWithItsOrderTimes)
+TEST(MusicDecoders, AModuleTellsItsLengthAndStartsAtItsOrders)
 {
     const std::string file = music_test::protracker_module();
-    Pcm pcm;
-    std::vector<double> orders;
-    ASSERT_TRUE(
-        platform::music::decode_module(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), &pcm, &orders));
-    EXPECT_EQ(pcm.channels, 2);
-    EXPECT_EQ(pcm.rate, 44100);
+    const auto module = platform::music::open_module(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->channels(), 2);
+    EXPECT_EQ(module->rate(), 44100);
     // Two patterns of 8 rows at speed 3 and 125 beats per minute: 0.48 s each.
-    EXPECT_EQ(orders, (std::vector<double>{0.0, 0.48}));
-    EXPECT_NEAR(static_cast<double>(pcm.bytes.size()) / 4 / 44100, 0.96, 0.15);
+    EXPECT_NEAR(static_cast<double>(module->length()) / 44100, 0.96, 0.15);
+    EXPECT_EQ(module->seek_order(1), static_cast<std::int64_t>(0.48 * 44100));
+    EXPECT_EQ(module->seek_order(0), 0);
+    EXPECT_EQ(module->seek_order(2), -1);
+    EXPECT_EQ(module->seek_order(-1), -1);
+    // Rendered to its end, the song lasts about what it announced.
+    std::vector<std::int16_t> frames(2 * 44100 * 2);
+    ASSERT_EQ(module->seek(0), 0);
+    const std::size_t rendered = module->read(frames.data(), 2 * 44100);
+    EXPECT_NEAR(static_cast<double>(rendered) / 44100, 0.96, 0.15);
+    EXPECT_EQ(module->read(frames.data(), 100), 0u) << "played once through";
+}
+
+TEST(MusicDecoders, StreamsAnnounceTheirExactLength)
+{
+    std::vector<float> tone(12345);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = (i / 20) % 2 ? 0.5f : -0.5f;
+    const struct {
+        const char* what;
+        std::string file;
+    } table[] = {
+        {"wave", sound_test::wav(std::vector<std::int16_t>(2 * 777, 5), 2)},
+        {"Ogg Vorbis", sound_test::ogg(tone, 22050)},
+    };
+    for (const auto& row : table) {
+        const auto decoder = platform::music::open_stream(reinterpret_cast<const std::uint8_t*>(row.file.data()),
+                                                          row.file.size());
+        ASSERT_NE(decoder, nullptr) << row.what;
+        const Pcm pcm = decoded(row.file);
+        EXPECT_EQ(decoder->length(), pcm.bytes.size() / 2 / static_cast<std::size_t>(pcm.channels)) << row.what;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,30 @@ public:
         BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 100);
     }
 
+    // A stream of the file, which the fixture keeps while the stream reads it.
+    HSTREAM stream_of(std::string file)
+    {
+        files.push_back(std::move(file));
+        return BASS_StreamCreateFile(TRUE, files.back().data(), 0, files.back().size(), 0);
+    }
+
+    // The next frames, pulled in pieces of `piece` frames as a device would (interleaved stereo).
+    std::vector<std::int16_t> pull(std::size_t frames, std::size_t piece = 1000)
+    {
+        std::vector<std::int16_t> out;
+        for (std::size_t done = 0; done < frames; done += piece) {
+            const std::vector<std::int16_t> part = output->pull(static_cast<int>(std::min(piece, frames - done)));
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+    }
+
     platform::music::test::UseMemoryOutput memory;
     platform::dsound::MemoryOutput* output = nullptr;
+    std::list<std::string> files;
 };
 
+// A stream reads the file while it plays: the caller keeps the file until BASS_StreamFree.
 inline HSTREAM stream_of(const std::string& file)
 {
     return BASS_StreamCreateFile(TRUE, file.data(), 0, file.size(), 0);

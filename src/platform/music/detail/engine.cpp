@@ -36,19 +36,39 @@ bool Engine::is_open()
     return mixer_ != nullptr;
 }
 
-std::uint32_t Engine::add(Pcm pcm, Group group, std::vector<double> order_seconds)
+std::uint32_t Engine::add(std::unique_ptr<Decoder> decoder, Group group)
+{
+    auto channel = std::make_unique<Channel>();
+    channel->group = group;
+    channel->rate = decoder->rate();
+    channel->voice.channels = decoder->channels();
+    channel->voice.frequency = static_cast<std::uint32_t>(decoder->rate());
+    channel->decoder = decoder.get();
+    const std::uint64_t length = decoder->length();
+    const int channels = decoder->channels();
+    // The first frames are decoded here, on the caller's thread, not in the device's pull.
+    channel->voice.stream = std::make_unique<dsound::FrameStream>(std::move(decoder), channels, length);
+    if (channel->voice.stream->empty())
+        return 0;
+    return insert(std::move(channel));
+}
+
+std::uint32_t Engine::add(Pcm pcm, Group group)
+{
+    auto channel = std::make_unique<Channel>();
+    channel->group = group;
+    channel->voice.channels = pcm.channels;
+    channel->voice.frequency = static_cast<std::uint32_t>(pcm.rate);
+    channel->rate = pcm.rate;
+    channel->voice.samples = std::make_shared<const std::vector<std::uint8_t>>(std::move(pcm.bytes));
+    return insert(std::move(channel));
+}
+
+std::uint32_t Engine::insert(std::unique_ptr<Channel> channel)
 {
     std::lock_guard<std::mutex> guard(mutex_);
     if (!mixer_)
         return 0;
-    auto channel = std::make_unique<Channel>();
-    channel->group = group;
-    channel->order_seconds = std::move(order_seconds);
-    channel->voice.channels = pcm.channels;
-    channel->voice.bits = 16;
-    channel->voice.frequency = static_cast<std::uint32_t>(pcm.rate);
-    channel->rate = pcm.rate;
-    channel->voice.samples = std::make_shared<const std::vector<std::uint8_t>>(std::move(pcm.bytes));
     const std::uint32_t handle = next_handle_++;
     if (next_handle_ == 0)
         next_handle_ = 1;

@@ -1,7 +1,8 @@
 #pragma once
-// The music layer's channels over its own software mixer. A channel holds a whole decoded song
-// as one mixer voice, with its paused state, its volume and, for modules, the start time of each
-// order. The BASS-shaped and the FMOD-shaped calls share it.
+// The music layer's channels over its own software mixer. A channel is one mixer voice, streamed
+// from its song's decoder (or, for the samples that are whole sounds in memory, holding their
+// frames), with its paused state and its volume. The BASS-shaped and the FMOD-shaped calls share
+// it.
 //
 // The channel table is guarded by the engine's mutex; a voice's state is also read by the
 // output's pull, so it changes only under the mixer's lock as well (always taken second).
@@ -23,9 +24,20 @@ struct Channel {
     Group group = Group::stream;
     int rate = 0;  // the decoded frames' own
     bool paused = false;
-    float volume = 1.0f;   // the channel's own, 0..1
-    float amplify = 1.0f;  // modules: 1 at the library's default amplification
-    std::vector<double> order_seconds;
+    float volume = 1.0f;         // the channel's own, 0..1
+    float amplify = 1.0f;        // modules: 1 at the library's default amplification
+    Decoder* decoder = nullptr;  // a streamed song's, owned by the voice's stream
+
+    // Modules: the voice goes on from the start of the order; false when the song has none.
+    bool seek_order(int order)
+    {
+        const std::int64_t frame = decoder ? decoder->seek_order(order) : -1;
+        if (frame < 0)
+            return false;
+        voice.stream->moved_to(static_cast<std::uint64_t>(frame));
+        voice.position = static_cast<std::uint64_t>(frame) << 32;
+        return true;
+    }
 
     int frame_bytes() const { return voice.channels * 2; }
 
@@ -52,8 +64,11 @@ public:
     void close();
     bool is_open();
 
-    // A new channel for the decoded song, stopped at its start; 0 when the engine is closed.
-    std::uint32_t add(Pcm pcm, Group group, std::vector<double> order_seconds);
+    // A new channel for the song, stopped at its start; 0 when the engine is closed or the song
+    // gives no frame.
+    std::uint32_t add(std::unique_ptr<Decoder> decoder, Group group);
+    // The same for a whole sound in memory.
+    std::uint32_t add(Pcm pcm, Group group);
     bool remove(std::uint32_t handle);
 
     // Runs `change` on the channel under both locks; false for an unknown handle.
@@ -74,6 +89,7 @@ public:
 
 private:
     Engine() = default;
+    std::uint32_t insert(std::unique_ptr<Channel> channel);
     std::mutex mutex_;
     std::unique_ptr<dsound::Mixer> mixer_;
     std::map<std::uint32_t, std::unique_ptr<Channel>> channels_;
