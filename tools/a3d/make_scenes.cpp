@@ -145,8 +145,9 @@ Quat then(const Quat& a, const Quat& b)
             b.w * a.z + b.x * a.y - b.y * a.x + b.z * a.w, b.w * a.w - b.x * a.x - b.y * a.y - b.z * a.z};
 }
 
-// A turn in the plane of the screen, clockwise as the viewer sees it (the screen's y points down).
-Quat screen_turn(float degrees) { return about({0.0f, 1.0f, 0.0f}, degrees * pi / 180.0f); }
+// A turn in the plane of the screen, clockwise as the viewer sees it (as SVG's rotate turns); a
+// positive angle about the scene's y axis, the depth, turns the other way on the screen.
+Quat screen_turn(float degrees) { return about({0.0f, 1.0f, 0.0f}, -degrees * pi / 180.0f); }
 
 // A track of the keys given; its range runs from its first key to its last.
 template <class Track>
