@@ -10,6 +10,7 @@ import buyers
 import cells
 import effects_art
 import hud
+import scene_art
 import screens
 import sounds
 from style import CREAM, INK, INK_SOFT, PETAL_DARK, PETAL_LIGHT, SUN, WHITE, MIST_DARK, skin_color
@@ -222,7 +223,12 @@ def skin(lang):
 def common_skin():
     # Screens that get dialogs over them grey out while a dialog is up.
     drawer = lambda: E("InactiveScreenDrawer", None, E("BlackAndWhite", {"enabled": "true", "alpha_inc_time": "0.3"}))
-    return E("root", None, E("main_menu", None, drawer()), E("global_map", None, drawer()))
+    # Animated backgrounds: the screen plays the scene beside the still picture of that path, or
+    # shows the picture when the scene is missing.
+    scene = lambda path: E("backgroundA3D-image", {"path": path})
+    return E("root", None, E("main_menu", None, scene(scene_art.MENU_BACKGROUND), drawer()),
+             E("global_map", None, drawer()),
+             E("adventure_complete_screen", None, scene(scene_art.FINALE_BACKGROUND)))
 
 
 TEXTS = {

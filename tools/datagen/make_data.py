@@ -23,6 +23,7 @@ import hud
 import levels
 import map_art
 import music
+import scene_art
 import scores
 import screens
 import sounds
@@ -56,6 +57,8 @@ def main(stage, make_anim_table):
     game_images += map_art.generate(data, make_anim_table) + fairy_art.generate(data, make_anim_table)
     game_images += effects_art.generate(data, make_anim_table) + effects_art.generate_paths(data)
     game_images += tutorial_art.generate(data)
+    # The 3D scenes' textures, and their layout for the scene builder (not shipped).
+    scene_art.generate(data, os.path.join(stage, "scenes", "layout.txt"))
     documents.generate(stage, game_images)
     levels.generate(stage)
     scores.generate(stage)

@@ -95,9 +95,17 @@ def _header_band(cr, w, h):
     cr.stroke()
 
 
-def _night_garden(w, h, seed):
-    """The main menu's backdrop: a dusk garden under the moon."""
-    s, cr = surface(w, h)
+# The main menu's backdrop, also drawn layer by layer for its animated scene (scene_art.py): the
+# trees, given by their foot and size, sway there over the sky, under the front layer.
+GARDEN_TREES = ((60, 80), (740, 95), (700, 60))
+GARDEN_TREE_FOOT = 0.8  # of the height
+GARDEN_MOON = (110, 110, 38)  # centre and radius
+# The plaque behind the menu's buttons (x, y, width, height).
+GARDEN_PLAQUE = (262, 196, 276, 262)
+
+
+def garden_sky(cr, w, h, seed):
+    """The dusk sky with its stars and the moon over two rows of hills."""
     cr.rectangle(0, 0, w, h)
     cr.set_source(canvas.vertical_gradient(0, h * 0.75, DUSK_TOP, (120, 78, 130)))
     cr.fill()
@@ -106,32 +114,48 @@ def _night_garden(w, h, seed):
         cr.arc(rnd.uniform(0, w), rnd.uniform(0, h * 0.5), rnd.uniform(0.6, 1.7), 0, 2 * math.pi)
         cr.set_source_rgba(*rgb(WHITE, rnd.uniform(0.3, 0.9)))
         cr.fill()
-    g = cairo.RadialGradient(110, 110, 30, 110, 110, 130)
+    mx, my, mr = GARDEN_MOON
+    g = cairo.RadialGradient(mx, my, 30, mx, my, 130)
     g.add_color_stop_rgba(0, *rgb((255, 240, 200), 0.35))
     g.add_color_stop_rgba(1, *rgb((255, 240, 200), 0.0))
     cr.set_source(g)
     cr.paint()
-    cr.arc(110, 110, 38, 0, 2 * math.pi)
+    cr.arc(mx, my, mr, 0, 2 * math.pi)
     cr.set_source_rgba(*rgb((255, 240, 200)))
     cr.fill()
     board._hills(cr, w, h, h * 0.62, 45, (86, 62, 110), seed)
     board._hills(cr, w, h, h * 0.78, 35, (58, 80, 70), seed + 1)
-    for x, size in ((60, 80), (740, 95), (700, 60)):
-        board._tree(cr, x, h * 0.8, size, (44, 92, 68))
+
+
+def garden_tree(cr, x, foot, size):
+    board._tree(cr, x, foot, size, (44, 92, 68))
+
+
+def garden_front(cr, w, h, seed):
+    """The flowers in front, the band under the publisher line and the plaque of the buttons."""
     board._little_flowers(cr, w, h * 0.8, h * 0.99, seed + 2, 90)
     # a quiet band under the publisher line, so that it reads over the flowers
     rounded_rect(cr, 8, 566, 230, 28, 14)
     cr.set_source_rgba(*rgb(INK, 0.55))
     cr.fill()
-    # the plaque behind the menu's buttons
-    rounded_rect(cr, 262, 196, 276, 262, RADIUS_LARGE)
+    px, py, pw, ph = GARDEN_PLAQUE
+    rounded_rect(cr, px, py, pw, ph, RADIUS_LARGE)
     cr.set_source_rgba(*rgb(INK, 0.55))
     cr.fill_preserve()
     cr.set_source_rgba(*rgb(CREAM, 0.6))
     cr.set_line_width(2)
     cr.stroke()
-    for x, y in ((262, 196), (538, 196), (262, 458), (538, 458)):
+    for x, y in ((px, py), (px + pw, py), (px, py + ph), (px + pw, py + ph)):
         petal_flower(cr, x, y, 14, 5, PETAL, SUN, line=1.5)
+
+
+def _night_garden(w, h, seed):
+    """The main menu's backdrop: a dusk garden under the moon."""
+    s, cr = surface(w, h)
+    garden_sky(cr, w, h, seed)
+    for x, size in GARDEN_TREES:
+        garden_tree(cr, x, h * GARDEN_TREE_FOOT, size)
+    garden_front(cr, w, h, seed)
     return canvas.dither_565(canvas.to_image(s))
 
 

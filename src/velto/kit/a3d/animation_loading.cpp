@@ -7,6 +7,7 @@
 #include "velto/io/factory.h"
 #include "velto/kit/a3d/animation_loader.h"
 #include "velto/kit/a3d/animation_reader.h"
+#include "velto/kit/a3d/factories.h"
 #include "velto/kit/a3d/texture_cache.h"
 #include "velto/kit/io/pak_ifstream.h"
 #include "velto/kit/sound/resource_sound.h"
@@ -132,6 +133,8 @@ bool read_scene(Animation& scene, PakIFStream& in, const std::string& path, std:
 
 bool load_a3d_animation(Animation& animation, const std::string& path, std::int32_t mode, AnimationLoaderBase& loader)
 {
+    // A program that links none of the classes a scene names would not have their factories.
+    register_factories();
     if (!pak_file_exists(path.c_str()))
         return false;
     Animation scene;

@@ -137,8 +137,13 @@ void write_a3d_animation(io::OStream& out, const Animation& animation)
 {
     write_int(out, scene_file_version);
     write_count(out, animation.get_objects());
-    for (const Animation::ObjectPtr& object : animation.get_objects())
-        write_a3d_object(out, object ? *object : Object());
+    const Object none;
+    for (const Animation::ObjectPtr& object : animation.get_objects()) {
+        // The scene's own object, not a copy: a copy's cloned controllers would die after its
+        // record, and the next copy's, made at the same addresses, would be written as
+        // references back to them.
+        write_a3d_object(out, object ? *object : none);
+    }
     write_count(out, animation.get_named_transformations());
     for (const auto& [name, controller] : animation.get_named_transformations()) {
         out.write_string(name);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include <boost/make_shared.hpp>
@@ -331,6 +333,95 @@ TEST(SceneWriter, AWrittenSceneReadsBackWhole)
     EXPECT_EQ(bell.start_time, 1.5f);
     EXPECT_EQ(bell.stop_time, 4.0f);
     EXPECT_TRUE(read.is_looping());
+}
+
+// Every object keeps its own controllers through a written file: the visibility tracks and the
+// material's alpha track of one object are not those of another.
+TEST(SceneWriter, ObjectsReadBackWithTheirOwnControllers)
+{
+    using AlphaController = velto::g::MethodLinearController<Material, float, &Material::set_alpha>;
+    using AlphaTrack = velto::g::LinearInterpolator<velto::g::LinearKey<float>>;
+    using VisibilityTrack = velto::g::LinearInterpolator<velto::g::LinearFloatKey>;
+    Animation scene;
+    auto add = [&](const std::string& name) {
+        auto object = boost::make_shared<Object>();
+        object->set_name(name);
+        object->get_material().set_alpha(1.0f);
+        scene.get_objects().push_back(object);
+        return object;
+    };
+    auto fading = [](float from, float to) {
+        velto::RefPtr<AlphaTrack> track(new AlphaTrack);
+        track->insert({from, 0.0f});
+        track->insert({to, 1.0f});
+        track->set_range(0.0f, 1.0f);
+        auto controller = boost::make_shared<AlphaController>();
+        controller->set_interpolator(track);
+        controller->set_mode(velto::g::Controller::clamp);
+        controller->update_range();
+        return controller;
+    };
+    auto seen = [](float before, float after) {
+        auto track = boost::make_shared<VisibilityTrack>();
+        track->insert({before, 0.0f});
+        track->insert({after, 1.0f});
+        track->set_range(0.0f, 1.0f);
+        auto controller = boost::make_shared<VisibilityController>();
+        controller->set_track(track);
+        controller->set_mode(velto::g::Controller::clamp);
+        controller->update_range();
+        return controller;
+    };
+    add("word")->get_material().add_controller(fading(0.25f, 0.75f));
+    add("dim")->get_material().add_controller(fading(0.5f, 0.125f));
+    add("spark")->add_controller(seen(0.0f, 1.0f));
+    add("cover")->add_controller(seen(1.0f, 0.0f));
+    add("half")->add_controller(seen(0.5f, 0.5f));
+
+    std::stringbuf file(std::ios_base::out | std::ios_base::binary);
+    velto::io::OStream out(&file);
+    out.write_header();
+    write_a3d_animation(out, scene);
+    Animation read;
+    StreamReader in(file.str());
+    read_a3d_animation(in.in, read);
+    ASSERT_TRUE(in.in);
+    ASSERT_EQ(read.get_objects().size(), 5u);
+
+    struct Expected {
+        const char* name;
+        float alpha, visibility;  // at time 0 and at time 1
+        float alpha_at_end, visibility_at_end;
+    };
+    const Expected table[] = {{"word", 0.25f, 1.0f, 0.75f, 1.0f},
+                              {"dim", 0.5f, 1.0f, 0.125f, 1.0f},
+                              {"spark", 1.0f, 0.0f, 1.0f, 1.0f},
+                              {"cover", 1.0f, 1.0f, 1.0f, 0.0f},
+                              {"half", 1.0f, 0.5f, 1.0f, 0.5f}};
+    for (float t : {0.0f, 1.0f}) {
+        read.set_time(t);
+        for (std::size_t i = 0; i < std::size(table); ++i) {
+            const Expected& e = table[i];
+            const Object& object = *read.get_objects()[i];
+            SCOPED_TRACE(std::string(e.name) + " at " + std::to_string(t));
+            EXPECT_EQ(object.get_name(), e.name);
+            EXPECT_EQ(object.get_visibility(), t == 0.0f ? e.visibility : e.visibility_at_end);
+            if (object.get_visibility() > 0.0f)
+                EXPECT_EQ(object.get_material().get_alpha(), t == 0.0f ? e.alpha : e.alpha_at_end);
+        }
+    }
+    // No controller is held by two objects or two materials.
+    std::set<const void*> controllers;
+    std::size_t count = 0;
+    for (const Animation::ObjectPtr& object : read.get_objects()) {
+        for (const auto& list : {&object->controllers(), &object->get_material().controllers()})
+            for (const auto& controller : *list) {
+                controllers.insert(controller.get());
+                ++count;
+            }
+    }
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(controllers.size(), count);
 }
 
 // Sound companions.
