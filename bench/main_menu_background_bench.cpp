@@ -80,12 +80,13 @@ void BM_MainMenuAnimatedBesideStillBackground(benchmark::State& state)
         scene();
         still();
     }
-    run_side_by_side(state, scene, still);
-    add_frame_rates(state);
+    bench::run_side_by_side(state, scene, still);
+    bench::add_frame_rates(state);
     state.counters["objects"] = static_cast<double>(s->player.get_animation()->get_objects().size());
 }
 
 BENCHMARK(BM_MainMenuAnimatedBesideStillBackground)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCH_BASELINE(BM_MainMenuAnimatedBesideStillBackground, "the still backdrop the screen shows without its scene");
 
 }  // namespace
 

@@ -27,48 +27,28 @@ using namespace shipped_game;
 using velto::kit::Control;
 using velto::math::Point2;
 
-struct Box {
+struct Rect {
     int left, top, right, bottom;  // right and bottom excluded
-    bool meets(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
-    bool contains(const Box& o) const
+    bool meets(const Rect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+    bool contains(const Rect& o) const
     {
         return left <= o.left && top <= o.top && o.right <= right && o.bottom <= bottom;
     }
-    Box grown(int by) const { return {left - by, top - by, right + by, bottom + by}; }
+    Rect grown(int by) const { return {left - by, top - by, right + by, bottom + by}; }
 };
 
-std::ostream& operator<<(std::ostream& out, const Box& b)
+std::ostream& operator<<(std::ostream& out, const Rect& b)
 {
     return out << "(" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
 }
 
-Box box_of(const Control& control)
+Rect rect_of(const Control& control)
 {
     const auto at = control.get_absolute_position();
     const auto size = control.get_dimensions();
     return {at.x, at.y, at.x + size.width, at.y + size.height};
 }
 
-struct LevelCase {
-    std::string mode;
-    std::string location;
-    std::int32_t index = 0;
-    std::string name;
-};
-
-void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.name; }
-
-std::vector<LevelCase> shipped_levels()
-{
-    const std::string document = (std::filesystem::path(PETALINES_SOURCE_DIR) / "xml/levels.xml").string();
-    std::vector<LevelCase> cases;
-    const LevelsDesc adventure("root/adventure", document);
-    for (const auto& [name, location] : adventure.locations())
-        for (std::int32_t index = 0; index < static_cast<std::int32_t>(location.levels.size()); ++index)
-            cases.push_back({adventure_mode, name, index, name + "_" + std::to_string(index)});
-    cases.push_back({survival_mode, survival_mode, 0, "survival"});
-    return cases;
-}
 
 // Every control below `root`, the root excluded, that is shown.
 void visible_controls(Control& root, std::vector<Control*>& out)
@@ -103,9 +83,9 @@ protected:
     }
 
     // The playing cells of the level's board where the screen shows them.
-    std::vector<Box> playing_cells()
+    std::vector<Rect> playing_cells()
     {
-        std::vector<Box> cells;
+        std::vector<Rect> cells;
         Level* level = game()->level();
         const CellSkin& skin = level->cell_skin();
         const auto size = skin.cell_size();
@@ -131,10 +111,10 @@ protected:
         return balloons;
     }
 
-    void expect_clear_of(const std::vector<Box>& cells, const Control& control, const std::string& what)
+    void expect_clear_of(const std::vector<Rect>& cells, const Control& control, const std::string& what)
     {
-        const Box box = box_of(control);
-        for (const Box& cell : cells)
+        const Rect box = rect_of(control);
+        for (const Rect& cell : cells)
             if (box.meets(cell)) {
                 ADD_FAILURE() << what << " " << box << " lies over the cell " << cell;
                 return;
@@ -146,10 +126,10 @@ TEST_P(ShippedCoverTest, NoControlOfTheGameScreenLiesOverAPlayingCell)
 {
     GameScreen* screen = start_level(GetParam());
     ASSERT_NE(screen, nullptr) << log.text();
-    const std::vector<Box> cells = playing_cells();
+    const std::vector<Rect> cells = playing_cells();
     ASSERT_FALSE(cells.empty());
-    Box board = cells.front();
-    for (const Box& cell : cells)
+    Rect board = cells.front();
+    for (const Rect& cell : cells)
         board = {std::min(board.left, cell.left), std::min(board.top, cell.top), std::max(board.right, cell.right),
                  std::max(board.bottom, cell.bottom)};
     Control* board_control = game()->level()->board_control();
@@ -163,7 +143,7 @@ TEST_P(ShippedCoverTest, NoControlOfTheGameScreenLiesOverAPlayingCell)
         bool in_board = false;
         for (Control* up = control; up && !in_board; up = up->get_parent())
             in_board = up == board_control;
-        if (in_board || box_of(*control).contains(board) || control->get_skin_path() == "root/fairy")
+        if (in_board || rect_of(*control).contains(board) || control->get_skin_path() == "root/fairy")
             continue;
         ++checked;
         expect_clear_of(cells, *control, "the control \"" + control->get_skin_path() + "\"");
@@ -186,7 +166,7 @@ TEST_P(ShippedCoverTest, NoBuyersBalloonLiesOverAPlayingCell)
         EXPECT_EQ(game()->level()->desc().combs, 0) << "the level takes bouquets but shows no buyers";
         return;
     }
-    const std::vector<Box> cells = playing_cells();
+    const std::vector<Rect> cells = playing_cells();
     // Every buyer comes and asks to be clicked.
     ASSERT_TRUE(run_until([&] { return buyer_balloons().size() == 3; }, 6000)) << buyer_balloons().size();
     for (Control* balloon : buyer_balloons())
@@ -241,7 +221,7 @@ TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonWhereverTheMapRests)
     // Each place's centre in map coordinates: where the map rests when it shows the place.
     std::vector<Point2<int>> rests;
     for (const auto& place : places) {
-        const Box at = box_of(*place);
+        const Rect at = rect_of(*place);
         rests.push_back(
             map()->clamp_map_position({map()->map_position().x + (at.left + at.right) / 2 - half.x,
                                        map()->map_position().y + (at.top + at.bottom) / 2 - half.y}));
@@ -251,9 +231,9 @@ TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonWhereverTheMapRests)
         map()->set_map_position(rest);
         for (const auto& place : places)
             for (const auto& button : buttons)
-                EXPECT_FALSE(box_of(*place).meets(box_of(button.control).grown(braking_room)))
-                    << place->name() << " " << box_of(*place) << " under the " << button.name << " "
-                    << box_of(button.control) << " with the map at " << rest.x << ", " << rest.y;
+                EXPECT_FALSE(rect_of(*place).meets(rect_of(button.control).grown(braking_room)))
+                    << place->name() << " " << rect_of(*place) << " under the " << button.name << " "
+                    << rect_of(button.control) << " with the map at " << rest.x << ", " << rest.y;
     }
 }
 

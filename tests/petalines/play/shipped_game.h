@@ -10,6 +10,7 @@
 #include "petalines/game/game.h"
 #include "petalines/game/game_session.h"
 #include "petalines/levels/level.h"
+#include "petalines/levels/levels_desc.h"
 #include "petalines/map/global_map_screen.h"
 #include "petalines/map/location_control.h"
 #include "petalines/play/level_kinds_operations.h"
@@ -34,6 +35,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -257,5 +259,28 @@ protected:
     test_support::GuiDriver driver{*app.mWidgetManager};
     boost::shared_ptr<User> user;
 };
+
+// A level of the shipped document, named for the test's parameter.
+struct LevelCase {
+    std::string mode;
+    std::string location;
+    std::int32_t index = 0;
+    std::string name;
+};
+
+inline void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.name; }
+
+// Every level of the shipped document, in the document's order of locations, then survival.
+inline std::vector<LevelCase> shipped_levels()
+{
+    const std::string document = (std::filesystem::path(PETALINES_SOURCE_DIR) / "xml/levels.xml").string();
+    std::vector<LevelCase> cases;
+    const LevelsDesc adventure("root/adventure", document);
+    for (const auto& [name, location] : adventure.locations())
+        for (std::int32_t index = 0; index < static_cast<std::int32_t>(location.levels.size()); ++index)
+            cases.push_back({adventure_mode, name, index, name + "_" + std::to_string(index)});
+    cases.push_back({survival_mode, survival_mode, 0, "survival"});
+    return cases;
+}
 
 }  // namespace shipped_game

@@ -27,28 +27,6 @@ namespace {
 
 using namespace shipped_game;
 
-struct LevelCase {
-    std::string mode;
-    std::string location;
-    std::int32_t index = 0;
-    std::string name;
-};
-
-void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.name; }
-
-// Every level of the shipped document, in the document's order of locations, then survival.
-std::vector<LevelCase> shipped_levels()
-{
-    const std::string document = (std::filesystem::path(PETALINES_SOURCE_DIR) / "xml/levels.xml").string();
-    std::vector<LevelCase> cases;
-    const LevelsDesc adventure("root/adventure", document);
-    for (const auto& [name, location] : adventure.locations())
-        for (std::int32_t index = 0; index < static_cast<std::int32_t>(location.levels.size()); ++index)
-            cases.push_back({adventure_mode, name, index, name + "_" + std::to_string(index)});
-    cases.push_back({survival_mode, survival_mode, 0, "survival"});
-    return cases;
-}
-
 // Log lines that tell of something the data set lacks or that did not load.
 std::vector<std::string> trouble_lines(const std::vector<std::string>& lines)
 {

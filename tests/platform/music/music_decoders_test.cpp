@@ -1,5 +1,6 @@
 #include "kit/sound/sound_files.h"
 #include "module_file.h"
+#include "music_fixture.h"
 #include "platform/music/decoders.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,7 @@ namespace {
 
 using platform::music::Pcm;
 
-Pcm decoded(const std::string& file)
-{
-    Pcm pcm;
-    EXPECT_TRUE(platform::music::decode_stream(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), &pcm));
-    return pcm;
-}
+using music_test::decoded;
 
 std::vector<std::int16_t> samples_of(const Pcm& pcm)
 {

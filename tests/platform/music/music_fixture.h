@@ -1,7 +1,10 @@
 #pragma once
 // The music layer opened over an in-memory output, and helpers to make and read back songs.
 #include "platform/music/bass.h"
+#include "platform/music/decoders.h"
 #include "platform/music/test_hooks.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +13,14 @@
 #include <vector>
 
 namespace music_test {
+
+// The whole song decoded at once, as the layer did before songs streamed.
+inline platform::music::Pcm decoded(const std::string& file)
+{
+    platform::music::Pcm pcm;
+    EXPECT_TRUE(platform::music::decode_stream(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), &pcm));
+    return pcm;
+}
 
 class MemoryMusic {
 public:

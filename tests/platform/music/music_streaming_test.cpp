@@ -58,12 +58,7 @@ std::vector<Song> songs()
     };
 }
 
-Pcm decoded(const std::string& file)
-{
-    Pcm pcm;
-    EXPECT_TRUE(platform::music::decode_stream(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), &pcm));
-    return pcm;
-}
+using music_test::decoded;
 
 std::size_t frames_of(const Pcm& pcm) { return pcm.bytes.size() / 2 / static_cast<std::size_t>(pcm.channels); }
 
