@@ -14,8 +14,9 @@
 
 namespace {
 
-// The paths are built once per process, so one test holds every check.
-TEST(DataPaths, AreBuiltFromTheUserDataFolderAndTheLanguage)
+// The paths are built once per process, so one check holds them all and runs in a process of its
+// own: built here, they would stay for the other tests of the program, in a folder already gone.
+void check_the_paths_of_a_fresh_process()
 {
     test_support::TempDir dir;
     const char* old = std::getenv("XDG_DATA_HOME");
@@ -60,6 +61,13 @@ TEST(DataPaths, AreBuiltFromTheUserDataFolderAndTheLanguage)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+    std::exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(DataPaths, AreBuiltFromTheUserDataFolderAndTheLanguage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(check_the_paths_of_a_fresh_process(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
