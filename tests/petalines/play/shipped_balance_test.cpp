@@ -78,15 +78,33 @@ bool can_turn(const CellGrid& board, const CellList& cells)
     });
 }
 
-// The board after the turn of the cells in this order, before anything is removed.
-CellGrid turned_board(const CellGrid& board, const CellList& cells)
-{
-    CellGrid turned = board;
-    for (std::size_t i = cells.size() - 1; i > 0; --i)
-        turned.at(cells[i]) = board.at(cells[i - 1]);
-    turned.at(cells.front()) = board.at(cells.back());
-    return turned;
-}
+// The board turned in place for the life of the object, as the turn of the cells in this order
+// leaves it before anything is removed: each cell takes the flower of the one before it, the first
+// that of the last. Turned back after. (The player weighs every pair of turns on one board rather
+// than on copies of it.)
+class TurnedBoard {
+public:
+    TurnedBoard(CellGrid& board, const CellList& cells) : board_(board), cells_(cells)
+    {
+        const Cell last = board_.at(cells_.back());
+        for (std::size_t i = cells_.size() - 1; i > 0; --i)
+            board_.at(cells_[i]) = board_.at(cells_[i - 1]);
+        board_.at(cells_.front()) = last;
+    }
+    ~TurnedBoard()
+    {
+        const Cell first = board_.at(cells_.front());
+        for (std::size_t i = 0; i + 1 < cells_.size(); ++i)
+            board_.at(cells_[i]) = board_.at(cells_[i + 1]);
+        board_.at(cells_.back()) = first;
+    }
+    TurnedBoard(const TurnedBoard&) = delete;
+    TurnedBoard& operator=(const TurnedBoard&) = delete;
+
+private:
+    CellGrid& board_;
+    const CellList& cells_;
+};
 
 // What the turn lines up at once: a point for every cell of the runs it makes, and more for a
 // cell under weed or web, which the run clears.
@@ -110,8 +128,10 @@ int gain_of(const CellGrid& turned, const CellList& cells)
 // turn for the next move; else the one that lines up the most flowers; else, when no turn lines
 // anything up, one picked by the player's own random numbers. Never a turn that moves an ill
 // flower.
-CellList greedy_turn(const CellGrid& board, const std::vector<SelectionTriangle>& triangles, std::uint32_t& random)
+CellList greedy_turn(const CellGrid& level_board, const std::vector<SelectionTriangle>& triangles,
+                     std::uint32_t& random)
 {
+    CellGrid board = level_board;
     std::vector<CellList> moves;
     for (const SelectionTriangle& t : triangles)
         for (const CellList& cells : {CellList{t.first, t.second, t.third}, CellList{t.third, t.second, t.first}})
@@ -121,7 +141,8 @@ CellList greedy_turn(const CellGrid& board, const std::vector<SelectionTriangle>
     int best_gain = 0;
     std::vector<const CellList*> idle;
     for (const CellList& move : moves) {
-        const int gain = gain_of(turned_board(board, move), move);
+        const TurnedBoard turned(board, move);
+        const int gain = gain_of(board, move);
         if (gain > best_gain) {
             best_gain = gain;
             best = move;
@@ -135,11 +156,12 @@ CellList greedy_turn(const CellGrid& board, const std::vector<SelectionTriangle>
     int best_next = 0;
     CellList readying;
     for (const CellList* first : idle) {
-        const CellGrid turned = turned_board(board, *first);
+        const TurnedBoard turned(board, *first);
         for (const CellList& second : moves) {
-            if (!can_turn(turned, second))
+            if (!can_turn(board, second))
                 continue;
-            const int gain = gain_of(turned_board(turned, second), second);
+            const TurnedBoard turned_twice(board, second);
+            const int gain = gain_of(board, second);
             if (gain >= overlay_worth && gain > best_next) {
                 best_next = gain;
                 readying = *first;
@@ -154,7 +176,7 @@ CellList greedy_turn(const CellGrid& board, const std::vector<SelectionTriangle>
     return *idle[(random >> 8) % idle.size()];
 }
 
-class ShippedBalanceTest : public ShippedGameTest, public ::testing::WithParamInterface<BalanceCase> {};
+class ShippedBalanceTest : public SharedShippedGameTest<BalanceCase> {};
 
 TEST_P(ShippedBalanceTest, AGreedyPlayerNeedsSeveralTurnsAndWins)
 {

@@ -49,7 +49,6 @@ Rect rect_of(const Control& control)
     return {at.x, at.y, at.x + size.width, at.y + size.height};
 }
 
-
 // Every control below `root`, the root excluded, that is shown.
 void visible_controls(Control& root, std::vector<Control*>& out)
 {
@@ -62,7 +61,7 @@ void visible_controls(Control& root, std::vector<Control*>& out)
     }
 }
 
-class ShippedCoverTest : public ShippedGameTest, public ::testing::WithParamInterface<LevelCase> {
+class ShippedCoverTest : public SharedShippedGameTest<LevelCase> {
 protected:
     // A player with every lesson had and every bonus owned, on the level.
     GameScreen* start_level(const LevelCase& c)
@@ -222,9 +221,8 @@ TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonWhereverTheMapRests)
     std::vector<Point2<int>> rests;
     for (const auto& place : places) {
         const Rect at = rect_of(*place);
-        rests.push_back(
-            map()->clamp_map_position({map()->map_position().x + (at.left + at.right) / 2 - half.x,
-                                       map()->map_position().y + (at.top + at.bottom) / 2 - half.y}));
+        rests.push_back(map()->clamp_map_position({map()->map_position().x + (at.left + at.right) / 2 - half.x,
+                                                   map()->map_position().y + (at.top + at.bottom) / 2 - half.y}));
     }
     rests.push_back(map()->clamp_map_position({0, 0}));  // a new game's
     for (const Point2<int>& rest : rests) {

@@ -34,11 +34,13 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace shipped_game {
@@ -52,11 +54,14 @@ struct FreshSoundFunctions {
     FreshSoundFunctions() { velto::kit::reset_sound_functions(); }
 };
 
-class ShippedGameTest : public app_fixture::AppTest {
-protected:
+// The started program: its folder and the process's settings (those of a test's application),
+// the application, the session and its adapters, kept by one test (ShippedGameTest) or by every
+// case of a suite (SharedShippedGameTest).
+class StartedGame : public app_fixture::AppTest {
+public:
     // With the main menu the program starts as players start it, the menu at the bottom of the
     // stack; without it an empty screen holds the stack.
-    explicit ShippedGameTest(bool main_menu = false)
+    explicit StartedGame(bool main_menu)
     {
         for (const char* folder : {"data", "xml"})
             fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / folder, program_file(folder));
@@ -65,21 +70,18 @@ protected:
                            "<root><debug show_load_progress=\"false\" cheats_enable=\"true\"/></root>");
         install_level_kinds();
         app.Init();
-        play.emplace(app, profiles_folder(), "xml/levels.xml");
+        play.emplace(app, program_file("profiles"), "xml/levels.xml");
         if (main_menu)
             start.emplace(app, [this] { return make_main_menu_screen(play->menu()); });
         else
             start.emplace(app, &make_first_screen);
         start->run();
         driver.set_area(*app.mWidgetManager, app.mWidth, app.mHeight);
-        user = session().users().create_user("Tess");
-        session().set_current_user(user);
-        frames(2);
     }
-    ~ShippedGameTest() override
+    ~StartedGame() override
     {
         app.game_screen_system()->discard_all();
-        session().reset();
+        play->session().reset();
         start.reset();
         play.reset();
         velto::kit::destroy_skin();
@@ -87,7 +89,73 @@ protected:
         velto::kit::set_property_manager_selecter(velto::kit::PropertyManagerSelecterPtr());
     }
 
-    std::string profiles_folder() const { return program_file("profiles"); }
+    // A new player logged in, after two frames.
+    boost::shared_ptr<User> log_in_new_player()
+    {
+        auto user = play->session().users().create_user(player_name);
+        play->session().set_current_user(user);
+        app.UpdateApp();
+        app.UpdateApp();
+        return user;
+    }
+
+    // Back to the program as it was started, without the main menu: the screens, the map, the
+    // game and the earlier player (with the player's files) gone, an empty screen holding the
+    // stack again.
+    void start_over()
+    {
+        GameSession& session = play->session();
+        app.game_screen_system()->discard_all();
+        session.reset();
+        session.set_current_user({});
+        session.users().delete_user(player_name);
+        app.game_screen_system()->push(make_first_screen());
+        driver.set_area(*app.mWidgetManager, app.mWidth, app.mHeight);
+    }
+
+    using AppTest::program_file;
+
+    FreshSoundFunctions sounds;
+    game_app_fixture::GameApp app;
+    std::optional<PlayServices> play;
+    std::optional<GameStart> start;
+    test_support::GuiDriver driver{*app.mWidgetManager};
+
+private:
+    static constexpr const char* player_name = "Tess";
+
+    // Never run: the program folder and the settings are what this keeps of a test.
+    void TestBody() override {}
+};
+
+class ShippedGameTest : public ::testing::Test {
+protected:
+    // The test's own program, started to the main menu or to an empty screen.
+    explicit ShippedGameTest(bool main_menu = false)
+        : owned_(std::make_unique<StartedGame>(main_menu)),
+          started_(*owned_),
+          app(started_.app),
+          play(started_.play),
+          start(started_.start),
+          driver(started_.driver)
+    {
+        user = started_.log_in_new_player();
+    }
+    // A program started before, by the suite: back to its start, a new player logged in. The
+    // start-up's log comes first in the log's lines, as if this test had started it.
+    ShippedGameTest(StartedGame& started, std::string start_up_log)
+        : start_up_log_(std::move(start_up_log)),
+          started_(started),
+          app(started_.app),
+          play(started_.play),
+          start(started_.start),
+          driver(started_.driver)
+    {
+        started_.start_over();
+        user = started_.log_in_new_player();
+    }
+
+    std::string profiles_folder() const { return started_.program_file("profiles"); }
     GameSession& session() { return play->session(); }
     Game* game() { return session().game(); }
     velto::kit::ScreenSystem& screens() { return *app.game_screen_system(); }
@@ -245,19 +313,46 @@ protected:
     std::vector<std::string> log_lines() const
     {
         std::vector<std::string> lines;
-        std::istringstream in(log.text());
+        std::istringstream in(start_up_log_ + log.text());
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         return lines;
     }
 
+    // First, to hold the start-up of the test's own program.
     DefaultLogCapture log;
-    FreshSoundFunctions sounds;
-    game_app_fixture::GameApp app;
-    std::optional<PlayServices> play;
-    std::optional<GameStart> start;
-    test_support::GuiDriver driver{*app.mWidgetManager};
+
+private:
+    std::string start_up_log_;
+    std::unique_ptr<StartedGame> owned_;
+    StartedGame& started_;
+
+protected:
+    game_app_fixture::GameApp& app;
+    std::optional<PlayServices>& play;
+    std::optional<GameStart>& start;
+    test_support::GuiDriver& driver;
     boost::shared_ptr<User> user;
+};
+
+// The cases of a suite that each need a fresh player on a level of the started program share
+// one program: starting it (reading the skin, unpacking its images) costs far more than a level.
+template <class Param>
+class SharedShippedGameTest : public ShippedGameTest, public ::testing::WithParamInterface<Param> {
+public:
+    static void SetUpTestSuite() { shared_ = std::make_unique<Shared>(); }
+    static void TearDownTestSuite() { shared_.reset(); }
+
+protected:
+    SharedShippedGameTest() : ShippedGameTest(shared_->game, shared_->start_up_log) {}
+
+private:
+    struct Shared {
+        DefaultLogCapture capture;
+        StartedGame game{false};
+        const std::string start_up_log = capture.text();
+    };
+    inline static std::unique_ptr<Shared> shared_;
 };
 
 // A level of the shipped document, named for the test's parameter.

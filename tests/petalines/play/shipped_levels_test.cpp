@@ -42,7 +42,7 @@ std::vector<std::string> trouble_lines(const std::vector<std::string>& lines)
     return trouble;
 }
 
-class ShippedLevelTest : public ShippedGameTest, public ::testing::WithParamInterface<LevelCase> {};
+class ShippedLevelTest : public SharedShippedGameTest<LevelCase> {};
 
 TEST_P(ShippedLevelTest, EndsWithItsCheatKeyInItsResultDialog)
 {

@@ -81,7 +81,7 @@ std::vector<int> kinds_of(const CellGrid& board, const puzzle_solver::Puzzle& p)
     return kinds;
 }
 
-class ShippedPuzzleTest : public ShippedGameTest, public ::testing::WithParamInterface<PuzzleCase> {};
+class ShippedPuzzleTest : public SharedShippedGameTest<PuzzleCase> {};
 
 TEST_P(ShippedPuzzleTest, EveryDealIsTurnedIntoThePictureAndWon)
 {
