@@ -2,8 +2,8 @@
 # One entry point for players, developers and CI:
 #   ./build.sh run    install what is missing, build, start the game
 #   ./build.sh test   install what is missing, build, run every test
-#   ./build.sh build  install what is missing and build only (./build.sh build TARGET... builds
-#                     only those targets)
+#   ./build.sh build  install what is missing and build only, the benchmark programs (bench/)
+#                     included (./build.sh build TARGET... builds only those targets)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -57,13 +57,15 @@ install_missing
 case "$cmd" in
   build)
     shift || true
-    TARGETS=("${@:-all}"); configure_and_build "$BUILD_DIR" ;;
+    if [ $# -gt 0 ]; then TARGETS=("$@"); else TARGETS=(all benchmarks); fi
+    configure_and_build "$BUILD_DIR" ;;
   run)
     # The game and its data set laid out beside it.
     TARGETS=(petalines data_layout); configure_and_build "$BUILD_DIR"
     shift || true
     exec "$BUILD_DIR/bin/petalines" "$@" ;;
   test)
+    # Everything but the benchmark programs, which no test runs.
     TARGETS=(all); configure_and_build "$BUILD_DIR"
     # Every test runs headless; the few that need a real X server start a private Xvfb. Each test
     # program is one CTest entry, whole in one process; a failing case shows its name and output.

@@ -124,10 +124,13 @@ function(_petalines_program_test target folder)
 endfunction()
 
 # petalines_benchmark(<name> SOURCES ... DEPS ...)
+# Built by the target `benchmarks` (./build.sh build builds it beside `all`), not by `all`: the
+# tests do not run them.
 function(petalines_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} bench_support)
+  add_dependencies(benchmarks ${name})
 endfunction()
 
 # petalines_unity_by_folder(<directory>)
