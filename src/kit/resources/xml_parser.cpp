@@ -90,19 +90,6 @@ void AssignWide(std::wstring& text, const unsigned char* begin, const unsigned c
     std::copy(begin, end, text.data());
 }
 
-// Closes the section's innermost part when the name is that part's; false, leaving it, otherwise.
-bool CloseSection(std::wstring& section, const std::wstring& name)
-{
-    const std::size_t slash = section.rfind(L'/');
-    if (slash == std::wstring::npos && section.empty())
-        return false;
-    const std::size_t open = slash == std::wstring::npos ? 0 : slash + 1;
-    if (section.compare(open, std::wstring::npos, name) != 0)
-        return false;
-    section.erase(slash == std::wstring::npos ? 0 : slash);
-    return true;
-}
-
 bool IsBlank(wchar_t c)
 {
     return c < 0x80 ? c == L' ' || (c >= L'\t' && c <= L'\r') : std::iswspace(static_cast<wint_t>(c)) != 0;
@@ -259,6 +246,27 @@ void XMLParser::RecycleAttributes(XMLElement* element)
     }
 }
 
+void XMLParser::OpenSection(const std::wstring& name)
+{
+    if (!mSection.empty())
+        mSection += L'/';
+    mSection += name;
+    ++mDepth;
+}
+
+bool XMLParser::CloseSection(const std::wstring& name)
+{
+    const std::size_t slash = mSection.rfind(L'/');
+    if (slash == std::wstring::npos && mSection.empty())
+        return false;
+    const std::size_t open = slash == std::wstring::npos ? 0 : slash + 1;
+    if (mSection.compare(open, std::wstring::npos, name) != 0)
+        return false;
+    mSection.erase(slash == std::wstring::npos ? 0 : slash);
+    --mDepth;
+    return true;
+}
+
 bool XMLParser::Fail(const std::wstring& text)
 {
     mHasFailed = true;
@@ -310,6 +318,7 @@ bool XMLParser::OpenFile(const std::string& fileName)
 
     mFileName = fileName;
     mSection.clear();
+    mDepth = 0;
     mErrorText.clear();
     mLineNum = 1;
     mHasFailed = false;
@@ -540,7 +549,7 @@ bool XMLParser::ReadPushedBackEnd(XMLElement* element)
         if (!IsNameByte(static_cast<unsigned int>(back[i])))
             return false;
     element->mValue.assign(back.rbegin() + 2, back.rend() - 1);
-    if (!CloseSection(mSection, element->mValue)) {
+    if (!CloseSection(element->mValue)) {
         element->mValue.clear();
         return false;
     }
@@ -735,9 +744,12 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
         }
     }
 
+    // A section past the bounds is left to the general reading, which fails on it.
+    if (!endTag && !SectionFits(nameEnd - nameBegin))
+        return false;
     AssignWide(element->mValue, data + nameBegin, data + nameEnd);
     if (endTag) {
-        if (!CloseSection(mSection, element->mValue)) {
+        if (!CloseSection(element->mValue)) {
             element->mValue.clear();
             return false;
         }
@@ -753,9 +765,7 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
         } else {
             mPushedBack.clear();
         }
-        if (!mSection.empty())
-            mSection += L'/';
-        mSection += element->mValue;
+        OpenSection(element->mValue);
     }
     if (endTag)
         mPushedBack.clear();
@@ -888,19 +898,19 @@ bool XMLParser::NextElement(XMLElement* element)
                         mPushedBack.push_back(L'<');
                         attrName.clear();
                     }
-                    if (!mSection.empty())
-                        mSection += L'/';
-                    mSection += element->mValue;
+                    if (!SectionFits(element->mValue.size()))
+                        return Fail(L"Elements Nested Deeper Than " + std::to_wstring(kMaxDepth) + L" Levels Or " +
+                                    std::to_wstring(kMaxSectionLength) + L" Characters");
+                    OpenSection(element->mValue);
                     finished = true;
                 } else if (kind == E::TYPE_END) {
-                    size_t slash = mSection.rfind(L'/');
-                    if (slash == std::wstring::npos && mSection.empty())
+                    if (mSection.empty())
                         return Fail(L"Unexpected End");
-                    const std::size_t open = slash == std::wstring::npos ? 0 : slash + 1;
-                    if (mSection.compare(open, std::wstring::npos, element->mValue) != 0)
-                        return Fail(L"End '" + element->mValue + L"' Doesn't Match Start '" + mSection.substr(open) +
-                                    L"'");
-                    mSection.erase(slash == std::wstring::npos ? 0 : slash);
+                    if (!CloseSection(element->mValue)) {
+                        const std::size_t slash = mSection.rfind(L'/');
+                        return Fail(L"End '" + element->mValue + L"' Doesn't Match Start '" +
+                                    mSection.substr(slash == std::wstring::npos ? 0 : slash + 1) + L"'");
+                    }
                     finished = true;
                 } else {
                     return Fail(L"Unexpected '>'");
