@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 using namespace kind_board;
@@ -54,6 +56,23 @@ TEST(PuzzlePoints, PointsFallLinearlyWithinEachGroupAndSkipGroupsWithoutTurns)
     }
     EXPECT_EQ(puzzle_points_for_turns(with_empty_group, 10), 500) << "the group of 0 turns is passed over";
     EXPECT_EQ(puzzle_points_for_turns(PuzzlePointsTable{}, 0), 0);
+}
+
+// The turns come from a saved game: a damaged one once gave a count of -2^31, and the points
+// fell far past the int range. Extreme table values stay between a group's two values as well.
+TEST(PuzzlePoints, NegativeTurnsAndExtremeGroupsGiveAPointValueOfTheTable)
+{
+    struct Case {
+        PuzzlePointsTable table;
+        std::int32_t turns, points;
+    };
+    const Case cases[] = {
+        {{{1000, 500, 10}}, INT_MIN, 1000},       {{{1000, 500, 10}}, -1, 1000},
+        {{{INT_MAX, INT_MIN, 2}}, 0, 2147483520}, {{{INT_MAX, INT_MIN, 2}}, 1, 0},
+        {{{INT_MIN, INT_MAX, 4}}, 0, INT_MIN},    {{{0, 0, INT_MAX}}, INT_MAX - 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(puzzle_points_for_turns(c.table, c.turns), c.points) << c.turns << " turns";
 }
 
 TEST(PuzzleSolved, EveryBoardCellMustShowTheKindItsMapValueAsksFor)
