@@ -107,6 +107,24 @@ TEST(PuzzleSolved, EveryBoardCellMustShowTheKindItsMapValueAsksFor)
     }
 }
 
+// A saved game may hold a grid that keeps its sizes without its cells; checking one once asked the
+// grid for a cell it did not have (std::out_of_range), or walked 2^31 empty rows.
+TEST(PuzzleSolved, AGridWithoutItsCellsIsNeverSolved)
+{
+    CellGrid cleared;
+    cleared.resize(2, 2);
+    cleared.clear();
+    BoardDesc map;
+    map.width = 2;
+    map.height = 2;
+    map.cells = {1, 2, 3, 4};
+    EXPECT_FALSE(is_puzzle_solved(cleared, map));
+
+    CellGrid no_columns;
+    no_columns.resize(0, INT_MAX);
+    EXPECT_TRUE(is_puzzle_solved(no_columns, map)) << "no position to check";
+}
+
 // A 4 x 3 board whose map asks for the kinds as laid out, or for the top-left two swapped.
 struct PuzzleBoard : KindBoard<PuzzleLevel> {
     explicit PuzzleBoard(bool solved) : KindBoard<PuzzleLevel>({"0102", "0345", "6734"}, {}, {}, "puzzle")
