@@ -134,10 +134,11 @@ TEST(TheoraRobustness, AFrameFarLargerThanItsPictureIsRefused)
         ogg_page page{bytes.data(), 28, body, good[27]};
         ogg_page_checksum_set(&page);
         EXPECT_EQ(open_error(bytes), c.result) << c.macroblocks_across << " x " << c.macroblocks_down;
-        if (std::string(c.result) != "opened")
+        if (std::string(c.result) != "opened") {
             EXPECT_TRUE(log.contains("a frame of " + std::to_string(c.macroblocks_across * 16) + "x" +
                                      std::to_string(c.macroblocks_down * 16) +
                                      " with a picture of 16x16 exceeds 4096 a side, 9437184 pixels or 512 pixels"))
                 << c.macroblocks_across;
+        }
     }
 }
