@@ -3,7 +3,7 @@
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 
-#include "kit/resources/detail/resource_helpers.h"
+#include "kit/resources/resource_helpers.h"
 #include "velto/kit/a3d/animation_loading.h"
 #include "velto/kit/a3d/texture_cache.h"
 

@@ -1,4 +1,4 @@
-#include "kit/widgets/detail/fallback_font.h"
+#include "kit/widgets/fallback_font.h"
 
 #include "kit/app/kit_app_base.h"
 #include "kit/text/sys_font.h"

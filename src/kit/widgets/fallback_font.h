@@ -1,5 +1,5 @@
 #pragma once
-// The font a framework widget makes for itself when none was set.
+// The font a framework widget or dialog makes for itself when none was set.
 #include "kit/text/font.h"
 
 namespace Kit {

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the framework's resources.
+// Helpers shared by the resource kinds of the framework and of velto::kit.
 #include "kit/app/kit_app_base.h"
 #include "resources/resource_manager.h"
 
