@@ -3,7 +3,7 @@
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/levels/levels_desc.h"
 #include "petalines/map/location_control.h"
 #include "petalines/map/map_navigator_control.h"

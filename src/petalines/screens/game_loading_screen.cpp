@@ -3,7 +3,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/app/app.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/effects/screen_image.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
 #include "velto/kit/gui/control.h"

@@ -1,7 +1,7 @@
 #include "petalines/screens/user_selection_screen.h"
 
 #include "kit/util/string_util.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/map/list_box_control.h"
 #include "petalines/screens/menu_layout.h"
 #include "petalines/screens/menu_services.h"

@@ -1,4 +1,4 @@
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 
 namespace velto::petalines {
 
