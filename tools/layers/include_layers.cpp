@@ -50,7 +50,7 @@ int library_of(const Order& order, const std::string& path)
     return found;
 }
 
-// The room of a path under src/ ("board" for "petalines/board/cell.h"); empty outside the game's
+// The room of a path under src/ ("board" for "petalines/cells/cell.h"); empty outside the game's
 // sub-folders.
 std::string room_of(const Order& order, const std::string& path)
 {

@@ -19,8 +19,8 @@
 #include "petalines/anim/cell_controllers.h"
 #include "petalines/board/board_manager.h"
 #include "petalines/board/cell_dropper.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/combs/combs_manager.h"
 #include "petalines/levels/level.h"
 

@@ -5,8 +5,8 @@
 // `BasicBoardManager` (basic_board_manager.h), written over the cell views it animates.
 #include "petalines/anim/buzz_controllers.h"
 #include "petalines/anim/float_points.h"
-#include "petalines/board/cell.h"
 #include "petalines/board/match_finder.h"
+#include "petalines/cells/cell.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -12,8 +12,8 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/image.h"
 #include "petalines/anim/buzz_controllers.h"
-#include "petalines/board/cell.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/levels/level.h"
 #include "velto/math/point2.h"
 

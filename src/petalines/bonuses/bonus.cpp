@@ -1,7 +1,7 @@
 #include "petalines/bonuses/bonus.h"
 
 #include "petalines/anim/cell_controllers.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/io/record_io.h"
 #include "petalines/levels/level.h"
 #include "velto/io/factory.h"

@@ -8,10 +8,10 @@
 // and rules.
 #include "petalines/anim/controller.h"
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/cells/cell.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/combs/comb_icon.h"
 #include "petalines/combs/combs_manager.h"
 #include "petalines/levels/level_hints.h"

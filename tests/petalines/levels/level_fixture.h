@@ -9,8 +9,8 @@
 //   f.level->build_screen(f.root);
 //   f.level->start();
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/levels/level.h"
 #include "petalines/levels/level_desc.h"
 #include "petalines/levels/level_hints.h"

@@ -2,8 +2,8 @@
 
 #include "kit/graphics/graphics.h"
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/bonuses/bonus_inventory.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/hud/hud_services.h"
 #include "petalines/controls/hud/image_with_text_control.h"

@@ -1,7 +1,7 @@
 #include "petalines/controls/level_kinds/highlight_control.h"
 
 #include "kit/util/random.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/controls/board_env.h"
 #include "petalines/levels/level.h"
 #include "petalines/view/cell_skin.h"

@@ -5,7 +5,7 @@
 // wait, and still reaches the board below. `HighlightWebControl` looks for web,
 // `HighlightWeedControl` for weed.
 #include "kit/graphics/graphics.h"
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "petalines/controls/level_kinds/highlight_timer.h"
 #include "velto/kit/gui/control.h"
 #include "velto/kit/gui/spots/animation_spot.h"

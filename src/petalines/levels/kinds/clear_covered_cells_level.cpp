@@ -3,7 +3,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/controls/level_kinds/highlight_control.h"
 #include "petalines/io/record_io.h"
 #include "petalines/levels/level_desc.h"

@@ -1,7 +1,7 @@
 #include "petalines/levels/kinds/gather_petalines_level.h"
 
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
 #include "petalines/io/record_io.h"
 #include "petalines/levels/level_desc.h"

@@ -1,6 +1,6 @@
 #include "petalines/levels/kinds/puzzle_level.h"
 
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/controls/hud/puzzle_sample_control.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/io/record_io.h"

@@ -11,8 +11,8 @@
 //   board.run();
 #include "board_steps.h"
 #include "kit/graphics/memory_image.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/controls/board_env.h"

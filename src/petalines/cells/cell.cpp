@@ -1,4 +1,4 @@
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 
 #include "petalines/io/record_io.h"
 

@@ -1,8 +1,8 @@
 // The cell grid: sizes, row-major addressing, and its record (the long-count marker, empty grids
 // that keep their sizes, fresh serials on loading).
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 
-#include "board_records.h"
+#include "petalines/board/board_records.h"
 
 #include <gtest/gtest.h>
 

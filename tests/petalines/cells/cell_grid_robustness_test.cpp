@@ -1,9 +1,9 @@
 // Damaged grid records: lengths beyond the bytes left, cell counts that are not width x height,
 // sizes that are not positive, truncations and flipped bytes. Each is refused as a stream failure
 // and leaves an empty grid that no address reaches; none crashes.
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 
-#include "board_records.h"
+#include "petalines/board/board_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 
 #include "petalines/io/record_io.h"
 

@@ -1,7 +1,7 @@
 // Cells: defaults and serials, the two orders of addresses and the 24-byte cell record.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 
-#include "board_records.h"
+#include "petalines/board/board_records.h"
 
 #include <gtest/gtest.h>
 

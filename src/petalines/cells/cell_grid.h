@@ -1,7 +1,7 @@
 #pragma once
 // The board of a level: width x height cells in row-major order, the cell at (x, y) being element
 // x + y * width, with its record in object streams.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "velto/io/stream.h"
 
 #include <cstdint>
