@@ -13,8 +13,8 @@
 // kinds does not fit the board, and a board with a line of three.
 #include "petalines/board/match_finder.h"
 #include "petalines/cells/cell_grid.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/io/stream_file.h"
-#include "petalines/levels/levels_desc.h"
 
 #include <cstdint>
 #include <cstdio>

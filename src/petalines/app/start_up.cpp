@@ -7,7 +7,7 @@
 #include "petalines/app/app.h"
 #include "petalines/app/data_paths.h"
 #include "petalines/app/options.h"
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/play/level_kinds_operations.h"
 #include "petalines/play/play_services.h"
 #include "petalines/screens/game_loading_screen.h"

@@ -6,11 +6,11 @@
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/bonuses/bonus_inventory.h"
 #include "petalines/bonuses/bonus_shop.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/game/lives.h"
 #include "petalines/levels/level_parts.h"
 #include "petalines/levels/level_stat.h"
-#include "petalines/levels/levels_desc.h"
 #include "velto/io/stream.h"
 #include "velto/math/point2.h"
 

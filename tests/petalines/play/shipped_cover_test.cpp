@@ -9,7 +9,7 @@
 #include "kit/widgets/widget_manager.h"
 #include "petalines/bonuses/bonus_shop.h"
 #include "petalines/controls/board_control.h"
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/view/cell_skin.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 
@@ -48,7 +48,6 @@ Rect rect_of(const Control& control)
     const auto size = control.get_dimensions();
     return {at.x, at.y, at.x + size.width, at.y + size.height};
 }
-
 
 // Every control below `root`, the root excluded, that is shown.
 void visible_controls(Control& root, std::vector<Control*>& out)
@@ -222,9 +221,8 @@ TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonWhereverTheMapRests)
     std::vector<Point2<int>> rests;
     for (const auto& place : places) {
         const Rect at = rect_of(*place);
-        rests.push_back(
-            map()->clamp_map_position({map()->map_position().x + (at.left + at.right) / 2 - half.x,
-                                       map()->map_position().y + (at.top + at.bottom) / 2 - half.y}));
+        rests.push_back(map()->clamp_map_position({map()->map_position().x + (at.left + at.right) / 2 - half.x,
+                                                   map()->map_position().y + (at.top + at.bottom) / 2 - half.y}));
     }
     rests.push_back(map()->clamp_map_position({0, 0}));  // a new game's
     for (const Point2<int>& rest : rests) {

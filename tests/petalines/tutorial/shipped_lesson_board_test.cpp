@@ -6,8 +6,8 @@
 #include "lesson_fixture.h"
 #include "petalines/board/game_events_listener.h"
 #include "petalines/cells/cell_grid.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/io/stream_file.h"
-#include "petalines/levels/levels_desc.h"
 #include "real_board.h"
 
 #include <gtest/gtest.h>

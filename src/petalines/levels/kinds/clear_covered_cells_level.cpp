@@ -5,8 +5,8 @@
 #include "petalines/board/board_manager.h"
 #include "petalines/cells/cell_grid.h"
 #include "petalines/controls/level_kinds/highlight_control.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/io/record_io.h"
-#include "petalines/levels/level_desc.h"
 #include "petalines/users/user.h"
 
 #include <boost/bind/bind.hpp>

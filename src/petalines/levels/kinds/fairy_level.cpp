@@ -3,7 +3,7 @@
 #include "petalines/board/board_manager.h"
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/cells/cell_grid.h"
-#include "petalines/levels/level_desc.h"
+#include "petalines/desc/level_desc.h"
 
 namespace velto::petalines {
 

@@ -1,4 +1,4 @@
-#include "petalines/levels/list_parsing.h"
+#include "petalines/desc/list_parsing.h"
 
 #include <locale>
 #include <sstream>

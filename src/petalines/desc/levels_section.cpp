@@ -1,4 +1,4 @@
-#include "petalines/levels/levels_section.h"
+#include "petalines/desc/levels_section.h"
 
 namespace velto::petalines {
 

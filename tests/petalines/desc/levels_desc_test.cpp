@@ -1,7 +1,7 @@
 // The levels document: defaults from the mode element, locations given twice, board copies, list
 // attributes, the survival time and the lookups' error texts. Most cases read the shared fixture
 // document; the cases about missing sections write their own small documents.
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 
 #include "petalines/fixture/fixture.h"
 #include "support/temp_dir.h"

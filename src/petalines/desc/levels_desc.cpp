@@ -1,7 +1,7 @@
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 
 #include "kit/util/string_util.h"
-#include "petalines/levels/list_parsing.h"
+#include "petalines/desc/list_parsing.h"
 #include "velto/kit/xml/document.h"
 #include "velto/log.h"
 

@@ -8,7 +8,7 @@
 // each child of the mode element is a location (given twice, the second adds its levels after the
 // first's) and each child of a location a level, whose attributes override the defaults.
 // "root/survival_time/@time" is the survival length in seconds.
-#include "petalines/levels/level_desc.h"
+#include "petalines/desc/level_desc.h"
 
 #include <cstdint>
 #include <map>

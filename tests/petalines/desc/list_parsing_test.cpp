@@ -1,6 +1,6 @@
 // The levels document's list attributes: numbers with one separator character between them and
 // names separated by semicolons.
-#include "petalines/levels/list_parsing.h"
+#include "petalines/desc/list_parsing.h"
 
 #include <gtest/gtest.h>
 
