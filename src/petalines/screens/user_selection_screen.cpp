@@ -2,11 +2,11 @@
 
 #include "kit/util/string_util.h"
 #include "petalines/io/game_log.h"
-#include "petalines/map/list_box_control.h"
 #include "petalines/screens/menu_layout.h"
 #include "petalines/screens/menu_services.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/screens/new_user_screen.h"
+#include "petalines/ui/list_box_control.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/log.h"

@@ -1,4 +1,4 @@
-#include "petalines/map/scroll_bar_control.h"
+#include "petalines/ui/scroll_bar_control.h"
 
 #include "kit/widgets/scrollbutton_widget.h"
 

@@ -1,6 +1,6 @@
-#include "petalines/map/list_box_control.h"
+#include "petalines/ui/list_box_control.h"
 
-#include "petalines/map/scroll_bar_control.h"
+#include "petalines/ui/scroll_bar_control.h"
 
 namespace velto::petalines {
 

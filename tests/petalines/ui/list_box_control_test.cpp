@@ -1,10 +1,10 @@
 // The user list's scroll bar: a 20-pixel up button, a track 12 pixels short of the bottom and the
 // thumb placed by the up button's height.
-#include "petalines/map/list_box_control.h"
+#include "petalines/ui/list_box_control.h"
 
 #include "kit/widgets/list_widget.h"
 #include "kit/widgets/scrollbutton_widget.h"
-#include "petalines/map/scroll_bar_control.h"
+#include "petalines/ui/scroll_bar_control.h"
 #include "velto/kit/gui/widgets/widgets_test_support.h"
 
 #include <gtest/gtest.h>
