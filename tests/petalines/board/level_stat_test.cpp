@@ -1,5 +1,5 @@
 // Level statistics: the counters and their 28-byte record, which leaves the time out.
-#include "petalines/levels/level_stat.h"
+#include "petalines/board/level_stat.h"
 
 #include "petalines/board/board_records.h"
 

@@ -1,4 +1,4 @@
-#include "petalines/levels/level_stat.h"
+#include "petalines/board/level_stat.h"
 
 #include "petalines/io/record_io.h"
 
