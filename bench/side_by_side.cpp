@@ -34,6 +34,15 @@ double median(std::vector<double> v)
 // The table in the format asked for (console, JSON or CSV), keeping the "ratio" counter of every
 // run of every benchmark: each run's own, or, where only aggregates are reported, the median
 // aggregate's.
+// The library marks its CSV table as going away but still offers it for --benchmark_format=csv.
+std::unique_ptr<benchmark::BenchmarkReporter> make_csv_reporter()
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return std::make_unique<benchmark::CSVReporter>();
+#pragma GCC diagnostic pop
+}
+
 class RatioReporter : public benchmark::BenchmarkReporter {
 public:
     explicit RatioReporter(const std::string& format)
@@ -41,7 +50,7 @@ public:
         if (format == "json")
             table_ = std::make_unique<benchmark::JSONReporter>();
         else if (format == "csv")
-            table_ = std::make_unique<benchmark::CSVReporter>();
+            table_ = make_csv_reporter();
         else
             table_ = std::make_unique<benchmark::ConsoleReporter>();
         // Beside a machine-readable table the lines go to the error stream.

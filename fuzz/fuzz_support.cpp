@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include "platform/diag/crash_signals.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,3 +65,12 @@ const std::string& write_input(const std::uint8_t* data, std::size_t size, const
 }
 
 }  // namespace fuzz
+
+// The framework's crash handler installs itself as a program starts, and libFuzzer leaves a
+// handler it finds in place: put back the ones before it, so that libFuzzer's own handlers save
+// the input that failed.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    platform::diag::restore_crash_signals();
+    return 0;
+}

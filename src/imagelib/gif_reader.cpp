@@ -235,7 +235,7 @@ std::vector<int> RowOrder(int height, bool interlaced)
     return rows;
 }
 
-Image* DecodeGif(Bytes& in)
+Image* DecodeGif(const std::string& fileName, Bytes& in)
 {
     std::uint8_t signature[6];
     if (!in.Read(signature, 6))
@@ -294,7 +294,7 @@ Image* DecodeGif(Bytes& in)
     // One to eight bits per pixel index: the format's range (1 is rare but valid).
     if (minCodeSize < 1 || minCodeSize > 8)
         return nullptr;
-    if (!ImageSizeFits(width, height, in.Left()))
+    if (!ImageSizeFits(fileName, width, height, in.Left()))
         return nullptr;
 
     // Indices outside the colour table, the transparent index and pixels that the data
@@ -330,7 +330,7 @@ Image* ReadGifImage(const std::string& fileName)
     std::vector<std::uint8_t> data(file.Remaining());
     data.resize(file.Read(data.data(), data.size()));
     Bytes in(std::move(data));
-    return DecodeGif(in);
+    return DecodeGif(fileName, in);
 }
 
 }  // namespace ImageLib

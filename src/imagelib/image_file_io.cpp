@@ -1,5 +1,7 @@
 #include "imagelib/image_file_io.h"
 
+#include "velto/log.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -75,21 +77,39 @@ std::uint64_t FileReader::Remaining()
 
 bool ImageFileExists(const char* name) { return gFunctions->Exists(name); }
 
-bool ImageSizeValid(std::int64_t width, std::int64_t height)
+namespace {
+
+bool Refuse(const std::string& fileName, std::int64_t width, std::int64_t height, const std::string& bound)
 {
-    if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
-        return false;
-    // Users of the pixels address bytes with int offsets.
-    return std::uint64_t(width) * std::uint64_t(height) <= 0x1FFFFFFFu;
+    velto::log_line(velto::warning_log, "image ")
+        << fileName << ": a picture of " << width << "x" << height << " exceeds " << bound << std::endl;
+    return false;
 }
 
-bool ImageSizeFits(std::int64_t width, std::int64_t height, std::uint64_t fileBytes, std::uint64_t maxPixelsPerByte)
+}  // namespace
+
+bool ImageSizeValid(const std::string& fileName, std::int64_t width, std::int64_t height)
 {
-    if (!ImageSizeValid(width, height))
+    if (width <= 0 || height <= 0)
+        return false;
+    if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
+        return Refuse(fileName, width, height,
+                      std::to_string(kMaxImageSide) + " a side or " + std::to_string(kMaxImagePixels) + " pixels");
+    return true;
+}
+
+bool ImageSizeFits(const std::string& fileName, std::int64_t width, std::int64_t height, std::uint64_t fileBytes,
+                   std::uint64_t maxPixelsPerByte)
+{
+    if (!ImageSizeValid(fileName, width, height))
         return false;
     const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
     // pixels <= fileBytes * maxPixelsPerByte, without overflowing the product.
-    return (pixels + maxPixelsPerByte - 1) / maxPixelsPerByte <= fileBytes;
+    if ((pixels + maxPixelsPerByte - 1) / maxPixelsPerByte <= fileBytes)
+        return true;
+    return Refuse(fileName, width, height,
+                  std::to_string(maxPixelsPerByte) + " pixels for each of the file's " + std::to_string(fileBytes) +
+                      " bytes");
 }
 
 }  // namespace ImageLib

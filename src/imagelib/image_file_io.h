@@ -3,6 +3,7 @@
 // application installs its archive-aware functions so images load alike from archives.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace ImageLib {
 
@@ -46,14 +47,18 @@ private:
 
 bool ImageFileExists(const char* name);
 
-// Whether width x height is a size a picture may have: positive, and few enough pixels for
-// int offsets.
-bool ImageSizeValid(std::int64_t width, std::int64_t height);
+// The largest picture any reader makes: no side beyond 16384 pixels (the largest texture) and no
+// more pixels than an 8192 x 4096 picture.
+constexpr std::int64_t kMaxImageSide = 16384;
+constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 25;
+// Whether width x height is a size a picture may have: positive and within the bounds above. A
+// refusal is logged with the file's name and the bounds.
+bool ImageSizeValid(const std::string& fileName, std::int64_t width, std::int64_t height);
 // ImageSizeValid, and plausible for the bytes a file has left: neither TGA, GIF, PNG nor
 // Huffman-coded JPEG packs more than kMaxPixelsPerFileByte pixels into one byte, so a damaged
 // size is refused before anything is allocated. A coding that packs more passes its own bound.
 constexpr std::uint64_t kMaxPixelsPerFileByte = 16384;
-bool ImageSizeFits(std::int64_t width, std::int64_t height, std::uint64_t fileBytes,
+bool ImageSizeFits(const std::string& fileName, std::int64_t width, std::int64_t height, std::uint64_t fileBytes,
                    std::uint64_t maxPixelsPerByte = kMaxPixelsPerFileByte);
 
 }  // namespace ImageLib

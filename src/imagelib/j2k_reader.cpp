@@ -184,7 +184,7 @@ constexpr std::uint64_t kMinTileBytes = 14;
 // Whether the grid makes sense and is no bigger than a file of this length may declare: as
 // many pixels as the other readers allow, a tile-part per tile, at most the 4 components the
 // reader converts.
-bool GridFits(const DeclaredGrid& g, std::uint64_t fileBytes)
+bool GridFits(const std::string& fileName, const DeclaredGrid& g, std::uint64_t fileBytes)
 {
     if (g.components == 0 || g.components > 4)
         return false;
@@ -192,7 +192,7 @@ bool GridFits(const DeclaredGrid& g, std::uint64_t fileBytes)
         return false;
     if (g.xtosiz > g.xosiz || g.ytosiz > g.yosiz)
         return false;
-    if (!ImageSizeFits(std::int64_t(g.xsiz) - g.xosiz, std::int64_t(g.ysiz) - g.yosiz, fileBytes))
+    if (!ImageSizeFits(fileName, std::int64_t(g.xsiz) - g.xosiz, std::int64_t(g.ysiz) - g.yosiz, fileBytes))
         return false;
     const std::uint64_t across = (std::uint64_t(g.xsiz) - g.xtosiz + g.xtsiz - 1) / g.xtsiz;
     const std::uint64_t down = (std::uint64_t(g.ysiz) - g.ytosiz + g.ytsiz - 1) / g.ytsiz;
@@ -213,7 +213,7 @@ std::uint32_t Sample(const OpjImageComp& c, std::size_t i)
 // Whether the picture is one Convert can turn into pixels: 1 to 4 equal components of 1 to 16
 // bits in a grey or RGB space, no more pixels than a file of its length may declare. Checked
 // before decoding too, so a damaged header costs neither the memory nor the time of a decode.
-bool Convertible(const OpjImage& j, std::uint64_t fileBytes)
+bool Convertible(const std::string& fileName, const OpjImage& j, std::uint64_t fileBytes)
 {
     const std::uint32_t n = j.numcomps;
     if (n == 0 || n > 4 || !j.comps)
@@ -227,13 +227,13 @@ bool Convertible(const OpjImage& j, std::uint64_t fileBytes)
         if (comp.w != first.w || comp.h != first.h || comp.prec < 1 || comp.prec > 16)
             return false;
     }
-    return ImageSizeFits(std::int64_t(j.x1) - j.x0, std::int64_t(j.y1) - j.y0, fileBytes) &&
-           ImageSizeFits(first.w, first.h, fileBytes);
+    return ImageSizeFits(fileName, std::int64_t(j.x1) - j.x0, std::int64_t(j.y1) - j.y0, fileBytes) &&
+           ImageSizeFits(fileName, first.w, first.h, fileBytes);
 }
 
-Image* Convert(const OpjImage& j, std::uint64_t fileBytes, bool ignoreAlpha)
+Image* Convert(const std::string& fileName, const OpjImage& j, std::uint64_t fileBytes, bool ignoreAlpha)
 {
-    if (!Convertible(j, fileBytes))
+    if (!Convertible(fileName, j, fileBytes))
         return nullptr;
     const std::uint32_t n = j.numcomps;
     for (std::uint32_t c = 0; c < n; ++c)
@@ -299,7 +299,7 @@ Image* ReadJ2kImage(const std::string& fileName)
     const bool rawCodeStream = magic[0] == 0xFF && magic[1] == 0x4F;
     const int format = rawCodeStream ? kCodecJ2k : kCodecJp2;
     DeclaredGrid grid;
-    if (!ReadDeclaredGrid(file, rawCodeStream, fileBytes, &grid) || !GridFits(grid, fileBytes))
+    if (!ReadDeclaredGrid(file, rawCodeStream, fileBytes, &grid) || !GridFits(fileName, grid, fileBytes))
         return nullptr;
 
     Decoding d;
@@ -321,11 +321,11 @@ Image* ReadJ2kImage(const std::string& fileName)
 
     if (!gLibrary.read_header(d.stream, d.codec, &d.image) || !d.image)
         return nullptr;
-    if (!Convertible(*d.image, fileBytes))
+    if (!Convertible(fileName, *d.image, fileBytes))
         return nullptr;
     if (!gLibrary.decode(d.codec, d.stream, d.image) || !gLibrary.end_decompress(d.codec, d.stream))
         return nullptr;
-    return Convert(*d.image, fileBytes, gIgnoreJPEG2000Alpha);
+    return Convert(fileName, *d.image, fileBytes, gIgnoreJPEG2000Alpha);
 }
 
 }  // namespace ImageLib

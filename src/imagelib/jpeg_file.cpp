@@ -142,7 +142,7 @@ Image* ReadJpegImage(const std::string& fileName)
     if (s->cinfo.out_color_space != JCS_GRAYSCALE && s->cinfo.out_color_space != JCS_RGB)
         return nullptr;
     const std::uint64_t perByte = s->cinfo.arith_code ? kMaxPixelsPerArithmeticByte : kMaxPixelsPerFileByte;
-    if (!ImageSizeFits(s->cinfo.image_width, s->cinfo.image_height, fileBytes, perByte))
+    if (!ImageSizeFits(fileName, s->cinfo.image_width, s->cinfo.image_height, fileBytes, perByte))
         return nullptr;
     // Decoded straight into the image's 0xAARRGGBB words (grey replicated, alpha 255), several
     // rows per call.

@@ -71,7 +71,7 @@ Image* ReadPngImage(const std::string& fileName)
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colourType = 0, interlace = 0;
     png_get_IHDR(s->png, s->info, &width, &height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
-    if (!ImageSizeFits(width, height, fileBytes))
+    if (!ImageSizeFits(fileName, width, height, fileBytes))
         return nullptr;
 
     if (bitDepth == 16)

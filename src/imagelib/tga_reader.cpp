@@ -37,7 +37,7 @@ Image* ReadTgaImage(const std::string& fileName)
     const std::uint8_t descriptor = header[17];
     if (colourMapType != 0 || imageType != kTrueColour || depth != 32)
         return nullptr;
-    if (width == 0 || height == 0)
+    if (!ImageSizeValid(fileName, width, height))
         return nullptr;
 
     // The image ID sits between the header and the pixels.

@@ -23,7 +23,7 @@ Image* ReadWebpImage(const std::string& fileName)
     int width = 0, height = 0;
     if (!WebPGetInfo(data.data(), data.size(), &width, &height))
         return nullptr;
-    if (!ImageSizeValid(width, height))
+    if (!ImageSizeValid(fileName, width, height))
         return nullptr;
 
     // Blue, green, red, alpha bytes are the pixels' 0xAARRGGBB values.

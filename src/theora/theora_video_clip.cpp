@@ -10,12 +10,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
 
 constexpr int kReadSize = 4096;
 constexpr unsigned kMaxSide = 4096;
+// No more pixels than a 4096 x 2304 frame, in the picture and in the coded frame around it.
+constexpr unsigned long long kMaxPixels = 4096ULL * 2304;
+constexpr unsigned kMaxFramePadding = 512;
 
 void sleep_1ms() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
@@ -79,8 +83,19 @@ void TheoraVideoClip::load()
     read_headers();
     // Frames are textures: a picture beyond the largest texture side is refused before the
     // decoder and the queue allocate for it.
-    if (info_.pic_width == 0 || info_.pic_height == 0 || info_.pic_width > kMaxSide || info_.pic_height > kMaxSide)
+    // The coded frame is what the decoder allocates: it may pad the picture by its offset (at
+    // most 255) and a margin on the other side, not by more.
+    if (info_.pic_width == 0 || info_.pic_height == 0 || info_.pic_width > kMaxSide || info_.pic_height > kMaxSide ||
+        static_cast<unsigned long long>(info_.pic_width) * info_.pic_height > kMaxPixels ||
+        info_.frame_width > info_.pic_width + kMaxFramePadding ||
+        info_.frame_height > info_.pic_height + kMaxFramePadding) {
+        theora_log(name_ + ": a frame of " + std::to_string(info_.frame_width) + "x" +
+                   std::to_string(info_.frame_height) + " with a picture of " + std::to_string(info_.pic_width) + "x" +
+                   std::to_string(info_.pic_height) + " exceeds " + std::to_string(kMaxSide) + " a side, " +
+                   std::to_string(kMaxPixels) + " pixels or " + std::to_string(kMaxFramePadding) +
+                   " pixels of padding");
         THEORA_THROW("Theora picture size out of range.");
+    }
     new_decoder();
     width_ = static_cast<int>(info_.pic_width);
     height_ = static_cast<int>(info_.pic_height);

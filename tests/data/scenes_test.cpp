@@ -152,9 +152,10 @@ TEST_F(ShippedScenes, EverySceneLoadsWithItsTexturesAndSoundsAndPlaysToItsEndCha
                 << object->get_name() << ": no texture " << material.get_first_map().get_name();
             for (const auto& image : material.get_first_map().get_frame_images())
                 EXPECT_TRUE(image) << object->get_name() << ": a frame without its image";
-            if (!material.get_second_map().get_name().empty())
+            if (!material.get_second_map().get_name().empty()) {
                 EXPECT_TRUE(material.get_second_map().get_image())
                     << object->get_name() << ": no second texture " << material.get_second_map().get_name();
+            }
         }
         for (const Animation::SoundInfoPtr& event : scene->get_sound_events()) {
             ASSERT_FALSE(event->variants.empty()) << "no sound for the event " << event->name;

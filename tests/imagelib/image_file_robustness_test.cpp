@@ -4,6 +4,7 @@
 
 #include "image_fixtures.h"
 #include "support/temp_dir.h"
+#include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -184,4 +185,61 @@ TEST(ImageFileRobustness, Jpeg2000GridsBeyondTheFileAreRefusedBeforeDecoding)
     EXPECT_FALSE(read(fixtures::jp2_blank(huge)));
     EXPECT_FALSE(read(fixtures::jp2_blank(tiny_tiles)));
     CloseJPEG2000();
+}
+
+// A picture wider or taller than 16384 pixels, or of more pixels than 8192 x 4096, is refused
+// with a log line naming the file and the bounds, in every format, before anything is made. A
+// lossless WebP has no bytes bound of its own: 30 bytes once had a 16384 x 16384 picture (1 GB)
+// made before its decoding failed.
+TEST(ImageFileRobustness, PicturesBeyondTheLargestSizeAreRefused)
+{
+    TempDir dir;
+    struct Case {
+        std::string name;
+        std::string bytes;
+        Image* (*read)(const std::string&);
+        std::string size;  // the declared size, as logged; empty when the picture loads
+    };
+    std::vector<Case> cases;
+    for (int w : {16384, 16385}) {
+        const std::string size = w > 16384 ? std::to_string(w) + "x1" : "";
+        cases.push_back({"wide" + std::to_string(w) + ".tga", fixtures::tga(w, 1, std::vector<std::uint32_t>(w, 7)),
+                         ReadTgaImage, size});
+        cases.push_back({"wide" + std::to_string(w) + ".gif",
+                         fixtures::gif(w, 1, {0x102030, 0x405060}, std::vector<std::uint8_t>(w, 1)), ReadGifImage,
+                         size});
+        fixtures::PngSpec png;
+        png.width = 1;
+        png.height = w;
+        png.rows.assign(std::size_t(w), std::vector<png_byte>(4, 9));
+        const std::string png_path = dir.file("tall" + std::to_string(w) + ".png");
+        ASSERT_TRUE(fixtures::write_png(png_path, png));
+        cases.push_back({"tall" + std::to_string(w) + ".png", test_support::read_file(png_path), ReadPngImage,
+                         w > 16384 ? "1x" + std::to_string(w) : ""});
+        const std::string jpeg_path = dir.file("wide" + std::to_string(w) + ".jpg");
+        ASSERT_TRUE(fixtures::write_jpeg(jpeg_path, w, 8, 1, std::vector<std::uint8_t>(std::size_t(w) * 8, 50)));
+        cases.push_back({"wide" + std::to_string(w) + ".jpg", test_support::read_file(jpeg_path), ReadJpegImage,
+                         w > 16384 ? std::to_string(w) + "x8" : ""});
+    }
+    // A lossless WebP header declaring 16384 x 16384 (every bit of both 14-bit sizes set).
+    std::string webp = fixtures::webp_lossless(8, 8, std::vector<std::uint32_t>(64, 0xFF00FF00));
+    ASSERT_EQ(webp.substr(12, 4), "VP8L");
+    webp[21] = webp[22] = webp[23] = char(0xFF);
+    webp[24] = char(webp[24] | 0x0F);
+    cases.push_back({"square.webp", webp, ReadWebpImage, "16384x16384"});
+
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.name);
+        write_file(path, c.bytes);
+        DefaultLogCapture log;
+        std::unique_ptr<Image> image(c.read(path));
+        if (c.size.empty()) {
+            EXPECT_TRUE(image) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(image) << c.name;
+        EXPECT_NE(log.text().find(path + ": a picture of " + c.size + " exceeds 16384 a side or 33554432 pixels"),
+                  std::string::npos)
+            << c.name << ": " << log.text();
+    }
 }

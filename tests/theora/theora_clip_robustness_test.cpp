@@ -107,3 +107,38 @@ TEST(TheoraRobustness, DamagedFilesNeverCrash)
     }
     exercise(garbage);
 }
+
+// The decoder allocates the coded frame, not the picture: a 16 x 16 picture in a frame of 4096 x
+// 4096 macroblocks once asked for gigabytes. A frame may pad its picture by 512 pixels at most.
+TEST(TheoraRobustness, AFrameFarLargerThanItsPictureIsRefused)
+{
+    struct Case {
+        unsigned macroblocks_across, macroblocks_down;
+        const char* result;
+    };
+    const Case cases[] = {
+        {4096, 4096, "Theora picture size out of range."},
+        {34, 1, "Theora picture size out of range."},
+        {1, 34, "Theora picture size out of range."},
+        {33, 33, "opened"},
+    };
+    const std::vector<unsigned char> good = theora_clip(16, 16, 10);
+    for (const Case& c : cases) {
+        TheoraLogCapture log;
+        std::vector<unsigned char> bytes = good;
+        unsigned char* body = bytes.data() + 28;
+        body[10] = static_cast<unsigned char>(c.macroblocks_across >> 8);
+        body[11] = static_cast<unsigned char>(c.macroblocks_across);
+        body[12] = static_cast<unsigned char>(c.macroblocks_down >> 8);
+        body[13] = static_cast<unsigned char>(c.macroblocks_down);
+        ogg_page page{bytes.data(), 28, body, good[27]};
+        ogg_page_checksum_set(&page);
+        EXPECT_EQ(open_error(bytes), c.result) << c.macroblocks_across << " x " << c.macroblocks_down;
+        if (std::string(c.result) != "opened") {
+            EXPECT_TRUE(log.contains("a frame of " + std::to_string(c.macroblocks_across * 16) + "x" +
+                                     std::to_string(c.macroblocks_down * 16) +
+                                     " with a picture of 16x16 exceeds 4096 a side, 9437184 pixels or 512 pixels"))
+                << c.macroblocks_across;
+        }
+    }
+}

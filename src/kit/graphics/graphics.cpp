@@ -25,6 +25,14 @@ const Color& OpaqueWhite()
 
 Rect WholeImage(const Image* image) { return Rect(0, 0, image->GetWidth(), image->GetHeight()); }
 
+// Whether the source rectangle ends inside the image, summed in 64 bits so that a huge rectangle
+// (from a damaged frame table) cannot wrap around past the check.
+bool SourceEndsInside(Image* image, const Rect& src)
+{
+    return static_cast<long long>(src.mX) + src.mWidth <= image->GetWidth() &&
+           static_cast<long long>(src.mY) + src.mHeight <= image->GetHeight();
+}
+
 // A sub-image is drawn from its parent: the source rectangle moves by the sub-image's position.
 Image* FromParent(Image* image, Rect& src)
 {
@@ -165,7 +173,8 @@ void Graphics::DrawImage(Image* image, int x, int y)
     const int px = x + static_cast<int>(mTransX);
     const int py = y + static_cast<int>(mTransY);
     const Rect d = Rect(px, py, image->GetWidth(), image->GetHeight()).Intersection(mClipRect);
-    Rect src(d.mX - px, d.mY - py, d.mWidth, d.mHeight);
+    Rect src(static_cast<int>(static_cast<long long>(d.mX) - px), static_cast<int>(static_cast<long long>(d.mY) - py),
+             d.mWidth, d.mHeight);
     Image* from = FromParent(image, src);
     if (d.mWidth > 0 && d.mHeight > 0) {
         Record();
@@ -177,7 +186,7 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect)
 {
     if (!image)
         return;
-    if (srcRect.mX + srcRect.mWidth > image->GetWidth() || srcRect.mY + srcRect.mHeight > image->GetHeight())
+    if (!SourceEndsInside(image, srcRect))
         return;
     Rect src = srcRect;
     Image* from = FromParent(image, src);
@@ -197,7 +206,8 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect)
         return;
     }
     const Rect d = Rect(px, py, src.mWidth, src.mHeight).Intersection(mClipRect);
-    const Rect clippedSrc(src.mX + d.mX - px, src.mY + d.mY - py, d.mWidth, d.mHeight);
+    const Rect clippedSrc(static_cast<int>(src.mX + (static_cast<long long>(d.mX) - px)),
+                          static_cast<int>(src.mY + (static_cast<long long>(d.mY) - py)), d.mWidth, d.mHeight);
     if (d.mWidth > 0 && d.mHeight > 0) {
         Record();
         mDestImage->Blt(from, d.mX, d.mY, clippedSrc, ImageColor(), mDrawMode);
@@ -252,11 +262,13 @@ void Graphics::DrawImageMirror(Image* image, int x, int y, const Rect& srcRect, 
     }
     const int px = static_cast<int>(x + mTransX);
     const int py = static_cast<int>(y + mTransY);
-    if (src.mX + src.mWidth > from->GetWidth() || src.mY + src.mHeight > from->GetHeight())
+    if (!SourceEndsInside(from, src))
         return;
     const Rect d = Rect(px, py, src.mWidth, src.mHeight).Intersection(mClipRect);
     // The columns cut on the left of the destination are the source's right-hand ones.
-    const Rect clippedSrc(src.mX + src.mWidth - (d.mX - px) - d.mWidth, src.mY + (d.mY - py), d.mWidth, d.mHeight);
+    const long long cutLeft = static_cast<long long>(d.mX) - px, cutTop = static_cast<long long>(d.mY) - py;
+    const Rect clippedSrc(static_cast<int>(static_cast<long long>(src.mX) + src.mWidth - cutLeft - d.mWidth),
+                          static_cast<int>(src.mY + cutTop), d.mWidth, d.mHeight);
     if (d.mWidth > 0 && d.mHeight > 0) {
         Record();
         mDestImage->BltMirror(from, d.mX, d.mY, clippedSrc, ImageColor(), mDrawMode);

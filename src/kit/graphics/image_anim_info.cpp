@@ -5,9 +5,15 @@
 
 namespace Kit {
 
+bool ImageGridFits(int rows, int columns)
+{
+    const long long r = std::max(rows, 1), c = std::max(columns, 1);
+    return r <= kMaxImageGridSide && c <= kMaxImageGridSide && r * c <= kMaxImageGridCells;
+}
+
 void ImageAnimInfo::Compute(int numCels, int beginDelay, int endDelay)
 {
-    mNumCels = numCels > 0 ? numCels : 1;
+    mNumCels = std::clamp(numCels, 1, kMaxImageGridSide);
     if (mFrameDelay <= 0)
         mFrameDelay = 1;
 

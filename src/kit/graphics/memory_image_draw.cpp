@@ -124,7 +124,7 @@ bool clip_blit(int x, int y, const Rect& s, int srcWidth, int srcHeight, int dst
     const long long cutLeft = static_cast<long long>(sc.mX) - s.mX;
     const long long cutRight = (static_cast<long long>(s.mX) + s.mWidth) - (static_cast<long long>(sc.mX) + sc.mWidth);
     const long long dx = static_cast<long long>(x) + (mirror ? cutRight : cutLeft);
-    const long long dy = static_cast<long long>(y) + (sc.mY - s.mY);
+    const long long dy = static_cast<long long>(y) + (static_cast<long long>(sc.mY) - s.mY);
     const long long left = std::max(dx, 0LL), top = std::max(dy, 0LL);
     const long long right = std::min(dx + sc.mWidth, static_cast<long long>(dstWidth));
     const long long bottom = std::min(dy + sc.mHeight, static_cast<long long>(dstHeight));

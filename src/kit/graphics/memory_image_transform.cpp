@@ -36,7 +36,7 @@ bool CutSourceRect(const MemoryImage& src, Rect* s, float* x, float* y, float* c
     const Rect cut = s->Intersection(Rect(0, 0, src.mWidth, src.mHeight));
     if (cut.mWidth < 1 || cut.mHeight < 1)
         return false;
-    const int dx = cut.mX - s->mX, dy = cut.mY - s->mY;
+    const i64 dx = i64(cut.mX) - s->mX, dy = i64(cut.mY) - s->mY;
     *x += float(dx), *y += float(dy);
     *centerX -= float(dx), *centerY -= float(dy);
     *s = cut;
@@ -389,8 +389,8 @@ void MemoryImage::BltMatrix(Image* src, float x, float y, const Matrix3& matrix,
     if (source && source->mWidth > 0 && source->mHeight > 0) {
         const float w = float(s.mWidth), h = float(s.mHeight);
         const float sw = float(source->mWidth), sh = float(source->mHeight);
-        const float left = float(s.mX) / sw, right = float(s.mX + s.mWidth) / sw;
-        const float top = float(s.mY) / sh, bottom = float(s.mY + s.mHeight) / sh;
+        const float left = float(s.mX) / sw, right = float(i64(s.mX) + s.mWidth) / sw;
+        const float top = float(s.mY) / sh, bottom = float(i64(s.mY) + s.mHeight) / sh;
         const float corners[4][4] = {{-w / 2, -h / 2, left, top},
                                      {w / 2, -h / 2, right, top},
                                      {-w / 2, h / 2, left, bottom},

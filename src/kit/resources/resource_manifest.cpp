@@ -233,6 +233,15 @@ bool ResourceManager::ParseImageResource(XMLElement* element)
     scan_attribute(element, L"alphacolor", "%x", &res->mAlphaColor);
     scan_attribute(element, L"rows", "%d", &res->mRows);
     scan_attribute(element, L"cols", "%d", &res->mCols);
+    // The cell grid decides the size of frame maps and frame tables built later.
+    if (!ImageGridFits(res->mRows, res->mCols)) {
+        // The record stays filed, as every record made before an error does, with a single cell.
+        const int rows = res->mRows, cols = res->mCols;
+        res->mRows = res->mCols = 1;
+        return RecordError("Image grid of " + std::to_string(rows) + " rows and " + std::to_string(cols) +
+                           " columns exceeds " + std::to_string(kMaxImageGridSide) + " a side or " +
+                           std::to_string(kMaxImageGridCells) + " cells");
+    }
 
     int kind = AnimType_None;
     if (has_attribute(element, L"anim")) {

@@ -195,7 +195,7 @@ void AppendWide(std::wstring& text, const unsigned char* begin, const unsigned c
 
 // Closes the section's innermost part when the name is that part's; false, leaving it, otherwise.
 // The name holds no "/", so that part is the name at the section's end after a "/" or alone.
-bool CloseSection(std::wstring& section, const std::wstring& name)
+bool CloseSectionPart(std::wstring& section, const std::wstring& name)
 {
     const std::size_t size = section.size(), n = name.size();
     if (n > size || (n < size && section[size - n - 1] != L'/') || size == 0 ||
@@ -362,6 +362,22 @@ void XMLParser::RecycleAttributes(XMLElement* element)
     }
 }
 
+void XMLParser::OpenSection(const std::wstring& name)
+{
+    if (!mSection.empty())
+        mSection += L'/';
+    mSection += name;
+    ++mDepth;
+}
+
+bool XMLParser::CloseSection(const std::wstring& name)
+{
+    if (!CloseSectionPart(mSection, name))
+        return false;
+    --mDepth;
+    return true;
+}
+
 bool XMLParser::Fail(const std::wstring& text)
 {
     mHasFailed = true;
@@ -418,6 +434,7 @@ bool XMLParser::OpenFile(const std::string& fileName)
 
     mFileName = fileName;
     mSection.clear();
+    mDepth = 0;
     mErrorText.clear();
     mLineNum = 1;
     mHasFailed = false;
@@ -665,7 +682,7 @@ bool XMLParser::ReadPushedBackEnd(XMLElement* element)
     std::wstring& name = element->mValue;
     name.resize(size - 3);
     std::reverse_copy(back.begin() + 1, back.end() - 2, name.begin());
-    if (!CloseSection(mSection, element->mValue)) {
+    if (!CloseSection(element->mValue)) {
         element->mValue.clear();
         return false;
     }
@@ -859,9 +876,12 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
         }
     }
 
+    // A section past the bounds is left to the general reading, which fails on it.
+    if (!endTag && !SectionFits(nameEnd - nameBegin))
+        return false;
     AssignWide(element->mValue, data + nameBegin, data + nameEnd);
     if (endTag) {
-        if (!CloseSection(mSection, element->mValue)) {
+        if (!CloseSection(element->mValue)) {
             element->mValue.clear();
             return false;
         }
@@ -878,9 +898,7 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
         } else {
             mPushedBack.clear();
         }
-        if (!mSection.empty())
-            mSection += L'/';
-        mSection += element->mValue;
+        OpenSection(element->mValue);
     }
     mLineNum += lines;
     mPos = p;
@@ -1013,19 +1031,19 @@ bool XMLParser::NextElement(XMLElement* element)
                         mPushedBack.push_back(L'<');
                         attrName.clear();
                     }
-                    if (!mSection.empty())
-                        mSection += L'/';
-                    mSection += element->mValue;
+                    if (!SectionFits(element->mValue.size()))
+                        return Fail(L"Elements Nested Deeper Than " + std::to_wstring(kMaxDepth) + L" Levels Or " +
+                                    std::to_wstring(kMaxSectionLength) + L" Characters");
+                    OpenSection(element->mValue);
                     finished = true;
                 } else if (kind == E::TYPE_END) {
-                    size_t slash = mSection.rfind(L'/');
-                    if (slash == std::wstring::npos && mSection.empty())
+                    if (mSection.empty())
                         return Fail(L"Unexpected End");
-                    const std::size_t open = slash == std::wstring::npos ? 0 : slash + 1;
-                    if (mSection.compare(open, std::wstring::npos, element->mValue) != 0)
-                        return Fail(L"End '" + element->mValue + L"' Doesn't Match Start '" + mSection.substr(open) +
-                                    L"'");
-                    mSection.erase(slash == std::wstring::npos ? 0 : slash);
+                    if (!CloseSection(element->mValue)) {
+                        const std::size_t slash = mSection.rfind(L'/');
+                        return Fail(L"End '" + element->mValue + L"' Doesn't Match Start '" +
+                                    mSection.substr(slash == std::wstring::npos ? 0 : slash + 1) + L"'");
+                    }
                     finished = true;
                 } else {
                     return Fail(L"Unexpected '>'");

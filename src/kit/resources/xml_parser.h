@@ -127,6 +127,11 @@ public:
     std::vector<wchar_t> mPushedBack;  // read before the file, last in first out
     std::wstring mSection;
 
+    // Every element carries its whole section, so a document nested without end would cost the
+    // square of its size: deeper or longer sections than any document needs fail the reading.
+    static constexpr int kMaxDepth = 256;
+    static constexpr std::size_t kMaxSectionLength = 4096;
+
 private:
     // The next character: plain ASCII of a byte or UTF-8 document straight from the buffer, the
     // rest through the reader.
@@ -177,6 +182,14 @@ private:
     bool ReadPlainText(XMLElement* element);
     // The end tag a self-closing tag pushed back, when it closes the innermost section.
     bool ReadPushedBackEnd(XMLElement* element);
+    // Whether an element of a name this long may open inside the current section.
+    bool SectionFits(std::size_t nameLength) const
+    {
+        return mDepth < kMaxDepth && mSection.size() + 1 + nameLength <= kMaxSectionLength;
+    }
+    void OpenSection(const std::wstring& name);
+    // Closes the section's innermost part when the name is that part's; false, leaving it, otherwise.
+    bool CloseSection(const std::wstring& name);
 
     static constexpr std::size_t kPlainAttributeLimit = 32;
     static constexpr std::size_t kNoSpareList = static_cast<std::size_t>(-1);
@@ -211,6 +224,7 @@ private:
     std::array<std::array<std::size_t, 4>, kPlainAttributeLimit> mPlainAttributes;
     std::size_t mPlainCount = 0;
     std::uint32_t mPlainReferences = 0;  // bit i: value i holds a reference
+    int mDepth = 0;  // elements open in mSection
 };
 
 // Replaces the named entities (lt, amp, gt, quot, apos, nbsp as a plain space, cr as a line

@@ -8,6 +8,7 @@
 #include "kit/util/kit_critical_section.h"
 #include "platform/files.h"
 #include "platform/saved_files.h"
+#include "velto/log.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -150,6 +151,29 @@ long OggTell(void* source) { return pak_ftell(static_cast<PakFile*>(source)); }
 
 // Buffers beyond this are refused before anything is allocated (DirectSound's own bound).
 const std::uint64_t kMaxBufferBytes = 0x0FFFFFFF;
+// No Vorbis packet decodes to more than half of its largest block (8192 samples), and an Ogg page
+// carries at most 255 packets in 282 bytes of its own: a stream cannot hold more sample frames
+// than this many per byte of its file, whatever length its last page claims.
+const std::uint64_t kMaxVorbisFramesPerByte = 4096;
+
+// The PCM formats the mixer plays (1 or 2 channels of 8 or 16 bits at 100 to 100000 Hz); any
+// other is refused, with a log line, before a size is reckoned from it.
+bool PlayableFormat(const std::string& path, std::uint32_t channels, std::uint32_t rate, std::uint32_t bits)
+{
+    if ((channels == 1 || channels == 2) && (bits == 8 || bits == 16) && rate >= DSBFREQUENCY_MIN &&
+        rate <= DSBFREQUENCY_MAX)
+        return true;
+    velto::log_line(velto::warning_log, "sound ")
+        << path << ": " << channels << " channels of " << bits << " bits at " << rate
+        << " Hz is not a playable format (1 or 2 channels of 8 or 16 bits, 100 to 100000 Hz)" << std::endl;
+    return false;
+}
+
+void LogTooLong(const std::string& path, std::uint64_t bytes, const char* bound)
+{
+    velto::log_line(velto::warning_log, "sound ")
+        << path << ": " << bytes << " bytes of samples exceed " << bound << std::endl;
+}
 
 }  // namespace
 
@@ -202,7 +226,7 @@ bool DSoundManager::LoadWavFile(SoundId id, const std::string& path)
         !ReadTag(file.get(), tag) || !IsTag(tag, "WAVE"))
         return false;
 
-    int channels = 1, rate = 22050, bits = 16;
+    std::uint32_t channels = 1, rate = 22050, bits = 16;
     std::uint8_t mask = 0;
     for (;;) {
         std::uint32_t chunk = 0;
@@ -221,7 +245,7 @@ bool DSoundManager::LoadWavFile(SoundId id, const std::string& path)
             if (format_tag != WAVE_FORMAT_PCM)
                 return false;
             channels = channel_count;
-            rate = static_cast<int>(std::min<std::uint32_t>(sample_rate, 0x7FFFFFFF));
+            rate = sample_rate;
             bits = bit_count;
         } else if (IsTag(tag, "dep ")) {
             std::uint16_t n = 0;
@@ -243,9 +267,12 @@ bool DSoundManager::LoadWavFile(SoundId id, const std::string& path)
             if (chunk < 1 || !ReadLE(file.get(), mask))
                 return false;
         } else if (IsTag(tag, "data")) {
+            if (!PlayableFormat(path, channels, rate, bits))
+                return false;
             void* data = nullptr;
             DWORD locked = 0;
-            if (!CreateLockedBuffer(id, channels, rate, bits, chunk, &data, &locked))
+            if (!CreateLockedBuffer(id, static_cast<int>(channels), static_cast<int>(rate), static_cast<int>(bits),
+                                    chunk, &data, &locked))
                 return false;
             const bool read = ReadExact(file.get(), data, locked);
             file.reset();
@@ -304,6 +331,7 @@ bool DSoundManager::LoadOggFile(SoundId id, const std::string& path)
     PakFile* file = pak_fopen(path.c_str(), "rb");
     if (!file)
         return false;
+    const std::int64_t file_bytes = FileLength(file);
     OggVorbis_File vorbis;
     const ov_callbacks callbacks{OggRead, OggSeek, OggClose, OggTell};
     if (ov_open_callbacks(file, &vorbis, nullptr, 0, callbacks) < 0) {
@@ -312,13 +340,23 @@ bool DSoundManager::LoadOggFile(SoundId id, const std::string& path)
     }
     const vorbis_info* info = ov_info(&vorbis, -1);
     const ogg_int64_t frames = ov_pcm_total(&vorbis, -1);
-    const int channels = info ? info->channels : 0;
-    const std::uint64_t size = frames > 0 && channels > 0 ? static_cast<std::uint64_t>(frames) * channels * 2 : 0;
+    if (!info || frames <= 0 || file_bytes <= 0 || info->channels <= 0 || info->rate <= 0 ||
+        !PlayableFormat(path, static_cast<std::uint32_t>(info->channels),
+                        static_cast<std::uint32_t>(std::min<long>(info->rate, 0xFFFFFFFF)), 16)) {
+        ov_clear(&vorbis);
+        return false;
+    }
+    const std::uint64_t size = static_cast<std::uint64_t>(frames) * static_cast<std::uint64_t>(info->channels) * 2;
+    const std::uint64_t holdable = static_cast<std::uint64_t>(file_bytes) * kMaxVorbisFramesPerByte * 2 * 2;
+    if (size > kMaxBufferBytes || size > holdable) {
+        LogTooLong(path, size, size > kMaxBufferBytes ? "the largest sound buffer" : "what the file's bytes can hold");
+        ov_clear(&vorbis);
+        return false;
+    }
     void* data = nullptr;
     DWORD locked = 0;
-    if (!info || size == 0 || size > kMaxBufferBytes ||
-        !CreateLockedBuffer(id, channels, static_cast<int>(info->rate), 16, static_cast<std::uint32_t>(size), &data,
-                            &locked)) {
+    if (!CreateLockedBuffer(id, info->channels, static_cast<int>(info->rate), 16, static_cast<std::uint32_t>(size),
+                            &data, &locked)) {
         ov_clear(&vorbis);
         return false;
     }
@@ -364,8 +402,12 @@ bool DSoundManager::LoadAuFile(SoundId id, const std::string& path)
         return false;
     const int bits = encoding == 1 ? 16 : 8;
     const std::uint64_t output = std::uint64_t(bits) * size / 8;
-    if (output > kMaxBufferBytes || channels > 2 || rate > 100000)
+    if (!PlayableFormat(path, channels, rate, static_cast<std::uint32_t>(bits)))
         return false;
+    if (output > kMaxBufferBytes) {
+        LogTooLong(path, output, "the largest sound buffer");
+        return false;
+    }
     if (pak_fseek(file.get(), static_cast<int>(offset), SEEK_SET) != 0)
         return false;
     void* data = nullptr;

@@ -346,7 +346,9 @@ bool DSoundManager::SetSoundOption(SoundId id, bool flag, double rate)
 bool DSoundManager::CreateLockedBuffer(SoundId id, int channels, int rate, int bits, std::uint32_t size, void** data,
                                        DWORD* locked)
 {
-    if (!mDirectSound)
+    // Only formats the buffers play reach the block-size arithmetic below.
+    if (!mDirectSound || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate < DSBFREQUENCY_MIN ||
+        rate > DSBFREQUENCY_MAX)
         return false;
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;

@@ -20,8 +20,13 @@ namespace {
 
 constexpr int kHeaderSize = 32;
 constexpr int kFrameHeaderSize = 12;
-// The largest texture side the renderer takes; a larger header is damaged (or no texture).
+// The largest texture side the renderer takes; a larger header is damaged (or no texture). A
+// picture also has no more pixels than a 4096 x 2304 frame.
 constexpr int kMaxSide = 4096;
+constexpr long long kMaxPixels = 4096LL * 2304;
+// A key frame codes at least a bit and a half for each macroblock of 256 pixels (its mode
+// probabilities are fixed), so no stream describes more pixels than this per byte after its header.
+constexpr long long kMaxPixelsPerByte = 2048;
 constexpr float kFallbackFrameDuration = 1.0f / 30.0f;
 
 std::uint32_t ReadU32(const unsigned char* p)
@@ -155,7 +160,7 @@ bool VP8Stream::ReadHeader()
         std::cerr << "Error: Unrecognized IVF version! This file may not decode properly." << std::endl;
     mWidth = ReadU16(header + 12);
     mHeight = ReadU16(header + 14);
-    if (mWidth > kMaxSide || mHeight > kMaxSide)
+    if (!SizeFits())
         return false;
     const std::uint32_t rate = ReadU32(header + 16);
     const std::uint32_t scale = ReadU32(header + 20);
@@ -166,6 +171,20 @@ bool VP8Stream::ReadHeader()
         mFrameDuration = IVFFrameDuration(rate, scale);
     mDuration = static_cast<float>(mFrameCount) * mFrameDuration;
     return true;
+}
+
+bool VP8Stream::SizeFits()
+{
+    const long long pixels = static_cast<long long>(mWidth) * mHeight;
+    const long long frameBytes = std::max<long long>(mFileSize - kHeaderSize, 0);
+    if (mWidth <= kMaxSide && mHeight <= kMaxSide && pixels <= kMaxPixels && pixels <= frameBytes * kMaxPixelsPerByte)
+        return true;
+    mRefusal = mPath + ": a picture of " + std::to_string(mWidth) + "x" + std::to_string(mHeight) + " exceeds " +
+               std::to_string(kMaxSide) + " a side, " + std::to_string(kMaxPixels) + " pixels or " +
+               std::to_string(kMaxPixelsPerByte) + " pixels for each of the " + std::to_string(frameBytes) +
+               " bytes after the header";
+    velto::log_line(velto::message_log, "VP8 video ") << mRefusal << std::endl;
+    return false;
 }
 
 void VP8Stream::MeasureMillisecondFrames()
@@ -202,9 +221,10 @@ void VP8Stream::Open(const std::string& path)
 {
     Close();
     mPath = path;
+    mRefusal.clear();
     if (!OpenFile() || !ReadHeader()) {
         CloseFile();
-        throw std::runtime_error(path + " is not an IVF file.");
+        throw std::runtime_error(mRefusal.empty() ? path + " is not an IVF file." : mRefusal);
     }
     if (mDuration == 0.0f) {
         // No frame count in the header: count the frames, then stand before the first again.

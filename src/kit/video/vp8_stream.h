@@ -77,8 +77,12 @@ public:
 
 private:
     bool OpenFile();
-    // Reads the 32-byte header and the timing; false when the file is not IVF.
+    // Reads the 32-byte header and the timing; false when the file is not IVF or its picture
+    // size is refused.
     bool ReadHeader();
+    // Whether the header's picture size is one a game shows and the file's bytes can describe;
+    // a refusal is logged and kept in mRefusal, naming the bounds.
+    bool SizeFits();
     void MeasureMillisecondFrames();
     // Reads the next frame header; false when it comes short or names more bytes than remain.
     bool ReadFrameHeader(std::uint32_t& frameSize);
@@ -89,6 +93,7 @@ private:
     std::uint32_t mFrameCount = 0;
     bool mFrameHeaderComplete = false;
     long long mFileSize = 0;
+    std::string mRefusal;
 };
 
 }  // namespace Kit

@@ -60,3 +60,54 @@ TEST(XmlRobustness, TruncationsAndByteFlipsInEveryEncoding)
 }
 
 }  // namespace
+
+// Each element carries its whole section, so nesting without bound would cost the square of the
+// document: reading fails as soon as an element would open past 256 levels or 4096 characters of
+// section, in the plain reading (bare tags) and in the general one (a single-quoted attribute).
+TEST(XmlRobustness, NestingPastTheBoundsFailsAtOnce)
+{
+    const auto nested = [](int depth, const std::string& name, const std::string& attributes) {
+        std::string doc;
+        for (int i = 0; i < depth; ++i)
+            doc += "<" + name + attributes + ">";
+        for (int i = 0; i < depth; ++i)
+            doc += "</" + name + ">";
+        return doc;
+    };
+    struct Case {
+        std::string doc;
+        int starts;  // start tags delivered before the end or the failure
+        bool fails;
+    };
+    const std::string long_name(2000, 'n');
+    const Case cases[] = {
+        {nested(256, "a", ""), 256, false},
+        {nested(256, "a", " k='v'"), 256, false},
+        {nested(257, "a", ""), 256, true},
+        {nested(257, "a", " k='v'"), 256, true},
+        {nested(100000, "a", ""), 256, true},
+        // Two 2000-character names fit in 4096 characters of section, a third does not.
+        {nested(2, long_name, ""), 2, false},
+        {nested(3, long_name, ""), 2, true},
+        {nested(3, long_name, " k='v'"), 2, true},
+    };
+    test_support::TempDir dir;
+    const std::string path = dir.file("deep.xml");
+    for (const Case& c : cases) {
+        test_support::write_file(path, c.doc);
+        Kit::XMLParser p;
+        ASSERT_TRUE(p.OpenFile(path));
+        Kit::XMLElement e;
+        int starts = 0, ends = 0;
+        while (p.NextElement(&e)) {
+            starts += e.mType == Kit::XMLElement::TYPE_START;
+            ends += e.mType == Kit::XMLElement::TYPE_END;
+        }
+        EXPECT_EQ(starts, c.starts) << c.doc.substr(0, 40);
+        EXPECT_EQ(p.HasFailed(), c.fails) << c.doc.substr(0, 40);
+        if (c.fails)
+            EXPECT_EQ(p.GetErrorText(), L"Elements Nested Deeper Than 256 Levels Or 4096 Characters");
+        else
+            EXPECT_EQ(ends, c.starts);
+    }
+}

@@ -2,8 +2,10 @@
 // never leaving a sound behind.
 #include "mp3_files.h"
 #include "sound_fixture.h"
+#include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 namespace {
 
@@ -177,6 +179,65 @@ TEST_F(DamagedSounds, CutAndDamagedMp3FilesDecodeToWholeFramesOrNothing)
         EXPECT_EQ(buffer_bytes(fmod, 4).size(), static_cast<std::size_t>(fmod.GetSoundDataSize(4))) << i;
         fmod.ReleaseSound(4);
     }
+}
+
+// Channel and bit counts were once multiplied in int before the format was refused; 65535 of each
+// overflowed. Every format the mixer does not play is refused first, naming the file and bounds.
+TEST_F(DamagedSounds, FormatsTheMixerDoesNotPlayAreRefusedBeforeAnySizeIsReckoned)
+{
+    struct Format {
+        std::uint16_t channels;
+        std::uint16_t bits;
+        std::uint32_t rate;
+    };
+    const Format formats[] = {
+        {65535, 65535, 22050}, {0, 16, 22050},      {3, 16, 22050}, {2, 0, 22050},
+        {1, 24, 22050},        {1, 16, 0xFFFFFFFF}, {1, 16, 99},    {1, 16, 100001},
+    };
+    for (const Format& f : formats) {
+        DefaultLogCapture log;
+        EXPECT_FALSE(load_wav(riff(chunk("fmt ", fmt_body(1, f.channels, f.rate, f.bits)) + chunk("data", "abcd"))))
+            << f.channels << " " << f.bits << " " << f.rate;
+        EXPECT_NE(log.text().find("bad.wav: " + std::to_string(f.channels) + " channels of " + std::to_string(f.bits) +
+                                  " bits at " + std::to_string(f.rate) + " Hz is not a playable format"),
+                  std::string::npos)
+            << log.text();
+    }
+    // The bounds themselves play.
+    EXPECT_TRUE(load_wav(riff(chunk("fmt ", fmt_body(1, 2, 100000, 8)) + chunk("data", "abcd"))));
+    EXPECT_TRUE(load_wav(riff(chunk("fmt ", fmt_body(1, 1, 100, 16)) + chunk("data", "abcd"))));
+
+    sounds.write("zero.au", au(2, "abcd", 8000, 0));
+    EXPECT_FALSE(manager.LoadSound(3, "zero"));
+    EXPECT_EQ(manager.mSourceSounds[3], nullptr);
+}
+
+// The length of an Ogg stream is read from its last page; a small file whose last page claims a
+// hundred million samples once had a 200 MB buffer made and cleared before its decoding failed.
+TEST_F(DamagedSounds, AnOggClaimingMoreSamplesThanItsBytesHoldIsRefusedBeforeAllocating)
+{
+    std::string file = ogg(std::vector<float>(2000, 0.25f), 22050, true);
+    ASSERT_LT(file.size(), 6000u);
+    const std::size_t last = file.rfind("OggS");
+    ASSERT_NE(last, std::string::npos);
+    auto* bytes = reinterpret_cast<unsigned char*>(file.data());
+    const std::uint64_t claimed = 100000000;
+    for (int i = 0; i < 8; ++i)
+        bytes[last + 6 + i] = static_cast<unsigned char>(claimed >> (8 * i));
+    ogg_page page;
+    page.header = bytes + last;
+    page.header_len = 27 + bytes[last + 26];
+    page.body = bytes + last + page.header_len;
+    page.body_len = static_cast<long>(file.size() - last - static_cast<std::size_t>(page.header_len));
+    ogg_page_checksum_set(&page);
+
+    sounds.write("long.ogg", file);
+    DefaultLogCapture log;
+    EXPECT_FALSE(manager.LoadSound(4, "long"));
+    EXPECT_EQ(manager.mSourceSounds[4], nullptr);
+    EXPECT_NE(log.text().find("long.ogg: 200000000 bytes of samples exceed what the file's bytes can hold"),
+              std::string::npos)
+        << log.text();
 }
 
 }  // namespace

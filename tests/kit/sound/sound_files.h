@@ -35,7 +35,7 @@ inline std::string chunk(const std::string& id, const std::string& body)
 inline std::string fmt_body(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
 {
     std::string out;
-    const std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);
+    const std::uint16_t align = static_cast<std::uint16_t>(std::uint32_t{channels} * bits / 8);
     put16(out, tag);
     put16(out, channels);
     put32(out, rate);
@@ -77,8 +77,9 @@ inline std::string au(std::uint32_t encoding, const std::string& data, std::uint
     return out + data;
 }
 
-// An Ogg Vorbis file of the mono samples (-1..1).
-inline std::string ogg(const std::vector<float>& samples, int rate)
+// An Ogg Vorbis file of the mono samples (-1..1); with `page_per_packet` every audio packet ends
+// its page, so even a short sound spans several pages.
+inline std::string ogg(const std::vector<float>& samples, int rate, bool page_per_packet = false)
 {
     vorbis_info info;
     vorbis_info_init(&info);
@@ -117,7 +118,7 @@ inline std::string ogg(const std::vector<float>& samples, int rate)
         ogg_packet packet;
         while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
             ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page))
+            while (page_per_packet ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page))
                 append(page);
         }
     }

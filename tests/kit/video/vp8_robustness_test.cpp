@@ -106,3 +106,62 @@ TEST(VP8Robustness, AKeyFrameOfAnotherSizeIsSkipped)
     EXPECT_EQ(image.GetWidth(), 16);
     EXPECT_EQ(image.GetHeight(), 16);
 }
+
+// A small file whose header declares a huge picture once had the image made and cleared at that
+// size on every open (seconds and hundreds of MB for one input). The picture is refused before
+// anything is made when it exceeds 4096 a side, 4096 x 2304 pixels, or 2048 pixels for each byte
+// after the header (no key frame codes more).
+TEST(VP8Robustness, APictureBeyondTheBoundsOrTheBytesIsRefusedBeforeItIsMade)
+{
+    struct Case {
+        int width, height;
+        std::size_t bytes_after_header;
+        bool opens;
+    };
+    const Case cases[] = {
+        {4096, 2304, 4608, true},  {2304, 4096, 4608, true}, {4096, 2304, 4607, false},
+        {4096, 2305, 5000, false}, {4097, 16, 5000, false},  {16, 4097, 5000, false},
+        {65535, 65535, 64, false}, {16, 16, 0, false},       {16, 16, 1, true},
+    };
+    test_support::TempDir dir;
+    const std::string path = dir.file("declared.ivf");
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes = raw_ivf(c.width, c.height, 30, 1, 1, {});
+        bytes.resize(32 + c.bytes_after_header, 0x55);
+        write_file(path, bytes);
+        DefaultLogCapture log;
+        Kit::VP8VideoImage image;
+        std::string error;
+        try {
+            image.Open(path);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height) + " + " +
+                                  std::to_string(c.bytes_after_header);
+        if (c.opens) {
+            EXPECT_EQ(error, "") << label;
+            EXPECT_EQ(image.GetWidth(), c.width) << label;
+        } else {
+            EXPECT_NE(error.find(path + ": a picture of " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                 " exceeds 4096 a side, 9437184 pixels or 2048 pixels for each of the " +
+                                 std::to_string(c.bytes_after_header) + " bytes after the header"),
+                      std::string::npos)
+                << label << ": " << error;
+            EXPECT_NE(log.text().find(error), std::string::npos) << log.text();
+            EXPECT_EQ(image.GetWidth() * image.GetHeight(), 0) << label;
+        }
+    }
+}
+
+// The bytes bound leaves room for real streams: a flat picture, the cheapest to code, opens.
+TEST(VP8Robustness, AFlatEncodedPictureIsWithinTheBytesBound)
+{
+    test_support::TempDir dir;
+    const std::string path = dir.file("flat.ivf");
+    write_vp8_ivf(path, 640, 368, 1, [](int) { return Picture(640, 368, 128, 128, 128); });
+    Kit::VP8VideoImage image;
+    image.Open(path);
+    EXPECT_EQ(image.GetWidth(), 640);
+    EXPECT_EQ(image.GetHeight(), 368);
+}

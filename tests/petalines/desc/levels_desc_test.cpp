@@ -195,7 +195,8 @@ TEST(LevelsDesc, ADocumentNotReadWholeOrWithoutTheModeIsRefused)
     const Case cases[] = {
         {"cut inside an element", whole.substr(0, whole.size() - ends), false, "ends inside <meadow>"},
         {"cut inside a tag", whole.substr(0, 60), false, ""},
-        {"nested too deep", R"(<adventure><meadow><level/></meadow></adventure>)" + deep, true, "deeper than 256"},
+        {"nested too deep", R"(<adventure><meadow><level/></meadow></adventure>)" + deep, true,
+         "Nested Deeper Than 256 Levels"},
         {"without the mode", R"(<boards/><survival/>)", true, "has no root/adventure"},
     };
     for (const Case& c : cases) {

@@ -8,22 +8,24 @@
 #include "petalines/levels/kinds/puzzle_points.h"
 #include "petalines/users/user.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velto::petalines {
 
 bool is_puzzle_solved(const CellGrid& grid, const BoardDesc& map)
 {
-    const std::size_t positions = static_cast<std::size_t>(grid.width()) * static_cast<std::size_t>(grid.height());
-    if (map.cells.size() < positions)
+    const std::size_t positions = static_cast<std::size_t>(std::max(grid.width(), 0)) *
+                                  static_cast<std::size_t>(std::max(grid.height(), 0));
+    // A grid read from a saved game may keep sizes without its cells (a cleared grid, or 0 x 2^31
+    // from a damaged one): the walk goes over the cells there are, never over rows alone.
+    if (map.cells.size() < positions || grid.cells().size() < positions)
         return false;
-    std::size_t i = 0;
-    for (std::int32_t y = 0; y < grid.height(); ++y)
-        for (std::int32_t x = 0; x < grid.width(); ++x, ++i) {
-            const Cell& cell = grid.at(x, y);
-            if (cell.flags() != 0 && map.cells[i] != cell.kind() + 1)
-                return false;
-        }
+    for (std::size_t i = 0; i < positions; ++i) {
+        const Cell& cell = grid.cells()[i];
+        if (cell.flags() != 0 && map.cells[i] != cell.kind() + 1)
+            return false;
+    }
     return true;
 }
 

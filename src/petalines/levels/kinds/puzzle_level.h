@@ -21,7 +21,7 @@ class PuzzleSampleControl;
 struct BoardDesc;
 
 // Whether every board cell (flags not 0) shows the kind its map value asks for (value - 1). A
-// map with fewer values than the grid has positions is never solved.
+// map with fewer values than the grid has positions, or a grid with fewer cells, is never solved.
 bool is_puzzle_solved(const CellGrid& grid, const BoardDesc& map);
 
 class PuzzleLevel : public Level {

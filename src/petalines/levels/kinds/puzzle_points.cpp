@@ -2,6 +2,7 @@
 
 #include "velto/log.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velto::petalines {
@@ -39,12 +40,15 @@ PuzzlePointsTable read_puzzle_points(const kit::XmlValueMap& document)
 
 std::int32_t puzzle_points_for_turns(const PuzzlePointsTable& table, std::int32_t turns)
 {
-    std::int32_t left = turns;
+    // A damaged saved game may hold a negative count: no turn is the most it can stand for.
+    std::int32_t left = std::max(turns, 0);
     for (const PuzzlePointsGroup& group : table) {
         if (left < group.turns) {
             const float share = static_cast<float>(left) / static_cast<float>(group.turns);
-            return static_cast<std::int32_t>(static_cast<float>(group.points) -
-                                             share * static_cast<float>(group.points - group.next_points) + 0.5f);
+            const float points = static_cast<float>(group.points);
+            const float falls = points - static_cast<float>(group.next_points);
+            // Between the group's two values; the largest float below 2^31 keeps an int32 there.
+            return static_cast<std::int32_t>(std::clamp(points - share * falls + 0.5f, -2147483648.0f, 2147483520.0f));
         }
         left -= group.turns;
     }

@@ -24,7 +24,7 @@ using PuzzlePointsTable = std::vector<PuzzlePointsGroup>;
 // The groups of the document, in order, while "group_<N>/@points" exists. A value that is no
 // number ends the table there.
 PuzzlePointsTable read_puzzle_points(const kit::XmlValueMap& document);
-// The points for a number of turns by the table; 0 past its last group.
+// The points for a number of turns by the table (a negative count as 0); 0 past its last group.
 std::int32_t puzzle_points_for_turns(const PuzzlePointsTable& table, std::int32_t turns);
 
 // The program's table, read from the document on first use; an empty table is tried again.

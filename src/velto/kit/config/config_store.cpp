@@ -10,6 +10,7 @@
 #include "velto/kit/xml/document.h"
 #include "velto/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <type_traits>
@@ -165,9 +166,12 @@ std::string ConfigStore::to_bytes() const
     for (const auto& [path, pairs] : elements_) {
         if (!writable_element(path))
             continue;
+        // A name repeated in the list (two elements of one path in the file) is written once, with
+        // the value lookups take: an element cannot hold an attribute twice.
         std::vector<const Pair*> written;
         for (const Pair& pair : pairs)
-            if (writable_attribute(path, pair.first))
+            if (writable_attribute(path, pair.first) &&
+                std::none_of(written.begin(), written.end(), [&](const Pair* w) { return w->first == pair.first; }))
                 written.push_back(&pair);
         if (written.empty())
             continue;

@@ -1,9 +1,11 @@
 #include "velto/kit/resources/animation_data.h"
 
 #include "kit/graphics/image.h"
+#include "kit/graphics/image_anim_info.h"
 #include "kit/pak/pak_file.h"
 #include "velto/io/file_stream.h"
 #include "velto/kit/io/pak_ifstream.h"
+#include "velto/log.h"
 
 #include <algorithm>
 
@@ -13,6 +15,18 @@ namespace {
 
 constexpr std::int32_t count_escape = -2;
 constexpr std::int64_t frame_record_size = 1 + 6 * 4;
+// No image side is longer, so no frame, offset or frame size reaches past it; within it, the
+// arithmetic of the spots and the drawing on frame edges cannot overflow.
+constexpr std::int32_t largest_side = Kit::kMaxImageGridSide;
+
+bool within(std::int32_t low, std::int32_t value, std::int32_t high) { return low <= value && value <= high; }
+
+bool frame_fits(const AnimationFrame& f)
+{
+    return within(0, f.left, f.right) && within(f.left, f.right, largest_side) && within(0, f.top, f.bottom) &&
+           within(f.top, f.bottom, largest_side) && within(-largest_side, f.offset_x, largest_side) &&
+           within(-largest_side, f.offset_y, largest_side);
+}
 
 }  // namespace
 
@@ -37,6 +51,11 @@ AnimationRegularData::AnimationRegularData(int width, int height, int columns, i
     // A grid of no cells is taken as one cell rather than dividing by zero.
     columns = std::max(columns, 1);
     rows = std::max(rows, 1);
+    if (!Kit::ImageGridFits(rows, columns)) {
+        log_line(warning_log, "frame grid of ") << columns << " columns and " << rows << " rows exceeds "
+                                                << Kit::kMaxImageGridCells << " cells; taken as one cell" << std::endl;
+        columns = rows = 1;
+    }
     const int w = width / columns, h = height / rows;
     frame_size_ = AnimationFrameSize{w, h};
     frames_.reserve(static_cast<std::size_t>(columns) * rows);
@@ -76,14 +95,28 @@ bool AnimationOptimizedData::load(const std::string& path)
         io::read_pod32(in, frame.offset_y);
         if (!in)
             break;
+        if (!frame_fits(frame))
+            return refuse(path, "a frame rectangle");
         frames_.push_back(frame);
     }
     AnimationFrameSize size;
     io::read_pod32(in, size.width);
     io::read_pod32(in, size.height);
-    if (in)
+    if (in) {
+        if (!within(0, size.width, largest_side) || !within(0, size.height, largest_side))
+            return refuse(path, "the frame size");
         frame_size_ = size;
+    }
     return true;
+}
+
+bool AnimationOptimizedData::refuse(const std::string& path, const char* what)
+{
+    log_line(warning_log, path) << ": " << what << " reaches past " << largest_side << " pixels; the table is not used"
+                                << std::endl;
+    frames_.clear();
+    frame_size_ = AnimationFrameSize{};
+    return false;
 }
 
 bool AnimationOptimizedData::save(const std::string& path) const

@@ -58,6 +58,7 @@ public:
     explicit AnimationRegularData(const Kit::Image& image);
     // A grid of columns x rows cells over width x height pixels; remainder pixels at the right
     // and bottom belong to no frame. Frames run down each column first: index = column * rows + row.
+    // A grid of more cells than Kit::ImageGridFits allows is taken as one cell (logged).
     AnimationRegularData(int width, int height, int columns, int rows);
 };
 
@@ -66,14 +67,18 @@ public:
 // offset y (int32 each), then the frame width and height.
 class AnimationOptimizedData : public AnimationFrames {
 public:
-    // Reads the file from an archive or the disk; false when it is found nowhere or does not
-    // open. A file that ends early keeps the frames read before its end.
+    // Reads the file from an archive or the disk; false when it is found nowhere, does not open,
+    // or holds a rectangle, offset or frame size beyond the largest image side (logged). A file
+    // that ends early keeps the frames read before its end.
     bool load(const std::string& path);
     // Writes the file; false when it cannot be written.
     bool save(const std::string& path) const;
 
     // For writing a table made in code.
     void set_frames(std::vector<AnimationFrame> frames, AnimationFrameSize size);
+
+private:
+    bool refuse(const std::string& path, const char* what);
 };
 
 }  // namespace velto::kit

@@ -14,8 +14,9 @@ namespace velto::kit::xml {
 
 namespace {
 
-// Deeper documents are cut there: the tree, its writer and its destruction are recursive.
-constexpr std::size_t max_depth = 256;
+// The tree, its writer and its destruction are recursive: the parser's nesting bound keeps them
+// shallow.
+static_assert(Kit::XMLParser::kMaxDepth <= 256);
 
 // The overlays of documents read whole (the node reader keeps a list of its own).
 detail::OverlayRegistry& document_overlays()
@@ -39,7 +40,8 @@ std::string number_text(const std::wstring& value)
 }
 
 // Reads the parser's elements into nodes appended to `roots`; text goes to the innermost open
-// node, its last piece winning. Stops at the end, at a fault, or past max_depth.
+// node, its last piece winning. Stops at the end or at a fault (the parser's own nesting bound
+// among them).
 std::string read_tree(Kit::XMLParser& parser, NodeList& roots)
 {
     std::vector<NodePtr> open;
@@ -47,11 +49,6 @@ std::string read_tree(Kit::XMLParser& parser, NodeList& roots)
     while (parser.NextElement(&element)) {
         switch (element.mType) {
         case Kit::XMLElement::TYPE_START: {
-            if (open.size() >= max_depth) {
-                const std::string fault = "elements nested deeper than " + std::to_string(max_depth) + " levels";
-                log_line(warning_log, parser.GetFileName()) << ": " << fault << " are not read" << std::endl;
-                return fault;
-            }
             auto node = boost::shared_ptr<Node>(new Node(Kit::WStringToString(element.mValue)));
             for (const auto& [name, value] : element.mAttributeList)
                 node->add_attribute(Kit::WStringToString(name), value);

@@ -1,5 +1,6 @@
 // The level factory: mode names mapped exactly, the bounds of a location's levels, and the
 // current level written into and read back from a saved game.
+#include "every_kind_levels.h"
 #include "kind_board.h"
 #include "petalines/desc/levels_desc.h"
 #include "petalines/levels/kinds/clear_web_level.h"
@@ -21,23 +22,7 @@ namespace {
 
 using namespace kind_board;
 
-// One level of each mode in "park", then modes the factory does not know.
-const char* const document = R"(<root>
-  <boards><small width="3" height="2" position="100,50" dimensions="200,150" cells="5,5,5,5,5,5"/></boards>
-  <adventure board="small" petalines_count="5" petalines_set="spring" skin_size_set="big">
-    <park>
-      <level mode="gather_petalines" count="4"/>
-      <level mode="clear_weed" percent="0.5"/>
-      <level mode="clear_web" percent="0.5"/>
-      <level mode="fairy"/>
-      <level mode="puzzle"/>
-      <level mode="survival"/>
-      <level mode="clear_web "/>
-      <level mode="Fairy"/>
-      <level/>
-    </park>
-  </adventure>
-</root>)";
+using every_kind_levels::document;
 
 std::string thrown_text(const std::function<void()>& call)
 {

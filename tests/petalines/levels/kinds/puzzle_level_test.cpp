@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 using namespace kind_board;
@@ -56,6 +58,23 @@ TEST(PuzzlePoints, PointsFallLinearlyWithinEachGroupAndSkipGroupsWithoutTurns)
     EXPECT_EQ(puzzle_points_for_turns(PuzzlePointsTable{}, 0), 0);
 }
 
+// The turns come from a saved game: a damaged one once gave a count of -2^31, and the points
+// fell far past the int range. Extreme table values stay between a group's two values as well.
+TEST(PuzzlePoints, NegativeTurnsAndExtremeGroupsGiveAPointValueOfTheTable)
+{
+    struct Case {
+        PuzzlePointsTable table;
+        std::int32_t turns, points;
+    };
+    const Case cases[] = {
+        {{{1000, 500, 10}}, INT_MIN, 1000},       {{{1000, 500, 10}}, -1, 1000},
+        {{{INT_MAX, INT_MIN, 2}}, 0, 2147483520}, {{{INT_MAX, INT_MIN, 2}}, 1, 0},
+        {{{INT_MIN, INT_MAX, 4}}, 0, INT_MIN},    {{{0, 0, INT_MAX}}, INT_MAX - 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(puzzle_points_for_turns(c.table, c.turns), c.points) << c.turns << " turns";
+}
+
 TEST(PuzzleSolved, EveryBoardCellMustShowTheKindItsMapValueAsksFor)
 {
     CellGrid grid;
@@ -86,6 +105,24 @@ TEST(PuzzleSolved, EveryBoardCellMustShowTheKindItsMapValueAsksFor)
         map.cells = c.map;
         EXPECT_EQ(is_puzzle_solved(grid, map), c.solved) << c.name;
     }
+}
+
+// A saved game may hold a grid that keeps its sizes without its cells; checking one once asked the
+// grid for a cell it did not have (std::out_of_range), or walked 2^31 empty rows.
+TEST(PuzzleSolved, AGridWithoutItsCellsIsNeverSolved)
+{
+    CellGrid cleared;
+    cleared.resize(2, 2);
+    cleared.clear();
+    BoardDesc map;
+    map.width = 2;
+    map.height = 2;
+    map.cells = {1, 2, 3, 4};
+    EXPECT_FALSE(is_puzzle_solved(cleared, map));
+
+    CellGrid no_columns;
+    no_columns.resize(0, INT_MAX);
+    EXPECT_TRUE(is_puzzle_solved(no_columns, map)) << "no position to check";
 }
 
 // A 4 x 3 board whose map asks for the kinds as laid out, or for the top-left two swapped.

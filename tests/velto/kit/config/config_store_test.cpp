@@ -220,6 +220,27 @@ TEST_F(ConfigStoreTest, KeysThatCannotBeWrittenAreLeftOut)
     EXPECT_NE(log.text().find("\"a/b\" has more than one level: not written"), std::string::npos) << log.text();
 }
 
+// Two elements of one path in a file fill one list; writing every pair made an element with the
+// same attribute twice (ill-formed, and read back with the other value). The value the lookups
+// take is written, once.
+TEST_F(ConfigStoreTest, ANameRepeatedInAListIsWrittenOnceWithTheValueLookupsTake)
+{
+    ConfigStore store;
+    ASSERT_TRUE(store.load(file("twice.cfg.xml", "<root><app dt=\"1\" v=\"a\"/><app dt=\"2\"/></root>")));
+    EXPECT_EQ(outline(store), "app(dt=1,v=a,dt=2)");
+    const std::string bytes = store.to_bytes();
+    EXPECT_EQ(bytes, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                     "<root>\r\n"
+                     "  <app\r\n"
+                     "    dt=\"1\"\r\n"
+                     "    v=\"a\"/>\r\n"
+                     "</root>\r\n");
+    ConfigStore again;
+    ASSERT_TRUE(again.load(file("again.cfg.xml", bytes)));
+    EXPECT_EQ(again.find("app/@dt")->second.text(), "1");
+    EXPECT_EQ(again.to_bytes(), bytes);
+}
+
 TEST_F(ConfigStoreTest, AFailedSaveKeepsThePreviousFile)
 {
     const std::string path = file("keep.cfg.xml", "<root><app dt=\"0.05\"/></root>");

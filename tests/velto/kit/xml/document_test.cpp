@@ -237,7 +237,8 @@ TEST_F(DocumentTest, DeepNestingIsCut)
          node = node->children.empty() ? NodePtr() : node->children[0])
         ++depth;
     EXPECT_EQ(depth, 256u);
-    EXPECT_NE(log.text().find("nested deeper than 256"), std::string::npos);
+    // The reader itself refuses the element past its nesting bound.
+    EXPECT_NE(log.text().find("Nested Deeper Than 256"), std::string::npos) << log.text();
 }
 
 TEST_F(DocumentTest, FindChildTakesTheFirstNodeOfEachNameWithoutBacktracking)

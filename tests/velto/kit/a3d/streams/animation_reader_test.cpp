@@ -406,8 +406,9 @@ TEST(SceneWriter, ObjectsReadBackWithTheirOwnControllers)
             SCOPED_TRACE(std::string(e.name) + " at " + std::to_string(t));
             EXPECT_EQ(object.get_name(), e.name);
             EXPECT_EQ(object.get_visibility(), t == 0.0f ? e.visibility : e.visibility_at_end);
-            if (object.get_visibility() > 0.0f)
+            if (object.get_visibility() > 0.0f) {
                 EXPECT_EQ(object.get_material().get_alpha(), t == 0.0f ? e.alpha : e.alpha_at_end);
+            }
         }
     }
     // No controller is held by two objects or two materials.

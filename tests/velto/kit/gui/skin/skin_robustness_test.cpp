@@ -55,4 +55,26 @@ TEST(SkinRobustness, DamagedDocumentsReadOrFailWithTheirFileName)
     }
 }
 
+// A document nested 20,000 deep once cost minutes (every element copied its whole section into
+// a key); it is refused at the reader's nesting bound, naming the file and the bound.
+TEST(SkinRobustness, DeepNestingIsRefusedAtOnce)
+{
+    std::string doc;
+    for (int i = 0; i < 20000; ++i)
+        doc += "<e k=\"1\">";
+    for (int i = 0; i < 20000; ++i)
+        doc += "</e>";
+    test_support::TempDir dir;
+    const std::string file = dir.file("deep_skin.xml");
+    test_support::write_file(file, doc);
+    try {
+        Skin skin(nullptr, file, "en", true);
+        ADD_FAILURE() << "a document nested 20,000 deep was read";
+    } catch (const std::runtime_error& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find(file), std::string::npos) << text;
+        EXPECT_NE(text.find("Nested Deeper Than 256"), std::string::npos) << text;
+    }
+}
+
 }  // namespace
