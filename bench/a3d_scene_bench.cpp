@@ -22,7 +22,7 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_interface.h"
 #include "side_by_side.h"
-#include "velto/kit/a3d/animation.h"
+#include "velto/kit/a3d/model/animation.h"
 
 namespace {
 

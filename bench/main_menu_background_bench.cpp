@@ -16,9 +16,9 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "side_by_side.h"
-#include "velto/kit/a3d/animation.h"
-#include "velto/kit/a3d/animation_render.h"
-#include "velto/kit/a3d/factories.h"
+#include "velto/kit/a3d/model/animation.h"
+#include "velto/kit/a3d/render/animation_render.h"
+#include "velto/kit/a3d/streams/factories.h"
 
 namespace {
 

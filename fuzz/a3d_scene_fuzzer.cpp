@@ -8,10 +8,10 @@
 #include <boost/make_shared.hpp>
 
 #include "velto/io/factory.h"
-#include "velto/kit/a3d/animation_loader.h"
-#include "velto/kit/a3d/animation_reader.h"
-#include "velto/kit/a3d/factories.h"
-#include "velto/kit/a3d/texture_cache.h"
+#include "velto/kit/a3d/render/texture_cache.h"
+#include "velto/kit/a3d/streams/animation_loader.h"
+#include "velto/kit/a3d/streams/animation_reader.h"
+#include "velto/kit/a3d/streams/factories.h"
 
 namespace {
 

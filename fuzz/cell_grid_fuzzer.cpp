@@ -2,7 +2,7 @@
 // is the record's bytes. A grid that is accepted must be whole (width x height cells).
 #include "fuzz_support.h"
 
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 
 #include <cstdlib>
 #include <sstream>

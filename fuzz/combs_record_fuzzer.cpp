@@ -3,7 +3,7 @@
 // the way turn resolution uses them.
 #include "fuzz_support.h"
 
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/combs/combs_manager.h"
 
 #include <cstdlib>

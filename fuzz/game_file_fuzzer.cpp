@@ -3,7 +3,7 @@
 // stepped and written again.
 #include "fuzz_support.h"
 
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/game/game.h"
 #include "petalines/game/game_holder.h"
 #include "petalines/game/game_slots.h"

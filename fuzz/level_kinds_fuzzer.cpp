@@ -9,8 +9,8 @@
 #include "fuzz_support.h"
 
 #include "petalines/controls/level_kinds/fairy_control.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/levels/level_factory.h"
-#include "petalines/levels/levels_desc.h"
 #include "skin_fixture.h"
 
 #include <cstdlib>

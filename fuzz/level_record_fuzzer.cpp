@@ -3,8 +3,8 @@
 // record read whole is written again and must read back to the same bytes.
 #include "fuzz_support.h"
 
+#include "petalines/desc/level_desc.h"
 #include "petalines/levels/level.h"
-#include "petalines/levels/level_desc.h"
 
 #include <cstdlib>
 #include <sstream>

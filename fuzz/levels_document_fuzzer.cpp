@@ -2,7 +2,7 @@
 // level it describes is looked up as the game would; a document refused whole is no fault.
 #include "fuzz_support.h"
 
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 
 #include <stdexcept>
 

@@ -1,5 +1,6 @@
 #include "velto/file.h"
 
+#include "platform/utf8.h"
 #include "velto/log.h"
 #include "velto/paths.h"
 
@@ -298,31 +299,6 @@ std::uint64_t file_write_time(const char* name) { return name ? platform::file_w
 
 bool file_exists(const char* name) { return name && platform::path_exists(name); }
 
-namespace {
-
-void append_utf8(std::string& out, char32_t c)
-{
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-}  // namespace
-
 std::int32_t wide_to_multibyte(const wchar_t* text, std::int32_t count, std::string& out, unsigned)
 {
     if (!text || count <= 0)
@@ -339,7 +315,8 @@ std::int32_t wide_to_multibyte(const wchar_t* text, std::int32_t count, std::str
                 ++i;
             }
         }
-        append_utf8(result, c);
+        if (!platform::append_utf8(result, c))
+            platform::append_utf8(result, 0xFFFD);
     }
     out = std::move(result);
     return static_cast<std::int32_t>(out.size());
@@ -357,49 +334,10 @@ std::int32_t multibyte_to_wide(const char* text, std::int32_t count, std::wstrin
     if (!text || count <= 0)
         return -1;
     std::wstring result;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    std::int32_t i = 0;
-    while (i < count) {
-        unsigned char b = p[i];
-        char32_t c;
-        int extra;
-        if (b < 0x80) {
-            c = b;
-            extra = 0;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F;
-            extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F;
-            extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            c = b & 0x07;
-            extra = 3;
-        } else {
-            result += static_cast<wchar_t>(0xFFFD);
-            ++i;
-            continue;
-        }
-        if (i + extra >= count) {
-            // The sequence is cut off by the end of the text.
-            result += static_cast<wchar_t>(0xFFFD);
-            break;
-        }
-        bool valid = true;
-        for (int k = 1; k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            c = (c << 6) | (p[i + k] & 0x3F);
-        }
-        if (!valid) {
-            result += static_cast<wchar_t>(0xFFFD);
-            ++i;
-            continue;
-        }
-        result += static_cast<wchar_t>(c);
-        i += extra + 1;
+    for (std::string_view rest(text, static_cast<std::size_t>(count)); !rest.empty();) {
+        const platform::Utf8Read read = platform::read_utf8(rest);
+        result += read.valid ? static_cast<wchar_t>(read.character) : L'\uFFFD';
+        rest.remove_prefix(read.length);
     }
     out = std::move(result);
     return static_cast<std::int32_t>(out.size());

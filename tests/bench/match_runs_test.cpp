@@ -2,8 +2,8 @@
 // cell of the board.
 #include "baselines/match_runs.h"
 
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/match_finder.h"
+#include "petalines/cells/cell_grid.h"
 
 #include <gtest/gtest.h>
 

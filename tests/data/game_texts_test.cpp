@@ -4,7 +4,7 @@
 // is not empty, and keeps the placeholders the code fills in.
 #include "current_folder.h"
 #include "petalines/bonuses/bonus_shop.h"
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 #include "velto/kit/text/language_text.h"
 
 #include <gtest/gtest.h>

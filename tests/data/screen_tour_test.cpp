@@ -6,13 +6,13 @@
 // the screens looked up that the language lacks (it would show its own key) and on an exception.
 // Each language runs in a process of its own: the program reads its language once.
 #include "kit/util/random.h"
+#include "petalines/board/level_stat.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/game/game.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/game/lives.h"
 #include "petalines/levels/level.h"
-#include "petalines/levels/level_stat.h"
 #include "petalines/map/global_map_screen.h"
 #include "petalines/screens/game_loading_screen.h"
 #include "petalines/screens/game_menu_screen.h"

@@ -23,12 +23,12 @@
 #include <utility>
 #include <vector>
 
-#include "velto/kit/a3d/animation.h"
-#include "velto/kit/a3d/factories.h"
-#include "velto/kit/a3d/texture_animation.h"
-#include "velto/kit/a3d/texture_controllers.h"
-#include "velto/kit/a3d/visibility_controller.h"
-#include "velto/kit/a3d/writer.h"
+#include "velto/kit/a3d/controllers/texture_animation.h"
+#include "velto/kit/a3d/controllers/texture_controllers.h"
+#include "velto/kit/a3d/controllers/visibility_controller.h"
+#include "velto/kit/a3d/model/animation.h"
+#include "velto/kit/a3d/streams/factories.h"
+#include "velto/kit/a3d/streams/writer.h"
 #include "velto/kit/anim/linear_controller.h"
 
 namespace {

@@ -11,10 +11,10 @@
 // level's first four kinds in play, whichever the level draws. Each cell takes the
 // level's board code as its flags. The program refuses a level whose size or number of flower
 // kinds does not fit the board, and a board with a line of three.
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/match_finder.h"
+#include "petalines/cells/cell_grid.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/io/stream_file.h"
-#include "petalines/levels/levels_desc.h"
 
 #include <cstdint>
 #include <cstdio>

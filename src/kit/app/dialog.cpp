@@ -2,8 +2,8 @@
 
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
-#include "kit/widgets/detail/fallback_font.h"
 #include "kit/widgets/dialog_button.h"
+#include "kit/widgets/fallback_font.h"
 #include "kit/widgets/widget_manager.h"
 
 #include <algorithm>

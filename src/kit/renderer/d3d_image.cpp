@@ -172,18 +172,19 @@ template <typename Base>
 void D3DDrawTarget<Base>::StretchBlt(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
                                      const Color& color, int drawMode, bool fastStretch)
 {
-    if (!mD3DInterface || !src)
-        return;
-    Rect r = srcRect;
-    src = resolve(src, r);
-    src->mDrawn = true;
-    mD3DInterface->StretchBlt(src, destRect, r, &clipRect, color, drawMode, fastStretch, this->GetCurrentGraphics(),
-                              false);
+    StretchBltFlipped(src, destRect, srcRect, clipRect, color, drawMode, fastStretch, false);
 }
 
 template <typename Base>
 void D3DDrawTarget<Base>::StretchBltMirror(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
                                            const Color& color, int drawMode, bool fastStretch)
+{
+    StretchBltFlipped(src, destRect, srcRect, clipRect, color, drawMode, fastStretch, true);
+}
+
+template <typename Base>
+void D3DDrawTarget<Base>::StretchBltFlipped(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                                            const Color& color, int drawMode, bool fastStretch, bool mirror)
 {
     if (!mD3DInterface || !src)
         return;
@@ -191,7 +192,7 @@ void D3DDrawTarget<Base>::StretchBltMirror(Image* src, const Rect& destRect, con
     src = resolve(src, r);
     src->mDrawn = true;
     mD3DInterface->StretchBlt(src, destRect, r, &clipRect, color, drawMode, fastStretch, this->GetCurrentGraphics(),
-                              true);
+                              mirror);
 }
 
 template <typename Base>

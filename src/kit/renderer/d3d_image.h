@@ -65,6 +65,9 @@ public:
 protected:
     void BltTriangles(Image* texture, const TriangleVertex* vertices, int count, const Color& color, int drawMode,
                       float tx, float ty, bool blend, bool in3D);
+    // The stretch drawing of both public names; a mirrored one reads the source right to left.
+    void StretchBltFlipped(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                           const Color& color, int drawMode, bool fastStretch, bool mirror);
 };
 
 class D3DImage : public D3DDrawTarget<MemoryImage> {

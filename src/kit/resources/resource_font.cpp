@@ -2,7 +2,7 @@
 
 #include "kit/app/kit_app_base.h"
 #include "kit/pak/pak_file.h"
-#include "kit/resources/detail/resource_helpers.h"
+#include "kit/resources/resource_helpers.h"
 #include "kit/text/image_font.h"
 
 #include <boost/bind/bind.hpp>

@@ -3,8 +3,8 @@
 #include "imagelib/image_lib.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/memory_image.h"
-#include "kit/resources/detail/resource_helpers.h"
 #include "kit/resources/image_link_cache.h"
+#include "kit/resources/resource_helpers.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>

@@ -1,5 +1,7 @@
 #include "kit/util/string_util.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <clocale>
 #include <cstdarg>
@@ -15,33 +17,11 @@ std::wstring StringToWString(const std::string& text)
 {
     std::wstring out;
     out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        unsigned char c = s[i];
-        int extra = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xC2 && c <= 0xDF ? 1 : 0;
-        char32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : c & 0x1F;
-        bool ok = extra > 0;
-        if (ok) {
-            for (int k = 1; k <= extra; ++k) {
-                if (i + static_cast<size_t>(k) >= n || (s[i + k] & 0xC0) != 0x80) {
-                    ok = false;
-                    break;
-                }
-                cp = (cp << 6) | (s[i + k] & 0x3F);
-            }
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are no valid sequence.
-        if (ok && ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                   (cp >= 0xD800 && cp <= 0xDFFF)))
-            ok = false;
-        if (ok) {
-            out += static_cast<wchar_t>(cp);
-            i += static_cast<size_t>(extra) + 1;
-        } else {
-            out += static_cast<wchar_t>(c);
-            ++i;
-        }
+    for (std::string_view rest(text); !rest.empty();) {
+        const platform::Utf8Read read = platform::read_utf8(rest);
+        // A byte that starts no valid sequence stands for the character of its value.
+        out += static_cast<wchar_t>(read.valid ? read.character : static_cast<unsigned char>(rest[0]));
+        rest.remove_prefix(read.valid ? read.length : 1);
     }
     return out;
 }
@@ -50,28 +30,9 @@ std::string WStringToString(const std::wstring& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (wchar_t wc : text) {
-        auto cp = static_cast<std::uint32_t>(wc);
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            if (cp >= 0xD800 && cp <= 0xDFFF)
-                return {};
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp <= 0x10FFFF) {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
+    for (wchar_t wc : text)
+        if (!platform::append_utf8(out, static_cast<char32_t>(wc)))
             return {};
-        }
-    }
     return out;
 }
 

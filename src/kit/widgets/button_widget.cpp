@@ -1,7 +1,7 @@
 #include "kit/widgets/button_widget.h"
 
 #include "kit/graphics/graphics.h"
-#include "kit/widgets/detail/fallback_font.h"
+#include "kit/widgets/fallback_font.h"
 #include "kit/widgets/widget_manager.h"
 
 #include <algorithm>

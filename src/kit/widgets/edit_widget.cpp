@@ -2,7 +2,7 @@
 
 #include "kit/graphics/graphics.h"
 #include "kit/widgets/detail/app_cursor.h"
-#include "kit/widgets/detail/fallback_font.h"
+#include "kit/widgets/fallback_font.h"
 #include "kit/widgets/widget_manager.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "kit/app/kit_app_base.h"
 #include "kit/util/string_util.h"
-#include "kit/widgets/detail/fallback_font.h"
+#include "kit/widgets/fallback_font.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/win32/virtual_keys.h"
 

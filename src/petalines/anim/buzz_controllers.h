@@ -10,8 +10,8 @@
 // its busy counter (`add_busy`, `release_busy`, `is_busy`).
 #include "petalines/anim/controller.h"
 #include "petalines/anim/detail/handles.h"
-#include "petalines/board/cell.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell.h"
+#include "petalines/cells/cell_grid.h"
 #include "velto/math/point2.h"
 
 #include <boost/shared_ptr.hpp>

@@ -12,7 +12,7 @@
 // tests run the templates over views of their own.
 #include "petalines/anim/controller.h"
 #include "petalines/anim/detail/handles.h"
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 
 #include <boost/function.hpp>
 

@@ -6,7 +6,7 @@
 #include "kit/graphics/image.h"
 #include "kit/text/font.h"
 #include "petalines/anim/controller.h"
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "velto/math/point2.h"
 
 #include <boost/function.hpp>

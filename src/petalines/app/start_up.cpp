@@ -7,7 +7,7 @@
 #include "petalines/app/app.h"
 #include "petalines/app/data_paths.h"
 #include "petalines/app/options.h"
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/play/level_kinds_operations.h"
 #include "petalines/play/play_services.h"
 #include "petalines/screens/game_loading_screen.h"
@@ -121,12 +121,13 @@ struct GameStart::_Impl_ {
         released = true;
     }
 
+    App& app;
     StartSession session;
     bool released = false;
 };
 
 GameStart::GameStart(App& app, const MainMenuFactory& make_main_menu)
-    : impl_(std::make_unique<_Impl_>(_Impl_{StartSession{app, make_main_menu}}))
+    : impl_(std::make_unique<_Impl_>(_Impl_{app, StartSession{app, make_main_menu, [&app] { app.apply_cursors(); }}}))
 {}
 
 GameStart::~GameStart()
@@ -138,7 +139,7 @@ GameStart::~GameStart()
 
 void GameStart::run()
 {
-    App& app = impl_->session.app;
+    App& app = impl_->app;
     // The application's initialisation filled the table already; the fill is the same each time.
     Kit::InitTriangleRasterizers();
 

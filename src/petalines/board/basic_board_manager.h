@@ -17,12 +17,12 @@
 // A view offers `add_busy`, `release_busy`, `is_busy`, `set_vacating`, `is_vacating`,
 // `update_image`, `set_position`, `set_alpha`, `set_scale` and what the cell controllers use.
 #include "petalines/anim/cell_controllers.h"
+#include "petalines/board/board_level.h"
 #include "petalines/board/board_manager.h"
 #include "petalines/board/cell_dropper.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/combs/combs_manager.h"
-#include "petalines/levels/level.h"
 
 #include <boost/make_shared.hpp>
 
@@ -45,7 +45,7 @@ public:
     using RemoveCellController = BasicRemoveCellController<Views, Board>;
     using BuzzAllController = BasicBuzzAllController<BasicBoardManager>;
 
-    BasicBoardManager(Level& level, Env env) : BoardManager(level), env_(std::move(env)), dropper_(*this) {}
+    BasicBoardManager(BoardLevel& level, Env env) : BoardManager(level), env_(std::move(env)), dropper_(*this) {}
 
     Env& env() { return env_; }
     Views& cell_views() { return env_.views(); }

@@ -1,9 +1,9 @@
 #include "petalines/board/board_initer.h"
 
 #include "kit/util/random.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/match_finder.h"
-#include "petalines/levels/level_desc.h"
+#include "petalines/cells/cell_grid.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/rules/cell_generator.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // board code of the level's layout into a cell, draws the flower kinds from the level's generator
 // so that no line of three exists from the start (as far as twenty re-rolls a cell allow), and
 // scatters the level's random features: ill flowers, grass and, by level kind, weed or web.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "petalines/board/board_manager.h"
 
-#include "petalines/levels/level.h"
+#include "petalines/board/board_level.h"
 #include "velto/kit/sound/sound.h"
 
 #include <boost/make_shared.hpp>
@@ -12,7 +12,7 @@ void play_game_sound(const std::string& key)
     velto::kit::play_sound_file(sound_folder + key, false, velto::kit::app_create_missing_sounds());
 }
 
-BoardManager::BoardManager(Level& level)
+BoardManager::BoardManager(BoardLevel& level)
     : level_(&level), pending_(level.board()), float_points_(boost::make_shared<FloatPointsController>())
 {
     level.controllers().push_back(float_points_);

@@ -5,8 +5,8 @@
 // `BasicBoardManager` (basic_board_manager.h), written over the cell views it animates.
 #include "petalines/anim/buzz_controllers.h"
 #include "petalines/anim/float_points.h"
-#include "petalines/board/cell.h"
 #include "petalines/board/match_finder.h"
+#include "petalines/cells/cell.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -17,7 +17,7 @@ namespace velto::petalines {
 
 class BoardManager;
 class CellGrid;
-class Level;
+class BoardLevel;
 
 // Told about each board cell as its shake ends (the heal bonuses).
 using BuzzCompleteHandler = BasicBuzzCompleteHandler<BoardManager>;
@@ -33,7 +33,7 @@ public:
     BoardManager(const BoardManager&) = delete;
     BoardManager& operator=(const BoardManager&) = delete;
 
-    Level* level() const { return level_; }
+    BoardLevel* level() const { return level_; }
     CellGrid& grid() const;
     CellGrid& cells() const { return grid(); }
 
@@ -77,14 +77,14 @@ public:
 
 protected:
     // Adds the pop-up controller to the level's controllers.
-    explicit BoardManager(Level& level);
+    explicit BoardManager(BoardLevel& level);
 
     // The cell's centre on the screen: its position plus half its size plus the board origin.
     virtual velto::math::Point2<int> float_points_point(const CellIndex& cell) const = 0;
     // The "+N" image of a number of points.
     virtual Kit::ImagePtr render_float_points(std::int32_t points) const = 0;
 
-    Level* level_;
+    BoardLevel* level_;
     PendingCells pending_;
     boost::shared_ptr<FloatPointsController> float_points_;
     boost::shared_ptr<DefferedAddFloatPoints> deferred_points_;

@@ -4,9 +4,9 @@
 // manager, which starts the falls and arrivals (`fall_cell`, `arrive_cell`) and gives the board
 // (`grid`) and the view grid (`cell_views`); a view tells whether it is busy.
 #include "petalines/anim/cell_controllers.h"
-#include "petalines/board/cell.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/match_finder.h"
+#include "petalines/cells/cell.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/rules/cell_generator.h"
 
 #include <cstdint>

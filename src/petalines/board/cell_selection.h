@@ -12,9 +12,9 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/image.h"
 #include "petalines/anim/buzz_controllers.h"
-#include "petalines/board/cell.h"
-#include "petalines/board/cell_grid.h"
-#include "petalines/levels/level.h"
+#include "petalines/board/board_level.h"
+#include "petalines/cells/cell.h"
+#include "petalines/cells/cell_grid.h"
 #include "velto/math/point2.h"
 
 #include <boost/make_shared.hpp>

@@ -2,7 +2,7 @@
 // What happens on the board, reported by the board manager to every object registered in the
 // game's listener list (statistics, the level, its butterfly and combs managers, kind controls).
 // Arguments are passed by reference for the duration of the call and must not be kept.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,6 +1,6 @@
 #include "petalines/board/game_events_listener_list.h"
 
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 
 #include <algorithm>
 

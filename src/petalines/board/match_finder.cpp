@@ -1,6 +1,6 @@
 #include "petalines/board/match_finder.h"
 
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 
 #include <algorithm>
 

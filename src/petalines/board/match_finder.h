@@ -3,7 +3,7 @@
 // directions (the row, the falling diagonal and the rising diagonal of the offset-row board, odd
 // rows shifted half a cell right), found through the cells whose content changed, and joined into
 // one match where runs share cells.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 
 #include <boost/function.hpp>
 

@@ -1,9 +1,9 @@
 #include "petalines/bonuses/bonus.h"
 
 #include "petalines/anim/cell_controllers.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/board/board_level.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/io/record_io.h"
-#include "petalines/levels/level.h"
 #include "velto/io/factory.h"
 
 #include <boost/make_shared.hpp>

@@ -4,7 +4,7 @@
 // and leaves the dead dead. The heals act through a shake of the whole board: each cell changes
 // when its own shake ends, not at the moment of use.
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "velto/io/stream.h"
 
 #include <boost/shared_ptr.hpp>

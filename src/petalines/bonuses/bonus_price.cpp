@@ -1,7 +1,7 @@
 #include "petalines/bonuses/bonus_price.h"
 
 #include "petalines/bonuses/bonus.h"
-#include "petalines/levels/levels_section.h"
+#include "petalines/desc/levels_section.h"
 
 namespace velto::petalines {
 

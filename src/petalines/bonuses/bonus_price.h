@@ -1,7 +1,7 @@
 #pragma once
 // What each bonus costs in the shop: the attributes of the levels document's "root/bonus_price"
 // element, the attribute name being the bonus id and its value the price.
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 
 #include <cstdint>
 #include <map>

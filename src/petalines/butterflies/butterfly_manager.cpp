@@ -1,8 +1,8 @@
 #include "petalines/butterflies/butterfly_manager.h"
 
 #include "kit/util/random.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/combs/comb_price_table.h"
 #include "petalines/controls/board_env.h"
 #include "petalines/controls/hud/hud_services.h"

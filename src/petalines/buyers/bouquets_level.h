@@ -2,7 +2,7 @@
 // What the bouquets panel needs of its level: the combs on offer and the comb budget, the game's
 // handle for new combs, the kinds in play, the board as the comb search reads it, the cell images
 // a comb's icon is drawn from, and the wallet.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "petalines/combs/comb.h"
 #include "petalines/combs/comb_icon.h"
 

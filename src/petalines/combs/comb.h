@@ -2,8 +2,8 @@
 // A comb: a shaped pattern of flower kinds the player can form on the board. Buyers order combs,
 // the level's combs manager lists them, and turn resolution asks each listed comb for its
 // placements on the board. The four shapes are in comb_shapes.h.
-#include "petalines/board/cell.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/combs/comb_icon.h"
 #include "velto/io/stream.h"
 

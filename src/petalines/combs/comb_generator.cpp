@@ -2,7 +2,7 @@
 
 #include "kit/util/random.h"
 #include "petalines/combs/comb_shapes.h"
-#include "petalines/levels/levels_section.h"
+#include "petalines/desc/levels_section.h"
 
 #include <boost/make_shared.hpp>
 

@@ -3,7 +3,7 @@
 // "root/comb_prob" element, the kind parameters are drawn from the flower kinds in play. Every
 // draw comes from the framework's 15-bit generator.
 #include "petalines/combs/comb.h"
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 
 #include <boost/function.hpp>
 

@@ -3,7 +3,7 @@
 // level's cell images and scaled by the comb icon scale.
 #include "kit/graphics/image.h"
 #include "kit/graphics/memory_image.h"
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

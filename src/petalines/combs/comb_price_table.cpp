@@ -1,6 +1,6 @@
 #include "petalines/combs/comb_price_table.h"
 
-#include "petalines/levels/levels_section.h"
+#include "petalines/desc/levels_section.h"
 
 namespace velto::petalines {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The gold value of each comb shape and of a collected butterfly, read once per run from the
 // levels document's "root/comb_price" element; a value the document does not give is 0.
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 
 #include <cstdint>
 #include <string>

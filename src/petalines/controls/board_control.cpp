@@ -1,7 +1,7 @@
 #include "petalines/controls/board_control.h"
 
 #include "kit/graphics/graphics.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/view/back_board_image.h"
 #include "velto/kit/dev/property_manager_selecter.h"

@@ -5,8 +5,8 @@
 // counter-clockwise; with a cell bonus armed, a left press applies the bonus to the triangle
 // instead and a right press cancels it.
 #include "kit/graphics/memory_image.h"
-#include "petalines/board/cell.h"
 #include "petalines/bonuses/bonus.h"
+#include "petalines/cells/cell.h"
 #include "petalines/controls/board_env.h"
 #include "velto/kit/gui/control.h"
 #include "velto/math/point2.h"

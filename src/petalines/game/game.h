@@ -4,13 +4,13 @@
 // owned and on sale, open locations and their progress, the map's scroll position) and the level
 // being played. One game is one ".game" file of a user.
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/board/level_stat.h"
 #include "petalines/bonuses/bonus_inventory.h"
 #include "petalines/bonuses/bonus_shop.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/game/lives.h"
 #include "petalines/levels/level_parts.h"
-#include "petalines/levels/level_stat.h"
-#include "petalines/levels/levels_desc.h"
 #include "velto/io/stream.h"
 #include "velto/math/point2.h"
 

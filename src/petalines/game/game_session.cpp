@@ -1,8 +1,8 @@
 #include "petalines/game/game_session.h"
 
-#include "petalines/app/game_log.h"
 #include "petalines/game/game.h"
 #include "petalines/game/game_slots.h"
+#include "petalines/io/game_log.h"
 #include "petalines/scores/high_score_table.h"
 #include "petalines/users/user_list.h"
 

@@ -3,7 +3,7 @@
 // games, starting a new game or continuing the saved one in "adventure" and "survival", saving,
 // entering running and final scores in the high-score tables and handing a finished game's result
 // to the high-score screen. The screens it makes come from the application through SessionApp.
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 #include "velto/math/point2.h"
 
 #include <boost/function.hpp>

@@ -1,11 +1,11 @@
 #include "petalines/game/game_stat.h"
 
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/board/level_stat.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/io/record_io.h"
 #include "petalines/levels/level.h"
-#include "petalines/levels/level_stat.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // The game's running numbers: the points of the whole game, the gold wallet, the play time and
 // the sums of every finished level. As the first listener of the game it scores every match and
 // comb the board manager submits before the level reacts to them.
-#include "petalines/board/cell.h"
 #include "petalines/board/game_events_listener.h"
+#include "petalines/cells/cell.h"
 #include "velto/io/stream.h"
 
 #include <boost/function.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 // The game's lives: how many lost levels the player may still afford.
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 #include "velto/io/stream.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/combs/comb.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/io/record_io.h"
-#include "petalines/levels/level_desc.h"
 #include "petalines/view/cell_skin.h"
 
 #include <algorithm>

@@ -7,16 +7,16 @@
 // level_hints.cpp). Each level kind supplies its board filling, its goal, its cell skin, generator
 // and rules.
 #include "petalines/anim/controller.h"
+#include "petalines/board/board_level.h"
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/cells/cell.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/combs/comb_icon.h"
 #include "petalines/combs/combs_manager.h"
 #include "petalines/levels/level_hints.h"
 #include "petalines/levels/level_parts.h"
-#include "petalines/levels/level_stat.h"
 #include "velto/io/stream.h"
 #include "velto/kit/gui/control.h"
 
@@ -37,16 +37,13 @@ class CellSkin;
 class Comb;
 struct LevelDesc;
 
-// Where new flowers arrive: one column of row flags per board column.
-using RefillMask = std::vector<std::vector<bool>>;
-
 // Row 0 refills wherever the board has a cell; lower rows where their code has the refill bit.
 RefillMask make_refill_mask(const LevelDesc& desc);
 
 // The comb icons drawn from the cell skin's healthy flowers at the skin's comb icon scale.
 CombIconSkin comb_icon_skin_of(CellSkin& skin);
 
-class Level : public GameEventsListener {
+class Level : public GameEventsListener, public BoardLevel {
 public:
     using Callback = boost::function<void()>;
 
@@ -77,7 +74,7 @@ public:
     // The flights of the level join the game screen's effect layer.
     virtual void set_effect_layer(FlyPetalinesEffectLayer& layer);
     // Whether the cell's removal is a gathering, which holds the flower visible a moment.
-    virtual bool is_cell_gathering(BoardManager& manager, const CellIndex& cell) const;
+    bool is_cell_gathering(BoardManager& manager, const CellIndex& cell) const override;
     virtual bool can_pause() const;
     // Fills the board when the level starts (not when it is loaded).
     virtual void init_board() = 0;
@@ -86,7 +83,7 @@ public:
     // The dead flowers have reached the level's limit.
     virtual bool is_lost() const;
     virtual CellSkin& cell_skin() = 0;
-    virtual CellGenerator& generator() = 0;
+    CellGenerator& generator() override = 0;
     virtual CellOperationRules& rules() = 0;
     // The kind's own per-frame work.
     virtual void update_kind(float dt);
@@ -123,7 +120,7 @@ public:
     // The won board slides out; the call-back runs once the salute has finished.
     void start_complete_salute(Callback callback);
     // A heal bonus brought a dead flower back: one dead flower fewer.
-    virtual void on_dead_cell_healed();
+    void on_dead_cell_healed() override;
 
     // Puts the level's controls on the game screen's root control, the board hidden right of the
     // screen; a second call does nothing until detach_screen.
@@ -133,15 +130,15 @@ public:
 
     const LevelDesc& desc() const { return *desc_; }
     LevelGame* game() const { return game_; }
-    CellGrid& board() { return board_; }
+    CellGrid& board() override { return board_; }
     const CellGrid& board() const { return board_; }
-    ControllerList& controllers() { return controllers_; }
+    ControllerList& controllers() override { return controllers_; }
     CombsManager& combs_manager() { return combs_manager_; }
-    LevelStat& level_stat() { return level_stat_; }
+    LevelStat& level_stat() override { return level_stat_; }
     const LevelStat& level_stat() const { return level_stat_; }
     const std::string& location_name() const { return location_name_; }
     std::int32_t index() const { return index_; }
-    const RefillMask& refill_mask() const { return refill_mask_; }
+    const RefillMask& refill_mask() const override { return refill_mask_; }
     BoardManager* board_manager() const { return board_manager_.get(); }
     LevelBouquets* bouquets_control() const { return bouquets_control_.get(); }
     kit::Control* board_control() const { return board_control_.get(); }

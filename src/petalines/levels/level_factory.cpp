@@ -1,5 +1,6 @@
 #include "petalines/levels/level_factory.h"
 
+#include "petalines/desc/levels_desc.h"
 #include "petalines/io/record_io.h"
 #include "petalines/levels/kinds/clear_web_level.h"
 #include "petalines/levels/kinds/clear_weed_level.h"
@@ -7,7 +8,6 @@
 #include "petalines/levels/kinds/gather_petalines_level.h"
 #include "petalines/levels/kinds/puzzle_level.h"
 #include "petalines/levels/kinds/survival_level.h"
-#include "petalines/levels/levels_desc.h"
 
 #include <array>
 #include <utility>

@@ -3,7 +3,7 @@
 // user and makes the tutorial screens. A hint is shown once per user: its flag name joins the
 // user's flags when the user closes its screen.
 #include "kit/graphics/image.h"
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "velto/math/point2.h"
 #include "velto/placeholders.h"
 

@@ -5,7 +5,7 @@
 // `LevelGame`; the controls, the buyers and the butterflies implement the small interfaces here.
 #include "kit/graphics/image.h"
 #include "petalines/anim/controller.h"
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "petalines/effects/fly_visualizer.h"
 #include "velto/io/stream.h"
 #include "velto/math/dimensions2.h"

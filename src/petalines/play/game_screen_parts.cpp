@@ -7,12 +7,12 @@
 #include "petalines/controls/hud/lives_control.h"
 #include "petalines/controls/hud/select_bonus_control.h"
 #include "petalines/effects/effect_layers.h"
-#include "petalines/effects/level_flights.h"
 #include "petalines/effects/skin_effects.h"
 #include "petalines/game/game.h"
 #include "petalines/levels/level.h"
 #include "petalines/play/level_bouquets.h"
 #include "petalines/play/level_controls.h"
+#include "petalines/play/level_flights.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <boost/make_shared.hpp>

@@ -6,9 +6,9 @@
 #include "petalines/buyers/bouquets_control.h"
 #include "petalines/buyers/buyer_gold_flights.h"
 #include "petalines/buyers/buyer_record.h"
-#include "petalines/effects/level_flights.h"
 #include "petalines/effects/skin_effects.h"
 #include "petalines/levels/level_parts.h"
+#include "petalines/play/level_flights.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -6,8 +6,8 @@
 //
 //   velto::petalines::PlayServices play(app);
 //   auto menu = boost::make_shared<MainMenuScreen>(play.menu());
+#include "petalines/desc/levels_desc.h"
 #include "petalines/game/game_session.h"
-#include "petalines/levels/levels_desc.h"
 #include "petalines/play/game_screen_session.h"
 #include "petalines/play/session_application.h"
 #include "petalines/play/session_menus.h"

@@ -1,8 +1,8 @@
 #include "petalines/rules/cell_generator.h"
 
 #include "kit/util/random.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/io/record_io.h"
-#include "petalines/levels/level_desc.h"
 
 namespace velto::petalines {
 

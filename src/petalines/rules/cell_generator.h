@@ -1,7 +1,7 @@
 #pragma once
 // Makers of the new flower cells that fill a level's board and arrive after removals. Each level
 // owns one and saves it with the level, so a level keeps its kinds in play when it is loaded.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "velto/io/stream.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // receive a new flower, take part in a rotation, count in a match or be removed. A level's rules
 // object answers each question by looking the cell's view up in the board's view grid and passing
 // its state here; the puzzle rules never let a cell match.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 
 namespace velto::petalines {
 

@@ -2,9 +2,9 @@
 
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
-#include "petalines/app/app.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/effects/screen_image.h"
+#include "velto/kit/app/app.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
 #include "velto/kit/gui/control.h"
 #include "velto/kit/gui/skin/skin.h"
@@ -129,7 +129,8 @@ void LS::on_loading_finished()
     if (velto::screens::ScreenSystem* screens = session_.app.screen_system())
         screens->pop();
     start_main_menu(session_);
-    session_.app.apply_cursors();
+    if (session_.apply_cursors)
+        session_.apply_cursors();
 }
 
 void start_loading_screen(StartSession& session)

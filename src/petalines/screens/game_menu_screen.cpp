@@ -1,7 +1,7 @@
 #include "petalines/screens/game_menu_screen.h"
 
 #include "kit/app/kit_app_base.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/game_services.h"
 #include "petalines/screens/menu_layout.h"
 #include "velto/kit/gui/screen_system.h"

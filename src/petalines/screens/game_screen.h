@@ -10,7 +10,7 @@
 //   auto screen = boost::make_shared<GameScreen>(session);
 //   screen_system.push(screen);
 #include "kit/graphics/image.h"
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "petalines/screens/effects/adventure_start_level_push_screen_effect.h"
 #include "petalines/screens/effects/non_modal_fader_push_screen_effect.h"
 #include "petalines/screens/game_services.h"

@@ -4,7 +4,7 @@
 // holds the game in hand and the application's services; the game side its numbers, lives, bonus
 // catalogue and the locations; the level side its controls on the screen, its board and its
 // goal.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

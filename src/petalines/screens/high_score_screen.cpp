@@ -3,7 +3,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/util/string_util.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/menu_layout.h"
 #include "petalines/screens/menu_services.h"
 #include "petalines/ui/text_tooltips.h"

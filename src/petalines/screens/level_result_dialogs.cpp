@@ -1,9 +1,9 @@
 #include "petalines/screens/level_result_dialogs.h"
 
 #include "kit/app/kit_app_base.h"
-#include "petalines/app/game_log.h"
+#include "petalines/board/level_stat.h"
 #include "petalines/game/game_stat.h"
-#include "petalines/levels/level_stat.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/detail/screen_skin.h"
 #include "petalines/screens/stat_texts.h"
 #include "velto/kit/gui/screen_system.h"

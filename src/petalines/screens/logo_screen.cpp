@@ -1,8 +1,8 @@
 #include "petalines/screens/logo_screen.h"
 
-#include "petalines/app/app.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/game_loading_screen.h"
+#include "velto/kit/app/app.h"
 #include "velto/kit/gui/screens/default_logo_screen.h"
 #include "velto/screens/screen_system.h"
 

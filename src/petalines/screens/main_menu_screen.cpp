@@ -5,7 +5,7 @@
 #include "kit/util/string_util.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/high_score_screen.h"
 #include "petalines/screens/menu_exit_screen.h"
 #include "petalines/screens/menu_services.h"

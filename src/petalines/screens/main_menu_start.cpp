@@ -1,7 +1,7 @@
 #include "petalines/screens/main_menu_start.h"
 
-#include "petalines/app/app.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
+#include "velto/kit/app/app.h"
 #include "velto/screens/screen_system.h"
 
 #include <ostream>

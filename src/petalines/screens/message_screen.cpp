@@ -1,7 +1,7 @@
 #include "petalines/screens/message_screen.h"
 
 #include "kit/util/string_util.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/menu_services.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/screen_effect.h"

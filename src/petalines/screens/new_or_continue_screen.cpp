@@ -1,6 +1,6 @@
 #include "petalines/screens/new_or_continue_screen.h"
 
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/menu_layout.h"
 #include "petalines/screens/menu_services.h"
 #include "velto/kit/gui/buttons/string_push_button.h"

@@ -1,7 +1,7 @@
 #include "petalines/screens/new_user_screen.h"
 
 #include "kit/util/string_util.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/menu_layout.h"
 #include "petalines/screens/menu_services.h"
 #include "velto/kit/gui/screen_system.h"

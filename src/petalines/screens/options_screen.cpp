@@ -1,8 +1,8 @@
 #include "petalines/screens/options_screen.h"
 
 #include "petalines/app/app.h"
-#include "petalines/app/game_log.h"
 #include "petalines/app/options.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/detail/screen_skin.h"
 #include "petalines/users/user.h"
 #include "velto/kit/gui/control.h"

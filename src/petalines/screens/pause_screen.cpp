@@ -1,6 +1,6 @@
 #include "petalines/screens/pause_screen.h"
 
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "platform/win32/virtual_keys.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/input/keyboard_events.h"

@@ -2,7 +2,7 @@
 
 #include "kit/app/kit_app_base.h"
 #include "kit/util/string_util.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/detail/screen_skin.h"
 #include "petalines/screens/effects/screen_image.h"
 #include "petalines/ui/text_tooltips.h"

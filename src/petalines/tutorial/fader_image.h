@@ -5,7 +5,7 @@
 //
 //   fill_fader_image(fader);
 //   cut_fader_hole(fader, {650, 380}, skin->image("root/tutorial/shop_button_fader").get());
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "velto/math/point2.h"
 
 namespace Kit {

@@ -2,7 +2,7 @@
 // What the scripted lessons need beyond the one-balloon hints: the board of the current level
 // with its view, input control and event listeners, the game's switch that forbids saving, and
 // the level's bouquet buyers. The session implements it; tests give fakes over a real board.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "petalines/tutorial/tutorial_session.h"
 #include "velto/math/point2.h"
 

@@ -3,7 +3,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/util/random.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/view/cell_skin.h"
 #include "velto/kit/gui/skin/skin.h"
 

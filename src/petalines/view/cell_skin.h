@@ -7,7 +7,7 @@
 // The board is a grid of offset rows: every odd row is shifted right by half a cell, so each cell
 // touches two cells above and two below.
 #include "kit/graphics/image.h"
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "velto/math/dimensions2.h"
 #include "velto/math/point2.h"
 

@@ -3,7 +3,7 @@
 // large, and how many animations and rules hold it. The cell records say what is in a cell; the
 // views say how it looks at this moment, and a busy view keeps the rules away from its cell.
 #include "kit/graphics/image.h"
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "velto/math/point2.h"
 
 #include <cstdint>

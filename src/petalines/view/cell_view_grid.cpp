@@ -1,7 +1,7 @@
 #include "petalines/view/cell_view_grid.h"
 
 #include "kit/graphics/graphics.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/view/cell_skin.h"
 
 #include <algorithm>

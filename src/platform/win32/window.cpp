@@ -1,4 +1,5 @@
 #include "platform/win32/window.h"
+#include "platform/utf8.h"
 #include "platform/win32/input.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/window_handle.h"
@@ -130,53 +131,19 @@ void activate(HWND hwnd)
 std::string to_utf8(const std::wstring& text)
 {
     std::string out;
-    for (wchar_t wc : text) {
-        auto c = static_cast<std::uint32_t>(wc);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (wchar_t wc : text)
+        if (!append_utf8(out, static_cast<char32_t>(wc)))
+            append_utf8(out, 0xFFFD);
     return out;
 }
 
 std::wstring from_utf8(const char* text)
 {
     std::wstring out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        std::uint32_t c = *p;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (c >= 0x80 && c < 0xC0) {
-            out += L'\uFFFD';
-            ++p;
-            continue;
-        }
-        if (extra)
-            c &= 0x3F >> extra;
-        ++p;
-        bool ok = true;
-        for (int i = 0; i < extra; ++i, ++p) {
-            if ((*p & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (*p & 0x3F);
-        }
-        out += ok ? static_cast<wchar_t>(c) : L'\uFFFD';
+    for (std::string_view rest(text); !rest.empty();) {
+        const Utf8Read read = read_utf8(rest);
+        out += read.valid ? static_cast<wchar_t>(read.character) : L'\uFFFD';
+        rest.remove_prefix(read.length);
     }
     return out;
 }

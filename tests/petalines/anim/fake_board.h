@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the cell views, the view grid, the board control and the board manager, holding
 // just the state the board controllers read and write.
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "velto/math/point2.h"
 
 #include <boost/make_shared.hpp>

@@ -1,7 +1,7 @@
 // The game's application object: its names, the end of the program once the screens are gone,
 // the game-screen hook, the game log and the factories of the saved classes.
 #include "petalines/app/app.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 
 #include "game_app_fixture.h"
 #include "imagelib/image.h"

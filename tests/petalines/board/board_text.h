@@ -1,7 +1,7 @@
 #pragma once
 // Boards spelled as text for the board tests: one string per row, one character per cell: a digit
 // is that flower kind, 'g' grass, '.' an empty position (kind 9).
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // turns a cell dead produces.
 #include "petalines/board/game_events_listener_list.h"
 
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 
 #include <gtest/gtest.h>
 

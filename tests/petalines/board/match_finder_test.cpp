@@ -3,7 +3,7 @@
 #include "petalines/board/match_finder.h"
 
 #include "board_text.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 
 #include <gtest/gtest.h>
 

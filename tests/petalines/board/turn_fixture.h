@@ -7,10 +7,10 @@
 #include "petalines/board/basic_board_manager.h"
 #include "petalines/board/board_text.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/fixture/scripted_generator.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/levels/level.h"
-#include "petalines/levels/level_desc.h"
 #include "petalines/rules/cell_generator.h"
 #include "petalines/rules/cell_rules.h"
 

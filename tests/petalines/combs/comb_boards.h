@@ -1,6 +1,6 @@
 #pragma once
 // Small boards for the comb tests, drawn as text, and streams that hold comb records.
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/combs/comb.h"
 #include "petalines/fixture/stream_pair.h"
 #include "velto/io/stream.h"

@@ -7,7 +7,7 @@
 #include "hud_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
-#include "petalines/levels/level_desc.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/view/cell_skin.h"
 #include "skin_fixture.h"
 

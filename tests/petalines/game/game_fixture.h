@@ -2,11 +2,11 @@
 // Games over a small levels document, with a level kind of the tests' own installed as the level
 // operations: it fills its board from the description and saves the board, its statistics and one
 // number of its own.
-#include "petalines/board/cell.h"
+#include "petalines/board/level_stat.h"
+#include "petalines/cells/cell.h"
 #include "petalines/game/game.h"
 #include "petalines/game/level_operations.h"
 #include "petalines/levels/level.h"
-#include "petalines/levels/level_stat.h"
 #include "support/temp_dir.h"
 
 #include <memory>

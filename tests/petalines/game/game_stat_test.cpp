@@ -3,10 +3,10 @@
 #include "petalines/game/game_stat.h"
 
 #include "petalines/board/board_records.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/cells/cell_grid.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/levels/level.h"
-#include "petalines/levels/level_desc.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 //   f.level->build_screen(f.root);
 //   f.level->start();
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/cells/cell_grid.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/levels/level.h"
-#include "petalines/levels/level_desc.h"
 #include "petalines/levels/level_hints.h"
 #include "petalines/levels/level_parts.h"
 #include "petalines/users/user.h"

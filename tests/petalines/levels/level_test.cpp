@@ -1,8 +1,8 @@
 // The level base: what it takes from its description when it is made, and its default answers.
 #include "petalines/levels/level.h"
 
+#include "petalines/desc/levels_desc.h"
 #include "petalines/fixture/fixture.h"
-#include "petalines/levels/levels_desc.h"
 
 #include <gtest/gtest.h>
 

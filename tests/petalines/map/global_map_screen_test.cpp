@@ -4,7 +4,7 @@
 #include "petalines/map/global_map_screen.h"
 
 #include "kit/app/kit_app_base.h"
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/map/location_control.h"
 #include "petalines/screens/effects/adventure_start_level_push_screen_effect.h"
 #include "petalines/tutorial/tutorial_session.h"

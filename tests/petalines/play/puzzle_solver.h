@@ -5,7 +5,7 @@
 // right, which stay joined; the last few cells, which hold two places of one kind, are finished by
 // a breadth-first search over their arrangements. The work is bounded: a picture the method cannot
 // finish gives no plan.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 
 #include <algorithm>
 #include <array>

@@ -12,7 +12,7 @@
 #include "petalines/board/match_finder.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/rules/cell_rules.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "kit/widgets/widget_manager.h"
 #include "petalines/bonuses/bonus_shop.h"
 #include "petalines/controls/board_control.h"
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/view/cell_skin.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 

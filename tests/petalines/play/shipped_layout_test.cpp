@@ -2,11 +2,11 @@
 // beside the board with every tube inside its control, the lessons' balloons and the hint balloons
 // at fixed points stay on the screen, and the hint balloons' tail points where their placements aim.
 #include "kit/graphics/memory_image.h"
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "petalines/controls/hud/covered_cells_progress_control.h"
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
-#include "petalines/levels/level_desc.h"
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/level_desc.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/tutorial/hint_balloon.h"
 #include "petalines/view/cell_skin.h"
 #include "shipped_app.h"

@@ -5,7 +5,7 @@
 // or fail to load.
 #include "shipped_game.h"
 
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/screens/level_result_dialogs.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/tutorial/tutorial_simple_screen.h"

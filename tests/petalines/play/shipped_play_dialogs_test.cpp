@@ -6,10 +6,10 @@
 
 #include "petalines/board/board_manager.h"
 #include "petalines/board/cell_selection.h"
+#include "petalines/board/level_stat.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/levels/kinds/survival_level.h"
-#include "petalines/levels/level_stat.h"
 #include "petalines/screens/game_menu_screen.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/screens/pause_screen.h"

@@ -4,7 +4,7 @@
 
 #include "kit/util/random.h"
 #include "petalines/board/board_records.h"
-#include "petalines/levels/level_desc.h"
+#include "petalines/desc/level_desc.h"
 
 #include <gtest/gtest.h>
 

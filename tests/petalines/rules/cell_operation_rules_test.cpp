@@ -2,7 +2,7 @@
 // flower is falling away still takes a falling flower, and a puzzle board never matches.
 #include "petalines/rules/cell_operation_rules.h"
 
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/view/cell_skin.h"
 #include "petalines/view/cell_view_grid.h"
 #include "skin_fixture.h"

@@ -141,10 +141,12 @@ protected:
     GameApp app;
     boost::shared_ptr<app_fixture::CountingScreen> menu = boost::make_shared<app_fixture::CountingScreen>();
     int menus_made = 0;
-    StartSession session{app, [this] {
+    StartSession session{app,
+                         [this] {
                              ++menus_made;
                              return menu;
-                         }};
+                         },
+                         [this] { app.apply_cursors(); }};
 };
 
 TEST_F(FirstScreensTest, TheLogosHandOverToTheLoadingWhichHandsOverToTheMainMenu)

@@ -6,11 +6,11 @@
 #include "menu_fixture.h"
 #include "petalines/anim/float_points.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/board/level_stat.h"
 #include "petalines/effects/effect_layers.h"
 #include "petalines/effects/fly_visualizer.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/game/lives.h"
-#include "petalines/levels/level_stat.h"
 #include "petalines/screens/game_services.h"
 
 #include <boost/function.hpp>

@@ -6,7 +6,7 @@
 #include "game_screens_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
-#include "petalines/levels/level_stat.h"
+#include "petalines/board/level_stat.h"
 
 #include <algorithm>
 #include <functional>

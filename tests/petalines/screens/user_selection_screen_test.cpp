@@ -5,10 +5,10 @@
 
 #include "kit/widgets/scrollbutton_widget.h"
 #include "menu_fixture.h"
-#include "petalines/map/list_box_control.h"
-#include "petalines/map/scroll_bar_control.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/screens/new_user_screen.h"
+#include "petalines/ui/list_box_control.h"
+#include "petalines/ui/scroll_bar_control.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/widgets/edit_box.h"
 #include "velto/kit/gui/widgets/list_box.h"

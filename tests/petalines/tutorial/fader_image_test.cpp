@@ -3,7 +3,7 @@
 #include "petalines/tutorial/fader_image.h"
 
 #include "kit/graphics/memory_image.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/view/cell_skin.h"
 #include "petalines/view/cell_view.h"
 #include "petalines/view/cell_view_grid.h"

@@ -2,7 +2,7 @@
 // What the first lesson's tests share: a session fake that records the game's suspension and the
 // saving switch and hands out the board, and the player's input sent to the lesson's input filter
 // as the screen system offers it (the pointer on a triangle, a press, a press on the balloon).
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/tutorial/detail/lesson_input_handler.h"

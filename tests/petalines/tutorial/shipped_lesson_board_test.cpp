@@ -4,10 +4,10 @@
 // submits as a chain; the lesson itself runs over it to its end.
 #include "hint_fixture.h"
 #include "lesson_fixture.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener.h"
+#include "petalines/cells/cell_grid.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/io/stream_file.h"
-#include "petalines/levels/levels_desc.h"
 #include "real_board.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "kit/graphics/memory_image.h"
 #include "kit/util/random.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/view/cell_skin.h"
 #include "skin_fixture.h"
 #include "support/image_compare.h"

@@ -4,7 +4,7 @@
 
 #include "image_recorder.h"
 #include "kit/graphics/graphics.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/view/cell_skin.h"
 #include "skin_fixture.h"
 

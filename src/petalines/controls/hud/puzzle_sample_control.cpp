@@ -1,7 +1,7 @@
 #include "petalines/controls/hud/puzzle_sample_control.h"
 
 #include "kit/graphics/graphics.h"
-#include "petalines/levels/level_desc.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/view/cell_skin.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 

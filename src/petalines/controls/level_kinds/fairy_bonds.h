@@ -1,7 +1,7 @@
 #pragma once
 // The six bonds that tie the fairy to the board: which board cell holds which bond, and which
 // bonds still hold. A bond breaks for good when a flower is removed from its cell.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "velto/io/stream.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "kit/graphics/memory_image.h"
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/controls/level_kinds/detail/current_skin.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 

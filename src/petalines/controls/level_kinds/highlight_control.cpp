@@ -1,9 +1,8 @@
 #include "petalines/controls/level_kinds/highlight_control.h"
 
 #include "kit/util/random.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/controls/board_env.h"
-#include "petalines/levels/level.h"
 #include "petalines/view/cell_skin.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/input/cursor_events.h"
@@ -14,15 +13,16 @@
 
 namespace velto::petalines {
 
-HighlightControl::HighlightControl(kit::Control* parent, Level& level, std::int32_t overlay,
-                                   std::string animation_prefix)
+HighlightControl::HighlightControl(kit::Control* parent, CellSkin& skin, BoardManagerOf board_manager,
+                                   std::int32_t overlay, std::string animation_prefix)
     : Control(parent, std::string(), kit::lang_property_manager_id),
-      level_(&level),
+      skin_(&skin),
+      board_manager_(std::move(board_manager)),
       overlay_(overlay),
       animation_prefix_(std::move(animation_prefix))
 {
-    set_position(level.cell_skin().origin());
-    set_dimensions(level.cell_skin().reference_size());
+    set_position(skin.origin());
+    set_dimensions(skin.reference_size());
 }
 
 HighlightControl::~HighlightControl() { spots_.clear(); }
@@ -49,12 +49,12 @@ void HighlightControl::calculate(float dt)
 
 void HighlightControl::start()
 {
-    BoardManager* manager = level_->board_manager();
+    BoardManager* manager = board_manager_ ? board_manager_() : nullptr;
     auto* game_manager = dynamic_cast<GameBoardManager*>(manager);
     if (game_manager) {
         CellViewGrid& views = game_manager->cell_views();
-        CellSkin& skin = level_->cell_skin();
-        const CellGrid& board = level_->board();
+        CellSkin& skin = *skin_;
+        const CellGrid& board = manager->grid();
         for (std::int32_t y = 0; y < board.height(); ++y)
             for (std::int32_t x = 0; x < board.width(); ++x) {
                 CellView& view = views.at(x, y);

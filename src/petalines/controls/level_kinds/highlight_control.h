@@ -5,25 +5,33 @@
 // wait, and still reaches the board below. `HighlightWebControl` looks for web,
 // `HighlightWeedControl` for weed.
 #include "kit/graphics/graphics.h"
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "petalines/controls/level_kinds/highlight_timer.h"
 #include "velto/kit/gui/control.h"
 #include "velto/kit/gui/spots/animation_spot.h"
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
 #include <list>
 #include <string>
+#include <utility>
 
 namespace velto::petalines {
 
-class Level;
+class BoardManager;
+class CellSkin;
 
 class HighlightControl : public kit::Control {
 public:
-    // Child of the parent, placed on the level's board area. The level must outlive it.
-    HighlightControl(kit::Control* parent, Level& level, std::int32_t overlay, std::string animation_prefix);
+    // The level's board manager while a board plays, null otherwise.
+    using BoardManagerOf = boost::function<BoardManager*()>;
+
+    // Child of the parent, placed on the board area of the level's cell skin. The skin must
+    // outlive it.
+    HighlightControl(kit::Control* parent, CellSkin& skin, BoardManagerOf board_manager, std::int32_t overlay,
+                     std::string animation_prefix);
     ~HighlightControl() override;
 
     void show(float seconds) { timer_.show(seconds); }
@@ -40,7 +48,8 @@ public:
     void on_draw(Kit::Graphics* g) override;
 
 private:
-    Level* level_;
+    CellSkin* skin_;
+    BoardManagerOf board_manager_;
     std::int32_t overlay_;
     std::string animation_prefix_;
     HighlightTimer timer_;
@@ -50,8 +59,8 @@ private:
 template <std::int32_t Overlay>
 class BasicHighlightControl : public HighlightControl {
 public:
-    BasicHighlightControl(kit::Control* parent, Level& level)
-        : HighlightControl(parent, level, Overlay,
+    BasicHighlightControl(kit::Control* parent, CellSkin& skin, BoardManagerOf board_manager)
+        : HighlightControl(parent, skin, std::move(board_manager), Overlay,
                            Overlay == overlay_web ? "root/web_highlight/t" : "root/weed_highlight/t")
     {}
 };

@@ -3,10 +3,10 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/controls/level_kinds/highlight_control.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/io/record_io.h"
-#include "petalines/levels/level_desc.h"
 #include "petalines/users/user.h"
 
 #include <boost/bind/bind.hpp>
@@ -218,9 +218,9 @@ void ClearCoveredCellsLevel::make_kind_controls(kit::Control& root)
     make_progress();
     highlight_.reset();
     if (style_.highlights)
-        highlight_ = std::make_unique<HighlightControl>(&root, *this, style_.overlay,
-                                                        style_.overlay == overlay_web ? "root/web_highlight/t"
-                                                                                      : "root/weed_highlight/t");
+        highlight_ = std::make_unique<HighlightControl>(
+            &root, cell_skin(), [this] { return board_manager(); }, style_.overlay,
+            style_.overlay == overlay_web ? "root/web_highlight/t" : "root/weed_highlight/t");
     show_highlight_when_due();
     if (progress_)
         progress_->attach_to(&root);

@@ -1,9 +1,9 @@
 #include "petalines/levels/kinds/fairy_level.h"
 
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener_list.h"
-#include "petalines/levels/level_desc.h"
+#include "petalines/cells/cell_grid.h"
+#include "petalines/desc/level_desc.h"
 
 namespace velto::petalines {
 

@@ -1,10 +1,10 @@
 #include "petalines/levels/kinds/gather_petalines_level.h"
 
 #include "petalines/board/board_manager.h"
-#include "petalines/board/cell_grid.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/io/record_io.h"
-#include "petalines/levels/level_desc.h"
 
 #include <boost/bind/bind.hpp>
 

@@ -3,7 +3,7 @@
 #include "petalines/board/board_manager.h"
 #include "petalines/controls/level_kinds/fairy_control.h"
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
-#include "petalines/levels/levels_desc.h"
+#include "petalines/desc/levels_desc.h"
 
 namespace velto::petalines {
 

@@ -4,9 +4,9 @@
 // puzzle map asks for. The fewer rotations, the more points. No buyers, statistics panel, bonus
 // bar, ageing or complete effect.
 #include "petalines/board/board_initer.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/levels/kinds/kind_services.h"
 #include "petalines/levels/level.h"
-#include "petalines/levels/levels_desc.h"
 #include "petalines/rules/cell_generator.h"
 #include "petalines/rules/cell_operation_rules.h"
 #include "petalines/view/cell_skin.h"

@@ -2,9 +2,9 @@
 
 #include "petalines/controls/hud/hud_services.h"
 #include "petalines/controls/hud/time_control.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/io/record_io.h"
-#include "petalines/levels/level_desc.h"
 #include "petalines/users/user.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/buttons/image_push_button.h"

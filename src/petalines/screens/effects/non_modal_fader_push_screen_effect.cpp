@@ -3,7 +3,7 @@
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
-#include "petalines/app/game_log.h"
+#include "petalines/io/game_log.h"
 #include "petalines/screens/effects/screen_image.h"
 #include "velto/kit/draw/draw_image.h"
 #include "velto/kit/gui/screen_image_utils.h"

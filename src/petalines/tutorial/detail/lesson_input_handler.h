@@ -3,7 +3,7 @@
 // board control sees it, passes pointer moves on while tracking, and lets the board rotate only
 // the triangle the lesson allows with the button it allows; a left press inside the click area
 // runs the click action.
-#include "petalines/board/cell.h"
+#include "petalines/cells/cell.h"
 #include "velto/kit/gui/control.h"
 
 #include <boost/function.hpp>

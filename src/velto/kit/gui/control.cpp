@@ -4,7 +4,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget_manager.h"
-#include "velto/kit/a3d/animation_render.h"
+#include "velto/kit/a3d/render/animation_render.h"
 #include "velto/kit/app/app.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/control_property_holder.h"

@@ -1,6 +1,6 @@
 #include "velto/kit/sound/resource_sound.h"
 
-#include "kit/resources/detail/resource_helpers.h"
+#include "kit/resources/resource_helpers.h"
 #include "velto/kit/sound/sound.h"
 
 #include <boost/make_shared.hpp>

@@ -9,18 +9,19 @@
 //   board.show();
 //   board.manager->rotate_cells({{0, 0}, {1, 0}, {0, 1}});
 //   board.run();
+#include "board_steps.h"
 #include "kit/graphics/memory_image.h"
-#include "petalines/board/cell_grid.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/cells/cell_grid.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/controls/board_env.h"
 #include "petalines/controls/level_kinds/fairy_control.h"
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
+#include "petalines/desc/level_desc.h"
 #include "petalines/effects/effect_layers.h"
 #include "petalines/game/game_stat.h"
 #include "petalines/levels/kinds/kind_services.h"
-#include "petalines/levels/level_desc.h"
 #include "petalines/levels/level_parts.h"
 #include "petalines/view/cell_view_grid.h"
 #include "scripted_generator.h"
@@ -373,17 +374,7 @@ struct KindBoard {
             set_skin_effects(services);
         stat.set_gold(gold);
         level = std::make_unique<Scripted<Kind>>(&game, desc, services, arriving);
-        CellGrid& board = level->board();
-        board.resize(desc.board.width, desc.board.height);
-        for (std::int32_t y = 0; y < desc.board.height; ++y)
-            for (std::int32_t x = 0; x < desc.board.width; ++x) {
-                const char c = rows[y][x];
-                Cell& cell = board.at(x, y);
-                cell.set_kind(c == '.' ? cell_type_none : CellType(c - '0'));
-                cell.set_flags(desc.board.code(x, y));
-                const char o = y < static_cast<std::int32_t>(overlays.size()) ? overlays[y][x] : ' ';
-                cell.set_overlay(o == 'w' ? overlay_web : o == 'e' ? overlay_weed : overlay_none);
-            }
+        petalines_fixture::lay_out(level->board(), desc, rows, overlays);
     }
 
     // The game screen's part: the level's screen built on the root control (the kind's controls
@@ -404,27 +395,11 @@ struct KindBoard {
             level->controllers().clear();
     }
 
-    bool quiet()
-    {
-        for (const auto& controller : level->controllers())
-            if (controller != manager->float_points() && controller != control->selection().buzz_controller() &&
-                !controller->is_finished())
-                return false;
-        return manager->pending().empty() && manager->is_settled();
-    }
+    bool quiet() { return petalines_fixture::board_quiet(*level, *manager, *control); }
 
     int run()
     {
-        int frames = 0;
-        while (frames < 1000) {
-            update_controllers(level->controllers(), 0.032f);
-            manager->update();
-            level->update_kind(0.032f);
-            ++frames;
-            if (quiet())
-                break;
-        }
-        return frames;
+        return petalines_fixture::run_until_quiet(*level, *manager, *control, [this] { level->update_kind(0.032f); });
     }
 
     int count(const std::string& sound) const

@@ -6,6 +6,7 @@
 #include "petalines/controls/hud/image_with_text_control.h"
 #include "petalines/controls/hud/puzzle_sample_control.h"
 #include "petalines/controls/hud/time_control.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/effects/skin_effects.h"
 #include "petalines/fixture/fixture.h"
 #include "petalines/levels/kinds/clear_web_level.h"
@@ -14,7 +15,6 @@
 #include "petalines/levels/kinds/gather_petalines_level.h"
 #include "petalines/levels/kinds/puzzle_level.h"
 #include "petalines/levels/kinds/survival_level.h"
-#include "petalines/levels/levels_desc.h"
 #include "velto/kit/gui/spots/text_spot.h"
 
 #include <gtest/gtest.h>

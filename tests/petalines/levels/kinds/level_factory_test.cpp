@@ -2,6 +2,7 @@
 // current level written into and read back from a saved game.
 #include "every_kind_levels.h"
 #include "kind_board.h"
+#include "petalines/desc/levels_desc.h"
 #include "petalines/levels/kinds/clear_web_level.h"
 #include "petalines/levels/kinds/clear_weed_level.h"
 #include "petalines/levels/kinds/fairy_level.h"
@@ -9,7 +10,6 @@
 #include "petalines/levels/kinds/puzzle_level.h"
 #include "petalines/levels/kinds/survival_level.h"
 #include "petalines/levels/level_factory.h"
-#include "petalines/levels/levels_desc.h"
 #include "stream_pair.h"
 #include "support/temp_dir.h"
 

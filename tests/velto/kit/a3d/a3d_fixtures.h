@@ -9,9 +9,9 @@
 #include <boost/make_shared.hpp>
 
 #include "kit/video/video_image.h"
-#include "velto/kit/a3d/animation_loader.h"
-#include "velto/kit/a3d/texture_cache.h"
-#include "velto/kit/a3d/video_texture.h"
+#include "velto/kit/a3d/render/texture_cache.h"
+#include "velto/kit/a3d/render/video_texture.h"
+#include "velto/kit/a3d/streams/animation_loader.h"
 
 namespace a3d_fixtures {
 

@@ -13,9 +13,9 @@
 
 #include "velto/io/ref_ptr_io.h"
 #include "velto/io/stream.h"
-#include "velto/kit/a3d/factories.h"
-#include "velto/kit/a3d/map.h"
-#include "velto/kit/a3d/mesh.h"
+#include "velto/kit/a3d/model/map.h"
+#include "velto/kit/a3d/model/mesh.h"
+#include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/transformation_controller.h"
 

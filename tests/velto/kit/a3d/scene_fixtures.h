@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/graphics/memory_image.h"
-#include "velto/kit/a3d/animation.h"
+#include "velto/kit/a3d/model/animation.h"
 
 namespace scene_test {
 

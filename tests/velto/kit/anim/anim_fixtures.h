@@ -10,7 +10,7 @@
 #include "velto/io/factory.h"
 #include "velto/io/stream.h"
 #include "velto/io/stream_fixtures.h"
-#include "velto/kit/a3d/factories.h"
+#include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/controller.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "anim_fixtures.h"
-#include "velto/kit/a3d/rgba_f.h"
+#include "velto/kit/a3d/model/rgba_f.h"
 #include "velto/kit/anim/linear_controller.h"
 
 using namespace anim_fixtures;

@@ -7,11 +7,11 @@
 #include "resources/group_resource_manager.h"
 #include "screen_test_support.h"
 #include "support/temp_dir.h"
-#include "velto/kit/a3d/animation_render.h"
-#include "velto/kit/a3d/factories.h"
-#include "velto/kit/a3d/resource_a3d.h"
+#include "velto/kit/a3d/render/animation_render.h"
 #include "velto/kit/a3d/scene_fixtures.h"
-#include "velto/kit/a3d/writer.h"
+#include "velto/kit/a3d/streams/factories.h"
+#include "velto/kit/a3d/streams/resource_a3d.h"
+#include "velto/kit/a3d/streams/writer.h"
 #include "velto/kit/net/web_statistics.h"
 
 #include <gtest/gtest.h>

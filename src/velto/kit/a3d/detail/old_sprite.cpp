@@ -7,8 +7,8 @@
 
 #include <boost/make_shared.hpp>
 
-#include "velto/kit/a3d/texture_animation.h"
-#include "velto/kit/a3d/texture_controllers.h"
+#include "velto/kit/a3d/controllers/texture_animation.h"
+#include "velto/kit/a3d/controllers/texture_controllers.h"
 
 namespace velto::kit::a3d::detail {
 

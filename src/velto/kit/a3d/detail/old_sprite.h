@@ -3,7 +3,7 @@
 // their texture by a discrete transformation controller whose position and scale keys placed each
 // frame. The conversion builds the first map's frame list and a texture switcher stepping through
 // it at the keys' times, and turns the object into a sprite.
-#include "velto/kit/a3d/object.h"
+#include "velto/kit/a3d/model/object.h"
 #include "velto/kit/anim/transformation_controller.h"
 
 namespace velto::kit::a3d::detail {

@@ -1,7 +1,7 @@
 #include "velto/kit/gui/effects/change_screen_effect.h"
 
 #include "kit/app/kit_app_base.h"
-#include "velto/kit/a3d/resource_a3d.h"
+#include "velto/kit/a3d/streams/resource_a3d.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/log.h"

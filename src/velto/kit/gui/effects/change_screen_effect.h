@@ -6,7 +6,7 @@
 // 1 before, 2 change, 3 after. Each phase start and end is written to the message log. Main
 // thread only.
 #include "kit/graphics/color.h"
-#include "velto/kit/a3d/animation_render.h"
+#include "velto/kit/a3d/render/animation_render.h"
 #include "velto/kit/gui/control.h"
 
 #include <boost/function.hpp>

@@ -5,7 +5,7 @@
 #include "platform/files/find_file.h"
 #include "resources/group.h"
 #include "resources/group_resource_manager.h"
-#include "velto/kit/a3d/resource_a3d.h"
+#include "velto/kit/a3d/streams/resource_a3d.h"
 #include "velto/paths.h"
 
 #include <list>

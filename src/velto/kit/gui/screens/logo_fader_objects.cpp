@@ -2,7 +2,7 @@
 
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
-#include "velto/kit/a3d/animation_render.h"
+#include "velto/kit/a3d/render/animation_render.h"
 
 namespace velto::kit {
 

@@ -4,8 +4,8 @@
 
 #include "velto/exception.h"
 #include "velto/int_list.h"
-#include "velto/kit/a3d/animation_render.h"
-#include "velto/kit/a3d/resource_a3d.h"
+#include "velto/kit/a3d/render/animation_render.h"
+#include "velto/kit/a3d/streams/resource_a3d.h"
 #include "velto/kit/dev/kit_property_holder.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
 #include "velto/math/truncate.h"

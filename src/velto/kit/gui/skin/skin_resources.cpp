@@ -7,7 +7,7 @@
 #include "kit/resources/resource_manager.h"
 #include "platform/sync.h"
 #include "velto/exception.h"
-#include "velto/kit/a3d/resource_a3d.h"
+#include "velto/kit/a3d/streams/resource_a3d.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
 #include "velto/kit/io/path_manager.h"
 #include "velto/kit/resources/animation_data.h"

@@ -6,7 +6,7 @@
 #include "../screen_test_support.h"
 #include "screens_fixture.h"
 #include "support/gui_driver.h"
-#include "velto/kit/a3d/animation_render.h"
+#include "velto/kit/a3d/render/animation_render.h"
 
 #include <gtest/gtest.h>
 

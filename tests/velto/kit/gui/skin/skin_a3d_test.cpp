@@ -6,10 +6,10 @@
 #include "kit/resources/resource_image.h"
 #include "resources/group_resource_manager.h"
 #include "skin_test_support.h"
-#include "velto/kit/a3d/animation_render.h"
-#include "velto/kit/a3d/factories.h"
-#include "velto/kit/a3d/resource_a3d.h"
-#include "velto/kit/a3d/writer.h"
+#include "velto/kit/a3d/render/animation_render.h"
+#include "velto/kit/a3d/streams/factories.h"
+#include "velto/kit/a3d/streams/resource_a3d.h"
+#include "velto/kit/a3d/streams/writer.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
