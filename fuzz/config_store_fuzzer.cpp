@@ -42,22 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What the store writes reads back to the same values. A reading takes an element's
         // attributes in name order, so the text itself is stable from its second writing on.
         const std::string text = store.to_bytes();
-        {
-            ConfigStore reread;
-            if (!reread.load(written("again.cfg.xml", text)))
-                std::abort();
-            for (const char* key :
-                 {"options/@full_screen", "options/@music_volume", "app/@dt", "options/@sound_volume"}) {
-                const ConfigStore::Pair* kept = store.find(key);
-                const ConfigStore::Pair* back = reread.find(key);
-                if ((kept == nullptr) != (back == nullptr) || (kept && kept->second.text() != back->second.text()))
-                    std::abort();
-            }
-            const std::string second = reread.to_bytes();
-            ConfigStore third;
-            if (!third.load(written("third.cfg.xml", second)) || third.to_bytes() != second)
+        ConfigStore reread;
+        if (!reread.load(written("again.cfg.xml", text)))
+            std::abort();
+        for (const char* key : {"options/@full_screen", "options/@music_volume", "app/@dt", "options/@sound_volume"}) {
+            const ConfigStore::Pair* kept = store.find(key);
+            const ConfigStore::Pair* back = reread.find(key);
+            if ((kept == nullptr) != (back == nullptr) || (kept && kept->second.text() != back->second.text()))
                 std::abort();
         }
+        const std::string second = reread.to_bytes();
+        ConfigStore third;
+        if (!third.load(written("third.cfg.xml", second)) || third.to_bytes() != second)
+            std::abort();
     }
     XmlValueMap values;
     if (values.load(path)) {

@@ -83,7 +83,7 @@ std::string base_name_of(const std::string& path);
 
 // "sys(face, size)": the size is 12 when missing and at most 50.
 bool parse_sys_font_spec(const std::string& text, std::string& face, int& size);
-// The font of the spec from the process-wide system-font cache (get_font), or none.
+// The font a "sys(face, size)" text names, from the process-wide system-font cache (get_font), or none.
 boost::shared_ptr<Kit::SysFont> sys_font_from_spec(const std::string& text);
 
 // atol of the text; always true.
