@@ -341,6 +341,17 @@ void D3DInterface::PurgeIdleBits()
     AutoCrit lock(mCritSect);
     mPresentsSinceSweep = 0;
     mSweepClock.restart();
+    SweepRestoredBits(false);
+}
+
+void D3DInterface::PurgeRestoredBits()
+{
+    AutoCrit lock(mCritSect);
+    SweepRestoredBits(true);
+}
+
+void D3DInterface::SweepRestoredBits(bool evenAsked)
+{
     // Every picture of the application, also those only software draws from (glyph sheets drawn
     // into other pictures): the compressed copy holds their pixels as much as a texture does.
     for (MemoryImage* image : mApp ? mApp->mMemoryImageSet : mImageSet) {
@@ -349,7 +360,7 @@ void D3DInterface::PurgeIdleBits()
         AutoCrit pictureLock(image->mLock);
         if (!image->mPurgeBits || !image->mBits || !image->mCompressedBits)
             continue;
-        if (!image->mBitsAsked.exchange(false, std::memory_order_relaxed))
+        if (!image->mBitsAsked.exchange(false, std::memory_order_relaxed) || evenAsked)
             image->PurgeBits();
     }
     platform::return_free_heap_memory();

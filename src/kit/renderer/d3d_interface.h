@@ -110,6 +110,9 @@ public:
     // presents, or two seconds, whichever comes first.
     static constexpr int kBitsSweepPresents = 120;
     void PurgeIdleBits();
+    // Every such picture gives its bits up now, asked for lately or not: after a one-off software
+    // drawing (a snapshot of a whole screen) that restored many of them at once.
+    void PurgeRestoredBits();
     void SetCursorPos(int x, int y) { mCursorPos.Set(x, y); }
     // Replaces the drawn cursor under the lock; true when it changed.
     virtual bool SetCursorDrawer(const BaseCursorDrawerPtr& drawer);
@@ -152,6 +155,8 @@ private:
     // The common start of image draws: scene and state, the image's textures, blend and filter;
     // null when nothing may be drawn.
     MemoryImage* PrepareImageDraw(Image* image, int drawMode, Graphics* g, bool linear);
+    // Purges the restored bits software has not asked for since the last sweep, or all of them.
+    void SweepRestoredBits(bool evenAsked);
 };
 
 }  // namespace Kit

@@ -66,4 +66,41 @@ TEST_F(RendererTest, RestoredBitsAreGivenUpAgainOnceSoftwareStopsAskingForThem)
     EXPECT_EQ(changed->GetBits()[5], 0xFFABCDEFu);
 }
 
+TEST_F(RendererTest, AOneOffDrawingGivesUpTheBitsItRestoredAtOnce)
+{
+    std::vector<std::uint32_t> blocks(48 * 40);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        blocks[i] = 0xFF000000u | static_cast<std::uint32_t>(i / 64 * 2654435761u >> 8);
+    Kit::MemoryImage* picture = image(48, 40, blocks, Kit::TextureFlagNo565);
+    Kit::MemoryImage* source = image(48, 40, blocks);
+    source->PurgeBits();
+    Kit::MemoryImage* canvas = solid(48, 40, 0xFF112233u, Kit::TextureFlagNo565);
+    canvas->mPurgeBits = false;
+    Kit::MemoryImage* changed = image(48, 40, blocks, Kit::TextureFlagNo565);
+    {
+        Kit::Graphics g(screen);
+        g.DrawImage(picture, 0, 0);
+        g.DrawImage(changed, 50, 0);
+    }
+    ASSERT_EQ(picture->mBits, nullptr) << "purged after its upload";
+    // A snapshot drawn in software restores what it draws from, all asked for just now.
+    {
+        Kit::Graphics g(canvas);
+        g.DrawImage(source, 0, 0);
+        g.DrawImage(picture, 0, 0);
+    }
+    changed->GetBits()[5] = 0xFFABCDEFu;
+    changed->BitsChanged();
+    ASSERT_NE(source->mBits, nullptr);
+    ASSERT_NE(picture->mBits, nullptr);
+
+    renderer->PurgeRestoredBits();
+    EXPECT_EQ(source->mBits, nullptr);
+    EXPECT_EQ(picture->mBits, nullptr);
+    EXPECT_EQ(std::vector<std::uint32_t>(source->GetBits(), source->GetBits() + blocks.size()), blocks);
+    EXPECT_EQ(std::vector<std::uint32_t>(picture->GetBits(), picture->GetBits() + blocks.size()), blocks);
+    EXPECT_NE(canvas->mBits, nullptr) << "no purge flag";
+    EXPECT_EQ(changed->GetBits()[5], 0xFFABCDEFu) << "no compressed copy of the changed pixels";
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/raster/triangle_vertex.h"
 #include "kit/renderer/d3d_image.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/util/random.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
@@ -111,6 +112,11 @@ Kit::MemoryImage* create_screen_image(BasicScreen& screen)
     Kit::Graphics g(image);
     g.SetLinearBlend(false);
     draw_screen_control(control, g, 0, 0);
+    // The snapshot is drawn as a texture from here on: its bits go to a compressed copy once the
+    // texture holds them, and so do those of the pictures the drawing restored.
+    image->mPurgeBits = true;
+    if (Kit::kit_app_instance && Kit::kit_app_instance->mD3DInterface)
+        Kit::kit_app_instance->mD3DInterface->PurgeRestoredBits();
     return image;
 }
 
