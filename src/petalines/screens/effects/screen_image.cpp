@@ -6,6 +6,7 @@
 #include "kit/widgets/widget_manager.h"
 #include "velto/kit/app/app.h"
 #include "velto/kit/gui/control.h"
+#include "velto/kit/gui/screen_image_utils.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <boost/make_shared.hpp>
@@ -34,6 +35,7 @@ boost::shared_ptr<Kit::MemoryImage> create_window_image(Kit::KitAppBase* app)
         Kit::Graphics g(image.get());
         app->mWidgetManager->DrawWidgets(&g);
     }
+    velto::kit::keep_painted_as_texture(*image);
     return image;
 }
 

@@ -112,12 +112,15 @@ Kit::MemoryImage* create_screen_image(BasicScreen& screen)
     Kit::Graphics g(image);
     g.SetLinearBlend(false);
     draw_screen_control(control, g, 0, 0);
-    // The snapshot is drawn as a texture from here on: its bits go to a compressed copy once the
-    // texture holds them, and so do those of the pictures the drawing restored.
-    image->mPurgeBits = true;
+    keep_painted_as_texture(*image);
+    return image;
+}
+
+void keep_painted_as_texture(Kit::MemoryImage& image)
+{
+    image.mPurgeBits = true;
     if (Kit::kit_app_instance && Kit::kit_app_instance->mD3DInterface)
         Kit::kit_app_instance->mD3DInterface->PurgeRestoredBits();
-    return image;
 }
 
 Kit::RTImage* create_screen_image_rt(BasicScreen& screen)
