@@ -168,6 +168,22 @@ void MemoryImage::Create(int width, int height)
     BitsChanged();
 }
 
+namespace {
+
+thread_local RestoredBitsLog* restoredBitsLog = nullptr;
+
+}  // namespace
+
+RestoredBitsLog::RestoredBitsLog() : mOuter(restoredBitsLog) { restoredBitsLog = this; }
+
+RestoredBitsLog::~RestoredBitsLog() { restoredBitsLog = mOuter; }
+
+void RestoredBitsLog::Note(MemoryImage* image)
+{
+    for (RestoredBitsLog* log = restoredBitsLog; log; log = log->mOuter)
+        log->mImages.push_back(image);
+}
+
 std::uint32_t* MemoryImage::GetBits()
 {
     mBitsAsked.store(true, std::memory_order_relaxed);
@@ -190,6 +206,7 @@ std::uint32_t* MemoryImage::GetBits()
                 mCompressedSize = 0;
             }
             mBits = bits;
+            RestoredBitsLog::Note(this);
         }
         return mBits;
     }

@@ -110,9 +110,9 @@ public:
     // presents, or two seconds, whichever comes first.
     static constexpr int kBitsSweepPresents = 120;
     void PurgeIdleBits();
-    // Every such picture gives its bits up now, asked for lately or not: after a one-off software
-    // drawing (a snapshot of a whole screen) that restored many of them at once.
-    void PurgeRestoredBits();
+    // The pictures a one-off software drawing (a snapshot of a whole screen) restored give their
+    // bits up now, asked for lately or not; those gone since are passed over.
+    void PurgeRestoredBits(const std::vector<MemoryImage*>& images);
     void SetCursorPos(int x, int y) { mCursorPos.Set(x, y); }
     // Replaces the drawn cursor under the lock; true when it changed.
     virtual bool SetCursorDrawer(const BaseCursorDrawerPtr& drawer);
@@ -155,8 +155,6 @@ private:
     // The common start of image draws: scene and state, the image's textures, blend and filter;
     // null when nothing may be drawn.
     MemoryImage* PrepareImageDraw(Image* image, int drawMode, Graphics* g, bool linear);
-    // Purges the restored bits software has not asked for since the last sweep, or all of them.
-    void SweepRestoredBits(bool evenAsked);
 };
 
 }  // namespace Kit

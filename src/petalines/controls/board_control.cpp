@@ -18,8 +18,7 @@ BackBoardControl::BackBoardControl(const CellGrid& cells, const CellSkin& cell_s
 {
     const auto size = get_dimensions();
     image_.Create(size.width, size.height);
-    build_back_board_image(image_, cells, cell_skin);
-    velto::kit::keep_painted_as_texture(image_);
+    velto::kit::paint_for_texture(image_, [&] { build_back_board_image(image_, cells, cell_skin); });
 }
 
 BackBoardControl::~BackBoardControl() = default;

@@ -2,6 +2,8 @@
 // for them, while pictures the program paints itself, and pictures whose pixels changed, keep theirs.
 #include "renderer_fixture.h"
 
+#include <thread>
+
 namespace {
 
 using renderer_test::RendererTest;
@@ -74,33 +76,41 @@ TEST_F(RendererTest, AOneOffDrawingGivesUpTheBitsItRestoredAtOnce)
     Kit::MemoryImage* picture = image(48, 40, blocks, Kit::TextureFlagNo565);
     Kit::MemoryImage* source = image(48, 40, blocks);
     source->PurgeBits();
+    Kit::MemoryImage* elsewhere = image(48, 40, blocks);
+    elsewhere->PurgeBits();
     Kit::MemoryImage* canvas = solid(48, 40, 0xFF112233u, Kit::TextureFlagNo565);
     canvas->mPurgeBits = false;
-    Kit::MemoryImage* changed = image(48, 40, blocks, Kit::TextureFlagNo565);
     {
         Kit::Graphics g(screen);
         g.DrawImage(picture, 0, 0);
-        g.DrawImage(changed, 50, 0);
     }
     ASSERT_EQ(picture->mBits, nullptr) << "purged after its upload";
-    // A snapshot drawn in software restores what it draws from, all asked for just now.
+    // Restored before the drawing, and by another thread during it: not the drawing's to give up.
+    ASSERT_NE(elsewhere->GetBits(), nullptr);
+    Kit::MemoryImage* gone = image(48, 40, blocks);
+    gone->PurgeBits();
+    Kit::RestoredBitsLog restored;
     {
         Kit::Graphics g(canvas);
         g.DrawImage(source, 0, 0);
         g.DrawImage(picture, 0, 0);
+        g.DrawImage(gone, 0, 0);
     }
-    changed->GetBits()[5] = 0xFFABCDEFu;
-    changed->BitsChanged();
-    ASSERT_NE(source->mBits, nullptr);
-    ASSERT_NE(picture->mBits, nullptr);
+    Kit::MemoryImage* other = image(48, 40, blocks);
+    other->PurgeBits();
+    std::thread([&] { EXPECT_NE(other->GetBits(), nullptr); }).join();
+    // A picture deleted before the drawing's end is passed over.
+    ASSERT_EQ(restored.images().size(), 3u);
+    std::erase_if(images, [&](const auto& owned) { return owned.get() == gone; });
 
-    renderer->PurgeRestoredBits();
+    renderer->PurgeRestoredBits(restored.images());
     EXPECT_EQ(source->mBits, nullptr);
     EXPECT_EQ(picture->mBits, nullptr);
+    EXPECT_NE(elsewhere->mBits, nullptr);
+    EXPECT_NE(other->mBits, nullptr);
     EXPECT_EQ(std::vector<std::uint32_t>(source->GetBits(), source->GetBits() + blocks.size()), blocks);
     EXPECT_EQ(std::vector<std::uint32_t>(picture->GetBits(), picture->GetBits() + blocks.size()), blocks);
     EXPECT_NE(canvas->mBits, nullptr) << "no purge flag";
-    EXPECT_EQ(changed->GetBits()[5], 0xFFABCDEFu) << "no compressed copy of the changed pixels";
 }
 
 }  // namespace

@@ -31,11 +31,12 @@ boost::shared_ptr<Kit::MemoryImage> create_window_image(Kit::KitAppBase* app)
 {
     const auto [width, height] = window_size(app);
     auto image = cleared_image(width, height);
-    if (app && app->mWidgetManager) {
-        Kit::Graphics g(image.get());
-        app->mWidgetManager->DrawWidgets(&g);
-    }
-    velto::kit::keep_painted_as_texture(*image);
+    velto::kit::paint_for_texture(*image, [&] {
+        if (app && app->mWidgetManager) {
+            Kit::Graphics g(image.get());
+            app->mWidgetManager->DrawWidgets(&g);
+        }
+    });
     return image;
 }
 

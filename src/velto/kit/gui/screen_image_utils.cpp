@@ -109,18 +109,21 @@ Kit::MemoryImage* create_screen_image(BasicScreen& screen)
     auto* image = new Kit::MemoryImage(Kit::kit_app_instance);
     image->Create(size.width, size.height);
     image->Clear();
-    Kit::Graphics g(image);
-    g.SetLinearBlend(false);
-    draw_screen_control(control, g, 0, 0);
-    keep_painted_as_texture(*image);
+    paint_for_texture(*image, [&] {
+        Kit::Graphics g(image);
+        g.SetLinearBlend(false);
+        draw_screen_control(control, g, 0, 0);
+    });
     return image;
 }
 
-void keep_painted_as_texture(Kit::MemoryImage& image)
+void paint_for_texture(Kit::MemoryImage& image, const std::function<void()>& paint)
 {
+    Kit::RestoredBitsLog restored;
+    paint();
     image.mPurgeBits = true;
     if (Kit::kit_app_instance && Kit::kit_app_instance->mD3DInterface)
-        Kit::kit_app_instance->mD3DInterface->PurgeRestoredBits();
+        Kit::kit_app_instance->mD3DInterface->PurgeRestoredBits(restored.images());
 }
 
 Kit::RTImage* create_screen_image_rt(BasicScreen& screen)
