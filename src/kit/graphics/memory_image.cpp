@@ -176,7 +176,16 @@ thread_local RestoredBitsLog* restoredBitsLog = nullptr;
 
 RestoredBitsLog::RestoredBitsLog() : mOuter(restoredBitsLog) { restoredBitsLog = this; }
 
-RestoredBitsLog::~RestoredBitsLog() { restoredBitsLog = mOuter; }
+// Unlinked wherever it is: a log kept for the thread's life may have begun inside a shorter one.
+RestoredBitsLog::~RestoredBitsLog()
+{
+    for (RestoredBitsLog** link = &restoredBitsLog; *link; link = &(*link)->mOuter) {
+        if (*link == this) {
+            *link = mOuter;
+            break;
+        }
+    }
+}
 
 void RestoredBitsLog::Note(MemoryImage* image)
 {

@@ -139,8 +139,9 @@ private:
 };
 
 // While one lives, the pictures whose bits GetBits restores from their compressed copy on this
-// thread are noted in it (those restored on other threads are not): a one-off software drawing
-// gives back exactly what it restored (D3DInterface::PurgeRestoredBits). Nested logs each note.
+// thread are noted in it (those restored on other threads are not), so that software drawing gives
+// back what it restored (D3DInterface::PurgeRestoredBits). Nested logs each note; they may end in
+// any order.
 class RestoredBitsLog {
 public:
     RestoredBitsLog();
@@ -149,6 +150,7 @@ public:
     RestoredBitsLog& operator=(const RestoredBitsLog&) = delete;
 
     const std::vector<MemoryImage*>& images() const { return mImages; }
+    void clear() { mImages.clear(); }
     // Called by GetBits.
     static void Note(MemoryImage* image);
 

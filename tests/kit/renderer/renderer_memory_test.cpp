@@ -113,4 +113,25 @@ TEST_F(RendererTest, AOneOffDrawingGivesUpTheBitsItRestoredAtOnce)
     EXPECT_NE(canvas->mBits, nullptr) << "no purge flag";
 }
 
+TEST(RestoredBitsLog, NotesInEveryLiveLogWhateverOrderTheyEndIn)
+{
+    std::vector<std::uint32_t> pixels(64 * 64, 0xFF336699u);
+    Kit::MemoryImage first, second;
+    for (Kit::MemoryImage* picture : {&first, &second}) {
+        picture->SetBits(pixels.data(), 64, 64, true);
+        picture->PurgeBits();
+    }
+    auto outer = std::make_unique<Kit::RestoredBitsLog>();
+    auto inner = std::make_unique<Kit::RestoredBitsLog>();
+    first.GetBits();
+    outer.reset();  // ends before the log begun inside it
+    first.PurgeBits();
+    first.GetBits();
+    second.GetBits();
+    EXPECT_EQ(inner->images(), (std::vector<Kit::MemoryImage*>{&first, &first, &second}));
+    inner.reset();
+    first.PurgeBits();
+    first.GetBits();  // no log left to note in
+}
+
 }  // namespace

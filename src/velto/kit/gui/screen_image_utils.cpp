@@ -119,11 +119,14 @@ Kit::MemoryImage* create_screen_image(BasicScreen& screen)
 
 void paint_for_texture(Kit::MemoryImage& image, const std::function<void()>& paint)
 {
-    Kit::RestoredBitsLog restored;
+    // Every picture this thread (the main thread, which paints) restored since the last painting,
+    // for the screen being left and the one coming: the pictures a loader thread reads stay.
+    thread_local Kit::RestoredBitsLog restored;
     paint();
     image.mPurgeBits = true;
     if (Kit::kit_app_instance && Kit::kit_app_instance->mD3DInterface)
         Kit::kit_app_instance->mD3DInterface->PurgeRestoredBits(restored.images());
+    restored.clear();
 }
 
 Kit::RTImage* create_screen_image_rt(BasicScreen& screen)
