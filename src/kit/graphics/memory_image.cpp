@@ -168,6 +168,31 @@ void MemoryImage::Create(int width, int height)
     BitsChanged();
 }
 
+namespace {
+
+thread_local RestoredBitsLog* restoredBitsLog = nullptr;
+
+}  // namespace
+
+RestoredBitsLog::RestoredBitsLog() : mOuter(restoredBitsLog) { restoredBitsLog = this; }
+
+// Unlinked wherever it is: a log kept for the thread's life may have begun inside a shorter one.
+RestoredBitsLog::~RestoredBitsLog()
+{
+    for (RestoredBitsLog** link = &restoredBitsLog; *link; link = &(*link)->mOuter) {
+        if (*link == this) {
+            *link = mOuter;
+            break;
+        }
+    }
+}
+
+void RestoredBitsLog::Note(MemoryImage* image)
+{
+    for (RestoredBitsLog* log = restoredBitsLog; log; log = log->mOuter)
+        log->mImages.push_back(image);
+}
+
 std::uint32_t* MemoryImage::GetBits()
 {
     mBitsAsked.store(true, std::memory_order_relaxed);
@@ -190,6 +215,7 @@ std::uint32_t* MemoryImage::GetBits()
                 mCompressedSize = 0;
             }
             mBits = bits;
+            RestoredBitsLog::Note(this);
         }
         return mBits;
     }

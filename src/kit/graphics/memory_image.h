@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Kit {
 
@@ -135,6 +136,27 @@ private:
     void FreeBits();
     void FreeDerived();
     void FreePalette();
+};
+
+// While one lives, the pictures whose bits GetBits restores from their compressed copy on this
+// thread are noted in it (those restored on other threads are not), so that software drawing gives
+// back what it restored (D3DInterface::PurgeRestoredBits). Nested logs each note; they may end in
+// any order.
+class RestoredBitsLog {
+public:
+    RestoredBitsLog();
+    ~RestoredBitsLog();
+    RestoredBitsLog(const RestoredBitsLog&) = delete;
+    RestoredBitsLog& operator=(const RestoredBitsLog&) = delete;
+
+    const std::vector<MemoryImage*>& images() const { return mImages; }
+    void clear() { mImages.clear(); }
+    // Called by GetBits.
+    static void Note(MemoryImage* image);
+
+private:
+    std::vector<MemoryImage*> mImages;
+    RestoredBitsLog* mOuter;
 };
 
 }  // namespace Kit

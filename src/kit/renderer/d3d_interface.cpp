@@ -336,6 +336,14 @@ bool D3DInterface::Present(const RECT*)
     return Flush();
 }
 
+namespace {
+
+// Whether a picture restored from its compressed copy may give up its bits again; under its lock.
+// Only pictures with a compressed copy: purging them again compresses nothing.
+bool PurgesAgain(const MemoryImage& image) { return image.mPurgeBits && image.mBits && image.mCompressedBits; }
+
+}  // namespace
+
 void D3DInterface::PurgeIdleBits()
 {
     AutoCrit lock(mCritSect);
@@ -344,12 +352,23 @@ void D3DInterface::PurgeIdleBits()
     // Every picture of the application, also those only software draws from (glyph sheets drawn
     // into other pictures): the compressed copy holds their pixels as much as a texture does.
     for (MemoryImage* image : mApp ? mApp->mMemoryImageSet : mImageSet) {
-        // Under the picture's own lock, as a restore by another thread takes it; only pictures with
-        // a compressed copy, so purging them again compresses nothing.
+        // Under the picture's own lock, as a restore by another thread takes it.
         AutoCrit pictureLock(image->mLock);
-        if (!image->mPurgeBits || !image->mBits || !image->mCompressedBits)
+        if (PurgesAgain(*image) && !image->mBitsAsked.exchange(false, std::memory_order_relaxed))
+            image->PurgeBits();
+    }
+    platform::return_free_heap_memory();
+}
+
+void D3DInterface::PurgeRestoredBits(const std::vector<MemoryImage*>& images)
+{
+    AutoCrit lock(mCritSect);
+    const auto& set = mApp ? mApp->mMemoryImageSet : mImageSet;
+    for (MemoryImage* image : images) {
+        if (set.find(image) == set.end())
             continue;
-        if (!image->mBitsAsked.exchange(false, std::memory_order_relaxed))
+        AutoCrit pictureLock(image->mLock);
+        if (PurgesAgain(*image))
             image->PurgeBits();
     }
     platform::return_free_heap_memory();

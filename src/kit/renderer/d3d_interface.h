@@ -110,6 +110,9 @@ public:
     // presents, or two seconds, whichever comes first.
     static constexpr int kBitsSweepPresents = 120;
     void PurgeIdleBits();
+    // The pictures a one-off software drawing (a snapshot of a whole screen) restored give their
+    // bits up now, asked for lately or not; those gone since are passed over.
+    void PurgeRestoredBits(const std::vector<MemoryImage*>& images);
     void SetCursorPos(int x, int y) { mCursorPos.Set(x, y); }
     // Replaces the drawn cursor under the lock; true when it changed.
     virtual bool SetCursorDrawer(const BaseCursorDrawerPtr& drawer);

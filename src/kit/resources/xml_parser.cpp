@@ -134,6 +134,38 @@ bool SameName(const A* a, const A* aEnd, const B* b, const B* bEnd)
     return true;
 }
 
+// A name kept as wide characters against a name of the document's bytes, four characters at once:
+// the names of a kept attribute list are matched against those of nearly every start tag.
+bool SameWideName(const wchar_t* a, std::size_t n, const unsigned char* b, std::size_t bLength)
+{
+    static_assert(sizeof(wchar_t) == 4);
+    if (n != bLength)
+        return false;
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i zero = _mm_setzero_si128();
+        const auto four_differ = [&](std::size_t i) {
+            std::uint32_t bytes;
+            std::memcpy(&bytes, b + i, 4);
+            const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero),
+                                                    zero);
+            const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+            return _mm_movemask_epi8(_mm_cmpeq_epi32(wide, kept)) != 0xFFFF;
+        };
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            if (four_differ(i))
+                return false;
+        // The last characters, overlapping those already compared.
+        return i == n || !four_differ(n - 4);
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned int>(a[i]) != b[i])
+            return false;
+    return true;
+}
+
 // Widens the bytes of the document from begin to end into out, which has room for them.
 [[gnu::always_inline]] inline void Widen(const unsigned char* begin, std::size_t n, wchar_t* out)
 {
@@ -180,10 +212,9 @@ bool SameName(const A* a, const A* aEnd, const B* b, const B* bEnd)
 [[gnu::always_inline]] inline void AssignWide(std::wstring& text, const unsigned char* begin, const unsigned char* end)
 {
     const std::size_t n = static_cast<std::size_t>(end - begin);
-    if (text.size() < n)
+    if (text.size() != n)
         text.resize(n);
     Widen(begin, n, text.data());
-    text.resize(n);
 }
 
 void AppendWide(std::wstring& text, const unsigned char* begin, const unsigned char* end)
@@ -699,8 +730,9 @@ std::size_t XMLParser::FindSpareList() const
         if (spare.size() != mPlainCount)
             continue;
         std::size_t i = 0;
-        while (i < mPlainCount && SameName(spare[i].first.data(), spare[i].first.data() + spare[i].first.size(),
-                                           data + mPlainAttributes[i][0], data + mPlainAttributes[i][1]))
+        while (i < mPlainCount &&
+               SameWideName(spare[i].first.data(), spare[i].first.size(), data + mPlainAttributes[i][0],
+                            mPlainAttributes[i][1] - mPlainAttributes[i][0]))
             ++i;
         if (i == mPlainCount)
             return m;
@@ -891,10 +923,14 @@ bool XMLParser::ReadPlainTag(XMLElement* element)
         element->mType = XMLElement::TYPE_START;
         SetPlainAttributes(element, spareList);
         if (selfClosing) {
-            mPushedBack.assign({L'>'});
-            mPushedBack.insert(mPushedBack.end(), element->mValue.rbegin(), element->mValue.rend());
-            mPushedBack.push_back(L'/');
-            mPushedBack.push_back(L'<');
+            // "</name>", last character first.
+            const std::size_t n = element->mValue.size();
+            mPushedBack.resize(n + 3);
+            wchar_t* back = mPushedBack.data();
+            back[0] = L'>';
+            std::reverse_copy(element->mValue.begin(), element->mValue.end(), back + 1);
+            back[n + 1] = L'/';
+            back[n + 2] = L'<';
         } else {
             mPushedBack.clear();
         }

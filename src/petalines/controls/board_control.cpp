@@ -6,6 +6,7 @@
 #include "petalines/view/back_board_image.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/input/cursor_events.h"
+#include "velto/kit/gui/screen_image_utils.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ BackBoardControl::BackBoardControl(const CellGrid& cells, const CellSkin& cell_s
 {
     const auto size = get_dimensions();
     image_.Create(size.width, size.height);
-    build_back_board_image(image_, cells, cell_skin);
+    velto::kit::paint_for_texture(image_, [&] { build_back_board_image(image_, cells, cell_skin); });
 }
 
 BackBoardControl::~BackBoardControl() = default;

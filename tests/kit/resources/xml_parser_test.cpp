@@ -433,6 +433,13 @@ TEST_F(XmlTest, RunsOfPlainTextReadAsCharacterByCharacter)
         // either order, with references, and tags closing right after a quote or after a blank.
         "<w id=\"1\" x=\"2\"/><w x=\"3\" id=\"4\"/>\n<w id=\"5\" x=\"6\"><v id=\"7\"/></w>"
         "<w id=\"&amp;8\" x=\"9&lt;\"/><w id=\"\" x=\"\" /><w x=\"a/\"/><w x=\"&amp;lt;\"/><w x=\"&amp;lt;\" />",
+        // Storage is taken back only by names alike to the last character: names that differ
+        // in one place, first, within and after each group of four, or in length.
+        "<w image=\"1\" colour=\"2\"/><w image=\"3\" colour=\"4\"/><w imagf=\"5\" colour=\"6\"/>"
+        "<w image=\"7\" colous=\"8\"/><w jmage=\"9\" colour=\"a\"/><w image=\"b\" coLour=\"c\"/>"
+        "<w image=\"d\" colourx=\"e\"/><w imag=\"f\" colour=\"g\"/><v abcdefgh=\"1\" abcdefghi=\"2\"/>"
+        "<v abcdefgX=\"3\" abcdefghi=\"4\"/><v abcdefgh=\"5\" abcdefghX=\"6\"/><v abcdXfgh=\"7\" abcdefghi=\"8\"/>"
+        "<v abcdefgh=\"9\" abcdefghi=\"a\"/>",
         "<a b=\"1\"\n  c=\"2\n3\"\n>t1\n  t2 &amp;  t3\n<e/></a >\n<f></g>",
         "<a:b c.d=\"1\" e-f=\"2\" g_h=\"3\">x\ty</a:b><i j=\"1\"k=\"2\"/><l m=\"1\" m=\"2\"/>",
         // The plain readers scan 16 bytes at a time: names, values, blanks and words that end

@@ -6,6 +6,7 @@
 #include "kit/widgets/widget_manager.h"
 #include "velto/kit/app/app.h"
 #include "velto/kit/gui/control.h"
+#include "velto/kit/gui/screen_image_utils.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <boost/make_shared.hpp>
@@ -30,10 +31,12 @@ boost::shared_ptr<Kit::MemoryImage> create_window_image(Kit::KitAppBase* app)
 {
     const auto [width, height] = window_size(app);
     auto image = cleared_image(width, height);
-    if (app && app->mWidgetManager) {
-        Kit::Graphics g(image.get());
-        app->mWidgetManager->DrawWidgets(&g);
-    }
+    velto::kit::paint_for_texture(*image, [&] {
+        if (app && app->mWidgetManager) {
+            Kit::Graphics g(image.get());
+            app->mWidgetManager->DrawWidgets(&g);
+        }
+    });
     return image;
 }
 

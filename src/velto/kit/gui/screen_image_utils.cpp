@@ -5,6 +5,7 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/raster/triangle_vertex.h"
 #include "kit/renderer/d3d_image.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/util/random.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
@@ -108,10 +109,24 @@ Kit::MemoryImage* create_screen_image(BasicScreen& screen)
     auto* image = new Kit::MemoryImage(Kit::kit_app_instance);
     image->Create(size.width, size.height);
     image->Clear();
-    Kit::Graphics g(image);
-    g.SetLinearBlend(false);
-    draw_screen_control(control, g, 0, 0);
+    paint_for_texture(*image, [&] {
+        Kit::Graphics g(image);
+        g.SetLinearBlend(false);
+        draw_screen_control(control, g, 0, 0);
+    });
     return image;
+}
+
+void paint_for_texture(Kit::MemoryImage& image, const std::function<void()>& paint)
+{
+    // Every picture this thread (the main thread, which paints) restored since the last painting,
+    // for the screen being left and the one coming: the pictures a loader thread reads stay.
+    thread_local Kit::RestoredBitsLog restored;
+    paint();
+    image.mPurgeBits = true;
+    if (Kit::kit_app_instance && Kit::kit_app_instance->mD3DInterface)
+        Kit::kit_app_instance->mD3DInterface->PurgeRestoredBits(restored.images());
+    restored.clear();
 }
 
 Kit::RTImage* create_screen_image_rt(BasicScreen& screen)

@@ -11,6 +11,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Kit {
@@ -31,6 +32,10 @@ class Control;
 // A memory image of the root control's size, cleared, with the control drawn at (0, 0) even
 // while the screen is hidden. The caller deletes it.
 Kit::MemoryImage* create_screen_image(BasicScreen& screen);
+// Paints a picture that from then on is only drawn as a texture (a snapshot, a built board): its
+// bits go to a compressed copy once the texture holds them, and the pictures the painting restored
+// to draw from give theirs up when it ends.
+void paint_for_texture(Kit::MemoryImage& image, const std::function<void()>& paint);
 // A 1024 x 1024 render target with the root control drawn at its own position.
 Kit::RTImage* create_screen_image_rt(BasicScreen& screen);
 boost::shared_ptr<Kit::MemoryImage> render_control(Control& control);

@@ -332,4 +332,18 @@ TEST_F(ScreenCapture, WidgetsAreRenderedIntoTargetsAndCapturedIntoMemory)
     EXPECT_FALSE(render_control_rt(empty));
 }
 
+TEST_F(ScreenCapture, AScreenImageKeepsOnlyACompressedCopyOnceItsTextureHoldsIt)
+{
+    const std::unique_ptr<Kit::MemoryImage> image(create_screen_image(*screen));
+    ASSERT_NE(image->mBits, nullptr);
+    {
+        Kit::Graphics g(RendererTest::screen);
+        g.DrawImage(image.get(), 0, 0);
+    }
+    EXPECT_EQ(image->mBits, nullptr);
+    EXPECT_NE(image->mCompressedBits, nullptr);
+    EXPECT_EQ(image->GetBits()[5 * 40 + 5], 0xFF0AC81Eu) << "restored as drawn";
+    EXPECT_EQ(image->GetBits()[19 * 40 + 39], 0xFF0AC81Eu);
+}
+
 }  // namespace
