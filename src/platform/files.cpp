@@ -78,7 +78,10 @@ std::string resolve_path(const char* path)
         std::size_t slash = p.find('/', pos);
         std::size_t end = slash == std::string::npos ? p.size() : slash;
         std::string component = p.substr(pos, end - pos);
-        if (!component.empty() && component != "." && component != ".." && !exists(done + component)) {
+        // The whole path is already known to be missing.
+        const bool whole = slash == std::string::npos && p.compare(0, done.size(), done) == 0 &&
+                           p.compare(done.size(), std::string::npos, component) == 0;
+        if (!component.empty() && component != "." && component != ".." && (whole || !exists(done + component))) {
             std::string found = find_case_blind(done, component);
             if (found.empty())
                 return done + p.substr(pos);

@@ -27,7 +27,10 @@ void Map::load_texture(AnimationLoaderBase& loader, const std::string& folder, s
 {
     folder_ = folder;
     name_ = without_extension(name_);
-    if (pak_file_exists((folder_ + name_ + ".ogv").c_str()))
+    // A map without a name has no texture: not even a hidden ".ogv" beside the scene is its video
+    // (and most second maps are such, so the folder is not searched for them).
+    if (name_.empty()) {
+    } else if (pak_file_exists((folder_ + name_ + ".ogv").c_str()))
         video_name_ = name_ + ".ogv";
     else if (pak_file_exists((folder_ + name_ + ".ivf").c_str()))
         video_name_ = name_ + ".ivf";

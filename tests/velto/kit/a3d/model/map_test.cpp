@@ -147,10 +147,17 @@ TEST_F(MapTest, StillImagesComeThroughTheCache)
     EXPECT_EQ(loader_.asked[0], key_folder() + "wall");
     ASSERT_TRUE(map.get_image());
 
-    // A map without a name loads nothing.
-    Map bare;
-    bare.load_texture(loader_, folder(), missing_texture_log);
-    EXPECT_FALSE(bare.get_image());
+    // A map without a name loads nothing, not even hidden videos named by the extension alone.
+    FakeVideoKinds kinds;
+    touch(".ogv");
+    touch(".ivf");
+    for (const char* name : {"", ".png"}) {
+        Map bare;
+        bare.set_name(name);
+        bare.load_texture(loader_, folder(), missing_texture_log);
+        EXPECT_FALSE(bare.get_image()) << name;
+        EXPECT_TRUE(bare.get_video_name().empty()) << name;
+    }
     EXPECT_EQ(loader_.asked.size(), 1u);
 }
 
