@@ -1,6 +1,6 @@
 #include "g/op.h"
 
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 namespace velto::g {
 

@@ -7,7 +7,7 @@
 #include "g/image_row.h"
 #include "g/resample.h"
 #include "log_reader.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 namespace d3d_test {
 namespace {

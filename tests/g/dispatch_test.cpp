@@ -8,7 +8,7 @@
 #include "g/image_context.h"
 #include "g/image_row.h"
 #include "pixel_reference.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 using namespace velto::g;
 namespace ref = pixel_reference;

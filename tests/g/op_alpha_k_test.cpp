@@ -4,7 +4,7 @@
 
 #include "g/image_context.h"
 #include "g/image_row.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "pixel_reference.h"
 
 #include "g/image_row.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 #include <gtest/gtest.h>
 

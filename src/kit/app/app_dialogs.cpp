@@ -8,7 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/win32/cursors.h"
 #include "platform/win32/input.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <ostream>
 

@@ -20,7 +20,7 @@
 #include "platform/win32/clipboard.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/single_instance.h"
-#include "velto/cpu_clock.h"
+#include "velto/time/cpu_clock.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include "platform/win32/input.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/virtual_keys.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "platform/win32/input.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/virtual_keys.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <sstream>

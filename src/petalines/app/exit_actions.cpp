@@ -6,7 +6,7 @@
 
 #include "kit/util/path_util.h"
 #include "platform/win32/shell_execute.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 #include "velto/kit/config/config_store.h"
 #include "velto/kit/config/config_value.h"
 #include "velto/kit/gui/screen_system.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 namespace velto::petalines {
 

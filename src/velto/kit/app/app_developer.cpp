@@ -8,8 +8,8 @@
 #include "resources/group_resource_manager.h"
 #include "velto/kit/app/detail/app_impl.h"
 #include "velto/kit/config/app_values.h"
-#include "velto/log.h"
-#include "velto/profile.h"
+#include "velto/log/log.h"
+#include "velto/time/profile.h"
 
 #include <cstdio>
 #include <string>

@@ -9,11 +9,11 @@
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/win32/window.h"
-#include "velto/exception.h"
-#include "velto/int_list.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/control.h"
-#include "velto/profile.h"
+#include "velto/text/int_list.h"
+#include "velto/time/profile.h"
 
 #include <boost/make_shared.hpp>
 

@@ -14,7 +14,7 @@
 #include "velto/kit/gui/input_processor.h"
 #include "velto/kit/gui/screen_control.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,10 +1,10 @@
-#include "velto/paths.h"
+#include "velto/files/paths.h"
 
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "velto/file.h"
-#include "velto/log.h"
+#include "velto/files/file.h"
+#include "velto/log/log.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // Paths and folders: the executable's and the temporary folder, special folders, splitting,
 // creating and removing folders, and the opener that places a file in the first folder that
 // accepts it.
-#include "velto/path_buffer.h"
+#include "velto/files/path_buffer.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "velto/vitality_informer.h"
+#include "velto/memory/vitality_informer.h"
 
 namespace velto {
 

@@ -1,8 +1,8 @@
-#include "velto/file.h"
+#include "velto/files/file.h"
 
 #include "platform/utf8.h"
-#include "velto/log.h"
-#include "velto/paths.h"
+#include "velto/files/paths.h"
+#include "velto/log/log.h"
 
 #include <cstring>
 #include <cwchar>

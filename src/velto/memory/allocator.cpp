@@ -1,6 +1,6 @@
-#include "velto/allocator.h"
+#include "velto/memory/allocator.h"
 
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "velto/directory_listing.h"
+#include "velto/files/directory_listing.h"
 
 #include "platform/files/find_file.h"
 

@@ -1,10 +1,10 @@
 // The assertion box and the error box.
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 #include "platform/message_box.h"
 #include "platform/sync.h"
 #include "platform/win32/message_queue.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <fstream>
 #include <string>

@@ -1,7 +1,7 @@
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
-#include "velto/cpu_clock.h"
-#include "velto/paths.h"
+#include "velto/files/paths.h"
+#include "velto/time/cpu_clock.h"
 
 #include <cstdio>
 #include <fstream>

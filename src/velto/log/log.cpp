@@ -1,11 +1,11 @@
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include "platform/debug_output.h"
 #include "platform/folders.h"
-#include "velto/exception.h"
-#include "velto/file.h"
-#include "velto/log_config.h"
-#include "velto/paths.h"
+#include "velto/errors/exception.h"
+#include "velto/files/file.h"
+#include "velto/files/paths.h"
+#include "velto/log/log_config.h"
 
 #include <cstring>
 #include <unordered_map>

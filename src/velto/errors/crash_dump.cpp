@@ -1,6 +1,6 @@
-#include "velto/crash_dump.h"
+#include "velto/errors/crash_dump.h"
 
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <chrono>
 #include <cstdio>

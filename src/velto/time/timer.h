@@ -1,7 +1,7 @@
 #pragma once
 // The frame timer of the application layer: frames per second over half-second windows and the
 // longest frame of the last two seconds.
-#include "velto/stopwatch.h"
+#include "velto/time/stopwatch.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "velto/log_config.h"
+#include "velto/log/log_config.h"
 
 #include "platform/folders.h"
-#include "velto/exception.h"
-#include "velto/file.h"
-#include "velto/log.h"
-#include "velto/paths.h"
+#include "velto/errors/exception.h"
+#include "velto/files/file.h"
+#include "velto/files/paths.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // The library's file object: mode bits in the manner of the standard streams, text-mode reading
 // (CR LF to LF, Ctrl-Z ends the data), and "velto.io" log entries for every failure.
 #include "platform/files.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 #include <cstdint>
 #include <memory>

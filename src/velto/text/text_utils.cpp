@@ -1,4 +1,4 @@
-#include "velto/text_utils.h"
+#include "velto/text/text_utils.h"
 
 #include <cstdio>
 

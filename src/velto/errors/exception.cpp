@@ -1,8 +1,8 @@
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 #include "platform/debug_output.h"
 #include "platform/files.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <csignal>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "velto/int_list.h"
+#include "velto/text/int_list.h"
 
 #include <sstream>
 

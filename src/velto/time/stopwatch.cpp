@@ -1,7 +1,7 @@
-#include "velto/stopwatch.h"
+#include "velto/time/stopwatch.h"
 
 #include "platform/clock.h"
-#include "velto/paths.h"
+#include "velto/files/paths.h"
 
 namespace velto {
 
