@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "g/image_context.h"
-#include "g/image_row.h"
+#include "g/image/image_context.h"
+#include "g/image/image_row.h"
 #include "pixel_reference.h"
 #include "velto/errors/exception.h"
 
