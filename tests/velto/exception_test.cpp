@@ -3,7 +3,7 @@
 #include "log_test_support.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
-#include "platform/win32/message_queue.h"
+#include "platform/win32/windows/message_queue.h"
 #include "velto/log/log.h"
 #include "velto/memory/allocator.h"
 

@@ -5,7 +5,7 @@
 #include "petalines/app/start_up.h"
 
 #include "kit/util/path_util.h"
-#include "platform/win32/shell_execute.h"
+#include "platform/win32/shell/shell_execute.h"
 #include "velto/log/log.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "platform/message_box.h"
 #include "platform/sync.h"
-#include "platform/win32/message_queue.h"
+#include "platform/win32/windows/message_queue.h"
 #include "velto/log/log.h"
 
 #include <fstream>

@@ -8,7 +8,7 @@
 #include "kit/util/random.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 #include "velto/errors/exception.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/control.h"

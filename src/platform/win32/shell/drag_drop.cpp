@@ -1,10 +1,10 @@
-#include "platform/win32/drag_drop.h"
+#include "platform/win32/shell/drag_drop.h"
 
-#include "platform/win32/input.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/virtual_keys.h"
-#include "platform/win32/window_handle.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/input/input.h"
+#include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/windows/messages.h"
+#include "platform/win32/windows/window_handle.h"
+#include "platform/win32/windows/window_state.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Mouse capture, the cursor position and the state of the keys, as the window layer saw them in
 // the SDL events it translated.
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 
 // While a window holds the capture, every mouse message goes to it.
 HWND SetCapture(HWND hwnd);

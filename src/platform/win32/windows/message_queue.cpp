@@ -1,8 +1,8 @@
-#include "platform/win32/message_queue.h"
+#include "platform/win32/windows/message_queue.h"
 #include "platform/clock.h"
-#include "platform/win32/drag_drop.h"
-#include "platform/win32/sdl_events.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/shell/drag_drop.h"
+#include "platform/win32/windows/sdl_events.h"
+#include "platform/win32/windows/window_state.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // Hover and leave notifications (TrackMouseEvent): the translated SDL events move the cursor and
 // report when it leaves a window; the message queue hands out a hover that fell due.
-#include "platform/win32/input.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/input/input.h"
+#include "platform/win32/windows/window_state.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "platform/win32/library.h"
+#include "platform/win32/process/library.h"
 
 #include "platform/folders.h"
 

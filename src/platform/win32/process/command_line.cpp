@@ -1,4 +1,4 @@
-#include "platform/win32/command_line.h"
+#include "platform/win32/process/command_line.h"
 
 #include <fstream>
 #include <iterator>

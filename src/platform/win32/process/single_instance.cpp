@@ -1,6 +1,6 @@
-#include "platform/win32/single_instance.h"
+#include "platform/win32/process/single_instance.h"
 #include "platform/folders.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/windows/window_state.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 // Translation of SDL events into the window messages the framework handles.
-#include "platform/win32/messages.h"
+#include "platform/win32/windows/messages.h"
 
 #include <SDL_events.h>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "platform/win32/sdl_events.h"
-#include "platform/win32/virtual_keys.h"
-#include "platform/win32/window_handle.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/windows/sdl_events.h"
+#include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/windows/window_handle.h"
+#include "platform/win32/windows/window_state.h"
 
 #include <SDL.h>
 

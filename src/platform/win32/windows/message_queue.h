@@ -3,8 +3,8 @@
 // events are pumped into the queue (translated by sdl_events.h) whenever it is peeked.
 // The queue belongs to the thread that runs the windows; PostMessage may be called from any
 // thread.
-#include "platform/win32/messages.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/messages.h"
+#include "platform/win32/windows/window.h"
 
 typedef void (*TIMERPROC)(HWND, UINT, std::uintptr_t, DWORD);
 

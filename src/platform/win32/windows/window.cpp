@@ -1,9 +1,9 @@
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 #include "platform/utf8.h"
-#include "platform/win32/input.h"
-#include "platform/win32/message_queue.h"
-#include "platform/win32/window_handle.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/input/input.h"
+#include "platform/win32/windows/message_queue.h"
+#include "platform/win32/windows/window_handle.h"
+#include "platform/win32/windows/window_state.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
-#include "platform/win32/input.h"
-#include "platform/win32/virtual_keys.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/input/input.h"
+#include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/windows/window_state.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // State shared by the parts of the window layer (windows, queue, input, event translation).
 // Private to src/platform/win32/.
-#include "platform/win32/message_queue.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/message_queue.h"
+#include "platform/win32/windows/window.h"
 
 #include <array>
 #include <deque>

@@ -7,7 +7,7 @@
 // coordinates; a captioned window (WS_CAPTION) has a nominal frame of SM_CXFIXEDFRAME at the
 // sides and bottom and SM_CYFIXEDFRAME + SM_CYCAPTION at the top around its client area, which
 // is the SDL window's own area.
-#include "platform/win32/messages.h"
+#include "platform/win32/windows/messages.h"
 #include "platform/win32/windows_types.h"
 
 typedef std::intptr_t LONG_PTR;

@@ -10,7 +10,7 @@
 // drag at once: DragEnter, DragOver and Drop at the cursor position, or DragEnter and DragLeave
 // when nothing but text was dropped. A window that does not accept files hears nothing.
 #include "platform/win32/unknown.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 
 #include <SDL_events.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 
 namespace platform {
 
