@@ -1,5 +1,5 @@
 // Program entry of Petalines: checks what the environment asks for, then runs the game
-// (petalines/app/start_up.h).
+// (petalines/play/run_game.h).
 //
 // PETALINES_QUIT_AFTER_FRAMES=n closes the window after n presented frames, so that headless runs
 // (smoke tests, CI) start, run the loop and end on their own.
@@ -8,7 +8,7 @@
 //
 // The exit status is 0 after a normal run and not 0 when an error ended the program (no display,
 // no working 3D renderer, a demo that cannot be played, a bad PETALINES_QUIT_AFTER_FRAMES).
-#include "petalines/app/start_up.h"
+#include "petalines/play/run_game.h"
 #include "platform/process_memory.h"
 #include "platform/win32/windows/window_state.h"
 

@@ -13,8 +13,8 @@
 #include "petalines/controls/hud/lives_control.h"
 #include "petalines/controls/hud/menu_button.h"
 #include "petalines/controls/hud/time_control.h"
-#include "petalines/game/game_stat.h"
-#include "petalines/game/lives.h"
+#include "petalines/stats/game_stat.h"
+#include "petalines/stats/lives.h"
 #include "shipped_skin.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,6 @@
 #include "petalines/board/level_stat.h"
 #include "petalines/bonuses/bonus_inventory.h"
 #include "petalines/bonuses/bonus_shop.h"
-#include "petalines/game/game_stat.h"
 #include "petalines/screens/game_menu_screen.h"
 #include "petalines/screens/game_services.h"
 #include "petalines/screens/high_score_screen.h"
@@ -25,6 +24,7 @@
 #include "petalines/screens/shop_screen.h"
 #include "petalines/screens/start_location_screen.h"
 #include "petalines/screens/user_selection_screen.h"
+#include "petalines/stats/game_stat.h"
 #include "shipped_skin.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // and buttons lie inside the dialog, apart from each other.
 #include "../petalines/app/game_app_fixture.h"
 #include "dialog_checks.h"
+#include "petalines/app/apply_options.h"
 #include "petalines/screens/options_screen.h"
 #include "petalines/users/user.h"
 #include "shipped_skin.h"
@@ -26,7 +27,9 @@ using namespace velto::petalines;
 
 struct FakeSession : OptionsSession {
     explicit FakeSession(App& app_) : game(app_) {}
-    App& app() override { return game; }
+    Kit::KitAppBase& app() override { return game; }
+    const velto::kit::MusicPlayer& music_player() override { return game.music_player(); }
+    void apply_options() override { velto::petalines::apply_options(game); }
     User& current_user() override { return user; }
 
     App& game;

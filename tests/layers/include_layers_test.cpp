@@ -11,7 +11,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using include_layers::KnownInclude;
 
 // A tree with the libraries base < mid < mid/sub < game, the game's rooms low < high, and one
 // planted file.
@@ -31,9 +30,9 @@ public:
         fs::create_directories((dir_.path() / name).parent_path());
         test_support::write_file(dir_.file(name), text);
     }
-    std::vector<std::string> faults(const std::vector<KnownInclude>& known = {}) const
+    std::vector<std::string> faults() const
     {
-        return include_layers::check(dir_.path(), include_layers::read_order(dir_.path()), known);
+        return include_layers::check(dir_.path(), include_layers::read_order(dir_.path()));
     }
     const fs::path& path() const { return dir_.path(); }
 
@@ -102,31 +101,6 @@ TEST(IncludeLayers, NamesEachIncludeThatBreaksTheOrder)
         tree.put(c.file, std::string("// ") + c.name + "\n\n#include " + c.include + "\n");
         EXPECT_EQ(tree.faults(), c.faults) << c.name;
     }
-}
-
-TEST(IncludeLayers, KnownUpwardIncludesPassUntilTheyAreGone)
-{
-    PlantedTree tree;
-    tree.put("src/game/low/x.cpp", "#include \"game/low/x.h\"\n#include \"game/high/y.h\"\n");
-    tree.put("known.txt", "# turned around next\n\nsrc/game/low/x.cpp:2 game/high/y.h\n");
-    const std::vector<KnownInclude> known = include_layers::read_known(tree.path() / "known.txt");
-    ASSERT_EQ(known.size(), 1u);
-    EXPECT_EQ(known[0].file, "src/game/low/x.cpp");
-    EXPECT_EQ(known[0].included, "game/high/y.h");
-    // Listed: the include passes wherever its line moves.
-    tree.put("src/game/low/x.cpp", "#include \"game/low/x.h\"\n\n#include \"game/high/y.h\"\n");
-    EXPECT_EQ(tree.faults(known), std::vector<std::string>{});
-    // Listed only for another file: still a fault.
-    EXPECT_EQ(tree.faults({{"src/game/low/other.cpp", "game/high/y.h"}}),
-              (std::vector<std::string>{"src/game/low/x.cpp:3: \"game/high/y.h\" points up: room high stands above low",
-                                        "src/game/low/other.cpp: \"game/high/y.h\" is listed as a known upward "
-                                        "include but no longer breaks the order: take it off the list"}));
-    // Turned around: the entry itself is the fault, so the list cannot grow stale.
-    tree.put("src/game/low/x.cpp", "#include \"game/low/x.h\"\n");
-    EXPECT_EQ(tree.faults(known),
-              (std::vector<std::string>{"src/game/low/x.cpp: \"game/high/y.h\" is listed as a known "
-                                        "upward include but no longer breaks the order: take it "
-                                        "off the list"}));
 }
 
 }  // namespace

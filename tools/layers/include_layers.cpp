@@ -141,30 +141,9 @@ Order read_order(const fs::path& root)
     return order;
 }
 
-std::vector<KnownInclude> read_known(const fs::path& list)
-{
-    std::vector<KnownInclude> known;
-    std::ifstream in(list);
-    static const std::regex entry("^\\s*([^:\\s]+):[0-9]+\\s+(\\S+)\\s*$");
-    std::smatch match;
-    for (std::string line; std::getline(in, line);)
-        if (std::regex_match(line, match, entry))
-            known.push_back({match[1].str(), match[2].str()});
-    return known;
-}
-
-std::vector<std::string> check(const fs::path& root, const Order& order, const std::vector<KnownInclude>& known)
+std::vector<std::string> check(const fs::path& root, const Order& order)
 {
     std::vector<std::string> faults;
-    std::vector<bool> seen(known.size(), false);
-    const auto listed = [&](const std::string& file, const std::string& included) {
-        for (std::size_t i = 0; i < known.size(); ++i)
-            if (known[i].file == file && known[i].included == included) {
-                seen[i] = true;
-                return true;
-            }
-        return false;
-    };
     // Every room of the game has its place, so that a new one cannot slip past the order.
     if (!order.game.empty() && fs::is_directory(root / "src" / order.game))
         for (const auto& entry : fs::directory_iterator(root / "src" / order.game)) {
@@ -176,14 +155,9 @@ std::vector<std::string> check(const fs::path& root, const Order& order, const s
     for (const Include& include : includes_under(root / "src")) {
         const std::string why = fault_of(order, include);
         const std::string file = "src/" + include.file;
-        if (!why.empty() && !listed(file, include.included))
+        if (!why.empty())
             faults.push_back(file + ":" + std::to_string(include.line) + ": \"" + include.included + "\" " + why);
     }
-    for (std::size_t i = 0; i < known.size(); ++i)
-        if (!seen[i])
-            faults.push_back(
-                known[i].file + ": \"" + known[i].included +
-                "\" is listed as a known upward include but no longer breaks the order: take it off the list");
     return faults;
 }
 

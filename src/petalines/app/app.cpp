@@ -4,7 +4,7 @@
 #include "imagelib/image_lib.h"
 #include "kit/util/string_util.h"
 #include "petalines/app/menu_app.h"
-#include "petalines/app/options.h"
+#include "petalines/options/options.h"
 #include "platform/win32/windows/message_queue.h"
 #include "platform/win32/windows/window_icon.h"
 #include "velto/io/factory.h"

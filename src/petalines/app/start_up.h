@@ -72,9 +72,4 @@ void run_exit_actions(bool headless);
 // One shortcut of the current folder by the exit actions' rules; whether its address was opened.
 bool open_shortcut_file(const std::string& file, bool headless);
 
-// The program: start-up, loop, shut-down and exit actions. The application's exit code (0 after
-// a normal run). With demo_to_end, a demo replay ("-play") runs at full speed to its end, as
-// the demo key "M" makes it.
-int run_game(int quit_after_frames, bool demo_to_end = false);
-
 }  // namespace velto::petalines

@@ -8,7 +8,8 @@
 // `Env` binds the engine to the views and the level's services:
 //   Views, Board           the view grid (`at` (x, y) gives a view handle) and the board control
 //   views(), listeners()   the view grid and the game's listener list
-//   combs()                the level's combs manager, or null
+//   combs()                the level's combs manager, or null: its `collect_placements` (a
+//                          CombBoard, a CombPlacementList to fill) gives the combs on the board
 //   rules()                `can_swap`, `can_match`, `can_remove`, `is_empty` (views, cell) and
 //                          `can_fall` (views, from, to), as the level's cell rules
 //   play_sound(key)        a board sound key such as "/board/rotate" (play_game_sound)
@@ -20,9 +21,9 @@
 #include "petalines/board/board_level.h"
 #include "petalines/board/board_manager.h"
 #include "petalines/board/cell_dropper.h"
+#include "petalines/board/comb_board.h"
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/cells/cell_grid.h"
-#include "petalines/combs/combs_manager.h"
 
 #include <boost/make_shared.hpp>
 
@@ -205,7 +206,7 @@ private:
         std::set<const Comb*> submitted;
         const auto busy = [this](const CellIndex& cell) { return view(cell).is_busy(); };
 
-        if (CombsManager* combs = env_.combs()) {
+        if (auto* combs = env_.combs()) {
             CombPlacementList placements;
             combs->collect_placements(CombBoard{grid(), busy}, placements);
             for (const CombPlacement& placement : placements) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the board needs of the level it is played in: the cells, the level's controllers (the
 // board's animations run among them), the level's statistics, its flower generator and refill
-// mask, which cells its goal gathers, and the news that a healed flower is no longer dead. The
-// level implements it (petalines/levels/level.h).
+// mask, which cells its goal gathers and which score a flat point, and the news that a healed
+// flower is no longer dead. The level implements it (petalines/levels/level.h).
 #include "petalines/anim/controller.h"
 #include "petalines/board/level_stat.h"
 #include "petalines/cells/cell.h"
@@ -29,6 +29,8 @@ public:
     virtual const RefillMask& refill_mask() const = 0;
     // Whether the cell's removal is a gathering, which holds the flower visible a moment.
     virtual bool is_cell_gathering(BoardManager& manager, const CellIndex& cell) const = 0;
+    // Whether a matched cell scores a flat point (rather than the kind's own score).
+    virtual bool scores_one_point(const CellIndex& cell) const = 0;
     // A heal bonus brought a dead flower back: one dead flower fewer.
     virtual void on_dead_cell_healed() = 0;
 };

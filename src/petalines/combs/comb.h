@@ -2,12 +2,11 @@
 // A comb: a shaped pattern of flower kinds the player can form on the board. Buyers order combs,
 // the level's combs manager lists them, and turn resolution asks each listed comb for its
 // placements on the board. The four shapes are in comb_shapes.h.
+#include "petalines/board/comb_board.h"
 #include "petalines/cells/cell.h"
-#include "petalines/cells/cell_grid.h"
 #include "petalines/combs/comb_icon.h"
 #include "velto/io/stream.h"
 
-#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
 
@@ -18,19 +17,8 @@ namespace velto::petalines {
 // The game a comb belongs to. Stored as an object reference in the comb's record.
 using CombGameHandle = boost::weak_ptr<io::Object>;
 
-// One placement: the pattern's cells in the shape's fixed cell order.
-using CombCells = std::list<CellIndex>;
+// Every placement of one comb.
 using CombPlacements = std::list<CombCells>;
-
-// What the comb search reads of the board: the cells and whether a cell's view is busy (animating,
-// or a position without a cell). No busy test means no view is busy.
-struct CombBoard {
-    const CellGrid& cells;
-    boost::function<bool(const CellIndex&)> is_busy;
-
-    // A cell fits kind k when its view is idle, it is not dead and it holds k; ill cells fit.
-    bool fits(const CellIndex& index, CellType kind) const;
-};
 
 class Comb : public io::Object {
 public:

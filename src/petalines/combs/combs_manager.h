@@ -12,13 +12,6 @@
 
 namespace velto::petalines {
 
-// A placement offered to turn resolution: its cells in the comb's cell order, and the comb.
-struct CombPlacement {
-    CombCells cells;
-    CombPtr comb;
-};
-using CombPlacementList = std::list<CombPlacement>;
-
 using CombList = std::list<CombPtr>;
 
 // Count (u32, or the long-count marker and the count), then each comb as an object reference, so

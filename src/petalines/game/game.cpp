@@ -1,12 +1,12 @@
 #include "petalines/game/game.h"
 
 #include "petalines/game/game_holder.h"
+#include "petalines/game/game_screen_parts.h"
 #include "petalines/game/game_session.h"
+#include "petalines/game/level_bouquets.h"
+#include "petalines/game/level_butterflies.h"
 #include "petalines/game/level_operations.h"
 #include "petalines/levels/level.h"
-#include "petalines/play/game_screen_parts.h"
-#include "petalines/play/level_bouquets.h"
-#include "petalines/play/level_butterflies.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include "petalines/bonuses/bonus_inventory.h"
 #include "petalines/bonuses/bonus_shop.h"
 #include "petalines/desc/levels_desc.h"
-#include "petalines/game/game_stat.h"
-#include "petalines/game/lives.h"
 #include "petalines/levels/level_parts.h"
+#include "petalines/stats/game_stat.h"
+#include "petalines/stats/lives.h"
 #include "velto/io/stream.h"
 #include "velto/math/point2.h"
 

@@ -65,8 +65,8 @@ public:
     // With buyers on the screen: the comb flies to the buyer who ordered it.
     void on_comb_submit(BoardManager& manager, const boost::shared_ptr<Comb>& comb, const CellList& cells) override;
     void on_butterfly_arrive(BoardManager& manager, const CellIndex& cell) override;
-    // Whether a matched cell scores a flat point (rather than the kind's own score).
-    virtual bool scores_one_point(const CellIndex& cell) const;
+    // A flat point for every cell in the base.
+    bool scores_one_point(const CellIndex& cell) const override;
     // A pause of play the level asks for now; none in the base.
     virtual InactiveModeRequest make_inactive_mode(HintSession& session);
     // The one-time hint due now, or null; the checks of each kind run after the base's.

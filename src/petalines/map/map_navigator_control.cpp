@@ -1,7 +1,7 @@
 #include "petalines/map/map_navigator_control.h"
 
 #include "kit/graphics/graphics.h"
-#include "petalines/game/game_stat.h"
+#include "petalines/stats/game_stat.h"
 #include "petalines/ui/stat_number.h"
 #include "petalines/ui/text_tooltips.h"
 #include "velto/kit/dev/property_manager_selecter.h"

@@ -1,5 +1,7 @@
 #include "petalines/play/session_menus.h"
 
+#include "petalines/app/app.h"
+#include "petalines/app/apply_options.h"
 #include "petalines/game/game_session.h"
 #include "petalines/play/session_application.h"
 #include "petalines/users/user.h"
@@ -9,7 +11,11 @@
 
 namespace velto::petalines {
 
-App& SessionOptions::app() { return app_->app(); }
+Kit::KitAppBase& SessionOptions::app() { return app_->app(); }
+
+const velto::kit::MusicPlayer& SessionOptions::music_player() { return app_->app().music_player(); }
+
+void SessionOptions::apply_options() { velto::petalines::apply_options(app_->app()); }
 
 User& SessionOptions::current_user()
 {

@@ -13,7 +13,9 @@ class SessionApplication;
 class SessionOptions : public OptionsSession {
 public:
     SessionOptions(GameSession& session, SessionApplication& app) : session_(&session), app_(&app) {}
-    App& app() override;
+    Kit::KitAppBase& app() override;
+    const velto::kit::MusicPlayer& music_player() override;
+    void apply_options() override;
     // Throws when nobody is logged in: the dialog is offered only to a user.
     User& current_user() override;
 

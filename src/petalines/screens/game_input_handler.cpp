@@ -1,8 +1,8 @@
 #include "petalines/screens/game_input_handler.h"
 
-#include "petalines/app/options.h"
-#include "petalines/game/game_stat.h"
+#include "petalines/options/options.h"
 #include "petalines/screens/game_services.h"
+#include "petalines/stats/game_stat.h"
 #include "platform/win32/input/virtual_keys.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/input/keyboard_events.h"

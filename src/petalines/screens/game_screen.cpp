@@ -6,8 +6,6 @@
 #include "petalines/board/level_stat.h"
 #include "petalines/controls/hud/menu_button.h"
 #include "petalines/effects/effect_layers.h"
-#include "petalines/game/game_stat.h"
-#include "petalines/game/lives.h"
 #include "petalines/io/game_log.h"
 #include "petalines/screens/effects/screen_image.h"
 #include "petalines/screens/game_input_handler.h"
@@ -16,6 +14,8 @@
 #include "petalines/screens/level_result_dialogs.h"
 #include "petalines/screens/menu_services.h"
 #include "petalines/screens/pause_screen.h"
+#include "petalines/stats/game_stat.h"
+#include "petalines/stats/lives.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 

@@ -1,8 +1,8 @@
 #include "petalines/screens/options_screen.h"
 
-#include "petalines/app/app.h"
-#include "petalines/app/options.h"
+#include "kit/app/kit_app_base.h"
 #include "petalines/io/game_log.h"
+#include "petalines/options/options.h"
 #include "petalines/screens/detail/screen_skin.h"
 #include "petalines/users/user.h"
 #include "velto/kit/gui/control.h"
@@ -45,9 +45,8 @@ OptionsScreen::OptionsScreen(OptionsSession& session)
       cancel_(control(), options_root + "/cancel", button_style, "root/buttons/cancel"),
       push_effect_(this, &session.app(), 0.25f)
 {
-    App& app = session_.app();
     // The dialog opens with the mode the game is in, whatever was stored.
-    set_full_screen_option(!app.mIsWindowed);
+    set_full_screen_option(!session_.app().mIsWindowed);
 
     opening_music_ = music_percent_ = music_volume_option();
     opening_sound_ = sound_percent_ = sound_volume_option();
@@ -174,7 +173,7 @@ void OptionsScreen::apply()
     set_acceleration_option(acceleration_box_.is_checked());
     set_custom_cursor_option(custom_cursor_box_.is_checked());
     session_.current_user().show_how_to = how_to_box_.is_checked();
-    apply_options(session_.app());
+    session_.apply_options();
 }
 
 void OptionsScreen::on_music_volume(int percent)
@@ -182,7 +181,7 @@ void OptionsScreen::on_music_volume(int percent)
     music_percent_ = percent;
     velto::kit::set_music_volume_percent(percent);
     // The play list's music is test enough.
-    const velto::kit::MusicPlayer& player = session_.app().music_player();
+    const velto::kit::MusicPlayer& player = session_.music_player();
     if (player.is_playing() && !player.is_paused())
         return;
     if (!sample_loaded_) {

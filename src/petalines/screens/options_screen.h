@@ -16,16 +16,24 @@
 #include "velto/kit/gui/widgets/slide_bar.h"
 #include "velto/kit/sound/sound.h"
 
+namespace velto::kit {
+class MusicPlayer;
+}
+
 namespace velto::petalines {
 
-class App;
 struct User;
 
 // What the dialog needs of the game session. It is opened only while a user is logged in.
 class OptionsSession {
 public:
     virtual ~OptionsSession() = default;
-    virtual App& app() = 0;
+    // The running application: its window mode, and what the dialog's fade runs over.
+    virtual Kit::KitAppBase& app() = 0;
+    // The play list's player; while its music plays the dialog plays no test sample.
+    virtual const velto::kit::MusicPlayer& music_player() = 0;
+    // Brings the running application in line with the stored options.
+    virtual void apply_options() = 0;
     virtual User& current_user() = 0;
 };
 

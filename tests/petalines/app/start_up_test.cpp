@@ -4,7 +4,7 @@
 #include "petalines/app/start_up.h"
 
 #include "game_app_fixture.h"
-#include "petalines/app/options.h"
+#include "petalines/options/options.h"
 #include "petalines/screens/logo_screen.h"
 #include "velto/errors/exception.h"
 #include "velto/kit/dev/property_manager_selecter.h"

@@ -9,10 +9,10 @@
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/desc/level_desc.h"
 #include "petalines/fixture/scripted_generator.h"
-#include "petalines/game/game_stat.h"
 #include "petalines/levels/level.h"
 #include "petalines/rules/cell_generator.h"
 #include "petalines/rules/cell_rules.h"
+#include "petalines/stats/game_stat.h"
 
 #include <boost/make_shared.hpp>
 

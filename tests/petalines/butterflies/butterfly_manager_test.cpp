@@ -6,7 +6,7 @@
 #include "hud_fixture.h"
 #include "kit/util/random.h"
 #include "petalines/effects/effect_layers.h"
-#include "petalines/game/game_stat.h"
+#include "petalines/stats/game_stat.h"
 #include "real_board.h"
 #include "stream_pair.h"
 #include "working_levels_document.h"

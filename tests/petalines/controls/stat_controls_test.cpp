@@ -10,8 +10,8 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget_container.h"
 #include "petalines/board/game_events_listener_list.h"
-#include "petalines/game/game_stat.h"
-#include "petalines/game/lives.h"
+#include "petalines/stats/game_stat.h"
+#include "petalines/stats/lives.h"
 #include "skin_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,11 @@
 // Demos of the real game, recorded in a real window with synthetic input (tools/demos/), replayed
-// headless with the shipped data: every replay reaches the end of its demo without diverging,
-// ends cleanly with a log free of errors, leaves the user's files the recorded run left, and
-// a second replay, with the data set packed into its archive, does all of it alike.
+// headless with the shipped data packed into its archive: every replay reaches the end of its demo
+// without diverging, ends cleanly with a log free of errors and leaves the user's files the
+// recorded run left. The demos are recorded with the data set laid out loose, so a replay that
+// does alike from the archive shows that it holds every file the game reads (a file read only
+// from the disk would make it part), and the recorded run shows what the loose layout does. That
+// the archive serves each of those files byte for byte, and that the program runs from the loose
+// documents, data/data_set_test.cpp and program_test.cpp check without a replay.
 //
 // Each demo NAME is three things in this folder: NAME.dmo, NAME.end/ (the user's files the
 // recorded run left, below "Veltomark/Petalines/", with that folder's path written as
@@ -198,21 +202,13 @@ struct Replay {
     std::map<std::string, std::string> files;
 };
 
-// How the data set lies beside the program: the folders of the source tree, as the build lays
-// them out by default and the demos are recorded, or packed into the archive.
-enum class Layout { loose, packed };
-
-// The demo replayed by a fresh copy of the program with the shipped data, in a fresh user folder.
-Replay replay(const std::string& name, const Expectation& expectation, Layout layout)
+// The demo replayed by a fresh copy of the program with the shipped data set packed into its
+// archive, in a fresh user folder.
+Replay replay(const std::string& name, const Expectation& expectation)
 {
     test_support::TempDir dir;
     Program program(dir);
-    if (layout == Layout::packed)
-        fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
-    else
-        for (const char* linked : {"data", "xml"})
-            fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / linked,
-                                         dir.file(std::string("bin/") + linked));
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
     // Copies of the shipped documents the program may write back.
     for (const char* shipped : {"config", "publisher"})
         fs::copy(fs::path(PETALINES_SOURCE_DIR) / shipped, dir.file(std::string("bin/") + shipped),
@@ -244,23 +240,7 @@ Replay replay(const std::string& name, const Expectation& expectation, Layout la
     r.log = program.log();
     r.debug_output = test_support::read_file(dir.file("stderr.txt"));
     r.files = compared_files(user);
-    // The folder's own name is the only difference two runs may show in their logs.
-    for (std::size_t at; (at = r.log.find(dir.path().string())) != std::string::npos;)
-        r.log.replace(at, dir.path().string().size(), "<dir>");
     return r;
-}
-
-// The lines of the log's entries that say what the game did ("[] ..."), in their order. Left out:
-// the archive mounted (by the layout), and the memory the resources hold at exit (images are
-// decoded when first drawn, and a replay draws a frame a second of real time).
-std::vector<std::string> game_lines(const std::string& log)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("[] ", 0) == 0 && line.rfind("[] Kit::Resource", 0) != 0 && line.rfind("[] Archive ", 0) != 0)
-            lines.push_back(line);
-    return lines;
 }
 
 std::vector<std::string> error_lines(const std::string& log)
@@ -297,7 +277,7 @@ TEST(DemoConfig, SetsTheValueInItsSectionOrAddsIt)
 
 class DemoReplay : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(DemoReplay, ReplaysToItsEndTwiceAlikeAndLeavesTheRecordedState)
+TEST_P(DemoReplay, ReplaysToItsEndFromTheArchiveAndLeavesTheRecordedState)
 {
     const std::string name = GetParam();
     const Expectation expectation = read_expectation(name);
@@ -306,40 +286,28 @@ TEST_P(DemoReplay, ReplaysToItsEndTwiceAlikeAndLeavesTheRecordedState)
     const std::map<std::string, std::string> recorded = files_below(demo_dir / (name + ".end"));
     ASSERT_FALSE(recorded.empty()) << "no recorded end state " << name << ".end/";
 
-    const Replay first = replay(name, expectation, Layout::loose);
-    ASSERT_EQ(first.exit_code, 0) << first.log << first.debug_output;
-    EXPECT_EQ(error_lines(first.log), std::vector<std::string>{}) << first.log;
+    const Replay replayed = replay(name, expectation);
+    ASSERT_EQ(replayed.exit_code, 0) << replayed.log << replayed.debug_output;
+    EXPECT_EQ(error_lines(replayed.log), std::vector<std::string>{}) << replayed.log;
     // The whole demo was played, to the update at which the recording ended.
     const std::string ended = "Demo replay ended at update " + std::to_string(end_tick) + " after record ";
-    const auto at = first.log.find(ended);
-    ASSERT_NE(at, std::string::npos) << first.log;
-    const std::string ended_line = first.log.substr(at, first.log.find('\n', at) - at);
+    const auto at = replayed.log.find(ended);
+    ASSERT_NE(at, std::string::npos) << replayed.log;
+    const std::string ended_line = replayed.log.substr(at, replayed.log.find('\n', at) - at);
     EXPECT_NE(ended_line.find(", the last"), std::string::npos) << ended_line;
     for (const std::string& text : expectation.log_texts)
-        EXPECT_NE(first.log.find(text), std::string::npos) << text << "\n" << first.log;
+        EXPECT_NE(replayed.log.find(text), std::string::npos) << text << "\n" << replayed.log;
 
     // The user's files as the recorded run left them, and no others.
     for (const auto& [path, bytes] : recorded) {
-        const auto it = first.files.find(path);
-        if (it == first.files.end())
+        const auto it = replayed.files.find(path);
+        if (it == replayed.files.end())
             ADD_FAILURE() << "the replay left no " << path;
         else
             EXPECT_TRUE(it->second == bytes) << path << " differs from the recorded run's";
     }
-    for (const auto& [path, bytes] : first.files)
+    for (const auto& [path, bytes] : replayed.files)
         EXPECT_TRUE(recorded.count(path)) << "the replay left " << path << ", the recorded run did not";
-
-    // The second replay reads the data set from the archive: a file the game read only from the
-    // disk would show here.
-    const Replay second = replay(name, expectation, Layout::packed);
-    EXPECT_EQ(second.exit_code, first.exit_code);
-    EXPECT_TRUE(second.files == first.files) << "the second replay left other files";
-    // The game did the same things in the same order.
-    const std::vector<std::string> a = game_lines(first.log), b = game_lines(second.log);
-    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    EXPECT_TRUE(ia == a.end() && ib == b.end())
-        << "the replays' logs part at line " << (ia - a.begin()) << ": \"" << (ia == a.end() ? "" : *ia) << "\" and \""
-        << (ib == b.end() ? "" : *ib) << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DemoReplay, ::testing::ValuesIn(demo_names()),

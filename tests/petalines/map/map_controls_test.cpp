@@ -5,7 +5,7 @@
 #include "petalines/map/map_navigator_control.h"
 
 #include "petalines/board/game_events_listener_list.h"
-#include "petalines/game/game_stat.h"
+#include "petalines/stats/game_stat.h"
 #include "velto/kit/gui/input/cursor_events.h"
 #include "velto/kit/gui/tooltips/text_tooltip.h"
 #include "velto/kit/gui/widget_test_support.h"

@@ -1,7 +1,7 @@
 // The real game as its levels see it: a level of the game's mode made by the level kinds, shown
 // with the real controls on a root control, its score pop-ups drawn in the pop-up font, saved inside
 // the game and read back; the saved buyer list and its damaged count.
-#include "petalines/play/game_screen_parts.h"
+#include "petalines/game/game_screen_parts.h"
 
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget.h"
@@ -11,8 +11,8 @@
 #include "petalines/controls/hud/level_complete_effect_control.h"
 #include "petalines/controls/hud/lives_control.h"
 #include "petalines/game/game.h"
+#include "petalines/game/level_bouquets.h"
 #include "petalines/levels/level.h"
-#include "petalines/play/level_bouquets.h"
 #include "petalines/view/cell_skin.h"
 #include "play_world.h"
 #include "stream_pair.h"

@@ -1,7 +1,7 @@
 // The flight controllers as a level holds them: a comb's flight added through the level's
 // interface moves and lands as the wrapped controller's own, and the level's updates move the
 // buyers' gold flights.
-#include "petalines/play/level_flights.h"
+#include "petalines/game/level_flights.h"
 
 #include "kit/graphics/memory_image.h"
 #include "kit/util/random.h"

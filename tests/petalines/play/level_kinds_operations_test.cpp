@@ -3,8 +3,8 @@
 #include "petalines/play/level_kinds_operations.h"
 
 #include "petalines/game/game.h"
-#include "petalines/game/game_stat.h"
 #include "petalines/levels/kinds/survival_level.h"
+#include "petalines/stats/game_stat.h"
 #include "play_world.h"
 #include "support/temp_dir.h"
 

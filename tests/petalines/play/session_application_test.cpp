@@ -6,7 +6,7 @@
 #include "petalines/app/menu_app.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/screens/new_or_continue_screen.h"
-#include "shipped_app.h"
+#include "shipped_game.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 using velto::petalines::NewOrContinueGameScreen;
 using velto::petalines::SessionApplication;
 
-class SessionApplicationTest : public shipped_app::ShippedAppTest {
+class SessionApplicationTest : public shipped_game::ShippedAppTest {
 protected:
     velto::screens::ScreenSystem::ScreenPtr top()
     {

@@ -5,7 +5,6 @@
 #include "shipped_game.h"
 
 #include "petalines/game/game_slots.h"
-#include "petalines/game/lives.h"
 #include "petalines/map/global_map_screen.h"
 #include "petalines/map/location_control.h"
 #include "petalines/rules/cell_generator.h"
@@ -17,6 +16,7 @@
 #include "petalines/screens/new_or_continue_screen.h"
 #include "petalines/screens/shop_screen.h"
 #include "petalines/screens/start_location_screen.h"
+#include "petalines/stats/lives.h"
 #include "petalines/tutorial/hint_balloon.h"
 #include "petalines/tutorial/tutorial_bouquets_screen.h"
 #include "petalines/tutorial/tutorial_first_screen.h"

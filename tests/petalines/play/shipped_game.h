@@ -1,9 +1,11 @@
 #pragma once
-// The real game over the shipped data set, headless: the game's application in a temporary program
-// folder whose "data" and "xml" are the source tree's, started as the program starts it (without
-// the loading screens, with the developer keys switched on in the application configuration), the
-// session and its adapters over the shipped levels document, and a fresh user logged in. Frames
-// run through the application's own update; keys and clicks go in through its widget manager.
+// The game over the shipped data set, headless: the game's application in a temporary program
+// folder whose "data" and "xml" are the source tree's, started as the program starts it without
+// the loading screens. ShippedAppTest is the application alone, started to its first screen with
+// the language's skin and properties the players get; ShippedGameTest adds the developer keys
+// (switched on in the application configuration), the session and its adapters over the shipped
+// levels document, and a fresh user logged in. Frames run through the application's own update;
+// keys and clicks go in through its widget manager.
 #include "../../data/dialog_checks.h"
 #include "../app/game_app_fixture.h"
 #include "petalines/app/start_up.h"
@@ -54,20 +56,60 @@ struct FreshSoundFunctions {
     FreshSoundFunctions() { velto::kit::reset_sound_functions(); }
 };
 
+// A test's program folder and the process's settings, as the started program leaves them.
+class ShippedProgram : public app_fixture::AppTest {
+protected:
+    // The shipped "data" and "xml", windowed, without the loading screens; `debug` adds
+    // attributes to the application configuration's debug switches. Called once the application
+    // is made, before its initialisation.
+    void lay_out(const std::string& debug = {}) const
+    {
+        for (const char* folder : {"data", "xml"})
+            fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / folder, program_file(folder));
+        write_program_file("config/config_user.cfg.xml", game_app_fixture::user_config_with("full_screen=\"false\""));
+        write_program_file("config/config.cfg.xml", "<root><debug show_load_progress=\"false\"" + debug + "/></root>");
+    }
+
+    // What the started program leaves in the process: the skins and the property manager selecter.
+    static void release_skins()
+    {
+        velto::kit::destroy_skin();
+        velto::kit::destroy_common_skin();
+        velto::kit::set_property_manager_selecter(velto::kit::PropertyManagerSelecterPtr());
+    }
+};
+
+// The application alone, started to its first screen.
+class ShippedAppTest : public ShippedProgram {
+protected:
+    ShippedAppTest()
+    {
+        lay_out();
+        app.Init();
+        start_.emplace(app, &make_first_screen);
+        start_->run();
+    }
+    ~ShippedAppTest() override
+    {
+        app.game_screen_system()->discard_all();
+        start_.reset();
+        release_skins();
+    }
+
+    game_app_fixture::GameApp app;
+    std::optional<GameStart> start_;
+};
+
 // The started program: its folder and the process's settings (those of a test's application),
 // the application, the session and its adapters, kept by one test (ShippedGameTest) or by every
 // case of a suite (SharedShippedGameTest).
-class StartedGame : public app_fixture::AppTest {
+class StartedGame : public ShippedProgram {
 public:
     // With the main menu the program starts as players start it, the menu at the bottom of the
     // stack; without it an empty screen holds the stack.
     explicit StartedGame(bool main_menu)
     {
-        for (const char* folder : {"data", "xml"})
-            fs::create_directory_symlink(fs::path(PETALINES_SOURCE_DIR) / folder, program_file(folder));
-        write_program_file("config/config_user.cfg.xml", game_app_fixture::user_config_with("full_screen=\"false\""));
-        write_program_file("config/config.cfg.xml",
-                           "<root><debug show_load_progress=\"false\" cheats_enable=\"true\"/></root>");
+        lay_out(" cheats_enable=\"true\"");
         install_level_kinds();
         app.Init();
         play.emplace(app, program_file("profiles"), "xml/levels.xml");
@@ -84,9 +126,7 @@ public:
         play->session().reset();
         start.reset();
         play.reset();
-        velto::kit::destroy_skin();
-        velto::kit::destroy_common_skin();
-        velto::kit::set_property_manager_selecter(velto::kit::PropertyManagerSelecterPtr());
+        release_skins();
     }
 
     // A new player logged in, after two frames.

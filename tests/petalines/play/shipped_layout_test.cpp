@@ -9,7 +9,7 @@
 #include "petalines/desc/levels_desc.h"
 #include "petalines/tutorial/hint_balloon.h"
 #include "petalines/view/cell_skin.h"
-#include "shipped_app.h"
+#include "shipped_game.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 #include "velto/kit/xml/document.h"
@@ -54,7 +54,7 @@ const Box screen{{0, 0}, {screen_width, screen_height}};
 
 Box box_of(const velto::kit::Control& control) { return {control.get_position(), control.get_dimensions()}; }
 
-class ShippedLayoutTest : public shipped_app::ShippedAppTest {
+class ShippedLayoutTest : public shipped_game::ShippedAppTest {
 protected:
     static LevelDesc first_level()
     {

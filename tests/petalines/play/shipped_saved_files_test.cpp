@@ -157,26 +157,38 @@ protected:
     std::string profiles() const { return program_file("profiles"); }
 
     // The files a first run leaves: two players, Ann the last one in with a saved adventure and
-    // its running score in the table, and the settings and loader state of the program.
-    Files play_first_run()
+    // its running score in the table, and the settings and loader state of the program. The run is
+    // played once in the program, by the first case that asks; later cases get the settings store
+    // it left and lay its files out in their own folder, which the files do not name.
+    const Files& play_first_run()
     {
-        {
-            GameRun run(profiles());
-            UserList& users = run.session().users();
-            users.save_user(users.create_user("Bob"));
-            const boost::shared_ptr<User> ann = users.create_user("Ann");
-            ann->flags.insert("first_screen");
-            run.session().set_current_user(ann);
-            users.set_last_user("Ann");
-            run.session().play_adventure();
-            run.app.run_until([] { return false; }, 20);
-            run.session().save();
-        }
-        Files files;
-        for (const char* folder : {"bin/profiles", "user"})
-            for (const auto& entry : fs::recursive_directory_iterator(dir_.file(folder)))
-                if (entry.is_regular_file())
-                    files[fs::relative(entry.path(), dir_.path()).string()] = test_support::read_file(entry.path());
+        static std::string registry;
+        static const Files files = [this] {
+            {
+                GameRun run(profiles());
+                UserList& users = run.session().users();
+                users.save_user(users.create_user("Bob"));
+                const boost::shared_ptr<User> ann = users.create_user("Ann");
+                ann->flags.insert("first_screen");
+                run.session().set_current_user(ann);
+                users.set_last_user("Ann");
+                run.session().play_adventure();
+                run.app.run_until([] { return false; }, 20);
+                run.session().save();
+            }
+            Files made;
+            for (const char* folder : {"bin/profiles", "user"})
+                for (const auto& entry : fs::recursive_directory_iterator(dir_.file(folder)))
+                    if (entry.is_regular_file())
+                        made[fs::relative(entry.path(), dir_.path()).string()] = test_support::read_file(entry.path());
+            for (const auto& [name, bytes] : made)
+                EXPECT_EQ(bytes.find(dir_.path().string()), std::string::npos) << name << " names its folder";
+            registry = test_support::read_file(dir_.file("registry.dat"));
+            EXPECT_EQ(registry.find(dir_.path().string()), std::string::npos) << "the settings store names its folder";
+            return made;
+        }();
+        if (!fs::exists(dir_.file("registry.dat")))
+            test_support::write_file(dir_.file("registry.dat"), registry);
         return files;
     }
 
@@ -205,7 +217,7 @@ class DamagedSavedFiles : public SavedFilesTest, public ::testing::WithParamInte
 TEST_P(DamagedSavedFiles, TheGameGoesOnTellsThePlayerOnceAndKeepsTheRest)
 {
     const FileKind& kind = GetParam();
-    const Files first = play_first_run();
+    const Files& first = play_first_run();
     ASSERT_TRUE(first.count(kind.file)) << kind.file;
     for (const auto& [name, bytes] : first)
         ASSERT_FALSE(bytes.empty()) << name;
@@ -285,7 +297,7 @@ TEST_P(DamagedSavedFiles, TheGameGoesOnTellsThePlayerOnceAndKeepsTheRest)
 // before stay as they were.
 TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOnceAndLosesNothing)
 {
-    const Files first = play_first_run();
+    const Files& first = play_first_run();
     lay_out(first, "", "");
     for (const char* file : {"user.dat", "adventure.game"})
         fs::create_directories(dir_.file("bin/profiles/1/" + std::string(file) + ".tmp"));

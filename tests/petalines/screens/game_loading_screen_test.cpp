@@ -6,7 +6,7 @@
 #include "../app/game_app_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
-#include "petalines/app/options.h"
+#include "petalines/options/options.h"
 #include "petalines/screens/logo_screen.h"
 #include "velto/kit/gui/screens/default_logo_screen.h"
 #include "velto/kit/gui/skin/skin.h"

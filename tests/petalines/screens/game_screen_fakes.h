@@ -9,9 +9,9 @@
 #include "petalines/board/level_stat.h"
 #include "petalines/effects/effect_layers.h"
 #include "petalines/effects/fly_visualizer.h"
-#include "petalines/game/game_stat.h"
-#include "petalines/game/lives.h"
 #include "petalines/screens/game_services.h"
+#include "petalines/stats/game_stat.h"
+#include "petalines/stats/lives.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

@@ -6,8 +6,8 @@
 
 #include "game_screen_fakes.h"
 #include "game_screens_fixture.h"
-#include "petalines/app/options.h"
 #include "petalines/controls/hud/menu_button.h"
+#include "petalines/options/options.h"
 #include "petalines/screens/game_input_handler.h"
 #include "petalines/screens/game_menu_screen.h"
 #include "petalines/screens/level_result_dialogs.h"

@@ -4,7 +4,8 @@
 #include "petalines/screens/options_screen.h"
 
 #include "../app/game_app_fixture.h"
-#include "petalines/app/options.h"
+#include "petalines/app/apply_options.h"
+#include "petalines/options/options.h"
 #include "petalines/users/user.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/widget_test_support.h"
@@ -49,7 +50,9 @@ const char* const options_texts_xml =
 
 struct FakeSession : OptionsSession {
     explicit FakeSession(App& app_) : game(app_) {}
-    App& app() override { return game; }
+    Kit::KitAppBase& app() override { return game; }
+    const velto::kit::MusicPlayer& music_player() override { return game.music_player(); }
+    void apply_options() override { velto::petalines::apply_options(game); }
     User& current_user() override { return user; }
 
     App& game;

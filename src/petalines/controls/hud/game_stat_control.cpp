@@ -2,7 +2,7 @@
 
 #include "kit/graphics/memory_image.h"
 #include "petalines/controls/hud/detail/number_text.h"
-#include "petalines/game/game_stat.h"
+#include "petalines/stats/game_stat.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
 

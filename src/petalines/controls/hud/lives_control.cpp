@@ -2,7 +2,7 @@
 
 #include "kit/graphics/memory_image.h"
 #include "petalines/controls/hud/detail/number_text.h"
-#include "petalines/game/lives.h"
+#include "petalines/stats/lives.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
 

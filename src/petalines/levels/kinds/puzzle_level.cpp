@@ -3,9 +3,9 @@
 #include "petalines/cells/cell_grid.h"
 #include "petalines/controls/hud/puzzle_sample_control.h"
 #include "petalines/desc/level_desc.h"
-#include "petalines/game/game_stat.h"
 #include "petalines/io/record_io.h"
 #include "petalines/levels/kinds/puzzle_points.h"
+#include "petalines/stats/game_stat.h"
 #include "petalines/users/user.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The player's options in the user configuration and the developer switches in the application
-// configuration, with their defaults, readers and writers, and apply_options, which brings the
-// running application in line with the options.
+// configuration, with their defaults, readers and writers. apply_options (app/apply_options.h)
+// brings the running application in line with them.
 //
 //   user configuration:        options/@music_volume 50, options/@sound_volume 100 (percent),
 //                              options/@full_screen true, options/@acceleration true,
@@ -16,8 +16,6 @@
 #include <string>
 
 namespace velto::petalines {
-
-class App;
 
 inline constexpr const char* music_volume_key = "options/@music_volume";
 inline constexpr const char* sound_volume_key = "options/@sound_volume";
@@ -42,13 +40,5 @@ void set_custom_cursor_option(bool custom);
 // The developer switches as read when the application configuration was loaded.
 bool cheats_enabled();
 bool show_load_progress();
-
-// Whether the cursors' images are loaded when the options are applied. At a start with the loading
-// screen they are not yet: the loading screen applies the cursors when it is done.
-enum class CursorImages { loaded, still_loading };
-
-// Volumes first, then the screen mode (windowed = not full screen; with acceleration off the
-// screen mode is switched every time), then the cursors, whose images need the skin.
-void apply_options(App& app, CursorImages cursors = CursorImages::loaded);
 
 }  // namespace velto::petalines

@@ -1,5 +1,5 @@
 // Lives: the start count from the levels document, with and without it, and the 8-byte record.
-#include "petalines/game/lives.h"
+#include "petalines/stats/lives.h"
 
 #include "petalines/board/board_records.h"
 #include "support/temp_dir.h"

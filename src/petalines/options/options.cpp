@@ -1,9 +1,7 @@
-#include "petalines/app/options.h"
+#include "petalines/options/options.h"
 
-#include "petalines/app/app.h"
 #include "velto/kit/config/config_store.h"
 #include "velto/kit/config/config_value.h"
-#include "velto/kit/gui/screen_system.h"
 #include "velto/log/log.h"
 
 namespace velto::petalines {
@@ -80,16 +78,5 @@ void set_custom_cursor_option(bool on) { custom_cursor.set(on); }
 
 bool cheats_enabled() { return cheats.value(); }
 bool show_load_progress() { return load_progress.value(); }
-
-void apply_options(App& app, CursorImages cursors)
-{
-    app.SetMusicVolume(music_volume_option() / 100.0);
-    app.SetSfxVolume(sound_volume_option() / 100.0);
-    const bool accelerated = kit::ScreenSystem::is_3d_mode() && acceleration_option();
-    if (kit::ScreenSystem* screens = app.game_screen_system())
-        screens->set_screen_mode(!full_screen_option(), accelerated);
-    if (cursors == CursorImages::loaded)
-        app.apply_cursors();
-}
 
 }  // namespace velto::petalines

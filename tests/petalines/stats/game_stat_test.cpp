@@ -1,6 +1,6 @@
 // Game statistics: points of matches by size, chain step and health, comb points, the level's
 // share of them, the sums of finished levels and the 40-byte record.
-#include "petalines/game/game_stat.h"
+#include "petalines/stats/game_stat.h"
 
 #include "petalines/board/board_records.h"
 #include "petalines/board/game_events_listener_list.h"

@@ -1,4 +1,4 @@
-#include "petalines/play/level_butterflies.h"
+#include "petalines/game/level_butterflies.h"
 
 #include "petalines/butterflies/butterfly_gold_flights.h"
 #include "petalines/effects/effect_layers.h"

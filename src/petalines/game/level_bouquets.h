@@ -7,8 +7,8 @@
 #include "petalines/buyers/buyer_gold_flights.h"
 #include "petalines/buyers/buyer_record.h"
 #include "petalines/effects/skin_effects.h"
+#include "petalines/game/level_flights.h"
 #include "petalines/levels/level_parts.h"
-#include "petalines/play/level_flights.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -14,7 +14,7 @@ namespace velto::petalines {
 
 class CellGrid;
 class GameEventsListenerList;
-class Level;
+class BoardLevel;
 class LevelStat;
 
 // Points per cell of one match of `match_size` cells at chain step `chain_count`; an ill cell
@@ -28,7 +28,7 @@ inline constexpr std::int32_t points_per_gold() { return 5; }
 class GameStat : public GameEventsListener {
 public:
     // The level being played, or null between levels.
-    using CurrentLevel = boost::function<Level*()>;
+    using CurrentLevel = boost::function<BoardLevel*()>;
     // Shows the points a cell scored (the board manager's pop-up).
     using ShowPoints = boost::function<void(std::int32_t points, const CellIndex& cell)>;
 

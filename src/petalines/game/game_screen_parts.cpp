@@ -1,4 +1,4 @@
-#include "petalines/play/game_screen_parts.h"
+#include "petalines/game/game_screen_parts.h"
 
 #include "petalines/anim/float_points.h"
 #include "petalines/controls/board_control.h"
@@ -9,10 +9,10 @@
 #include "petalines/effects/effect_layers.h"
 #include "petalines/effects/skin_effects.h"
 #include "petalines/game/game.h"
+#include "petalines/game/level_bouquets.h"
+#include "petalines/game/level_controls.h"
+#include "petalines/game/level_flights.h"
 #include "petalines/levels/level.h"
-#include "petalines/play/level_bouquets.h"
-#include "petalines/play/level_controls.h"
-#include "petalines/play/level_flights.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <boost/make_shared.hpp>

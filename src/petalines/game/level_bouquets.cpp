@@ -1,4 +1,4 @@
-#include "petalines/play/level_bouquets.h"
+#include "petalines/game/level_bouquets.h"
 
 #include "petalines/combs/comb_icon.h"
 #include "petalines/game/game.h"

@@ -1,11 +1,11 @@
-#include "petalines/game/game_stat.h"
+#include "petalines/stats/game_stat.h"
 
+#include "petalines/board/board_level.h"
 #include "petalines/board/board_manager.h"
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/board/level_stat.h"
 #include "petalines/cells/cell_grid.h"
 #include "petalines/io/record_io.h"
-#include "petalines/levels/level.h"
 
 #include <algorithm>
 
@@ -35,14 +35,14 @@ void GameStat::credit(std::int32_t points, const CellIndex& cell, const ShowPoin
     points_ += points;
     if (show)
         show(points, cell);
-    if (Level* level = current_level_ ? current_level_() : nullptr)
+    if (BoardLevel* level = current_level_ ? current_level_() : nullptr)
         level->level_stat().add_points(points);
 }
 
 void GameStat::score_match(const CellGrid& board, std::uint32_t chain_count, const CellSet& match,
                            const ShowPoints& show)
 {
-    Level* level = current_level_ ? current_level_() : nullptr;
+    BoardLevel* level = current_level_ ? current_level_() : nullptr;
     for (const CellIndex& cell : match) {
         std::int32_t points = match_cell_points(match.size(), chain_count, board.at(cell).health() == cell_ill);
         if (level && level->scores_one_point(cell))
@@ -80,7 +80,7 @@ void GameStat::score_comb(const CellList& cells, const ShowPoints& show)
 void GameStat::add_gold(std::int32_t gold)
 {
     gold_ += gold;
-    if (Level* level = current_level_ ? current_level_() : nullptr)
+    if (BoardLevel* level = current_level_ ? current_level_() : nullptr)
         level->level_stat().add_gold(gold);
 }
 

@@ -1,4 +1,4 @@
-#include "petalines/game/lives.h"
+#include "petalines/stats/lives.h"
 
 #include "petalines/io/record_io.h"
 #include "velto/kit/config/xml_value_map.h"
