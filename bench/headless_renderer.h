@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "kit/renderer/d3d_interface.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 #include "side_by_side.h"
 
 namespace bench {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "baselines/blend_loops.h"
-#include "g/image_context.h"
-#include "g/image_row.h"
+#include "g/image/image_context.h"
+#include "g/image/image_row.h"
 #include "side_by_side.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // What marking a scope and recording into a demo cost: both run many times every frame.
 #include "kit/util/buffer.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <benchmark/benchmark.h>
 

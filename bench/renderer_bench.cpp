@@ -22,7 +22,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_interface.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 
 namespace {
 

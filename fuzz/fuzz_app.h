@@ -5,7 +5,7 @@
 
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/memory_image.h"
-#include "platform/win32/command_line.h"
+#include "platform/win32/process/command_line.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A hash computation that checks its own use: init, any number of updates, finish; then init
 // again. Misuse and algorithm failures go through the throw hook as velto::crypt::Exception.
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 #include <cstddef>
 #include <cstdint>

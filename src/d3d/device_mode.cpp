@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "d3d/log.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 namespace velto::g::d3d {
 

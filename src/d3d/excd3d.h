@@ -3,7 +3,7 @@
 // call goes through. The two lost-device codes pass: calls made while the device is lost fail
 // quietly until Device::present recovers it.
 #include "platform/d3d9/d3d9.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 namespace velto::g::d3d {
 

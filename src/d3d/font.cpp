@@ -3,7 +3,7 @@
 #include "d3d/surface.h"
 #include "d3d/texture.h"
 #include "platform/fonts/gdi.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 #include <array>
 #include <cstring>

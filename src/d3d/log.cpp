@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "velto/file.h"
+#include "velto/files/file.h"
 
 namespace velto::g::d3d {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The device layer's log "d3d.log": every step of start-up, device creation, reset and release.
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 namespace velto::g::d3d {
 

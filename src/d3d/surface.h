@@ -3,7 +3,7 @@
 // (copies, fills, resizing) lock it and work on its pixels in place.
 #include <memory>
 
-#include "g/image.h"
+#include "g/image/image.h"
 #include "platform/d3d9/d3d9.h"
 
 namespace velto::g::d3d {

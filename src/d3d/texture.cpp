@@ -5,7 +5,7 @@
 #include "d3d/device.h"
 #include "d3d/excd3d.h"
 #include "d3d/surface.h"
-#include "g/pixel.h"
+#include "g/pixels/pixel.h"
 
 namespace velto::g::d3d {
 

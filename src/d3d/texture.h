@@ -7,8 +7,8 @@
 
 #include "d3d/resources.h"
 #include "d3d/surface.h"
-#include "g/palette.h"
-#include "g/pel_fmt.h"
+#include "g/pixels/palette.h"
+#include "g/pixels/pel_fmt.h"
 
 namespace velto::g::d3d {
 

@@ -1,6 +1,6 @@
 #include "imagelib/image_file_io.h"
 
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <sys/stat.h>
 

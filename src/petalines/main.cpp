@@ -10,7 +10,7 @@
 // no working 3D renderer, a demo that cannot be played, a bad PETALINES_QUIT_AFTER_FRAMES).
 #include "petalines/play/run_game.h"
 #include "platform/process_memory.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/windows/window_state.h"
 
 #include <charconv>
 #include <cstdio>

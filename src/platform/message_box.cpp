@@ -1,6 +1,6 @@
 #include "platform/message_box.h"
 
-#include "platform/win32/window_handle.h"
+#include "platform/win32/windows/window_handle.h"
 
 #include <SDL.h>
 

@@ -5,9 +5,9 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "properties/properties_file.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/xml/node_reader.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "properties/properties.h"
 
 #include "properties/property_manager.h"
-#include "velto/log.h"
-#include "velto/profile.h"
+#include "velto/log/log.h"
+#include "velto/time/profile.h"
 
 namespace velto::properties {
 

@@ -1,7 +1,7 @@
 #include "properties/properties_file.h"
 
 #include "velto/kit/xml/node_reader.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "properties/property_manager.h"
 
 #include "properties/property_holder.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // own critical section guards the descriptors and the request times.
 #include "platform/sync.h"
 #include "resources/resource.h"
-#include "velto/stopwatch.h"
+#include "velto/time/stopwatch.h"
 
 #include <cstddef>
 #include <cstdint>

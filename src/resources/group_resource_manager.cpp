@@ -3,7 +3,7 @@
 #include "platform/files.h"
 #include "platform/saved_files.h"
 #include "resources/detail/manager_state.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <boost/make_shared.hpp>
 

@@ -19,7 +19,7 @@
 // Priorities are 0 to 3: 0 asks for release, 1 to 3 for loading, 3 being the most urgent.
 #include "resources/group.h"
 #include "resources/resource_manager.h"
-#include "velto/stopwatch.h"
+#include "velto/time/stopwatch.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

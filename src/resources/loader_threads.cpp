@@ -1,7 +1,7 @@
 // The ruler and loader threads, the job queues and the memory rule.
 #include "resources/detail/empty_resource.h"
 #include "resources/detail/manager_state.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/thread/thread.hpp>

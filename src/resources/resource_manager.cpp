@@ -1,7 +1,7 @@
 #include "resources/resource_manager.h"
 
 #include "resources/detail/empty_resource.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 #include <boost/make_shared.hpp>
 

@@ -11,11 +11,11 @@
 #include "platform/files.h"
 #include "platform/saved_files.h"
 #include "resources/detail/manager_state.h"
-#include "velto/file.h"
+#include "velto/files/file.h"
+#include "velto/files/paths.h"
 #include "velto/io/file_stream.h"
 #include "velto/io/io_block.h"
 #include "velto/io/stream_header.h"
-#include "velto/paths.h"
 
 #include <boost/make_shared.hpp>
 

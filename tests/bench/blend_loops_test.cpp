@@ -2,8 +2,8 @@
 // and copy operations and the memory image's fills and blits they stand beside.
 #include "baselines/blend_loops.h"
 
-#include "g/image_context.h"
-#include "g/image_row.h"
+#include "g/image/image_context.h"
+#include "g/image/image_row.h"
 #include "kit/graphics/memory_image.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "d3d/font.h"
 #include "d3d/texture.h"
 #include "device_fixture.h"
-#include "g/image_row.h"
+#include "g/image/image_row.h"
 
 namespace d3d_test {
 namespace {

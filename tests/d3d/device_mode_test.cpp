@@ -3,7 +3,7 @@
 
 #include "d3d/device_mode.h"
 #include "log_reader.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "d3d/texture.h"
 #include "d3d/vertex_buffer.h"
 #include "device_fixture.h"
-#include "g/image_row.h"
-#include "g/resample.h"
+#include "g/image/image_row.h"
+#include "g/resample/resample.h"
 #include "log_reader.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 namespace d3d_test {
 namespace {

@@ -29,7 +29,7 @@
 #include "petalines/tutorial/tutorial_bouquets_screen.h"
 #include "petalines/tutorial/tutorial_first_screen.h"
 #include "petalines/tutorial/tutorial_simple_screen.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 #include "screen_tour.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/input/cursor_events.h"

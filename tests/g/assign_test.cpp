@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "g/image_context.h"
-#include "g/image_row.h"
+#include "g/image/image_context.h"
+#include "g/image/image_row.h"
 #include "pixel_reference.h"
 
 using namespace velto::g;

@@ -1,5 +1,5 @@
-#include "g/collectors.h"
-#include "g/samplers.h"
+#include "g/resample/collectors.h"
+#include "g/resample/samplers.h"
 #include "pixel_reference.h"
 
 #include <gtest/gtest.h>

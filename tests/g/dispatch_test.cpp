@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "g/image_context.h"
-#include "g/image_row.h"
+#include "g/image/image_context.h"
+#include "g/image/image_row.h"
 #include "pixel_reference.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 using namespace velto::g;
 namespace ref = pixel_reference;

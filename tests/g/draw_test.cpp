@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "g/blend_pel.h"
-#include "g/image_context.h"
-#include "g/image_row.h"
+#include "g/image/image_context.h"
+#include "g/image/image_row.h"
+#include "g/pixels/blend_pel.h"
 #include "pixel_reference.h"
 
 using namespace velto::g;

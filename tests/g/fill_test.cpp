@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "g/image_row.h"
+#include "g/image/image_row.h"
 #include "pixel_reference.h"
 
 using namespace velto::g;

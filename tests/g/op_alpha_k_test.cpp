@@ -1,10 +1,10 @@
-#include "g/op_alpha_k.h"
+#include "g/ops/op_alpha_k.h"
 
 #include "pixel_reference.h"
 
-#include "g/image_context.h"
-#include "g/image_row.h"
-#include "velto/exception.h"
+#include "g/image/image_context.h"
+#include "g/image/image_row.h"
+#include "velto/errors/exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "g/op_line.h"
+#include "g/ops/op_line.h"
 
-#include "g/image_context.h"
-#include "g/image_row.h"
-#include "velto/exception.h"
+#include "g/image/image_context.h"
+#include "g/image/image_row.h"
+#include "velto/errors/exception.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "g/pel_fmt.h"
+#include "g/pixels/pel_fmt.h"
 
 using namespace velto::g;
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "g/convert_pel.h"
-#include "g/pel_fmt.h"
+#include "g/pixels/convert_pel.h"
+#include "g/pixels/pel_fmt.h"
 #include "pixel_reference.h"
 
 using namespace velto::g;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "g/image_row.h"
+#include "g/image/image_row.h"
 
 namespace pixel_reference {
 

@@ -1,9 +1,9 @@
-#include "g/resample.h"
+#include "g/resample/resample.h"
 
 #include "pixel_reference.h"
 
-#include "g/image_row.h"
-#include "velto/exception.h"
+#include "g/image/image_row.h"
+#include "velto/errors/exception.h"
 
 #include <gtest/gtest.h>
 

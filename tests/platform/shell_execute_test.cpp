@@ -1,4 +1,4 @@
-#include "platform/win32/shell_execute.h"
+#include "platform/win32/shell/shell_execute.h"
 
 #include <gtest/gtest.h>
 

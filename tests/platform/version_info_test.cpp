@@ -1,4 +1,4 @@
-#include "platform/win32/version_info.h"
+#include "platform/win32/process/version_info.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // in-use state and content the test sets, and a loader that records what it built and can block
 // inside a load until the test lets it go.
 #include "resources/group_resource_manager.h"
-#include "velto/paths.h"
-#include "velto/stopwatch.h"
+#include "velto/files/paths.h"
+#include "velto/time/stopwatch.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>

@@ -1,4 +1,4 @@
-#include "velto/code_page_1251.h"
+#include "velto/text/code_page_1251.h"
 
 #include <gtest/gtest.h>
 

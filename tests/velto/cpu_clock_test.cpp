@@ -1,4 +1,4 @@
-#include "velto/cpu_clock.h"
+#include "velto/time/cpu_clock.h"
 
 #include "platform/clock.h"
 

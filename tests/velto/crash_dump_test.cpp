@@ -1,5 +1,5 @@
 // Call stacks written into a stream, and the minidump this platform cannot write.
-#include "velto/crash_dump.h"
+#include "velto/errors/crash_dump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 #include "log_test_support.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
-#include "platform/win32/message_queue.h"
-#include "velto/allocator.h"
-#include "velto/log.h"
+#include "platform/win32/windows/message_queue.h"
+#include "velto/log/log.h"
+#include "velto/memory/allocator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "velto/file.h"
+#include "velto/files/file.h"
 
 #include "log_test_support.h"
 #include "support/temp_dir.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <gtest/gtest.h>
 

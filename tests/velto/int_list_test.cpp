@@ -1,5 +1,5 @@
 // Integer lists with one separator character between the numbers.
-#include "velto/int_list.h"
+#include "velto/text/int_list.h"
 
 #include <gtest/gtest.h>
 

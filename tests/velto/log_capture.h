@@ -7,7 +7,7 @@
 #include <string>
 
 #include "velto/io/stream_log.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 class LogCapture {
 public:

@@ -1,9 +1,9 @@
-#include "velto/log_config.h"
+#include "velto/log/log_config.h"
 
 #include "log_test_support.h"
 #include "support/temp_dir.h"
-#include "velto/exception.h"
-#include "velto/log.h"
+#include "velto/errors/exception.h"
+#include "velto/log/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include "log_test_support.h"
 #include "platform/debug_output.h"
 #include "support/temp_dir.h"
-#include "velto/file.h"
+#include "velto/files/file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for tests that look at log records and log files.
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,9 +1,9 @@
-#include "velto/paths.h"
+#include "velto/files/paths.h"
 
 #include "log_test_support.h"
 #include "platform/folders.h"
 #include "support/temp_dir.h"
-#include "velto/file.h"
+#include "velto/files/file.h"
 
 #include <gtest/gtest.h>
 

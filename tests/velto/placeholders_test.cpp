@@ -1,4 +1,4 @@
-#include "velto/placeholders.h"
+#include "velto/text/placeholders.h"
 
 #include "velto/io/stream_fixtures.h"
 

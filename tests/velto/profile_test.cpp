@@ -1,6 +1,6 @@
 // The frame profiler on a clock the test moves by hand: 1000 ticks per second, so one tick is
 // one millisecond and the profiler's own bookkeeping costs nothing.
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include "support/temp_dir.h"
 

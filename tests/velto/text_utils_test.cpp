@@ -1,5 +1,5 @@
-#include "velto/directory_listing.h"
-#include "velto/text_utils.h"
+#include "velto/files/directory_listing.h"
+#include "velto/text/text_utils.h"
 
 #include "support/temp_dir.h"
 

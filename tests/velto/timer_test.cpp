@@ -1,6 +1,6 @@
-#include "velto/timer.h"
+#include "velto/time/timer.h"
 
-#include "velto/paths.h"
+#include "velto/files/paths.h"
 
 #include <gtest/gtest.h>
 

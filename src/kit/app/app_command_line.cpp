@@ -4,9 +4,9 @@
 #include "kit/app/command_line.h"
 #include "kit/demo/demo_numbers.h"
 #include "kit/util/string_util.h"
-#include "platform/win32/command_line.h"
-#include "platform/win32/shell_execute.h"
-#include "platform/win32/version_info.h"
+#include "platform/win32/process/command_line.h"
+#include "platform/win32/process/version_info.h"
+#include "platform/win32/shell/shell_execute.h"
 
 #include <boost/bind/bind.hpp>
 

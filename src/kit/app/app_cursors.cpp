@@ -7,7 +7,7 @@
 #include "kit/renderer/d3d_interface.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/clock.h"
-#include "platform/win32/input.h"
+#include "platform/win32/input/input.h"
 
 #include <thread>
 

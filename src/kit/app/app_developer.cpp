@@ -14,7 +14,7 @@
 #include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
 #include "platform/process_memory.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 
 #include <algorithm>
 #include <cstdio>

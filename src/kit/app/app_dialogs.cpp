@@ -6,9 +6,9 @@
 #include "kit/util/string_util.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
-#include "platform/win32/cursors.h"
-#include "platform/win32/input.h"
-#include "velto/log.h"
+#include "platform/win32/input/cursors.h"
+#include "platform/win32/input/input.h"
+#include "velto/log/log.h"
 
 #include <ostream>
 

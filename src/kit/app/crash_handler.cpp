@@ -9,8 +9,8 @@
 #include "platform/diag/crash_signals.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
-#include "velto/crash_dump.h"
-#include "velto/paths.h"
+#include "velto/errors/crash_dump.h"
+#include "velto/files/paths.h"
 
 #include <chrono>
 #include <map>

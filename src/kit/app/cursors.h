@@ -1,7 +1,7 @@
 #pragma once
 // The application's cursor shapes: the system cursor for each cursor kind the widgets choose,
 // and the two hand cursors the application draws itself.
-#include "platform/win32/cursors.h"
+#include "platform/win32/input/cursors.h"
 
 #include <array>
 #include <cstdint>

@@ -17,10 +17,10 @@
 #include "platform/folders.h"
 #include "platform/saved_files.h"
 #include "platform/threads.h"
-#include "platform/win32/clipboard.h"
-#include "platform/win32/message_queue.h"
-#include "platform/win32/single_instance.h"
-#include "velto/cpu_clock.h"
+#include "platform/win32/process/single_instance.h"
+#include "platform/win32/shell/clipboard.h"
+#include "platform/win32/windows/message_queue.h"
+#include "velto/time/cpu_clock.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -8,8 +8,8 @@
 #include "kit/graphics/image.h"
 #include "kit/util/buffer.h"
 #include "platform/registry/registry.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/messages.h"
+#include "platform/win32/windows/window.h"
 
 #include <boost/shared_ptr.hpp>
 

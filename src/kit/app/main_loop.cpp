@@ -9,10 +9,10 @@
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/debug_output.h"
-#include "platform/win32/input.h"
-#include "platform/win32/message_queue.h"
-#include "platform/win32/virtual_keys.h"
-#include "velto/profile.h"
+#include "platform/win32/input/input.h"
+#include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/windows/message_queue.h"
+#include "velto/time/profile.h"
 
 #include <algorithm>
 #include <cmath>

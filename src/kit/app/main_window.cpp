@@ -4,10 +4,10 @@
 #include "kit/sound/sound_manager.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
-#include "platform/win32/input.h"
-#include "platform/win32/message_queue.h"
-#include "platform/win32/virtual_keys.h"
-#include "velto/log.h"
+#include "platform/win32/input/input.h"
+#include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/windows/message_queue.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <sstream>

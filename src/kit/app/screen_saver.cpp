@@ -1,8 +1,8 @@
 #include "kit/app/screen_saver.h"
 
 #include "kit/app/kit_app_base.h"
-#include "platform/win32/input.h"
-#include "platform/win32/message_queue.h"
+#include "platform/win32/input/input.h"
+#include "platform/win32/windows/message_queue.h"
 
 #include <cstdio>
 #include <ctime>

@@ -7,9 +7,9 @@
 #include "platform/clock.h"
 #include "platform/d3d9/presentation.h"
 #include "platform/debug_output.h"
-#include "platform/win32/input.h"
-#include "platform/win32/message_queue.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/input.h"
+#include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/windows/message_queue.h"
 
 #include <cstdio>
 

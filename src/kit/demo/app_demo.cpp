@@ -10,8 +10,8 @@
 #include "kit/sound/sound_manager.h"
 #include "kit/util/random.h"
 #include "kit/widgets/widget_manager.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/windows/messages.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 
 #include "kit/demo/detail/demo_record_count.h"
 #include "kit/util/random.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <cstdio>
 #include <sstream>

@@ -8,7 +8,7 @@
 #include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
 #include "platform/registry/registry.h"
-#include "platform/win32/message_queue.h"
+#include "platform/win32/windows/message_queue.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "kit/util/string_util.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 
 namespace Kit {
 

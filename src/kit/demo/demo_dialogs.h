@@ -2,7 +2,7 @@
 // The two dialogs of the demo keys, drawn in the game window while a demo plays: the marker
 // list ("L") and the jump to a time ("J"). While one is open the window procedure gives it the
 // window's input first; the application runs it modally until it closes.
-#include "platform/win32/messages.h"
+#include "platform/win32/windows/messages.h"
 
 #include <string>
 #include <utility>

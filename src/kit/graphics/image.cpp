@@ -2,7 +2,7 @@
 
 #include "kit/graphics/image_anim_info.h"
 #include "kit/resources/image_link_cache.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <algorithm>
 

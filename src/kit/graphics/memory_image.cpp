@@ -7,7 +7,7 @@
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/detail/pixel_buffer.h"
 #include "kit/graphics/image_anim_info.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <algorithm>
 #include <cstring>

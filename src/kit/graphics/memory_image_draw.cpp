@@ -1,7 +1,7 @@
 // MemoryImage's software drawing: rectangle fills, lines and plain and mirrored blits into the
 // 0xAARRGGBB bits. Every routine clips to the image (and a blit to its source as well), so no call
 // reads or writes outside an image.
-#include "g/pixel_loop.h"
+#include "g/loops/pixel_loop.h"
 #include "kit/graphics/detail/memory_image_pixels.h"
 #include "kit/graphics/memory_image.h"
 

@@ -9,7 +9,7 @@
 #include "kit/app/kit_app_base.h"
 #include "kit/util/buffer.h"
 #include "kit/util/string_util.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -3,7 +3,7 @@
 #include "kit/pak/pak_image_files.h"
 
 #include "platform/files.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <unistd.h>
 

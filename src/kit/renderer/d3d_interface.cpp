@@ -13,10 +13,10 @@
 #include "kit/renderer/d3d_image.h"
 #include "kit/renderer/texture_data.h"
 #include "platform/process_memory.h"
-#include "platform/win32/window.h"
-#include "velto/exception.h"
-#include "velto/log.h"
-#include "velto/stopwatch.h"
+#include "platform/win32/windows/window.h"
+#include "velto/errors/exception.h"
+#include "velto/log/log.h"
+#include "velto/time/stopwatch.h"
 
 #include <boost/bind/bind.hpp>
 

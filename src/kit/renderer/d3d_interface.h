@@ -14,7 +14,7 @@
 #include "kit/util/kit_critical_section.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/windows_types.h"
-#include "velto/stopwatch.h"
+#include "velto/time/stopwatch.h"
 
 #include <memory>
 #include <set>

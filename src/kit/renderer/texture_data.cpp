@@ -3,7 +3,7 @@
 #include "d3d/d3d.h"
 #include "d3d/device.h"
 #include "d3d/surface.h"
-#include "g/pel_fmt.h"
+#include "g/pixels/pel_fmt.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_interface.h"
 #include "kit/renderer/detail/d3d_states.h"

@@ -2,7 +2,7 @@
 
 #include "imagelib/image_lib.h"
 #include "kit/pak/pak_file.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,6 +1,6 @@
 #include "kit/resources/xml_parser.h"
 
-#include "velto/code_page_1251.h"
+#include "velto/text/code_page_1251.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "kit/pak/pak_file.h"
 #include "kit/sound/detail/fade_step.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "kit/sound/dsound_instance.h"
 
 #include "kit/sound/dsound_manager.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "kit/util/kit_critical_section.h"
 #include "platform/files.h"
 #include "platform/saved_files.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <vorbis/vorbisfile.h>
 

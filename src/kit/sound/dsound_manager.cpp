@@ -6,7 +6,7 @@
 #include "kit/util/kit_critical_section.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "kit/sound/detail/wave_file_bytes.h"
 #include "kit/util/path_util.h"
 #include "platform/files.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "kit/app/kit_app_base.h"
 #include "kit/util/path_util.h"
 #include "kit/util/string_util.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "theora/theora_frame_queue.h"
 #include "theora/theora_video_clip.h"
 #include "theora/theora_video_manager.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 
 #include "kit/graphics/image.h"
 #include "kit/graphics/memory_image.h"
-#include "velto/log.h"
-#include "velto/profile.h"
+#include "velto/log/log.h"
+#include "velto/time/profile.h"
 
 #include <vpx/vp8dx.h>
 

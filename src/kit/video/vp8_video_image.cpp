@@ -4,8 +4,8 @@
 #include "kit/video/video_decode_time.h"
 #include "kit/video/vp8_stream.h"
 #include "platform/clock.h"
-#include "velto/log.h"
-#include "velto/profile.h"
+#include "velto/log/log.h"
+#include "velto/time/profile.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "kit/util/string_util.h"
 #include "kit/widgets/fallback_font.h"
 #include "kit/widgets/widget_manager.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/image.h"
 #include "kit/widgets/widget_manager.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 
 #include <algorithm>
 #include <cstdlib>

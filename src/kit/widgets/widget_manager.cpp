@@ -3,7 +3,7 @@
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
 #include "kit/widgets/widget.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 
 #include <algorithm>
 #include <iterator>

@@ -10,7 +10,7 @@
 //   app.music_player().load_play_list(music_play_list_path());
 //   app.Start();
 #include "velto/kit/app/app.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <boost/function.hpp>
 

@@ -5,8 +5,8 @@
 #include "petalines/app/start_up.h"
 
 #include "kit/util/path_util.h"
-#include "platform/win32/shell_execute.h"
-#include "velto/log.h"
+#include "platform/win32/shell/shell_execute.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 #include "petalines/screens/effects/fader_push_screen_effect.h"
 #include "petalines/screens/effects/non_modal_fader_push_screen_effect.h"
 #include "platform/message_box.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/sound/music_player.h"
 

@@ -15,7 +15,7 @@
 #include "velto/kit/resources/resource_manager.h"
 #include "velto/kit/sound/music_player.h"
 #include "velto/kit/text/language.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 #include "velto/screens/screen_system.h"
 
 #include <boost/make_shared.hpp>

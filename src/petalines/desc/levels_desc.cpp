@@ -3,7 +3,7 @@
 #include "kit/util/string_util.h"
 #include "petalines/desc/list_parsing.h"
 #include "velto/kit/xml/document.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <ostream>
 #include <stdexcept>

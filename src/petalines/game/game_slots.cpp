@@ -3,8 +3,8 @@
 #include "petalines/game/game.h"
 #include "petalines/io/stream_file.h"
 #include "platform/files.h"
-#include "velto/file.h"
-#include "velto/log.h"
+#include "velto/files/file.h"
+#include "velto/log/log.h"
 
 #include <cstdio>
 

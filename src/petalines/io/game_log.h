@@ -3,7 +3,7 @@
 // line per message. A message channel with an empty name, so its entries begin with "[] ".
 //
 //   log_line(game_log(), "ShopScreen::on_activated") << std::endl;
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 namespace velto::petalines {
 

@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/saved_files.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 namespace velto::petalines {
 

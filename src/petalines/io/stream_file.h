@@ -6,7 +6,7 @@
 // deleted. The game writes every such file with its stream header, so one without it (cut, or
 // zero-filled by a crash) is damaged, not a file of the older layout. Files that cannot be
 // written or were set aside are recorded for the player to be told.
-#include "velto/file.h"
+#include "velto/files/file.h"
 #include "velto/io/file_stream.h"
 #include "velto/io/stream.h"
 #include "velto/io/stream_header.h"

@@ -5,7 +5,7 @@
 #include "kit/graphics/image.h"
 #include "petalines/cells/cell.h"
 #include "velto/math/point2.h"
-#include "velto/placeholders.h"
+#include "velto/text/placeholders.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

@@ -2,7 +2,7 @@
 
 #include "velto/kit/config/config_store.h"
 #include "velto/kit/config/config_value.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 namespace velto::petalines {
 

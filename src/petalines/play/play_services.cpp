@@ -2,7 +2,7 @@
 
 #include "petalines/play/session_map.h"
 #include "petalines/screens/main_menu_screen.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>

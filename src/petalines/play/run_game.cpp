@@ -11,9 +11,9 @@
 #include "petalines/play/play_services.h"
 #include "petalines/screens/main_menu_start.h"
 #include "platform/message_box.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 #include "velto/kit/dev/kit_developer_tools.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <exception>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "petalines/screens/level_result_dialogs.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/screens/shop_screen.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/gui/control.h"
 
 #include <boost/make_shared.hpp>

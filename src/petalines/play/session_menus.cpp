@@ -5,7 +5,7 @@
 #include "petalines/game/game_session.h"
 #include "petalines/play/session_application.h"
 #include "petalines/users/user.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 #include <boost/make_shared.hpp>
 

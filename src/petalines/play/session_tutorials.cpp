@@ -17,7 +17,7 @@
 #include "petalines/tutorial/tutorial_first_screen.h"
 #include "petalines/tutorial/tutorial_simple_screen.h"
 #include "petalines/users/user.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <boost/make_shared.hpp>

@@ -2,9 +2,9 @@
 
 #include "petalines/io/record_io.h"
 #include "petalines/io/stream_file.h"
-#include "velto/file.h"
+#include "velto/files/file.h"
 #include "velto/kit/xml/document.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 #include "petalines/options/options.h"
 #include "petalines/screens/game_services.h"
 #include "petalines/stats/game_stat.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/input/keyboard_events.h"
 

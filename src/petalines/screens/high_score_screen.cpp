@@ -13,7 +13,7 @@
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/static_image.h"
 #include "velto/kit/gui/spots/string_spot.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <boost/bind/bind.hpp>
 

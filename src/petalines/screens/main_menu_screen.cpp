@@ -20,8 +20,8 @@
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/image_spot.h"
 #include "velto/kit/gui/spots/static_string.h"
-#include "velto/log.h"
-#include "velto/placeholders.h"
+#include "velto/log/log.h"
+#include "velto/text/placeholders.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>

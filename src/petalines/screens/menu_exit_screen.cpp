@@ -7,7 +7,7 @@
 #include "velto/kit/gui/screen_effect.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/spots/static_text.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <boost/bind/bind.hpp>
 

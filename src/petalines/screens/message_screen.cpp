@@ -8,7 +8,7 @@
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/text_spot.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <boost/bind/bind.hpp>
 

@@ -8,7 +8,7 @@
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/static_text.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>

@@ -7,7 +7,7 @@
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/widgets/edit_box.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <boost/bind/bind.hpp>
 

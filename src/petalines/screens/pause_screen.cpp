@@ -1,7 +1,7 @@
 #include "petalines/screens/pause_screen.h"
 
 #include "petalines/io/game_log.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/input/keyboard_events.h"
 #include "velto/kit/gui/screen_system.h"

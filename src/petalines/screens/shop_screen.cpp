@@ -17,7 +17,7 @@
 #include "velto/kit/gui/spots/image_spot.h"
 #include "velto/kit/gui/spots/text_spot.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
-#include "velto/placeholders.h"
+#include "velto/text/placeholders.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>

@@ -9,7 +9,7 @@
 #include "petalines/ui/list_box_control.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>

@@ -4,7 +4,7 @@
 #include "velto/kit/gui/control.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/string_spot.h"
-#include "velto/placeholders.h"
+#include "velto/text/placeholders.h"
 
 namespace velto::petalines {
 

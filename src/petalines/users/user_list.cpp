@@ -4,8 +4,8 @@
 #include "petalines/io/stream_file.h"
 #include "platform/debug_output.h"
 #include "platform/files.h"
-#include "velto/log.h"
-#include "velto/paths.h"
+#include "velto/files/paths.h"
+#include "velto/log/log.h"
 
 #include <boost/make_shared.hpp>
 

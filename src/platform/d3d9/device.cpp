@@ -7,7 +7,7 @@
 #include "platform/d3d9/direct3d.h"
 #include "platform/d3d9/formats.h"
 #include "platform/d3d9/presentation.h"
-#include "platform/win32/window_handle.h"
+#include "platform/win32/windows/window_handle.h"
 
 namespace platform::d3d9 {
 

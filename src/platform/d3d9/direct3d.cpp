@@ -8,7 +8,7 @@
 
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/formats.h"
-#include "platform/win32/window_handle.h"
+#include "platform/win32/windows/window_handle.h"
 
 namespace platform::d3d9 {
 

@@ -5,7 +5,7 @@
 // thread-state. No lock is held while a loader builds a resource.
 #include "platform/threads.h"
 #include "resources/group_resource_manager.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <boost/thread/shared_mutex.hpp>
 #include <boost/thread/thread.hpp>

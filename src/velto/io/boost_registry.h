@@ -7,7 +7,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "velto/ref_ptr.h"
+#include "velto/memory/ref_ptr.h"
 
 namespace velto::io::stream {
 

@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 namespace velto {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "velto/file.h"
+#include "velto/files/file.h"
 #include "velto/io/stream.h"
 
 namespace velto::io {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/io/stream.h"
 
 namespace velto::io {

@@ -11,7 +11,7 @@
 #include "velto/io/boost_registry.h"
 #include "velto/io/factory.h"
 #include "velto/io/stream.h"
-#include "velto/ref_ptr.h"
+#include "velto/memory/ref_ptr.h"
 
 namespace velto::io {
 

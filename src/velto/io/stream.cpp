@@ -6,12 +6,12 @@
 #include <ios>
 #include <typeinfo>
 
-#include "velto/allocator.h"
 #include "velto/io/boost_registry.h"
 #include "velto/io/factory.h"
 #include "velto/io/stream_header.h"
 #include "velto/io/stream_log.h"
 #include "velto/io/stream_registry.h"
+#include "velto/memory/allocator.h"
 
 namespace velto::io {
 

@@ -26,7 +26,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 static_assert(std::endian::native == std::endian::little, "streams store values in memory order");
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 namespace velto::io::stream_log {
 

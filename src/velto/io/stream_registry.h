@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 namespace velto {
 

@@ -1,7 +1,7 @@
 #include "velto/screens/screen_system.h"
 
-#include "velto/log.h"
-#include "velto/profile.h"
+#include "velto/log/log.h"
+#include "velto/time/profile.h"
 
 #include <algorithm>
 #include <ostream>

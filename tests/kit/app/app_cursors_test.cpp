@@ -4,7 +4,7 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/cursor_image_drawer.h"
 #include "platform/clock.h"
-#include "platform/win32/input.h"
+#include "platform/win32/input/input.h"
 
 #include <gtest/gtest.h>
 

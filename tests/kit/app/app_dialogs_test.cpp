@@ -2,8 +2,8 @@
 
 #include "kit/app/dialog.h"
 #include "platform/message_box.h"
-#include "platform/win32/cursors.h"
-#include "velto/log.h"
+#include "platform/win32/input/cursors.h"
+#include "velto/log/log.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "kit/sound/bass_music_interface.h"
 #include "kit/sound/dsound_manager.h"
 #include "platform/registry/registry.h"
-#include "platform/win32/command_line.h"
+#include "platform/win32/process/command_line.h"
 
 #include <gtest/gtest.h>
 

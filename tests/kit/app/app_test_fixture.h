@@ -9,8 +9,8 @@
 #include "kit/resources/resource_image.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/registry/registry.h"
-#include "platform/win32/command_line.h"
-#include "platform/win32/message_queue.h"
+#include "platform/win32/process/command_line.h"
+#include "platform/win32/windows/message_queue.h"
 #include "resources/group_resource_manager.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 #include "kit/app/command_line.h"
 
-#include "platform/win32/command_line.h"
+#include "platform/win32/process/command_line.h"
 
 #include <gtest/gtest.h>
 

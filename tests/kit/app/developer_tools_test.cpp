@@ -7,7 +7,7 @@
 #include "kit/sound/fake_sound_manager.h"
 #include "kit/text/font.h"
 #include "kit/util/string_util.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "kit/app/app_folders.h"
 #include "platform/message_box.h"
-#include "platform/win32/window_handle.h"
+#include "platform/win32/windows/window_handle.h"
 
 #include <SDL.h>
 

@@ -11,9 +11,9 @@
 #include "kit/renderer/d3d_interface.h"
 #include "platform/d3d9/gl_test_support.h"
 #include "platform/message_box.h"
-#include "platform/win32/message_queue.h"
-#include "platform/win32/virtual_keys.h"
-#include "platform/win32/window.h"
+#include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/windows/message_queue.h"
+#include "platform/win32/windows/window.h"
 #include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>

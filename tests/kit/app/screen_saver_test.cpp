@@ -1,8 +1,8 @@
 #include "kit/app/screen_saver.h"
 
 #include "app_test_fixture.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/windows/messages.h"
 
 #include <gtest/gtest.h>
 

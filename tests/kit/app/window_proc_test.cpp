@@ -4,9 +4,9 @@
 
 #include "kit/widgets/edit_widget.h"
 #include "platform/message_box.h"
-#include "platform/win32/input.h"
-#include "platform/win32/virtual_keys.h"
-#include "platform/win32/window_handle.h"
+#include "platform/win32/input/input.h"
+#include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/windows/window_handle.h"
 
 #include <SDL.h>
 

@@ -6,7 +6,7 @@
 #include "kit/graphics/memory_image.h"
 #include "platform/message_box.h"
 #include "platform/registry/registry.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 
 #include <gtest/gtest.h>
 

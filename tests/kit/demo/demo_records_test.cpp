@@ -2,7 +2,7 @@
 #include "kit/app/app_test_fixture.h"
 
 #include "kit/demo/detail/demo_record_count.h"
-#include "platform/win32/messages.h"
+#include "platform/win32/windows/messages.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

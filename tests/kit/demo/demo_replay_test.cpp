@@ -4,7 +4,7 @@
 #include "kit/sound/sound_manager.h"
 #include "kit/util/random.h"
 #include "platform/registry/registry.h"
-#include "platform/win32/input.h"
+#include "platform/win32/input/input.h"
 #include <SDL.h>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "memory_image_test_support.h"
 
 #include "kit/graphics/image_anim_info.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "pak_test_folder.h"
 #include "support/temp_dir.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "kit/renderer/texture_data.h"
 #include "platform/d3d9/gl_test_support.h"
 #include "platform/d3d9/test_hooks.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 
 namespace renderer_test {
 

@@ -4,7 +4,7 @@
 
 #include "drawn_pixel.h"
 #include "kit/util/string_util.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 #include "support/gui_driver.h"
 #include "widget_test_app.h"
 

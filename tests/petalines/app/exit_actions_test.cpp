@@ -2,7 +2,7 @@
 // order; programs, other addresses and headless runs open nothing.
 #include "petalines/app/start_up.h"
 
-#include "platform/win32/shell_execute.h"
+#include "platform/win32/shell/shell_execute.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "petalines/scores/high_score_table.h"
 #include "petalines/screens/effects/fader_push_screen_effect.h"
 #include "petalines/screens/effects/non_modal_fader_push_screen_effect.h"
-#include "platform/win32/shell_execute.h"
+#include "platform/win32/shell/shell_execute.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/sound/music_player.h"

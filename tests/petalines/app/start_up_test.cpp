@@ -6,7 +6,7 @@
 #include "game_app_fixture.h"
 #include "petalines/options/options.h"
 #include "petalines/screens/logo_screen.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/screen_image_utils.h"
 #include "velto/kit/gui/skin/skin.h"

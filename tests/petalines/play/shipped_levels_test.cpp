@@ -9,7 +9,7 @@
 #include "petalines/screens/level_result_dialogs.h"
 #include "petalines/screens/message_screen.h"
 #include "petalines/tutorial/tutorial_simple_screen.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 
 #include <gtest/gtest.h>
 

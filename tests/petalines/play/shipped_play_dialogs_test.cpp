@@ -14,7 +14,7 @@
 #include "petalines/screens/message_screen.h"
 #include "petalines/screens/pause_screen.h"
 #include "petalines/screens/shop_screen.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 
 #include <gtest/gtest.h>
 

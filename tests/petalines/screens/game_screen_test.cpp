@@ -12,7 +12,7 @@
 #include "petalines/screens/game_menu_screen.h"
 #include "petalines/screens/level_result_dialogs.h"
 #include "petalines/screens/pause_screen.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 #include "velto/kit/config/config_store.h"
 
 #include <boost/make_shared.hpp>

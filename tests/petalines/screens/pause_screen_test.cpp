@@ -3,7 +3,7 @@
 #include "petalines/screens/pause_screen.h"
 
 #include "game_screens_fixture.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 #include "velto/kit/gui/input/keyboard_events.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "gl_test_support.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/test_hooks.h"
-#include "platform/win32/window_handle.h"
+#include "platform/win32/windows/window_handle.h"
 
 namespace d3d9_test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
-#include "platform/win32/window_handle.h"
+#include "platform/win32/windows/window_handle.h"
 
 namespace d3d9_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gl_device_fixture.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 
 namespace d3d9_test {
 namespace {

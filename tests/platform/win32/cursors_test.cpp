@@ -1,4 +1,4 @@
-#include "platform/win32/cursors.h"
+#include "platform/win32/input/cursors.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Drops reported by SDL reach the drop target registered for the window as a whole OLE drag at
 // the cursor, with the files readable through the data object.
-#include "platform/win32/drag_drop.h"
+#include "platform/win32/shell/drag_drop.h"
 
-#include "platform/win32/window_handle.h"
+#include "platform/win32/windows/window_handle.h"
 #include "window_fixture.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // Real SDL events, pushed into SDL's queue, come out of the message queue as window messages.
-#include "platform/win32/sdl_events.h"
-#include "platform/win32/virtual_keys.h"
-#include "platform/win32/window_handle.h"
+#include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/windows/sdl_events.h"
+#include "platform/win32/windows/window_handle.h"
 #include "window_fixture.h"
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-#include "platform/win32/single_instance.h"
+#include "platform/win32/process/single_instance.h"
 #include "window_fixture.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 // A recording window procedure and a fixture that creates windows in a clean window layer.
-#include "platform/win32/input.h"
-#include "platform/win32/message_queue.h"
-#include "platform/win32/window.h"
+#include "platform/win32/input/input.h"
+#include "platform/win32/windows/message_queue.h"
+#include "platform/win32/windows/window.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/win32/window_handle.h"
+#include "platform/win32/windows/window_handle.h"
 #include "window_fixture.h"
 
 #include <SDL.h>

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "velto/allocator.h"
 #include "velto/io/factory.h"
 #include "velto/io/ref_ptr_io.h"
 #include "velto/io/stream.h"
-#include "velto/ref_ptr.h"
+#include "velto/memory/allocator.h"
+#include "velto/memory/ref_ptr.h"
 
 namespace stream_fixtures {
 

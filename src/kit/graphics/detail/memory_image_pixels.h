@@ -2,7 +2,7 @@
 // Pixel helpers shared by MemoryImage's software drawing: channels of 0xAARRGGBB words, the
 // readers of a source image's pixels (its bits or its colour table), division-free forms of the
 // compositing arithmetic and the full compositing rule.
-#include "g/channel.h"
+#include "g/pixels/channel.h"
 #include "kit/graphics/memory_image.h"
 
 #include <array>

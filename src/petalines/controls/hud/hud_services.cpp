@@ -4,8 +4,8 @@
 #include "kit/widgets/widget_manager.h"
 #include "petalines/board/board_manager.h"
 #include "petalines/ui/text_tooltips.h"
-#include "platform/win32/input.h"
-#include "platform/win32/window.h"
+#include "platform/win32/input/input.h"
+#include "platform/win32/windows/window.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 

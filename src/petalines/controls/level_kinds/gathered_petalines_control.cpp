@@ -5,7 +5,7 @@
 #include "petalines/view/cell_skin.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/placeholders.h"
+#include "velto/text/placeholders.h"
 
 namespace velto::petalines {
 

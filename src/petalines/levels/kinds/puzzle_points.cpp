@@ -1,6 +1,6 @@
 #include "petalines/levels/kinds/puzzle_points.h"
 
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 #include "petalines/effects/skin_effects.h"
 #include "petalines/levels/kinds/kind_services.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/placeholders.h"
+#include "velto/text/placeholders.h"
 
 #include <boost/make_shared.hpp>
 

@@ -8,7 +8,7 @@
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/controller.h"
 #include "velto/kit/anim/interpolator.h"
-#include "velto/ref_ptr.h"
+#include "velto/memory/ref_ptr.h"
 
 namespace velto::g {
 

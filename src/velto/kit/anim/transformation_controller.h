@@ -9,7 +9,7 @@
 #include "velto/math/matrix4.h"
 #include "velto/math/quaternion.h"
 #include "velto/math/vector3.h"
-#include "velto/ref_ptr.h"
+#include "velto/memory/ref_ptr.h"
 
 namespace velto::g {
 

@@ -6,6 +6,7 @@
 #include "kit/sound/dsound_manager.h"
 #include "kit/widgets/widget_manager.h"
 #include "resources/group_resource_manager.h"
+#include "velto/files/paths.h"
 #include "velto/kit/a3d/model/animation.h"
 #include "velto/kit/a3d/render/texture_cache.h"
 #include "velto/kit/app/detail/app_impl.h"
@@ -15,9 +16,8 @@
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/io/path_manager.h"
 #include "velto/kit/resources/resource_manager.h"
-#include "velto/log.h"
-#include "velto/paths.h"
-#include "velto/profile.h"
+#include "velto/log/log.h"
+#include "velto/time/profile.h"
 
 #include <boost/make_shared.hpp>
 

@@ -11,7 +11,7 @@
 #include "velto/kit/net/web_statistics.h"
 #include "velto/kit/text/language.h"
 #include "velto/kit/xml/document.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 namespace velto::kit {
 

@@ -3,13 +3,13 @@
 #include "velto/kit/app/app.h"
 
 #include "platform/registry/registry.h"
-#include "platform/win32/input.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/input.h"
+#include "platform/win32/input/virtual_keys.h"
 #include "resources/group_resource_manager.h"
 #include "velto/kit/app/detail/app_impl.h"
 #include "velto/kit/config/app_values.h"
-#include "velto/log.h"
-#include "velto/profile.h"
+#include "velto/log/log.h"
+#include "velto/time/profile.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #include "velto/kit/config/config_attribute.h"
 
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 
 #include <charconv>
 #include <cstdint>

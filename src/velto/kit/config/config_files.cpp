@@ -2,7 +2,7 @@
 #include "velto/kit/config/config_store.h"
 
 #include "platform/saved_files.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 namespace velto::kit {
 

@@ -8,7 +8,7 @@
 #include "velto/kit/config/detail/parse_fault.h"
 #include "velto/kit/io/save_file.h"
 #include "velto/kit/xml/document.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "velto/kit/config/config_value.h"
 
 #include "kit/app/kit_app_base.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <type_traits>
 

@@ -4,7 +4,7 @@
 #include "kit/util/string_util.h"
 #include "velto/kit/config/config_attribute.h"
 #include "velto/kit/config/detail/parse_fault.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 namespace velto::kit {
 

@@ -8,7 +8,7 @@
 //
 //   create_drop_manager();
 //   drop_manager()->add_area(&my_area);   // my_area implements DropArea
-#include "platform/win32/drag_drop.h"
+#include "platform/win32/shell/drag_drop.h"
 
 #include <memory>
 #include <string>

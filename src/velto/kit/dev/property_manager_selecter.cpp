@@ -2,7 +2,7 @@
 
 #include "properties/properties.h"
 #include "velto/kit/dev/property_wnd.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #include "velto/kit/dev/property_value_texts.h"
 
-#include "velto/int_list.h"
+#include "velto/text/int_list.h"
 
 namespace velto::kit {
 

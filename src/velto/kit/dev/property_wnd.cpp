@@ -1,6 +1,6 @@
 #include "velto/kit/dev/property_wnd.h"
 
-#include "platform/win32/library.h"
+#include "platform/win32/process/library.h"
 #include "properties/properties.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 

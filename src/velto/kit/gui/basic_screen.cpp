@@ -5,14 +5,14 @@
 #include "kit/widgets/widget_manager.h"
 #include "resources/group.h"
 #include "resources/group_resource_manager.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/app/app.h"
 #include "velto/kit/gui/screen_control.h"
 #include "velto/kit/gui/screen_effect.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/screens/grm_loading_screen.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>

@@ -10,8 +10,8 @@
 #include "velto/kit/gui/control_property_holder.h"
 #include "velto/kit/gui/detail/control_impl.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/profile.h"
 #include "velto/screens/screen.h"
+#include "velto/time/profile.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>

@@ -10,7 +10,7 @@
 #include "velto/kit/gui/input/events.h"
 #include "velto/math/dimensions2.h"
 #include "velto/math/point2.h"
-#include "velto/vitality_informer.h"
+#include "velto/memory/vitality_informer.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

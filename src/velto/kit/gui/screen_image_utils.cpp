@@ -9,12 +9,12 @@
 #include "kit/util/random.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
-#include "platform/win32/window.h"
-#include "velto/exception.h"
-#include "velto/int_list.h"
+#include "platform/win32/windows/window.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/control.h"
-#include "velto/profile.h"
+#include "velto/text/int_list.h"
+#include "velto/time/profile.h"
 
 #include <boost/make_shared.hpp>
 

@@ -3,7 +3,7 @@
 #include "kit/app/kit_app_base.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
-#include "platform/win32/input.h"
+#include "platform/win32/input/input.h"
 #include "velto/kit/app/app.h"
 #include "velto/kit/config/app_values.h"
 #include "velto/kit/dev/visual_holders.h"
@@ -14,7 +14,7 @@
 #include "velto/kit/gui/input_processor.h"
 #include "velto/kit/gui/screen_control.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,10 +1,10 @@
 #include "velto/kit/io/path_manager.h"
 
+#include "velto/files/paths.h"
 #include "velto/kit/text/language.h"
-#include "velto/log.h"
-#include "velto/paths.h"
-#include "velto/profile.h"
-#include "velto/text_utils.h"
+#include "velto/log/log.h"
+#include "velto/text/text_utils.h"
+#include "velto/time/profile.h"
 
 #include <mutex>
 

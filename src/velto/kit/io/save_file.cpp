@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/saved_files.h"
-#include "velto/paths.h"
+#include "velto/files/paths.h"
 
 namespace velto::kit {
 

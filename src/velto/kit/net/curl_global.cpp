@@ -1,6 +1,6 @@
 #include "velto/kit/net/curl_global.h"
 
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <curl/curl.h>
 

@@ -1,11 +1,11 @@
 #include "velto/kit/net/web_statistics.h"
 
+#include "velto/files/paths.h"
 #include "velto/io/io_block.h"
 #include "velto/io/stream.h"
 #include "velto/kit/net/detail/web_statistics_impl.h"
-#include "velto/log.h"
-#include "velto/paths.h"
-#include "velto/profile.h"
+#include "velto/log/log.h"
+#include "velto/time/profile.h"
 
 namespace velto::kit::net {
 

@@ -2,7 +2,7 @@
 #include "velto/kit/net/web_statistics.h"
 
 #include "crypt/md5.h"
-#include "platform/win32/window.h"
+#include "platform/win32/windows/window.h"
 
 #include <cstdio>
 #include <sys/utsname.h>

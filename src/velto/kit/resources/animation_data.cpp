@@ -5,7 +5,7 @@
 #include "kit/pak/pak_file.h"
 #include "velto/io/file_stream.h"
 #include "velto/kit/io/pak_ifstream.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "velto/kit/resources/resource_manager.h"
 
 #include "kit/pak/pak_file.h"
-#include "velto/directory_listing.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
+#include "velto/files/directory_listing.h"
 #include "velto/kit/io/path_manager.h"
 #include "velto/kit/resources/skin_mode.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <stdexcept>
 

@@ -5,7 +5,7 @@
 #include "kit/sound/sound_manager.h"
 #include "kit/util/random.h"
 #include "velto/kit/sound/music.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <cstdlib>
 #include <list>

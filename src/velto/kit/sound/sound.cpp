@@ -5,9 +5,9 @@
 #include "kit/sound/sound_manager.h"
 #include "kit/util/kit_critical_section.h"
 #include "platform/files.h"
+#include "velto/files/paths.h"
 #include "velto/kit/config/config_value.h"
-#include "velto/log.h"
-#include "velto/paths.h"
+#include "velto/log/log.h"
 
 #include <cstdio>
 #include <map>

@@ -1,6 +1,6 @@
 #include "velto/kit/text/language.h"
 
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <cctype>

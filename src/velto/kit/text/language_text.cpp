@@ -2,7 +2,7 @@
 
 #include "kit/util/string_util.h"
 #include "platform/files.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <locale>

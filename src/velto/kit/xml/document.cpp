@@ -3,7 +3,7 @@
 #include "kit/resources/xml_parser.h"
 #include "kit/util/string_util.h"
 #include "velto/kit/xml/detail/overlays.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "velto/kit/xml/node_reader.h"
 
 #include "kit/util/string_util.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,12 +1,12 @@
 #include "velto/kit/xml/node_reader.h"
 
 #include "kit/pak/pak_file.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/io/save_file.h"
 #include "velto/kit/xml/detail/overlays.h"
 #include "velto/kit/xml/detail/source_text.h"
-#include "velto/log.h"
-#include "velto/placeholders.h"
+#include "velto/log/log.h"
+#include "velto/text/placeholders.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "kit/util/string_util.h"
-#include "velto/code_page_1251.h"
 #include "velto/kit/io/save_file.h"
 #include "velto/kit/xml/detail/source_text.h"
 #include "velto/kit/xml/document.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
+#include "velto/text/code_page_1251.h"
 
 namespace velto::kit::xml {
 

@@ -3,7 +3,7 @@
 #include "velto/kit/config/config_value.h"
 
 #include "support/temp_dir.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

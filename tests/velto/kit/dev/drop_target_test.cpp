@@ -3,8 +3,8 @@
 // area under it with the files kept since the drag entered.
 #include "velto/kit/dev/drop_target.h"
 
-#include "platform/win32/message_queue.h"
-#include "platform/win32/window_handle.h"
+#include "platform/win32/windows/message_queue.h"
+#include "platform/win32/windows/window_handle.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/windows/window_state.h"
 #include "properties/properties.h"
 #include "property_wnd_library.h"
 #include "support/gui_driver.h"

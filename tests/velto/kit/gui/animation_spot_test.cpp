@@ -4,7 +4,7 @@
 #include "velto/kit/gui/spots/animation_spot.h"
 
 #include "kit/raster/triangle_rasterizer.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/resources/animation_data.h"
 #include "widget_test_support.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the statistics client's tests share: a hand-driven clock, a fixed hardware event, a
 // client made with both, and a bounded wait for its sender.
+#include "velto/files/paths.h"
 #include "velto/kit/net/web_statistics.h"
-#include "velto/paths.h"
-#include "velto/stopwatch.h"
+#include "velto/time/stopwatch.h"
 
 #include <chrono>
 #include <cstdint>

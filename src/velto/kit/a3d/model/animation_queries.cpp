@@ -11,7 +11,7 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_image.h"
 #include "kit/renderer/d3d_interface.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 namespace velto::kit::a3d {
 

@@ -1,7 +1,7 @@
 // Bringing a scene to a time, and the lookups by name that players and the tooltip frame use.
 #include "velto/kit/a3d/model/animation.h"
 
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 namespace velto::kit::a3d {
 

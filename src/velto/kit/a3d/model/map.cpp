@@ -4,7 +4,7 @@
 #include "velto/kit/a3d/controllers/texture_controllers.h"
 #include "velto/kit/a3d/render/texture_cache.h"
 #include "velto/kit/a3d/render/video_texture.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 namespace velto::kit::a3d {
 

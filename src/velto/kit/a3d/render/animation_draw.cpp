@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/graphics/graphics.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 namespace velto::kit::a3d {
 

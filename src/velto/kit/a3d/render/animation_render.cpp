@@ -5,7 +5,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/util/random.h"
 #include "velto/kit/sound/resource_sound.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 namespace velto::kit::a3d {
 

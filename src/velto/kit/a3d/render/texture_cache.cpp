@@ -8,7 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/sync.h"
 #include "velto/kit/a3d/streams/animation_loader.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 namespace velto::kit::a3d {
 

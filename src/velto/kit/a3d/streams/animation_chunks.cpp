@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 namespace velto::kit::a3d {
 

@@ -12,7 +12,7 @@
 #include "velto/kit/io/pak_ifstream.h"
 #include "velto/kit/sound/resource_sound.h"
 #include "velto/kit/sound/sound.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 namespace velto::kit::a3d {
 

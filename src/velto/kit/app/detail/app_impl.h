@@ -7,7 +7,7 @@
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/net/curl_global.h"
 #include "velto/screens/screen_system.h"
-#include "velto/stopwatch.h"
+#include "velto/time/stopwatch.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

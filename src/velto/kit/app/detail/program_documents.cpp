@@ -1,6 +1,6 @@
 #include "velto/kit/app/detail/program_documents.h"
 
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <filesystem>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "velto/kit/gui/input/cursor_events.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/sound/sound.h"
-#include "velto/placeholders.h"
+#include "velto/text/placeholders.h"
 
 #include <boost/make_shared.hpp>
 

@@ -4,7 +4,7 @@
 #include "velto/kit/a3d/streams/resource_a3d.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/screen_system.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 

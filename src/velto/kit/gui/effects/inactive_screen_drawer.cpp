@@ -8,7 +8,7 @@
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/screen_image_utils.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,6 +1,6 @@
 #include "velto/kit/gui/input/keyboard_events.h"
 
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 
 namespace velto::kit {
 

@@ -4,7 +4,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/image.h"
 #include "kit/graphics/memory_image.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/io/stream.h"
 
 #include <algorithm>

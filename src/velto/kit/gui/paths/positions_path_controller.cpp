@@ -1,6 +1,6 @@
 #include "velto/kit/gui/paths/positions_path_controller.h"
 
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/gui/paths/positions_path.h"
 
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "platform/files/find_file.h"
 #include "resources/group.h"
 #include "resources/group_resource_manager.h"
+#include "velto/files/paths.h"
 #include "velto/kit/a3d/streams/resource_a3d.h"
-#include "velto/paths.h"
 
 #include <list>
 #include <set>

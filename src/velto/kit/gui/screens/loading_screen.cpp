@@ -1,12 +1,12 @@
 #include "velto/kit/gui/screens/loading_screen.h"
 
 #include "kit/app/kit_app_base.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/app/app.h"
 #include "velto/kit/gui/control.h"
 #include "velto/kit/resources/resource_manager.h"
-#include "velto/log.h"
-#include "velto/stopwatch.h"
+#include "velto/log/log.h"
+#include "velto/time/stopwatch.h"
 
 #include <exception>
 

@@ -2,12 +2,12 @@
 
 #include "kit/resources/resource_manager.h"
 #include "kit/resources/xml_parser.h"
-#include "velto/exception.h"
-#include "velto/file.h"
+#include "velto/errors/exception.h"
+#include "velto/files/file.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
 #include "velto/kit/resources/animation_data.h"
-#include "velto/log.h"
-#include "velto/text_utils.h"
+#include "velto/log/log.h"
+#include "velto/text/text_utils.h"
 
 namespace velto::kit {
 

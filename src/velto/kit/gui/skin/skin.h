@@ -25,7 +25,7 @@
 #include "velto/kit/text/language_text.h"
 #include "velto/math/dimensions2.h"
 #include "velto/math/point2.h"
-#include "velto/placeholders.h"
+#include "velto/text/placeholders.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -2,15 +2,15 @@
 // otherwise is registered as the property's default.
 #include "velto/kit/gui/skin/skin.h"
 
-#include "velto/exception.h"
-#include "velto/int_list.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/a3d/render/animation_render.h"
 #include "velto/kit/a3d/streams/resource_a3d.h"
 #include "velto/kit/dev/kit_property_holder.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
 #include "velto/math/truncate.h"
-#include "velto/profile.h"
-#include "velto/text_utils.h"
+#include "velto/text/int_list.h"
+#include "velto/text/text_utils.h"
+#include "velto/time/profile.h"
 
 #include <boost/lexical_cast.hpp>
 

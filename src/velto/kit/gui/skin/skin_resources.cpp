@@ -6,14 +6,14 @@
 #include "kit/resources/resource_image.h"
 #include "kit/resources/resource_manager.h"
 #include "platform/sync.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/a3d/streams/resource_a3d.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
 #include "velto/kit/io/path_manager.h"
 #include "velto/kit/resources/animation_data.h"
 #include "velto/kit/resources/skin_mode.h"
-#include "velto/log.h"
-#include "velto/profile.h"
+#include "velto/log/log.h"
+#include "velto/time/profile.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // current language texts.
 #include "velto/kit/gui/skin/skin.h"
 
-#include "velto/file.h"
+#include "velto/files/file.h"
 #include "velto/kit/config/config_store.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
 

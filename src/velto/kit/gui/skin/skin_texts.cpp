@@ -1,7 +1,7 @@
 // The skin's front of the current language texts.
 #include "velto/kit/gui/skin/skin.h"
 
-#include "velto/file.h"
+#include "velto/files/file.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
 
 namespace velto::kit {

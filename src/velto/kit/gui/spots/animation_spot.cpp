@@ -3,14 +3,14 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/graphics/transform2d.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/dev/kit_property_holder.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/screen_image_utils.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/detail/graphics_color_scope.h"
 #include "velto/kit/resources/animation_data.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "velto/kit/gui/spots/text_spot.h"
 
 #include "kit/graphics/graphics.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "velto/kit/gui/tooltips/text_tooltip.h"
 
 #include "kit/app/kit_app_base.h"
-#include "velto/file.h"
+#include "velto/files/file.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/input/cursor_events.h"
 #include "velto/kit/gui/skin/skin.h"

@@ -8,7 +8,7 @@
 #include "properties/property.h"
 #include "velto/kit/dev/kit_property_holder.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/profile.h"
+#include "velto/time/profile.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>

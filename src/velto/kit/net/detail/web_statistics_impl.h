@@ -3,7 +3,7 @@
 #include "velto/kit/net/web_statistics.h"
 
 #include "velto/kit/net/curl_global.h"
-#include "velto/stopwatch.h"
+#include "velto/time/stopwatch.h"
 
 #include <atomic>
 #include <condition_variable>

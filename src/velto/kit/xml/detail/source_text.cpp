@@ -1,7 +1,7 @@
 #include "velto/kit/xml/detail/source_text.h"
 
 #include "kit/util/string_util.h"
-#include "velto/code_page_1251.h"
+#include "velto/text/code_page_1251.h"
 
 #include <algorithm>
 #include <array>

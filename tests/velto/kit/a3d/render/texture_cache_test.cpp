@@ -11,7 +11,7 @@
 #include "velto/kit/a3d/a3d_fixtures.h"
 #include "velto/kit/a3d/render/texture_cache.h"
 #include "velto/kit/a3d/streams/animation_loader.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 #include "velto/log_capture.h"
 
 using namespace velto::kit::a3d;

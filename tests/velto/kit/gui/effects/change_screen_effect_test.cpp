@@ -1,7 +1,7 @@
 #include "velto/kit/gui/effects/change_screen_effect.h"
 
 #include "effects_test_support.h"
-#include "velto/log.h"
+#include "velto/log/log.h"
 
 #include <gtest/gtest.h>
 

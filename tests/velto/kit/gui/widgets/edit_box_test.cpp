@@ -3,7 +3,7 @@
 #include "velto/kit/gui/widgets/edit_box.h"
 
 #include "kit/app/kit_app_base.h"
-#include "platform/win32/virtual_keys.h"
+#include "platform/win32/input/virtual_keys.h"
 #include "support/gui_driver.h"
 #include "velto/kit/gui/widgets/list_box.h"
 #include "widgets_test_support.h"

@@ -1,7 +1,7 @@
 #include "velto/kit/gui/widgets/detail/skin_reading.h"
 
 #include "kit/widgets/widget.h"
-#include "velto/exception.h"
+#include "velto/errors/exception.h"
 #include "velto/kit/gui/skin/skin.h"
 
 namespace velto::kit::detail {
