@@ -7,6 +7,9 @@
 #include "velto/log/log.h"
 #include "velto/time/profile.h"
 
+#include <limits>
+#include <type_traits>
+
 namespace velto::kit::net {
 
 namespace {
@@ -15,6 +18,14 @@ LogChannel& ws_log()
 {
     static LogChannel channel("velto.ws", 4, 0);
     return channel;
+}
+
+// The counters come back from files a damaged disk may have filled with anything: one read at its
+// type's limit stays there instead of wrapping.
+template <typename Count>
+void count_up(Count& count, std::type_identity_t<Count> by)
+{
+    count = count > std::numeric_limits<Count>::max() - by ? std::numeric_limits<Count>::max() : count + by;
 }
 
 }  // namespace
@@ -79,7 +90,7 @@ void WebStatistics::start(const std::string& state_path)
     s.load_state();
     {
         std::lock_guard<std::recursive_mutex> guard(s.lock);
-        ++s.session;
+        count_up(s.session, 1);
     }
     add_event("#start");
     if (s.hardware_probe)
@@ -101,7 +112,7 @@ void WebStatistics::add_event_once(const std::string& value) { impl_->add_event_
 
 void WebStatistics::new_game()
 {
-    ++impl_->game;
+    count_up(impl_->game, 1);
     impl_->gtime = 0;
     add_event("#new_game");
 }
@@ -125,12 +136,12 @@ void WebStatistics::update()
     }
     const std::int64_t seconds = s.clock.elapsed_ms() / 1000;
     if (seconds > 0) {
-        s.stime += seconds;
+        count_up(s.stime, seconds);
         if (s.game != 0)
-            s.gtime += seconds;
+            count_up(s.gtime, seconds);
         {
             std::lock_guard<std::recursive_mutex> guard(s.lock);
-            s.total_time += seconds;
+            count_up(s.total_time, seconds);
         }
         // The part below one second carries over to the next update.
         s.clock.restart(s.clock.elapsed_ticks() - seconds * performance_frequency());

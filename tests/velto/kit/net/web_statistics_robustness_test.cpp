@@ -3,9 +3,14 @@
 #include "velto/kit/net/web_statistics.h"
 
 #include "support/temp_dir.h"
+#include "velto/io/stream.h"
 #include "web_statistics_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <sstream>
 
 namespace {
 
@@ -121,6 +126,37 @@ TEST(WebStatisticsState, UnwritableFolderIsNoFault)
     client->finish();
     EXPECT_EQ(client->queued_events().size(), 3u);
     EXPECT_EQ(read_file(dir.file("blocker")), "a file where a folder should be");
+}
+
+// Counters at their type's limit, as a damaged disk may leave them, stay there rather than wrap.
+TEST(WebStatisticsState, CountersReadAtTheirLimitStayThere)
+{
+    constexpr std::int32_t most_int = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t most_long = std::numeric_limits<std::int64_t>::max();
+    TempDir dir;
+    Bytes b = file();
+    b.u32(0).u32(0).u32(0).str("0123456789abcdef").i64(most_long).u32(most_int);
+    write_file(dir.file("ws.dat"), b.data);
+    ManualTicks ticks;
+    auto client = make_client(ticks);
+    client->start(dir.file("ws.dat"));
+    EXPECT_EQ(client->session(), most_int);
+
+    Bytes ingame;
+    ingame.u32(0).u32(most_int).i64(most_long);
+    std::stringbuf saved(ingame.data);
+    velto::io::IStream in(&saved);
+    client->load_ingame_data(in);
+    client->new_game();
+    ticks.advance_ms(2000);
+    client->update();
+    EXPECT_EQ(client->total_time(), most_long);
+    std::stringbuf again;
+    velto::io::OStream out(&again);
+    client->save_ingame_data(out);
+    Bytes expected;
+    expected.u32(0).u32(most_int).i64(2);  // a new game starts its time afresh
+    EXPECT_EQ(again.str(), expected.data);
 }
 
 }  // namespace
