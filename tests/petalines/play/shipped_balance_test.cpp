@@ -35,20 +35,12 @@ constexpr int most_turns = 300;
 // The updates a turn's flights to the goal controls are given after the board has come to rest.
 constexpr int settle_frames = 90;
 
-struct BalanceCase {
-    std::string location;
-    std::int32_t index = 0;
-    unsigned seed = 0;
-    std::string name;
-};
-
-void PrintTo(const BalanceCase& c, std::ostream* out) { *out << c.name; }
+using BalanceCase = SeededLevelCase;
 
 // The levels of the first three locations that have levels, in the order the adventure opens them.
 std::vector<BalanceCase> first_levels()
 {
-    const std::string document = (std::filesystem::path(PETALINES_SOURCE_DIR) / "xml/levels.xml").string();
-    const LevelsDesc adventure("root/adventure", document);
+    const LevelsDesc adventure("root/adventure", shipped_levels_document());
     std::vector<std::string> order;
     for (std::vector<std::string> next = {"prehistory"}; !next.empty() && order.size() < 3;) {
         const std::string name = next.front();
@@ -61,9 +53,7 @@ std::vector<BalanceCase> first_levels()
     std::vector<BalanceCase> cases;
     for (const std::string& name : order)
         for (std::int32_t index = 0; index < adventure.level_count(name); ++index)
-            for (unsigned seed : {1u, 2u, 3u})
-                cases.push_back(
-                    {name, index, seed, name + "_" + std::to_string(index) + "_seed" + std::to_string(seed)});
+            add_seeded_cases(cases, name, index);
     return cases;
 }
 

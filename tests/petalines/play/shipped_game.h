@@ -395,6 +395,30 @@ private:
     inline static std::unique_ptr<Shared> shared_;
 };
 
+// The shipped levels document.
+inline std::string shipped_levels_document()
+{
+    return (std::filesystem::path(PETALINES_SOURCE_DIR) / "xml/levels.xml").string();
+}
+
+// A level of the shipped adventure dealt from a seed, named for the test's parameter.
+struct SeededLevelCase {
+    std::string location;
+    std::int32_t index = 0;
+    unsigned seed = 0;
+    std::string name;
+};
+
+inline void PrintTo(const SeededLevelCase& c, std::ostream* out) { *out << c.name; }
+
+// The level dealt from each of the seeds 1, 2 and 3.
+inline void add_seeded_cases(std::vector<SeededLevelCase>& cases, const std::string& location, std::int32_t index)
+{
+    for (unsigned seed : {1u, 2u, 3u})
+        cases.push_back(
+            {location, index, seed, location + "_" + std::to_string(index) + "_seed" + std::to_string(seed)});
+}
+
 // A level of the shipped document, named for the test's parameter.
 struct LevelCase {
     std::string mode;
@@ -408,9 +432,8 @@ inline void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.name; }
 // Every level of the shipped document, in the document's order of locations, then survival.
 inline std::vector<LevelCase> shipped_levels()
 {
-    const std::string document = (std::filesystem::path(PETALINES_SOURCE_DIR) / "xml/levels.xml").string();
     std::vector<LevelCase> cases;
-    const LevelsDesc adventure("root/adventure", document);
+    const LevelsDesc adventure("root/adventure", shipped_levels_document());
     for (const auto& [name, location] : adventure.locations())
         for (std::int32_t index = 0; index < static_cast<std::int32_t>(location.levels.size()); ++index)
             cases.push_back({adventure_mode, name, index, name + "_" + std::to_string(index)});

@@ -58,8 +58,7 @@ class ShippedLayoutTest : public shipped_game::ShippedAppTest {
 protected:
     static LevelDesc first_level()
     {
-        return LevelsDesc("root/adventure", std::string(PETALINES_SOURCE_DIR) + "/xml/levels.xml")
-            .level("grandma_home", 0);
+        return LevelsDesc("root/adventure", shipped_levels_document()).level("grandma_home", 0);
     }
 };
 

@@ -20,26 +20,16 @@ namespace {
 
 using namespace shipped_game;
 
-struct PuzzleCase {
-    std::string location;
-    std::int32_t index = 0;
-    unsigned seed = 0;
-    std::string name;
-};
-
-void PrintTo(const PuzzleCase& c, std::ostream* out) { *out << c.name; }
+using PuzzleCase = SeededLevelCase;
 
 std::vector<PuzzleCase> shipped_puzzles()
 {
-    const std::string document = (std::filesystem::path(PETALINES_SOURCE_DIR) / "xml/levels.xml").string();
     std::vector<PuzzleCase> cases;
-    const LevelsDesc adventure("root/adventure", document);
+    const LevelsDesc adventure("root/adventure", shipped_levels_document());
     for (const auto& [name, location] : adventure.locations())
         for (std::int32_t index = 0; index < static_cast<std::int32_t>(location.levels.size()); ++index)
             if (location.levels[static_cast<std::size_t>(index)].mode == "puzzle")
-                for (unsigned seed : {1u, 2u, 3u})
-                    cases.push_back(
-                        {name, index, seed, name + "_" + std::to_string(index) + "_seed" + std::to_string(seed)});
+                add_seeded_cases(cases, name, index);
     return cases;
 }
 
