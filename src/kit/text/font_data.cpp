@@ -1,6 +1,7 @@
 #include "kit/text/font_data.h"
 
 #include "kit/app/kit_app_base.h"
+#include "kit/graphics/memory_image.h"
 #include "kit/util/path_util.h"
 #include "kit/util/string_util.h"
 #include "velto/log/log.h"
@@ -451,6 +452,11 @@ bool FontData::HandleCommand(const ListDataElement& params)
                                                           : ImagePtr();
              if (!image)
                  return d.Error(L"Failed to Load Image");
+             // A glyph sheet is white at a few coverages: one byte a pixel through a colour table
+             // instead of four, for as long as software draws from it.
+             if (cached == d.mImageMap.end())
+                 if (auto* sheet = dynamic_cast<MemoryImage*>(image.get()))
+                     sheet->Palletize();
              layer->mImage = image;
              d.mImageMap[path] = image;
              return true;

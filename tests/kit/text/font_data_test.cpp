@@ -154,6 +154,37 @@ TEST_F(FontDataTest, ImagesAreLoadedOncePerResolvedPath)
     EXPECT_EQ(Layer(L"A")->mImage, Layer(L"B")->mImage);
 }
 
+TEST_F(FontDataTest, GlyphSheetsOfAtMost256ValuesAreKeptOneBytePerPixelWithTheirPixels)
+{
+    // White at every coverage (256 values), and a sheet one value past what a colour table holds.
+    struct Case {
+        const char* name;
+        int values;
+        bool palletized;
+    };
+    for (const Case& c : {Case{"coverage.png", 256, true}, Case{"many.png", 257, false}}) {
+        SCOPED_TRACE(c.name);
+        auto sheet = app.AddImage(dir.file(c.name), 32, 16);
+        std::vector<std::uint32_t> pixels(32 * 16);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const auto v = static_cast<std::uint32_t>((i * 37) % c.values);
+            pixels[i] = (v % 256) << 24 | (0xFFFFFFu - v / 256);
+        }
+        sheet->SetBits(pixels.data(), 32, 16);
+        test_support::write_file(dir.file("font.txt"),
+                                 "CreateLayer L;\nLayerSetImage L '" + std::string(c.name) + "';\n");
+        FontData font;  // one description per case
+        font.Load(&app, dir.file("font.txt"));
+        ASSERT_TRUE(font.mInitialized);
+        EXPECT_EQ(font.mFontLayerMap.at(L"L")->mImage, sheet);
+        EXPECT_EQ(sheet->mPalletized, c.palletized);
+        EXPECT_EQ(sheet->mBits == nullptr, c.palletized);
+        EXPECT_EQ(sheet->mColorIndices != nullptr, c.palletized);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            ASSERT_EQ(c.palletized ? sheet->mColorTable[sheet->mColorIndices[i]] : sheet->mBits[i], pixels[i]) << i;
+    }
+}
+
 TEST_F(FontDataTest, KerningPairsOfACharacterWithoutDataEndTheCommandQuietly)
 {
     ASSERT_TRUE(Loads("CreateLayer L;\n"
