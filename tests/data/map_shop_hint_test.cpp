@@ -4,7 +4,7 @@
 #include "petalines/desc/levels_desc.h"
 #include "petalines/map/global_map_screen.h"
 #include "petalines/map/map_session.h"
-#include "petalines/screens/start_location_screen.h"
+#include "petalines/screens/menus/start_location_screen.h"
 #include "petalines/tutorial/tutorial_session.h"
 #include "petalines/users/user.h"
 #include "shipped_skin.h"

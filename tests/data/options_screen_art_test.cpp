@@ -4,7 +4,7 @@
 #include "../petalines/app/game_app_fixture.h"
 #include "dialog_checks.h"
 #include "petalines/app/apply_options.h"
-#include "petalines/screens/options_screen.h"
+#include "petalines/screens/options/options_screen.h"
 #include "petalines/users/user.h"
 #include "shipped_skin.h"
 #include "velto/kit/dev/property_manager_selecter.h"

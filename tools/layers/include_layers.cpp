@@ -50,8 +50,9 @@ int library_of(const Order& order, const std::string& path)
     return found;
 }
 
-// The room of a path under src/ ("board" for "petalines/cells/cell.h"); empty outside the game's
-// sub-folders.
+// The room of a path under src/ ("cells" for "petalines/cells/cell.h", "screens" for
+// "petalines/screens/menus/pause_screen.h": a room's sub-folders are the room); empty outside the
+// game's sub-folders.
 std::string room_of(const Order& order, const std::string& path)
 {
     if (order.game.empty() || !starts_with_folder(path, order.game))

@@ -8,7 +8,7 @@
 // play list. Shut-down: the screen mode kept as the full-screen option, the screens released,
 // the application object destroyed, then the exit actions beside the program ("play.url",
 // "Homepage.url", "fscommand\wgame.exe").
-#include "petalines/screens/main_menu_start.h"
+#include "petalines/screens/start/main_menu_start.h"
 #include "velto/screens/screen.h"
 
 #include <boost/shared_ptr.hpp>

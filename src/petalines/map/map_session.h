@@ -2,7 +2,7 @@
 // What the adventure map needs of the game session and its game, and the screens it pushes,
 // made by the session (the level screen, the shop, the menu and the dialogs belong to it). The
 // session implements it; tests give fakes.
-#include "petalines/screens/start_location_screen.h"
+#include "petalines/screens/menus/start_location_screen.h"
 #include "velto/screens/screen.h"
 
 #include <boost/function.hpp>

@@ -11,7 +11,7 @@
 #include "petalines/play/session_application.h"
 #include "petalines/play/session_menus.h"
 #include "petalines/play/session_tutorials.h"
-#include "petalines/screens/options_screen.h"
+#include "petalines/screens/options/options_screen.h"
 #include "velto/kit/gui/screen_system.h"
 
 #include <boost/make_shared.hpp>

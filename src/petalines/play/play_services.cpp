@@ -1,7 +1,7 @@
 #include "petalines/play/play_services.h"
 
 #include "petalines/play/session_map.h"
-#include "petalines/screens/main_menu_screen.h"
+#include "petalines/screens/menus/main_menu_screen.h"
 #include "velto/log/log.h"
 
 #include <boost/bind/bind.hpp>

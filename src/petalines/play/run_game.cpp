@@ -9,7 +9,7 @@
 #include "petalines/desc/levels_desc.h"
 #include "petalines/play/level_kinds_operations.h"
 #include "petalines/play/play_services.h"
-#include "petalines/screens/main_menu_start.h"
+#include "petalines/screens/start/main_menu_start.h"
 #include "platform/message_box.h"
 #include "platform/win32/windows/window.h"
 #include "velto/kit/dev/kit_developer_tools.h"

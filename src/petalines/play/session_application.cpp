@@ -2,8 +2,8 @@
 
 #include "petalines/app/app.h"
 #include "petalines/app/menu_app.h"
-#include "petalines/screens/high_score_screen.h"
-#include "petalines/screens/new_or_continue_screen.h"
+#include "petalines/screens/dialogs/high_score_screen.h"
+#include "petalines/screens/menus/new_or_continue_screen.h"
 #include "velto/kit/gui/screen_system.h"
 
 #include <boost/make_shared.hpp>

@@ -2,11 +2,11 @@
 
 #include "petalines/game/game.h"
 #include "petalines/play/play_services.h"
-#include "petalines/screens/game_menu_screen.h"
-#include "petalines/screens/game_screen.h"
-#include "petalines/screens/level_result_dialogs.h"
-#include "petalines/screens/message_screen.h"
-#include "petalines/screens/shop_screen.h"
+#include "petalines/screens/dialogs/level_result_dialogs.h"
+#include "petalines/screens/dialogs/message_screen.h"
+#include "petalines/screens/game/game_screen.h"
+#include "petalines/screens/menus/game_menu_screen.h"
+#include "petalines/screens/shop/shop_screen.h"
 #include "velto/errors/exception.h"
 #include "velto/kit/gui/control.h"
 

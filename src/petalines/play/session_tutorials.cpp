@@ -11,7 +11,7 @@
 #include "petalines/game/game_session.h"
 #include "petalines/game/level_bouquets.h"
 #include "petalines/levels/level.h"
-#include "petalines/screens/shop_screen.h"
+#include "petalines/screens/shop/shop_screen.h"
 #include "petalines/tutorial/fader_image.h"
 #include "petalines/tutorial/tutorial_bouquets_screen.h"
 #include "petalines/tutorial/tutorial_first_screen.h"

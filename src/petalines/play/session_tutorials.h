@@ -2,7 +2,7 @@
 // The game session as the tutorials, the hints and the start location dialog see it: the
 // logged-in user, the game's tutorial flag and saving, the current level's board and buyers.
 #include "petalines/levels/level_hints.h"
-#include "petalines/screens/start_location_screen.h"
+#include "petalines/screens/menus/start_location_screen.h"
 #include "petalines/tutorial/lesson_session.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "game_app_fixture.h"
 #include "petalines/options/options.h"
-#include "petalines/screens/logo_screen.h"
+#include "petalines/screens/start/logo_screen.h"
 #include "velto/errors/exception.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/screen_image_utils.h"

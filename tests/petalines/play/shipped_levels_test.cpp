@@ -6,8 +6,8 @@
 #include "shipped_game.h"
 
 #include "petalines/desc/levels_desc.h"
-#include "petalines/screens/level_result_dialogs.h"
-#include "petalines/screens/message_screen.h"
+#include "petalines/screens/dialogs/level_result_dialogs.h"
+#include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/tutorial/tutorial_simple_screen.h"
 #include "platform/win32/input/virtual_keys.h"
 

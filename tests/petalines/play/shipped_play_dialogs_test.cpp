@@ -10,10 +10,10 @@
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/levels/kinds/survival_level.h"
-#include "petalines/screens/game_menu_screen.h"
-#include "petalines/screens/message_screen.h"
-#include "petalines/screens/pause_screen.h"
-#include "petalines/screens/shop_screen.h"
+#include "petalines/screens/dialogs/message_screen.h"
+#include "petalines/screens/menus/game_menu_screen.h"
+#include "petalines/screens/menus/pause_screen.h"
+#include "petalines/screens/shop/shop_screen.h"
 #include "platform/win32/input/virtual_keys.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 #include "shipped_game.h"
 
 #include "petalines/game/game_slots.h"
-#include "petalines/screens/high_score_screen.h"
-#include "petalines/screens/main_menu_screen.h"
-#include "petalines/screens/message_screen.h"
-#include "petalines/screens/new_or_continue_screen.h"
-#include "petalines/screens/user_selection_screen.h"
+#include "petalines/screens/dialogs/high_score_screen.h"
+#include "petalines/screens/dialogs/message_screen.h"
+#include "petalines/screens/menus/main_menu_screen.h"
+#include "petalines/screens/menus/new_or_continue_screen.h"
+#include "petalines/screens/players/user_selection_screen.h"
 
 #include <functional>
 #include <map>

@@ -1,13 +1,13 @@
 // The chain of first screens over a small program folder of its own (the loading art and cursors
 // of the shipped data set, no logos): the log lines of the hand-overs, the holders and their
 // release at shut-down, the loading screen's fade-in and its indicator at the share loaded.
-#include "petalines/screens/game_loading_screen.h"
+#include "petalines/screens/start/game_loading_screen.h"
 
 #include "../app/game_app_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/options/options.h"
-#include "petalines/screens/logo_screen.h"
+#include "petalines/screens/start/logo_screen.h"
 #include "velto/kit/gui/screens/default_logo_screen.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/resources/resource_manager.h"

@@ -1,6 +1,6 @@
 // The game menu: how each way of closing it reports the exit choice, the options dialog pushed
 // over it and popped again, and its buttons centred on their skin positions.
-#include "petalines/screens/game_menu_screen.h"
+#include "petalines/screens/menus/game_menu_screen.h"
 
 #include "game_screens_fixture.h"
 

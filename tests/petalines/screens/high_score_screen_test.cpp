@@ -1,7 +1,7 @@
 // The high-score screen: where each row of both tables is drawn and in which colour, the out
 // line of a result that missed its table, the in-game icons made once with their tooltip, and
 // closing.
-#include "petalines/screens/high_score_screen.h"
+#include "petalines/screens/dialogs/high_score_screen.h"
 
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"

@@ -1,7 +1,7 @@
 // The result dialogs: which rows each shows and in what order, the game totals with the gold's
 // worth in points, the headlines, the drawn table, the log lines, and OK, Escape and Enter
 // closing every one of them.
-#include "petalines/screens/level_result_dialogs.h"
+#include "petalines/screens/dialogs/level_result_dialogs.h"
 
 #include "game_screens_fixture.h"
 #include "kit/graphics/graphics.h"

@@ -1,13 +1,13 @@
 // The main menu: what each activation pushes first, the fade-in after loading, the survival lock
 // message, exit and log-off, the return from a finished game, and actions with nobody logged in.
-#include "petalines/screens/main_menu_screen.h"
+#include "petalines/screens/menus/main_menu_screen.h"
 
 #include "menu_fixture.h"
-#include "petalines/screens/high_score_screen.h"
-#include "petalines/screens/menu_exit_screen.h"
-#include "petalines/screens/message_screen.h"
-#include "petalines/screens/new_user_screen.h"
-#include "petalines/screens/user_selection_screen.h"
+#include "petalines/screens/dialogs/high_score_screen.h"
+#include "petalines/screens/dialogs/message_screen.h"
+#include "petalines/screens/menus/menu_exit_screen.h"
+#include "petalines/screens/players/new_user_screen.h"
+#include "petalines/screens/players/user_selection_screen.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/widgets/list_box.h"
 

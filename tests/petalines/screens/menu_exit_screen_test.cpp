@@ -1,6 +1,6 @@
 // The exit dialog: exit empties the whole stack, log off closes the dialog before the call-back
 // runs, Escape cancels and Enter does nothing.
-#include "petalines/screens/menu_exit_screen.h"
+#include "petalines/screens/menus/menu_exit_screen.h"
 
 #include "menu_fixture.h"
 #include "velto/kit/gui/spots/static_text.h"

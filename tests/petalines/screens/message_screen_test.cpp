@@ -1,6 +1,6 @@
 // The question dialog: which button each key stands for, the answer reported before the dialog
 // closes, the button sets and the text centred in its rectangle.
-#include "petalines/screens/message_screen.h"
+#include "petalines/screens/dialogs/message_screen.h"
 
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"

@@ -1,7 +1,7 @@
 // The new-or-continue question: each answer queues the dialog's pop before the call-back runs, so
 // what the call-back pushes lands on the menu; a new game needs a yes, and is reported once, from
 // the activation after the confirmation has gone.
-#include "petalines/screens/new_or_continue_screen.h"
+#include "petalines/screens/menus/new_or_continue_screen.h"
 
 #include "../../velto/log_capture.h"
 #include "menu_fixture.h"

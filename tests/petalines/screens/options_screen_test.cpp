@@ -1,7 +1,7 @@
 // The options dialog over a small skin of its own and the game's application in a temporary
 // program folder: what it shows at opening, ok enabled only by a change, cancel and Escape putting
 // the volumes back, ok storing and applying, and the test sounds of the sliders.
-#include "petalines/screens/options_screen.h"
+#include "petalines/screens/options/options_screen.h"
 
 #include "../app/game_app_fixture.h"
 #include "petalines/app/apply_options.h"

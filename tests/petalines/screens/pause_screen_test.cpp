@@ -1,6 +1,6 @@
 // The pause screen: only an unconsumed Space closes it, its text is centred on its skin position,
 // and it logs its construction.
-#include "petalines/screens/pause_screen.h"
+#include "petalines/screens/menus/pause_screen.h"
 
 #include "game_screens_fixture.h"
 #include "platform/win32/input/virtual_keys.h"

@@ -1,7 +1,7 @@
 // The shop: provisional buys and give-backs against a working gold, the buy buttons that follow
 // it, apply writing the visit back once, cancel leaving the game untouched, the tiles' texts and
 // pictures, and the gold counter's place.
-#include "petalines/screens/shop_screen.h"
+#include "petalines/screens/shop/shop_screen.h"
 
 #include "game_screens_fixture.h"
 #include "petalines/bonuses/bonus.h"

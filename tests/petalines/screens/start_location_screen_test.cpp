@@ -1,6 +1,6 @@
 // The start location dialog: its pages and arrows, the closing buttons of the last page and their
 // memory in the read map, how Escape, Enter and the buttons close it, and the hint balloons.
-#include "petalines/screens/start_location_screen.h"
+#include "petalines/screens/menus/start_location_screen.h"
 
 #include "kit/app/kit_app_base.h"
 #include "kit/widgets/widget.h"

@@ -1,5 +1,5 @@
 // The numbers and play times of the statistics tables.
-#include "petalines/screens/stat_texts.h"
+#include "petalines/screens/dialogs/stat_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Logging in: the first start opens the new user screen, the name rules keep ok disabled,
 // creating a profile writes the index, its folder and the last user; auto-login; deleting a
 // profile after the question; a cancelled new player keeps the chosen one; a long list scrolls.
-#include "petalines/screens/user_selection_screen.h"
+#include "petalines/screens/players/user_selection_screen.h"
 
 #include "kit/widgets/scrollbutton_widget.h"
 #include "menu_fixture.h"
-#include "petalines/screens/message_screen.h"
-#include "petalines/screens/new_user_screen.h"
+#include "petalines/screens/dialogs/message_screen.h"
+#include "petalines/screens/players/new_user_screen.h"
 #include "petalines/ui/list_box_control.h"
 #include "petalines/ui/scroll_bar_control.h"
 #include "velto/kit/gui/buttons/string_push_button.h"

@@ -6,7 +6,7 @@
 // stays in a global holder until its deactivation.
 //
 //   velto::petalines::start_loading_screen(session);  // logs "start_loading_screen", pushes it
-#include "petalines/screens/main_menu_start.h"
+#include "petalines/screens/start/main_menu_start.h"
 #include "velto/kit/gui/screens/loading_screen.h"
 #include "velto/kit/gui/spots/animation_spot.h"
 #include "velto/kit/gui/spots/string_spot.h"

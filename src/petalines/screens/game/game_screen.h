@@ -11,10 +11,10 @@
 //   screen_system.push(screen);
 #include "kit/graphics/image.h"
 #include "petalines/cells/cell.h"
+#include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/effects/adventure_start_level_push_screen_effect.h"
 #include "petalines/screens/effects/non_modal_fader_push_screen_effect.h"
-#include "petalines/screens/game_services.h"
-#include "petalines/screens/message_screen.h"
+#include "petalines/screens/game/game_services.h"
 #include "velto/kit/gui/basic_screen.h"
 
 #include <boost/shared_ptr.hpp>

@@ -1,4 +1,4 @@
-#include "petalines/screens/game_loading_screen.h"
+#include "petalines/screens/start/game_loading_screen.h"
 
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"

@@ -1,7 +1,7 @@
-#include "petalines/screens/logo_screen.h"
+#include "petalines/screens/start/logo_screen.h"
 
 #include "petalines/io/game_log.h"
-#include "petalines/screens/game_loading_screen.h"
+#include "petalines/screens/start/game_loading_screen.h"
 #include "velto/kit/app/app.h"
 #include "velto/kit/gui/screens/default_logo_screen.h"
 #include "velto/screens/screen_system.h"

@@ -1,4 +1,4 @@
-#include "petalines/screens/main_menu_start.h"
+#include "petalines/screens/start/main_menu_start.h"
 
 #include "petalines/io/game_log.h"
 #include "velto/kit/app/app.h"

@@ -1,4 +1,4 @@
-#include "petalines/screens/start_location_screen.h"
+#include "petalines/screens/menus/start_location_screen.h"
 
 #include "kit/app/kit_app_base.h"
 #include "kit/util/string_util.h"

@@ -2,7 +2,7 @@
 // The keys of play: Space pauses where the level allows it, and, with "debug/@cheats_enable" set
 // in the application configuration, the developer keys: F11 wins the level (Ctrl+F11 loses it),
 // G gives 100 gold (Ctrl+G takes 100). It has no picture and never reports a key as handled.
-#include "petalines/screens/game_screen.h"
+#include "petalines/screens/game/game_screen.h"
 #include "velto/kit/gui/control.h"
 
 namespace velto::petalines {

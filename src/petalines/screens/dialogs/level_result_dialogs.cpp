@@ -1,10 +1,10 @@
-#include "petalines/screens/level_result_dialogs.h"
+#include "petalines/screens/dialogs/level_result_dialogs.h"
 
 #include "kit/app/kit_app_base.h"
 #include "petalines/board/level_stat.h"
 #include "petalines/io/game_log.h"
 #include "petalines/screens/detail/screen_skin.h"
-#include "petalines/screens/stat_texts.h"
+#include "petalines/screens/dialogs/stat_texts.h"
 #include "petalines/stats/game_stat.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"

@@ -1,4 +1,4 @@
-#include "petalines/screens/stat_texts.h"
+#include "petalines/screens/dialogs/stat_texts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "petalines/screens/options_screen.h"
+#include "petalines/screens/options/options_screen.h"
 
 #include "kit/app/kit_app_base.h"
 #include "petalines/io/game_log.h"

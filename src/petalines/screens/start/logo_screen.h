@@ -6,7 +6,7 @@
 //   velto::petalines::start_logo_screen(session);     // logs "start_logo_screen", pushes it
 //   ...
 //   velto::petalines::destroy_logo_screen();          // at shut-down
-#include "petalines/screens/main_menu_start.h"
+#include "petalines/screens/start/main_menu_start.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,4 +1,4 @@
-#include "petalines/screens/shop_screen.h"
+#include "petalines/screens/shop/shop_screen.h"
 
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
@@ -9,7 +9,7 @@
 #include "petalines/controls/hud/image_with_text_control.h"
 #include "petalines/io/game_log.h"
 #include "petalines/screens/detail/screen_skin.h"
-#include "petalines/screens/game_services.h"
+#include "petalines/screens/game/game_services.h"
 #include "petalines/stats/game_stat.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/screen_system.h"

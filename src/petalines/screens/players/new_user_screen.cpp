@@ -1,9 +1,9 @@
-#include "petalines/screens/new_user_screen.h"
+#include "petalines/screens/players/new_user_screen.h"
 
 #include "kit/util/string_util.h"
 #include "petalines/io/game_log.h"
-#include "petalines/screens/menu_layout.h"
-#include "petalines/screens/menu_services.h"
+#include "petalines/screens/menus/menu_layout.h"
+#include "petalines/screens/menus/menu_services.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/widgets/edit_box.h"

@@ -4,7 +4,7 @@
 // before the result call-back runs, so screens the call-back pushes land on the menu below. A
 // confirmed new game is reported from the activation that follows the confirmation's removal,
 // never from inside the confirmation's own call-back. Enter does nothing.
-#include "petalines/screens/message_screen.h"
+#include "petalines/screens/dialogs/message_screen.h"
 #include "velto/kit/gui/basic_screen.h"
 
 #include <boost/function.hpp>

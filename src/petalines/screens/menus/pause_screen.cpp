@@ -1,4 +1,4 @@
-#include "petalines/screens/pause_screen.h"
+#include "petalines/screens/menus/pause_screen.h"
 
 #include "petalines/io/game_log.h"
 #include "platform/win32/input/virtual_keys.h"
