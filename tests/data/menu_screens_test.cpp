@@ -14,7 +14,7 @@
 #include "petalines/screens/dialogs/high_score_screen.h"
 #include "petalines/screens/dialogs/level_result_dialogs.h"
 #include "petalines/screens/dialogs/message_screen.h"
-#include "petalines/screens/game/game_services.h"
+#include "petalines/screens/game_services.h"
 #include "petalines/screens/menus/game_menu_screen.h"
 #include "petalines/screens/menus/main_menu_screen.h"
 #include "petalines/screens/menus/menu_exit_screen.h"

@@ -6,7 +6,7 @@
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/bonuses/bonus_inventory.h"
 #include "petalines/bonuses/bonus_shop.h"
-#include "petalines/screens/game/game_services.h"
+#include "petalines/screens/game_services.h"
 #include "petalines/screens/shop/shop_screen.h"
 #include "petalines/stats/game_stat.h"
 #include "shipped_skin.h"

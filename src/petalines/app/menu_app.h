@@ -5,7 +5,7 @@
 //
 //   velto::petalines::GameMenuApp menus(app);
 //   velto::petalines::HighScoreTable& table = menus.high_scores("adventure");
-#include "petalines/screens/menus/menu_services.h"
+#include "petalines/screens/menu_services.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The game session, its game and the level being played as the game screen, the game menu and the
 // shop see them.
-#include "petalines/screens/game/game_services.h"
+#include "petalines/screens/game_services.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // session, the new-or-continue question and the high-score screen, all over the application's menu
 // view (`App::menu_app()`), which the menu screens take as it is.
 #include "petalines/game/game_session.h"
-#include "petalines/screens/menus/menu_services.h"
+#include "petalines/screens/menu_services.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>

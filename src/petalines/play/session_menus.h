@@ -1,7 +1,7 @@
 #pragma once
 // The game session as the main menu and the options dialog see it: every call goes to the one
 // `GameSession` of the application, the application's side to the session application.
-#include "petalines/screens/menus/menu_services.h"
+#include "petalines/screens/menu_services.h"
 #include "petalines/screens/options/options_screen.h"
 
 namespace velto::petalines {

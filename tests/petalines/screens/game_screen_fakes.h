@@ -9,7 +9,7 @@
 #include "petalines/board/level_stat.h"
 #include "petalines/effects/effect_layers.h"
 #include "petalines/effects/fly_visualizer.h"
-#include "petalines/screens/game/game_services.h"
+#include "petalines/screens/game_services.h"
 #include "petalines/stats/game_stat.h"
 #include "petalines/stats/lives.h"
 

@@ -6,7 +6,7 @@
 #include "../../velto/kit/gui/widget_test_support.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
-#include "petalines/screens/menus/menu_services.h"
+#include "petalines/screens/menu_services.h"
 #include "support/gui_driver.h"
 #include "support/temp_dir.h"
 #include "velto/kit/gui/basic_screen.h"

@@ -2,7 +2,7 @@
 
 #include "kit/util/string_util.h"
 #include "petalines/io/game_log.h"
-#include "petalines/screens/menus/menu_services.h"
+#include "petalines/screens/menu_services.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/screen_effect.h"
 #include "velto/kit/gui/screen_system.h"

@@ -1,7 +1,7 @@
 #include "petalines/screens/game/game_input_handler.h"
 
 #include "petalines/options/options.h"
-#include "petalines/screens/game/game_services.h"
+#include "petalines/screens/game_services.h"
 #include "petalines/stats/game_stat.h"
 #include "platform/win32/input/virtual_keys.h"
 #include "velto/kit/dev/property_manager_selecter.h"

@@ -14,7 +14,7 @@
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/effects/adventure_start_level_push_screen_effect.h"
 #include "petalines/screens/effects/non_modal_fader_push_screen_effect.h"
-#include "petalines/screens/game/game_services.h"
+#include "petalines/screens/game_services.h"
 #include "velto/kit/gui/basic_screen.h"
 
 #include <boost/shared_ptr.hpp>

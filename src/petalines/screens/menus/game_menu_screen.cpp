@@ -2,8 +2,8 @@
 
 #include "kit/app/kit_app_base.h"
 #include "petalines/io/game_log.h"
-#include "petalines/screens/game/game_services.h"
-#include "petalines/screens/menus/menu_layout.h"
+#include "petalines/screens/game_services.h"
+#include "petalines/screens/menu_layout.h"
 #include "velto/kit/gui/screen_system.h"
 
 #include <boost/bind/bind.hpp>

@@ -1,8 +1,8 @@
 #include "petalines/screens/menus/new_or_continue_screen.h"
 
 #include "petalines/io/game_log.h"
-#include "petalines/screens/menus/menu_layout.h"
-#include "petalines/screens/menus/menu_services.h"
+#include "petalines/screens/menu_layout.h"
+#include "petalines/screens/menu_services.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/screen_effect.h"
 #include "velto/kit/gui/screen_system.h"

@@ -2,8 +2,8 @@
 
 #include "kit/util/string_util.h"
 #include "petalines/io/game_log.h"
-#include "petalines/screens/menus/menu_layout.h"
-#include "petalines/screens/menus/menu_services.h"
+#include "petalines/screens/menu_layout.h"
+#include "petalines/screens/menu_services.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/widgets/edit_box.h"

@@ -9,7 +9,7 @@
 #include "petalines/controls/hud/image_with_text_control.h"
 #include "petalines/io/game_log.h"
 #include "petalines/screens/detail/screen_skin.h"
-#include "petalines/screens/game/game_services.h"
+#include "petalines/screens/game_services.h"
 #include "petalines/stats/game_stat.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/screen_system.h"

@@ -1,4 +1,4 @@
-#include "petalines/screens/menus/menu_layout.h"
+#include "petalines/screens/menu_layout.h"
 
 #include "velto/kit/gui/skin/skin.h"
 
