@@ -78,10 +78,9 @@ std::string resolve_path(const char* path)
         std::size_t slash = p.find('/', pos);
         std::size_t end = slash == std::string::npos ? p.size() : slash;
         std::string component = p.substr(pos, end - pos);
-        // The whole path is already known to be missing.
-        const bool whole = slash == std::string::npos && p.compare(0, done.size(), done) == 0 &&
-                           p.compare(done.size(), std::string::npos, component) == 0;
-        if (!component.empty() && component != "." && component != ".." && (whole || !exists(done + component))) {
+        // The whole path as given was found missing above.
+        const std::string candidate = done + component;
+        if (!component.empty() && component != "." && component != ".." && (candidate == p || !exists(candidate))) {
             std::string found = find_case_blind(done, component);
             if (found.empty())
                 return done + p.substr(pos);

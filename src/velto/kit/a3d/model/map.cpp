@@ -29,11 +29,12 @@ void Map::load_texture(AnimationLoaderBase& loader, const std::string& folder, s
     name_ = without_extension(name_);
     // A map without a name has no texture: not even a hidden ".ogv" beside the scene is its video
     // (and most second maps are such, so the folder is not searched for them).
-    if (name_.empty()) {
-    } else if (pak_file_exists((folder_ + name_ + ".ogv").c_str()))
-        video_name_ = name_ + ".ogv";
-    else if (pak_file_exists((folder_ + name_ + ".ivf").c_str()))
-        video_name_ = name_ + ".ivf";
+    if (!name_.empty()) {
+        if (pak_file_exists((folder_ + name_ + ".ogv").c_str()))
+            video_name_ = name_ + ".ogv";
+        else if (pak_file_exists((folder_ + name_ + ".ivf").c_str()))
+            video_name_ = name_ + ".ivf";
+    }
     const std::string lowered = normalise_a3d_path(video_name_);
 
     if (!frames_.empty()) {
