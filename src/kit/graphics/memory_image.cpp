@@ -201,6 +201,12 @@ BitsPin::BitsPin(MemoryImage& image) : mBits(image.PinBits()), mImage(image) {}
 
 BitsPin::~BitsPin() { mImage.UnpinBits(); }
 
+RestoredBitsLog& RestoredBitsLog::ThisThread()
+{
+    thread_local RestoredBitsLog log;
+    return log;
+}
+
 void RestoredBitsLog::Note(MemoryImage* image)
 {
     for (RestoredBitsLog* log = restoredBitsLog; log; log = log->mOuter)

@@ -172,6 +172,9 @@ public:
     RestoredBitsLog(const RestoredBitsLog&) = delete;
     RestoredBitsLog& operator=(const RestoredBitsLog&) = delete;
 
+    // This thread's log kept for the thread's life, begun by the first call on the thread.
+    static RestoredBitsLog& ThisThread();
+
     const std::vector<MemoryImage*>& images() const { return mImages; }
     void clear() { mImages.clear(); }
     // Called by GetBits.
