@@ -3,6 +3,8 @@
 //
 // PETALINES_QUIT_AFTER_FRAMES=n closes the window after n presented frames, so that headless runs
 // (smoke tests, CI) start, run the loop and end on their own.
+// PETALINES_MEMORY_REPORT=1 logs the memory report at the main menu and in a level
+// (petalines/io/memory_report.h).
 // PETALINES_DEMO_TO_END=1 plays a demo ("-play") at full speed to its end, drawing a frame a
 // second (the demo key "M" from the first update), so that replays in tests take no real time.
 //

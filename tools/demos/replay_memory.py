@@ -8,6 +8,13 @@ held: its resident size sampled through the run beside the screen it showed, and
     /usr/bin/python3 tools/demos/replay_memory.py survival shop   # some of them
     /usr/bin/python3 tools/demos/replay_memory.py --samples NAME  # every sample of the run
 
+The game is asked (PETALINES_MEMORY_REPORT=1) to log its memory report, the lines of the
+developer key F8's "Video Stats" with the system memory logged beside them, when the main menu and
+a level are first shown; the first report on each screen is printed beside the resident size
+(VmRSS) and the peak so far (VmHWM) read from /proc at that moment. A replay is not sent F8 itself:
+closing the report's box lets go of the keys and buttons the demo holds, which could change what
+the demo does.
+
 Each run gets a fresh user folder and copies of the shipped documents beside a copy of the
 program, with the data set of the source tree linked beside it; the demo's expect file gives its
 configuration values and the end state it starts from (tests/petalines/demos/). Figures are MiB.
@@ -28,6 +35,11 @@ USER_TOKEN = b"<user folder>"
 
 # Log lines that name what the game shows.
 SCREEN = re.compile(r"(\w+Screen)::on_activated|(Demo replay ended)")
+# A line of the memory report; its first line opens a report.
+REPORT = re.compile(r"Video Stats: (.*)")
+REPORT_FIRST = "3D-Mode is"
+# The screens whose first report is printed.
+REPORTED = ("MainMenuScreen", "GameScreen")
 
 
 def expectation(name):
@@ -121,6 +133,20 @@ def resident(pid):
     return (figures["VmRSS"], figures["RssAnon"], figures["RssFile"]) if len(figures) == 3 else None
 
 
+def status(pid, names=("VmRSS", "VmHWM")):
+    """Figures of /proc/PID/status in MiB, by name."""
+    figures = {}
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                name, _, value = line.partition(":")
+                if name in names:
+                    figures[name] = int(value.split()[0]) / 1024.0
+    except OSError:
+        pass
+    return figures
+
+
 def replay(name, program, interval, keep=False, real_time=False):
     folder = tempfile.mkdtemp(prefix="petalines-memory-")
     if keep:
@@ -128,30 +154,49 @@ def replay(name, program, interval, keep=False, real_time=False):
     try:
         bin_folder, demo = lay_out(folder, name, program)
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
-                   XDG_DATA_HOME=os.path.join(folder, "data"), XDG_RUNTIME_DIR=folder)
+                   XDG_DATA_HOME=os.path.join(folder, "data"), XDG_RUNTIME_DIR=folder, PETALINES_MEMORY_REPORT="1")
         env.pop("PETALINES_DEMO_TO_END", None)
         if not real_time:
             env["PETALINES_DEMO_TO_END"] = "1"
         log = os.path.join(bin_folder, "petalines.log")
         process = subprocess.Popen([os.path.join(bin_folder, "petalines"), "-play", "-demofile=" + demo],
                                    env=env, stderr=subprocess.DEVNULL)
-        samples, where, read = [], "start", 0
+        samples, where, read, pending = [], "start", 0, b""
+        # Per screen its first report: the /proc figures when it was read, and its lines.
+        reports, reporting = {}, None
         while True:
-            ended, status, usage = os.wait4(process.pid, os.WNOHANG)
+            ended, exit_status, usage = os.wait4(process.pid, os.WNOHANG)
             if ended:
                 break
             rss = resident(process.pid)
             if os.path.exists(log):
-                with open(log, errors="replace") as f:
+                with open(log, "rb") as f:
                     f.seek(read)
-                    text = f.read()
-                    read += len(text.encode(errors="replace"))
-                for match in SCREEN.finditer(text):
-                    where = match.group(1) or match.group(2)
+                    data = f.read()
+                    read += len(data)
+                # Whole lines only: a line being written is read with the next chunk.
+                lines = (pending + data).split(b"\n")
+                pending = lines.pop()
+                for line in lines:
+                    text = line.decode(errors="replace").rstrip("\r")
+                    match = SCREEN.search(text)
+                    if match:
+                        where = match.group(1) or match.group(2)
+                        reporting = None
+                    match = REPORT.search(text)
+                    if not match:
+                        continue
+                    if match.group(1).startswith(REPORT_FIRST):
+                        reporting = None
+                        if where in REPORTED and where not in reports:
+                            reporting = where
+                            reports[where] = (status(process.pid), [])
+                    if reporting:
+                        reports[reporting][1].append(match.group(1))
             if rss is not None:
                 samples.append((time.monotonic(), where, rss))
             time.sleep(interval)
-        return os.waitstatus_to_exitcode(status), usage.ru_maxrss / 1024.0, samples
+        return os.waitstatus_to_exitcode(exit_status), usage.ru_maxrss / 1024.0, samples, reports
     finally:
         if not keep:
             shutil.rmtree(folder, ignore_errors=True)
@@ -172,7 +217,7 @@ def main():
     print("%-24s %5s %9s  %s" % ("demo", "exit", "VmHWM", "on each screen: resident size when first shown..the largest "
                                                         "(its anonymous + mapped-file parts)"))
     for name in names:
-        code, peak, samples = replay(name, args.program, args.interval, args.keep, args.real_time)
+        code, peak, samples, reports = replay(name, args.program, args.interval, args.keep, args.real_time)
         first, most = {}, {}
         for _, where, rss in samples:
             first.setdefault(where, rss)
@@ -180,6 +225,13 @@ def main():
                 most[where] = rss
         shown = ", ".join("%s %.0f..%.0f (%.0f+%.0f)" % (where, first[where][0], *rss) for where, rss in most.items())
         print("%-24s %5d %9.1f  %s" % (name, code, peak, shown))
+        for where in REPORTED:
+            if where in reports:
+                figures, lines = reports[where]
+                print("    memory report at %s: VmRSS %.1f, VmHWM %.1f" % (where, figures.get("VmRSS", 0),
+                                                                         figures.get("VmHWM", 0)))
+                for line in lines:
+                    print("        " + line)
         if args.samples:
             start = samples[0][0] if samples else 0
             for when, where, rss in samples:

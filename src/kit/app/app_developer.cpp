@@ -1,5 +1,5 @@
 // Developer tools of the application object: the function keys, the statistics overlay, the
-// "Video Stats" report, screenshots, the image dump and the program information.
+// "Video Stats" report and the system memory logged beside it, screenshots, the image dump and the program information.
 #include "kit/app/kit_app_base.h"
 
 #include "imagelib/image_lib.h"
@@ -7,6 +7,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_interface.h"
+#include "kit/sound/dsound_manager.h"
 #include "kit/sound/sound_manager.h"
 #include "kit/text/sys_font.h"
 #include "kit/util/path_util.h"
@@ -15,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/process_memory.h"
 #include "platform/win32/input/virtual_keys.h"
+#include "velto/log/log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace Kit {
@@ -292,7 +295,56 @@ std::string KitAppBase::GetVideoStatsText()
     return text;
 }
 
-void KitAppBase::ShowVideoStats() { ShowMessageBox(GetVideoStatsText(), "Video Stats", MB_OK); }
+std::string KitAppBase::GetSystemMemoryStatsText()
+{
+    std::int64_t bits = 0, palettes = 0, caches = 0, sounds = 0;
+    {
+        AutoCrit lock(mD3DInterface->mCritSect);
+        for (MemoryImage* image : mMemoryImageSet) {
+            if (image->mParent)
+                continue;  // a region of its parent's pixels
+            AutoCrit pictureLock(image->mLock);
+            const std::int64_t pixels = static_cast<std::int64_t>(image->mWidth) * image->mHeight;
+            if (image->mBits)
+                bits += (pixels + 1) * 4;  // and the guard word
+            if (image->mColorTable)
+                palettes += 256 * 4;
+            if (image->mColorIndices)
+                palettes += pixels;
+            if (image->mNativeAlphaData)
+                caches += (image->mColorTable ? 256 : pixels) * 4;
+            if (image->mRLAlphaData)
+                caches += pixels;
+            if (image->mRLNativeData)
+                caches += pixels;
+        }
+    }
+    if (mSoundManager)
+        for (SoundId id = 0; id < DSoundManager::MAX_SOUNDS; ++id)
+            sounds += mSoundManager->GetSoundDataSize(id);
+    return "Image Bits Memory: " + grouped(bits / 1024) + " KB\r\n" +
+           "Image Palette Memory: " + grouped(palettes / 1024) + " KB\r\n" +
+           "Image Cache Memory: " + grouped(caches / 1024) + " KB\r\n" + "Sound Memory: " + grouped(sounds / 1024) +
+           " KB\r\n";
+}
+
+void KitAppBase::LogVideoStats(const std::string& videoStats)
+{
+    std::istringstream lines(videoStats + GetSystemMemoryStatsText());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            velto::log_line(velto::message_log, "Video Stats") << ": " << line << std::endl;
+    }
+}
+
+void KitAppBase::ShowVideoStats()
+{
+    const std::string text = GetVideoStatsText();
+    LogVideoStats(text);
+    ShowMessageBox(text, "Video Stats", MB_OK);
+}
 
 std::string KitAppBase::SaveScreenshot()
 {

@@ -5,6 +5,7 @@
 #include "imagelib/image_lib.h"
 #include "kit/app/app_folders.h"
 #include "kit/app/cursors.h"
+#include "kit/graphics/memory_image.h"
 #include "kit/pak/pak_interface.h"
 #include "kit/renderer/d3d_interface.h"
 #include "kit/resources/image_link_cache.h"
@@ -133,6 +134,9 @@ void KitAppBase::Init()
     mPrimaryThreadId = GetCurrentThreadId();
     if (mShutdown)
         return;
+    // Pictures the main thread restores while loading are given back at the first painting too,
+    // not only at the next sweep.
+    RestoredBitsLog::ThisThread();
 
     CreateGroupResourceManager();
     RegisterResourceLoaders();

@@ -287,6 +287,12 @@ public:
     bool PlayDemoTransferStatus(int transfer_id, int& result_code, std::string& content);
     // Developer tools (app_developer.cpp): the overlay prepared before a draw and drawn after it.
     std::string GetVideoStatsText();
+    // What the images (bits, colour tables, derived caches) and the sounds hold in system memory,
+    // as "Name: n KB" lines; the compressed copies are the report's packed memory.
+    std::string GetSystemMemoryStatsText();
+    // Logs the report's text, then GetSystemMemoryStatsText, a line each under "Video Stats".
+    void LogVideoStats(const std::string& videoStats);
+    // Logs the report and shows it in a box (F8).
     void ShowVideoStats();
     // Returns the file written.
     std::string SaveScreenshot();

@@ -83,10 +83,9 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         mFlagsFixed = false;
     } else {
         const bool restored = !source.mBits && !source.mColorTable;
-        if (restored)
-            source.GetBits();
-        if (source.mBits) {
-            mBits = copy_array(source.mBits, n + 1);
+        if (restored || source.mBits) {
+            const BitsPin pin(source);
+            mBits = copy_array(pin.mBits, n + 1);
             mBits[n] = kBitsGuardWord;
         }
         if (restored)
@@ -185,6 +184,27 @@ RestoredBitsLog::~RestoredBitsLog()
             break;
         }
     }
+}
+
+std::uint32_t* MemoryImage::PinBits()
+{
+    AutoCrit lock(mLock);
+    mBitsPins.fetch_add(1, std::memory_order_relaxed);
+    return GetBits();
+}
+
+// Without the lock: the release pairs with the purge's acquiring read, so the reader's reads come
+// before the bits are freed.
+void MemoryImage::UnpinBits() { mBitsPins.fetch_sub(1, std::memory_order_release); }
+
+BitsPin::BitsPin(MemoryImage& image) : mBits(image.PinBits()), mImage(image) {}
+
+BitsPin::~BitsPin() { mImage.UnpinBits(); }
+
+RestoredBitsLog& RestoredBitsLog::ThisThread()
+{
+    thread_local RestoredBitsLog log;
+    return log;
 }
 
 void RestoredBitsLog::Note(MemoryImage* image)
@@ -323,6 +343,9 @@ void MemoryImage::PurgeBits()
     if (!mBits)
         return;
     AutoCrit lock(mLock);
+    // A reader holds them; a later purge gives them back.
+    if (mBitsPins.load(std::memory_order_acquire) > 0)
+        return;
     if (!mCompressedBits) {
         velto::ProfileScope scope("MemoryImage::PurgeBits:qlz_compress");
         const std::size_t size = pixel_count(*this) * 4;
@@ -405,20 +428,24 @@ void MemoryImage::ReInit()
 
 void MemoryImage::LockRegion(Lock* lock, const Rect& rect, int mode)
 {
-    std::uint32_t* bits = GetBits();
     lock->mRect = rect;
     lock->mMode = mode;
     // Only rectangles inside the image are handed out.
     if (rect.mX < 0 || rect.mY < 0 || rect.mWidth < 0 || rect.mHeight < 0 ||
         static_cast<long long>(rect.mX) + rect.mWidth > mWidth ||
-        static_cast<long long>(rect.mY) + rect.mHeight > mHeight)
+        static_cast<long long>(rect.mY) + rect.mHeight > mHeight) {
+        GetBits();
         return;
+    }
+    // Pinned until UnlockRegion, which is called for every lock handed bits.
+    std::uint32_t* bits = PinBits();
     lock->mBits = bits + static_cast<std::size_t>(rect.mY) * mWidth + rect.mX;
     lock->mPitch = mWidth * 4;
 }
 
 void MemoryImage::UnlockRegion(Lock* lock)
 {
+    UnpinBits();
     if (lock->mMode == Lock::Mode_Read)
         return;
     BitsChanged();
@@ -433,7 +460,8 @@ Color MemoryImage::do_get_pixel(int x, int y)
     std::uint32_t onDevice = 0;
     if (mTextureData && mTextureData->mPixelFormat != 0 && mTextureData->ReadPixel(x, y, onDevice))
         return Color(static_cast<int>(onDevice));
-    return Color(static_cast<int>(GetBits()[static_cast<std::size_t>(y) * mWidth + x]));
+    const BitsPin pin(*this);
+    return Color(static_cast<int>(pin.mBits[static_cast<std::size_t>(y) * mWidth + x]));
 }
 
 std::int64_t MemoryImage::GetMemorySize()

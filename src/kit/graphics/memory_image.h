@@ -91,6 +91,10 @@ public:
     // The pixels, restored or made (zeroed) on demand; a palletized image is expanded into
     // ordinary bits first.
     virtual std::uint32_t* GetBits();
+    // GetBits for a reader that may run beside another thread's purge: PurgeBits keeps the bits
+    // until the matching UnpinBits (BitsPin pairs them).
+    std::uint32_t* PinBits();
+    void UnpinBits();
     virtual void SetTransparencyFlags(bool hasTransparent, bool hasTranslucent);
     virtual void SetVolatile(bool isVolatile);
     // Turns the bits into a colour table and indices when they hold at most 256 distinct values.
@@ -123,6 +127,8 @@ public:
     // Set by every GetBits, for the renderer's sweep of bits software no longer asks for
     // (D3DInterface::PurgeIdleBits); any thread may ask for bits.
     std::atomic<bool> mBitsAsked{false};
+    // Readers holding the bits (PinBits); PurgeBits keeps the bits while there is one.
+    std::atomic<int> mBitsPins{0};
 
 protected:
     void LineNormal(double x1, double y1, double x2, double y2, const Color& color);
@@ -138,6 +144,23 @@ private:
     void FreePalette();
 };
 
+// A reader's hold on an image's bits, restored when needed: while one lives PurgeBits keeps them,
+// so that the main thread giving back the bits of pictures it restored (or of pictures software
+// stopped asking for) cannot free them under a loader thread reading them. Taken under the image's
+// lock, as a purge checks the count under it.
+class BitsPin {
+public:
+    explicit BitsPin(MemoryImage& image);
+    ~BitsPin();
+    BitsPin(const BitsPin&) = delete;
+    BitsPin& operator=(const BitsPin&) = delete;
+
+    std::uint32_t* mBits;
+
+private:
+    MemoryImage& mImage;
+};
+
 // While one lives, the pictures whose bits GetBits restores from their compressed copy on this
 // thread are noted in it (those restored on other threads are not), so that software drawing gives
 // back what it restored (D3DInterface::PurgeRestoredBits). Nested logs each note; they may end in
@@ -148,6 +171,9 @@ public:
     ~RestoredBitsLog();
     RestoredBitsLog(const RestoredBitsLog&) = delete;
     RestoredBitsLog& operator=(const RestoredBitsLog&) = delete;
+
+    // This thread's log kept for the thread's life, begun by the first call on the thread.
+    static RestoredBitsLog& ThisThread();
 
     const std::vector<MemoryImage*>& images() const { return mImages; }
     void clear() { mImages.clear(); }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "kit/graphics/memory_image.h"
 #include "kit/raster/triangle_rasterizer.h"
@@ -12,11 +13,13 @@ void DrawTriangleList(const ClipVertex* vertices, int count, MemoryImage* textur
     if (drawMode != 0 || !colour || !clipRect)
         return;
     TriangleTexture view;
+    std::optional<BitsPin> pin;  // the texture's bits, held while the triangles are drawn
     if (texture) {
         texture->CommitBits();
         view.hasAlpha = texture->mHasTransparent || texture->mHasTranslucent;
         if (count >= 3) {
-            view.bits = texture->GetBits();
+            pin.emplace(*texture);
+            view.bits = pin->mBits;
             view.width = texture->GetWidth();
             view.height = texture->GetHeight();
         }

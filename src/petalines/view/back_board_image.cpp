@@ -43,7 +43,8 @@ void blit_max_alpha(Kit::MemoryImage& destination, Kit::MemoryImage& source, int
     if (first_column >= end_column || first_row >= end_row)
         return;
 
-    const std::uint32_t* from = source.GetBits();
+    const Kit::BitsPin pin(source);
+    const std::uint32_t* from = pin.mBits;
     std::uint32_t* to = destination.GetBits();
     if (!from || !to)
         return;

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -130,6 +131,23 @@ TEST_F(AppLifecycle, TheJpeg2000DecoderLivesFromConstructionToShutdown)
     EXPECT_TRUE(ImageLib::IsJPEG2000Loaded());
     app.Shutdown();
     EXPECT_FALSE(ImageLib::IsJPEG2000Loaded());
+}
+
+TEST_F(AppLifecycle, PicturesTheStartingThreadRestoresAreNotedFromInitOn)
+{
+    std::vector<std::uint32_t> pixels(64 * 64, 0xFF336699u);
+    // On a thread of its own, whose log no earlier test began.
+    std::thread([&] {
+        app_test::TestApp app;
+        Kit::MemoryImage picture(&app);
+        picture.SetBits(pixels.data(), 64, 64, true);
+        picture.PurgeBits();
+        app.Init();
+        ASSERT_FALSE(app.mShutdown);
+        picture.GetBits();
+        EXPECT_EQ(Kit::RestoredBitsLog::ThisThread().images(), std::vector<Kit::MemoryImage*>{&picture});
+        Kit::RestoredBitsLog::ThisThread().clear();
+    }).join();
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "kit/sound/fake_sound_manager.h"
 #include "kit/text/font.h"
 #include "kit/util/string_util.h"
+#include "platform/message_box.h"
 #include "platform/win32/input/virtual_keys.h"
+#include "velto/log/log.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +294,93 @@ TEST_F(DeveloperTools, VideoStatsWithoutTextures)
                                        "Texture Packed Memory: 0 KB\r\n"
                                        "Texture UnPacked Memory: 0 KB\r\n");
     app.mMemoryImageSet.clear();
+}
+
+// Sounds of known sizes at the first, a middle and the last id.
+class SizedSoundManager : public app_test::NullSoundManager {
+public:
+    int GetSoundDataSize(Kit::SoundId id) override
+    {
+        return id == 0 ? 3000 : id == 7 ? 5000 : id == 511 ? 2240 : id == 512 ? 1 << 30 : 0;
+    }
+    int GetNumSounds() override { return 3; }
+};
+
+// The log's lines under "Video Stats" written since `from` bytes into it.
+std::vector<std::string> video_stats_lines(std::size_t from)
+{
+    const char* log = velto::message_log.file_name();
+    if (!log)
+        return {};
+    const std::string text = test_support::read_file(log).substr(from);
+    std::vector<std::string> lines;
+    const std::string key = "Video Stats: ";
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at + key.size(), end - at - key.size()));
+        at = end;
+    }
+    return lines;
+}
+
+std::size_t log_size()
+{
+    const char* log = velto::message_log.file_name();
+    return log ? test_support::read_file(log).size() : 0;
+}
+
+TEST_F(DeveloperTools, TheReportShowsItsTextUnchangedAndLogsItWithTheSystemMemoryBesideIt)
+{
+    std::vector<std::uint32_t> pixels(64 * 64);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    // Bits only: 64 x 64 words and the guard word.
+    Kit::MemoryImage plain(&app), second(&app);
+    plain.SetBits(pixels.data(), 64, 64, true);
+    second.SetBits(pixels.data(), 64, 64, true);
+    // A colour table (1 KB) and one index a pixel, no bits.
+    Kit::MemoryImage indexed(&app);
+    std::vector<std::uint32_t> few(100 * 100, 0xFF336699u);
+    indexed.SetBits(few.data(), 100, 100, true);
+    ASSERT_TRUE(indexed.Palletize());
+    // The run lengths of its alpha, a byte a pixel, beside its bits.
+    Kit::MemoryImage cached(&app);
+    cached.SetBits(few.data(), 100, 100, true);
+    ASSERT_NE(cached.GetRLAlphaData(), nullptr);
+    // A region of another picture holds nothing of its own.
+    auto parent = boost::make_shared<Kit::MemoryImage>(&app);
+    parent->Create(8, 8);
+    Kit::MemoryImage region(&app);
+    region.SetParentRegion(parent, 0, 0, 4, 4);
+    delete app.mSoundManager;
+    app.mSoundManager = new SizedSoundManager;
+
+    std::string shown, caption;
+    platform::set_message_box_handler([&](const std::string& text, const std::string& title, unsigned) {
+        shown = text;
+        caption = title;
+        return IDOK;
+    });
+    const std::size_t from = log_size();
+    EXPECT_TRUE(press(VK_F8));
+    platform::set_message_box_handler(nullptr);
+
+    const std::string report = app.GetVideoStatsText();
+    EXPECT_EQ(caption, "Video Stats");
+    EXPECT_EQ(shown, report);
+    EXPECT_EQ(report.find("Image Bits"), std::string::npos) << "the box keeps its own lines";
+    // The report's lines, then the system memory; headless, the box logs its text after them.
+    const std::vector<std::string> lines = video_stats_lines(from);
+    ASSERT_GE(lines.size(), 16u);
+    EXPECT_EQ(lines[0], "3D-Mode is On (3D is Recommended on this system)");
+    EXPECT_EQ(lines[2], "Num Images: 6");
+    EXPECT_EQ(lines[3], "Num Sounds: 3");
+    EXPECT_EQ(lines[11], "Texture UnPacked Memory: 0 KB");
+    // 2 x 4,097 x 4 + 10,001 x 4 bytes of bits (the guard word with each); 1,024 + 10,000 of
+    // colours; 10,000 of runs; 10,240 of sounds. The parent's pixels are made on demand, not yet.
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 12, lines.begin() + 16),
+              (std::vector<std::string>{"Image Bits Memory: 71 KB", "Image Palette Memory: 10 KB",
+                                        "Image Cache Memory: 9 KB", "Sound Memory: 10 KB"}));
 }
 
 }  // namespace

@@ -32,14 +32,16 @@ struct IndexedPixels {
 };
 
 // Runs body(pixels) with the source's pixel reader: through the colour table for a palletized
-// source, else over its bits.
+// source, else over its bits, held for the whole drawing (the drawing may run on a loader thread).
 template <class Body>
 void with_source_pixels(MemoryImage& src, Body body)
 {
-    if (src.mColorTable && src.mColorIndices)
+    if (src.mColorTable && src.mColorIndices) {
         body(IndexedPixels{src.mColorTable, src.mColorIndices});
-    else
-        body(DirectPixels{src.GetBits()});
+    } else {
+        const BitsPin pin(src);
+        body(DirectPixels{pin.mBits});
+    }
 }
 
 using velto::g::div255;

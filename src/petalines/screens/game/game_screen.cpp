@@ -7,6 +7,7 @@
 #include "petalines/controls/hud/menu_button.h"
 #include "petalines/effects/effect_layers.h"
 #include "petalines/io/game_log.h"
+#include "petalines/io/memory_report.h"
 #include "petalines/screens/dialogs/level_result_dialogs.h"
 #include "petalines/screens/effects/screen_image.h"
 #include "petalines/screens/game/game_input_handler.h"
@@ -237,6 +238,7 @@ void GameScreen::show_level_failed()
 void GameScreen::on_activated()
 {
     log_line(game_log(), "GameScreen::on_activated") << std::endl;
+    log_memory_report_when_asked();
     BasicScreen::on_activated();
     tutorial_screen_.reset();
     if (pause_screen_) {

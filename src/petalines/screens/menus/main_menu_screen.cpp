@@ -6,6 +6,7 @@
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/io/game_log.h"
+#include "petalines/io/memory_report.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/menu_services.h"
@@ -175,6 +176,7 @@ void MainMenuScreen::on_activated()
     BasicScreen::on_activated();
     _Impl_& d = *impl_;
     log_line(game_log(), "MainMenuScreen::on_activated") << std::endl;
+    log_memory_report_when_asked();
     MenuApp& app = d.session.app();
     if (!app.is_music_playing())
         app.play_music();

@@ -120,8 +120,9 @@ Kit::MemoryImage* create_screen_image(BasicScreen& screen)
 void paint_for_texture(Kit::MemoryImage& image, const std::function<void()>& paint)
 {
     // Every picture this thread (the main thread, which paints) restored since the last painting,
-    // for the screen being left and the one coming: the pictures a loader thread reads stay.
-    thread_local Kit::RestoredBitsLog restored;
+    // or since the application began, for the screen being left and the one coming: the pictures
+    // a loader thread reads stay.
+    Kit::RestoredBitsLog& restored = Kit::RestoredBitsLog::ThisThread();
     paint();
     image.mPurgeBits = true;
     if (Kit::kit_app_instance && Kit::kit_app_instance->mD3DInterface)
