@@ -111,15 +111,6 @@ std::size_t SkipValueBytes(const unsigned char* data, std::size_t p)
     return p;
 }
 
-std::size_t SkipWordBytes(const unsigned char* data, std::size_t p, bool& references)
-{
-    while (!(RunStops()[data[p]] & runStopInText)) {
-        references |= data[p] == '&';
-        ++p;
-    }
-    return p;
-}
-
 bool IsNameByte(unsigned int b) { return b < 256 && nameBytes[b]; }
 
 // Names are short: compared inline rather than through the library calls.
@@ -215,13 +206,6 @@ bool SameWideName(const wchar_t* a, std::size_t n, const unsigned char* b, std::
     if (text.size() != n)
         text.resize(n);
     Widen(begin, n, text.data());
-}
-
-void AppendWide(std::wstring& text, const unsigned char* begin, const unsigned char* end)
-{
-    const std::size_t had = text.size(), n = static_cast<std::size_t>(end - begin);
-    text.resize(had + n);
-    Widen(begin, n, text.data() + had);
 }
 
 // Closes the section's innermost part when the name is that part's; false, leaving it, otherwise.
@@ -637,8 +621,14 @@ void DecodeInPlace(std::wstring& text)
     while (read < size) {
         const wchar_t c = begin[read];
         const wchar_t* semi = nullptr;
-        if (c == L'&')
-            semi = std::wmemchr(begin + read + 1, L';', size - read - 1);
+        if (c == L'&') {
+            // References are short: looked for inline rather than through the library call.
+            for (const wchar_t *s = begin + read + 1, *end = begin + size; s != end; ++s)
+                if (*s == L';') {
+                    semi = s;
+                    break;
+                }
+        }
         if (!semi) {
             begin[write++] = c;
             ++read;
@@ -780,23 +770,35 @@ bool XMLParser::ReadPlainText(XMLElement* element)
     if (p >= size || data[p] == '<')
         return false;
     // Words of plain ASCII up to the next "<", each run of blanks between them read as one space.
-    std::wstring& text = element->mValue;
-    text.clear();
-    bool references = false;
-    for (;;) {
-        const std::size_t word = p;
-        p = SkipWordBytes(data, p, references);
-        AppendWide(text, data + word, data + p);
-        if (p >= size || !IsBlankByte(data[p]))
-            break;
-        p = SkipBlankBytes(data, p, lines);
-        if (p < size && data[p] != '<')
-            text += L' ';
-    }
-    if (p >= size || data[p] != '<') {
-        text.clear();
+    // Written straight into the text, sized first for all the bytes up to that "<".
+    const void* opening = std::memchr(data + p, '<', size - p);
+    if (!opening)
         return false;
+    const std::size_t end = static_cast<std::size_t>(static_cast<const unsigned char*>(opening) - data);
+    std::wstring& text = element->mValue;
+    text.resize(end - p);
+    wchar_t* const out = text.data();
+    std::size_t n = 0;
+    bool references = false;
+    const auto& stops = RunStops();
+    for (;;) {
+        // The word ends at a blank, at the "<" or at a character plain text does not take.
+        for (unsigned char b; !(stops[b = data[p]] & runStopInText); ++p) {
+            references |= b == '&';
+            out[n++] = b;
+        }
+        if (p == end)
+            break;
+        if (!IsBlankByte(data[p])) {
+            text.clear();
+            return false;
+        }
+        p = SkipBlankBytes(data, p, lines);
+        if (p == end)
+            break;
+        out[n++] = L' ';
     }
+    text.resize(n);
     if (references)
         DecodeInPlace(text);
     element->mType = XMLElement::TYPE_ELEMENT;

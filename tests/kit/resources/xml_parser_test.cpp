@@ -453,6 +453,12 @@ TEST_F(XmlTest, RunsOfPlainTextReadAsCharacterByCharacter)
         "\n\n\n\n\n\n\n\n\n\n\n d=\"2\"/>",
         "<a>0123456789abcdef0123456789abcde&amp;0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef</a>",
         "<a>abcdefghij&amp; x</a><b>0123456789abcdefghijklmnopqrstu&lt; y</b>",
+        // Text whose words stop the plain reading part way: a reference running over blanks, a
+        // quote, a ">" or a control after some words, blanks up to the end of the file.
+        "<a>x &b\n c; &amp d &lt;</a><b>  w1  \"q  r\"  w2 </b><c> w \x7f x</c>",
+        "<a>w1  w2\t>w3</a>",
+        "<a>w1 \x02 w2</a>",
+        "<a>w1  w2   \n ",
         "<a b=\"c:\\A-Z[`{@/\"/><A0_.-:z9 b-._:=\"1\"></A0_.-:z9>",
         std::string("<a b=\"zero \0 inside\" c=\"1\"/>", 28),
         std::string("<a>x\0y</a>", 10),
