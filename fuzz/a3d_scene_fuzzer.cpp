@@ -66,7 +66,7 @@ void read(const std::string& bytes, Read read_into)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     velto::kit::a3d::register_factories();
     const std::string bytes(fuzz::as_text(data, size));

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     static ImageLib::QlzDecompressState restore;
     static ImageLib::QlzCompressState compress;

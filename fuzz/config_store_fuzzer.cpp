@@ -23,7 +23,7 @@ std::string written(const char* name, const std::string& text)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     using namespace velto::kit;
     const std::string& path = fuzz::write_input(data, size, "fuzz.cfg.xml");

@@ -2,7 +2,7 @@
 // keys, then replayed for a bounded number of updates.
 #include "fuzz_app.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     fuzz::use_scratch_user_folder();
     fuzz::FuzzApp app;

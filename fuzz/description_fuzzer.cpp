@@ -55,7 +55,7 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     ResolvingParser parser;
     parser.LoadDescriptor(fuzz::write_input(data, size, "input.txt"));

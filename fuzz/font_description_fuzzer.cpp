@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     fuzz::use_scratch_user_folder();
     fuzz::FuzzApp app;

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     using velto::kit::AnimationOptimizedData;
     AnimationOptimizedData table;

@@ -1,7 +1,5 @@
 #include "fuzz_support.h"
 
-#include "platform/diag/crash_signals.h"
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,7 +40,40 @@ private:
     std::filesystem::path path_;
 };
 
+// The targets the program has, by name.
+std::map<std::string, Entry>& targets()
+{
+    static std::map<std::string, Entry> table;
+    return table;
+}
+
 }  // namespace
+
+bool add_target(const char* name, Entry entry)
+{
+    if (!targets().emplace(name, entry).second) {
+        std::fprintf(stderr, "Two fuzz targets are named \"%s\".\n", name);
+        std::abort();
+    }
+    return true;
+}
+
+Entry chosen_target()
+{
+    const char* name = std::getenv("PETALINES_FUZZ_TARGET");
+    if (name) {
+        if (const auto found = targets().find(name); found != targets().end())
+            return found->second;
+        std::fprintf(stderr, "No fuzz target is named \"%s\".", name);
+    } else {
+        std::fprintf(stderr, "PETALINES_FUZZ_TARGET is not set.");
+    }
+    std::fprintf(stderr, " Set it to one of:");
+    for (const auto& [known, entry] : targets())
+        std::fprintf(stderr, " %s", known.c_str());
+    std::fprintf(stderr, "\n");
+    std::exit(2);
+}
 
 const std::filesystem::path& scratch_folder()
 {
@@ -65,12 +96,3 @@ const std::string& write_input(const std::uint8_t* data, std::size_t size, const
 }
 
 }  // namespace fuzz
-
-// The framework's crash handler installs itself as a program starts, and libFuzzer leaves a
-// handler it finds in place: put back the ones before it, so that libFuzzer's own handlers save
-// the input that failed.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    platform::diag::restore_crash_signals();
-    return 0;
-}

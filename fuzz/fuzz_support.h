@@ -1,10 +1,17 @@
 #pragma once
-// Helpers shared by the fuzz targets. Each target defines the libFuzzer entry point
+// Helpers shared by the fuzz targets. Each target defines its entry point with FUZZ_TARGET:
 //
-//     extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+//     FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
+//     {
+//         ...
+//         return 0;
+//     }
 //
 // which takes one input, feeds it to one reader as a damaged file would reach it, and returns 0.
 // A crash, a sanitizer report, a leak or a time-out is the finding.
+//
+// Every target is linked into one program, petalines_fuzz: the build gives each target's source
+// its name (FUZZ_TARGET_NAME, a string), and PETALINES_FUZZ_TARGET names the one a run feeds.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +19,15 @@
 #include <string_view>
 
 namespace fuzz {
+
+using Entry = int (*)(const std::uint8_t* data, std::size_t size);
+
+// Enters a target into the program's table under its name (FUZZ_TARGET does, at start-up); a
+// name entered twice ends the program.
+bool add_target(const char* name, Entry entry);
+
+// The target PETALINES_FUZZ_TARGET names. Without one, tells which there are and ends the program.
+Entry chosen_target();
 
 // The input as text.
 inline std::string_view as_text(const std::uint8_t* data, std::size_t size)
@@ -28,3 +44,9 @@ const std::filesystem::path& scratch_folder();
 const std::string& write_input(const std::uint8_t* data, std::size_t size, const std::string& name);
 
 }  // namespace fuzz
+
+// The entry point of the target the source is compiled as (see above).
+#define FUZZ_TARGET(...)                                                                                               \
+    static int fuzz_target_entry(__VA_ARGS__);                                                                         \
+    [[maybe_unused]] static const bool fuzz_target_added = ::fuzz::add_target(FUZZ_TARGET_NAME, fuzz_target_entry);    \
+    static int fuzz_target_entry(__VA_ARGS__)

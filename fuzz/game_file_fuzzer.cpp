@@ -79,7 +79,7 @@ const std::string& levels_file()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     const std::string& document = levels_file();
     fuzz::write_input(data, size, "adventure.game");

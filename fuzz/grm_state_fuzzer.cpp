@@ -25,7 +25,7 @@ constexpr int content_key = 7;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     const std::string& path = fuzz::write_input(data, size, "grm.dat");
     GroupResourceManager manager;

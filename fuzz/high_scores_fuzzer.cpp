@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     using namespace velto::petalines;
     const std::string& file = fuzz::write_input(data, size, "adventure.hs");

@@ -60,7 +60,7 @@ const ImageLib::ImageFileFunctions kMemoryFiles = {Open, Close, Read, Seek, Tell
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     static const bool ready = [] {
         ImageLib::SetImageFileFunctions(&kMemoryFiles);

@@ -29,7 +29,7 @@ const std::filesystem::path& links_folder()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     const std::filesystem::path& folder = links_folder();
     const std::string link = (folder / "sub" / "sprite.ilnk").string();

@@ -83,7 +83,7 @@ void write_seeds(const char* folder)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     static const bool seeds_written = [] {
         if (const char* folder = std::getenv("PETALINES_WRITE_LEVEL_SEEDS"))

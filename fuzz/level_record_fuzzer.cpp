@@ -37,7 +37,7 @@ std::string saved(FuzzLevel& level)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     LevelDesc desc;
     std::stringbuf buffer(std::string(fuzz::as_text(data, size)), std::ios_base::in | std::ios_base::binary);

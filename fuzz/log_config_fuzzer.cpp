@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     std::istringstream in{std::string(fuzz::as_text(data, size))};
     try {

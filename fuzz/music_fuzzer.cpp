@@ -30,7 +30,7 @@ void play(platform::music::Decoder& decoder, std::size_t frames)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
 #ifdef FUZZ_MUSIC_MODULE
     const std::unique_ptr<platform::music::Decoder> decoder = platform::music::open_module(data, size);

@@ -71,7 +71,7 @@ void read_stream(const std::string& bytes, std::uint32_t mask)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(fuzz::as_text(data, size));
     read_stream(bytes, 0);

@@ -5,7 +5,7 @@
 #include "kit/pak/pak_interface.h"
 #include "pak_test_archive.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     paklib::PakInterface pak;
     pak.AddPakFile(fuzz::write_input(data, size, "input.pak"));

@@ -1,6 +1,9 @@
-// Runs a fuzz target's entry point over files, for builds without libFuzzer: every file named,
-// and every file in every folder named (seeds and reproducers of the committed corpus), once
-// each, in name order. A crash or a sanitizer report is the failure.
+// Runs the entry point of the fuzz target PETALINES_FUZZ_TARGET names over files, for builds
+// without libFuzzer: every file named, and every file in every folder named (seeds and
+// reproducers of the committed corpus), once each, in name order. A crash or a sanitizer report
+// is the failure.
+#include "fuzz_support.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +13,10 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
+    const fuzz::Entry target = fuzz::chosen_target();
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         const fs::path named(argv[i]);
@@ -34,7 +36,7 @@ int main(int argc, char** argv)
         std::ifstream file(input, std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         std::fprintf(stderr, "Running %s (%zu bytes)\n", input.c_str(), bytes.size());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        target(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("Replayed %zu inputs.\n", inputs.size());
     return inputs.empty() ? 1 : 0;

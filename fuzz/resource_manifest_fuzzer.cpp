@@ -32,7 +32,7 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     const std::string& path = fuzz::write_input(data, size, "resources.xml");
     Manifest manifest;

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     const std::string& path = fuzz::write_input(data, size, "skin.xml");
     try {

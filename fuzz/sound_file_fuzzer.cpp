@@ -5,7 +5,7 @@
 
 #include "kit/sound/dsound_manager.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     static Kit::DSoundManager manager(nullptr, false);
     static Kit::DSoundManager fmod(nullptr, true);

@@ -39,7 +39,7 @@ void quiet(const std::string&) {}
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     theora_log_function = &quiet;
     InputSource source(data, std::min<std::size_t>(size, 1 << 20));

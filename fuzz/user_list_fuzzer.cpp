@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     using namespace velto::petalines;
     const std::filesystem::path profiles = fuzz::scratch_folder() / "profiles";

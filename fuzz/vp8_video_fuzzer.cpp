@@ -6,7 +6,7 @@
 
 #include <exception>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     const std::string& path = fuzz::write_input(data, size, "input.ivf");
     Kit::VP8VideoImage image;

@@ -4,7 +4,7 @@
 
 #include "kit/resources/xml_parser.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {
     Kit::XMLParser parser;
     if (!parser.OpenFile(fuzz::write_input(data, size, "input.xml")))
