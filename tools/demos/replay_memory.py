@@ -119,20 +119,6 @@ def replace_prefixed(data, old, new):
         at += len(old)
 
 
-def resident(pid):
-    """The resident size, and its parts in anonymous memory and in mapped files (shared libraries)."""
-    figures = {}
-    try:
-        with open("/proc/%d/status" % pid) as f:
-            for line in f:
-                name, _, value = line.partition(":")
-                if name in ("VmRSS", "RssAnon", "RssFile"):
-                    figures[name] = int(value.split()[0]) / 1024.0
-    except OSError:
-        return None
-    return (figures["VmRSS"], figures["RssAnon"], figures["RssFile"]) if len(figures) == 3 else None
-
-
 def status(pid, names=("VmRSS", "VmHWM")):
     """Figures of /proc/PID/status in MiB, by name."""
     figures = {}
@@ -145,6 +131,13 @@ def status(pid, names=("VmRSS", "VmHWM")):
     except OSError:
         pass
     return figures
+
+
+def resident(pid):
+    """The resident size, and its parts in anonymous memory and in mapped files (shared libraries)."""
+    names = ("VmRSS", "RssAnon", "RssFile")
+    figures = status(pid, names)
+    return tuple(figures[name] for name in names) if len(figures) == len(names) else None
 
 
 def replay(name, program, interval, keep=False, real_time=False):

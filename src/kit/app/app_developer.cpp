@@ -304,19 +304,11 @@ std::string KitAppBase::GetSystemMemoryStatsText()
             if (image->mParent)
                 continue;  // a region of its parent's pixels
             AutoCrit pictureLock(image->mLock);
-            const std::int64_t pixels = static_cast<std::int64_t>(image->mWidth) * image->mHeight;
-            if (image->mBits)
-                bits += (pixels + 1) * 4;  // and the guard word
-            if (image->mColorTable)
-                palettes += 256 * 4;
-            if (image->mColorIndices)
-                palettes += pixels;
-            if (image->mNativeAlphaData)
-                caches += (image->mColorTable ? 256 : pixels) * 4;
-            if (image->mRLAlphaData)
-                caches += pixels;
-            if (image->mRLNativeData)
-                caches += pixels;
+            const ImageAllocation a = allocation_of(image);
+            if (a.bits)
+                bits += a.bits + 4;  // and the guard word
+            palettes += a.palettized;
+            caches += a.native_alpha + a.rl_alpha + a.rl_additive;
         }
     }
     if (mSoundManager)
