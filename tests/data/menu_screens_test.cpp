@@ -3,9 +3,12 @@
 // texts and language properties without a missing key, every widget it places lies inside
 // its dialog, apart from the others, and the dialog on the screen, the pieces read through optional
 // look-ups (check boxes, sliders, page arrows, the publisher badge) exist, and the drawn dialog
-// covers its area.
+// covers its area. The user list opens at the chosen player, its band inside the list's frame.
 #include "../petalines/screens/menu_fixture.h"
 #include "dialog_checks.h"
+#include "kit/graphics/memory_image.h"
+#include "kit/widgets/drawn_pixel.h"
+#include "kit/widgets/list_widget.h"
 #include "kit/widgets/widget.h"
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/board/level_stat.h"
@@ -26,6 +29,8 @@
 #include "petalines/screens/shop/shop_screen.h"
 #include "petalines/stats/game_stat.h"
 #include "shipped_skin.h"
+#include "velto/kit/gui/widgets/list_box.h"
+#include "velto/kit/gui/widgets/scroll_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +229,50 @@ TEST_P(MenuScreens, EveryDialogOverTheGameBuildsFromTheShippedDataAndStaysInside
     EXPECT_TRUE(text <= area.width && place.x - area.width / 2 >= 0 && place.x + area.width / 2 <= dialog->mWidth &&
                 place.y + area.height <= dialog->mHeight)
         << text << " wide in " << area.width << " at " << place.x << "," << place.y;
+}
+
+// More players than the list's rows: the list opens at the chosen player, the last one, on its
+// band; the band stays in the lines' area, 4 pixels in from the list's edges, and clear of the
+// scroll bar; the list's picture leaves that area whole, its outline and corners outside it.
+TEST_P(MenuScreens, TheUserListOpensAtTheChosenPlayerOnABandInsideItsFrame)
+{
+    for (int i = 0; i < 14; ++i)
+        session.users().save_user(session.users().create_user("Player " + std::to_string(10 + i)));
+    session.users().set_last_user("Player 23");
+    auto screen = boost::make_shared<SelectUserScreen>(session, false);
+    system.push_overlay(screen);
+    frame(3);
+    velto::kit::ListBox& list = screen->list();
+    ASSERT_EQ(list.get_selected_index(), 13);
+    const velto::kit::ScrollBar* bar = list.scroll_bar();
+    ASSERT_NE(bar, nullptr);
+    const Kit::Rect lines(4, 4, bar->mX - 8, list.mHeight - 8);
+
+    const int row = list.mFont->GetHeight();
+    const int top = static_cast<int>((13 - list.mPosition) * row) + 4;
+    const Kit::Color select = list.GetColor(Kit::ListWidget::COLOR_SELECT);
+    const Kit::Rect band = widget_test::drawn_box(
+        list, static_cast<std::uint32_t>(select.mRed << 16 | select.mGreen << 8 | select.mBlue));
+    EXPECT_EQ(band.mY, top) << "scrolled to " << list.mPosition;
+    EXPECT_EQ(band.mHeight, row);
+    EXPECT_EQ(band.mX, lines.mX);
+    EXPECT_EQ(band.mX + band.mWidth, bar->mX);
+
+    const Kit::ImagePtr picture = velto::kit::skin()->image("root/select_user/list_box/background");
+    auto* pixels = dynamic_cast<Kit::MemoryImage*>(picture.get());
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_GE(pixels->mWidth, list.mWidth - 4);
+    ASSERT_GE(pixels->mHeight, lines.mY + lines.mHeight);
+    int outside = 0;
+    for (int y = lines.mY; y < list.mHeight - 4; ++y)
+        for (int x = 4; x < list.mWidth - 4; ++x) {
+            const std::uint32_t pixel = pixels->GetBits()[y * pixels->mWidth + x];
+            // Opaque and light: the list's fill, not its outline nor what lies around it.
+            const bool fill = pixel >> 24 == 0xFF && ((pixel >> 16) & 0xFF) > 160 && ((pixel >> 8) & 0xFF) > 160 &&
+                              (pixel & 0xFF) > 160;
+            outside += fill ? 0 : 1;
+        }
+    EXPECT_EQ(outside, 0) << "pixels of the lines' area off the list's fill";
 }
 
 TEST_P(MenuScreens, TheNewGameConfirmationHasItsQuestionAndFitsItsDialog)

@@ -321,9 +321,11 @@ def text_fields(data_dir):
     cr.stroke()
     save_surface(s, _path(data_dir, "common", "edit_box.png"))
 
-    s, cr = surface(324, 204)
-    rounded_rect(cr, 2, 2, 318, 198, RADIUS)
-    cr.set_source(canvas.vertical_gradient(2, 200, CREAM_SHADE, CREAM))
+    # The list's own size, its outline at its edges and corners tight enough to leave the lines'
+    # area (4 pixels in from every edge) whole.
+    s, cr = surface(320, 200)
+    rounded_rect(cr, 1, 1, 318, 198, RADIUS_SMALL)
+    cr.set_source(canvas.vertical_gradient(1, 199, CREAM_SHADE, CREAM))
     cr.fill_preserve()
     cr.set_source_rgba(*rgb(INK))
     cr.set_line_width(OUTLINE)

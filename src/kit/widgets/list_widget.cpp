@@ -275,11 +275,14 @@ void ListWidget::Draw(Graphics* g)
     g->SetColor(GetColor(COLOR_BKG));
     g->FillRect(0, 0, mWidth, mHeight);
     if (mFont) {
-        Graphics text(*g);
-        text.SetFont(mFont);
-        text.ClipRect(4, 4, mWidth - 8, mHeight - 8);
-        Graphics bands(*g);
-        bands.ClipRect(0, 4, mWidth, mHeight - 8);
+        // Lines and their bands stay inside the margin, clear of the outline and of a scroll bar
+        // that lies inside the list.
+        int right = mWidth - 4;
+        if (mScrollbar && mScrollbar->mParent == this && mScrollbar->mVisible)
+            right = std::min(right, mScrollbar->mX);
+        Graphics inner(*g);
+        inner.SetFont(mFont);
+        inner.ClipRect(4, 4, right - 4, mHeight - 8);
 
         const int fontHeight = mFont->GetHeight();
         const int rowHeight = mItemHeight != -1 ? mItemHeight : fontHeight;
@@ -290,8 +293,8 @@ void ListWidget::Draw(Graphics* g)
             const int y = static_cast<int>((i - mPosition) * rowHeight) + 4;
             const bool selected = i == mSelectIdx;
             if (selected || (mDrawSelectWhenHilited && i == mHiliteIdx)) {
-                bands.SetColor(GetColor(COLOR_SELECT));
-                bands.FillRect(0, y, mWidth, rowHeight);
+                inner.SetColor(GetColor(COLOR_SELECT));
+                inner.FillRect(0, y, mWidth, rowHeight);
             }
             Color color = mLineColors[static_cast<std::size_t>(i)];
             if (i == mHiliteIdx)
@@ -304,8 +307,8 @@ void ListWidget::Draw(Graphics* g)
                 x = (mWidth - mFont->StringWidth(line)) / 2;
             else if (mJustify == JUSTIFY_RIGHT)
                 x = mWidth - mFont->StringWidth(line) - 4;
-            text.SetColor(color);
-            text.DrawString(line, x, y + mFont->GetAscent() + textOffset);
+            inner.SetColor(color);
+            inner.DrawString(line, x, y + mFont->GetAscent() + textOffset);
         }
     }
     if (mDrawOutline) {

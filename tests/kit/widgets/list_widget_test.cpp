@@ -177,6 +177,46 @@ TEST_F(ListTest, TheSelectedLineIsDrawnOnABand)
     EXPECT_EQ(widget_test::drawn_at(names, 50, 4 + 8), 0x000080u);
 }
 
+// The band of the selected line stays inside the list's 4-pixel margin, as its text does, and
+// clear of a scroll bar laid inside the list; a line cut by the bottom margin shows a cut band.
+TEST(ListWidget, TheBandStaysInsideTheMarginAndClearOfAScrollBarInside)
+{
+    const struct {
+        const char* name;
+        bool bar_inside, bar_visible;
+        double position;
+        int selected;
+        Kit::Rect band;
+    } cases[] = {
+        {"no bar", false, false, 0, 1, {4, 20, 92, 16}},
+        {"bar inside", true, true, 0, 1, {4, 20, 76, 16}},
+        {"bar hidden", true, false, 0, 1, {4, 20, 92, 16}},
+        {"first line", true, true, 0, 0, {4, 4, 76, 16}},
+        {"cut at the bottom", true, true, 0.5, 5, {4, 76, 76, 8}},
+        {"cut at the top", true, true, 0.5, 0, {4, 4, 76, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Rows of 16 from y = 4: five fit in 88.
+        Kit::ListWidget list(1, widget_test::fixed_font(), nullptr);
+        Kit::ScrollbarWidget bar(9, &list);
+        list.Resize(0, 0, 100, 88);
+        for (int i = 0; i < 10; ++i)
+            list.AddLine(std::to_wstring(i), false);
+        if (c.bar_inside) {
+            list.mScrollbar = &bar;
+            list.AddWidget(&bar);
+            bar.ResizeScrollbar(80, 0, 20, 88);
+            bar.mVisible = c.bar_visible;
+        }
+        list.ScrollPositionChanged(9, c.position);
+        list.SetSelect(c.selected);
+        EXPECT_EQ(widget_test::drawn_box(list, 0x000080), c.band);
+        if (c.bar_inside)
+            list.RemoveWidget(&bar);
+    }
+}
+
 TEST_F(ListTest, TheWheelScrollsFiveLinesWhateverItsDelta)
 {
     for (int i = 0; i < 30; ++i)

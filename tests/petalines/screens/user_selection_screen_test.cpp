@@ -1,8 +1,10 @@
 // Logging in: the first start opens the new user screen, the name rules keep ok disabled,
 // creating a profile writes the index, its folder and the last user; auto-login; deleting a
-// profile after the question; a cancelled new player keeps the chosen one; a long list scrolls.
+// profile after the question; a cancelled new player keeps the chosen one; a long list scrolls,
+// and opens scrolled to the chosen player.
 #include "petalines/screens/players/user_selection_screen.h"
 
+#include "kit/widgets/drawn_pixel.h"
 #include "kit/widgets/scrollbutton_widget.h"
 #include "menu_fixture.h"
 #include "petalines/screens/dialogs/message_screen.h"
@@ -12,6 +14,7 @@
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/widgets/edit_box.h"
 #include "velto/kit/gui/widgets/list_box.h"
+#include "velto/kit/gui/widgets/scroll_bar.h"
 
 #include <filesystem>
 
@@ -249,6 +252,32 @@ TEST_F(UserSelectionTest, ALongListScrollsWithTheGamesScrollBar)
     EXPECT_EQ(bar->mUpButton->mHeight, 20);
     EXPECT_EQ(bar->GetTrackSize(), 170 - 20 - 12);
     EXPECT_EQ(bar->GetThumbPosition(), 20);
+}
+
+// With more players than rows, the list opens scrolled to the chosen player far down: that row
+// shows whole, on its band, and the band stays inside the list, clear of the scroll bar.
+TEST_F(UserSelectionTest, TheChosenPlayerFarDownShowsOnItsBandInsideTheList)
+{
+    for (int i = 0; i < 30; ++i)
+        session.users().save_user(session.users().create_user("Player " + std::to_string(10 + i)));
+    session.users().set_last_user("Player 37");
+    auto screen = open(false);
+    velto::kit::ListBox& list = screen->list();
+    ASSERT_EQ(list.get_selected_index(), 27);
+    const velto::kit::ScrollBar* bar = list.scroll_bar();
+    ASSERT_NE(bar, nullptr);
+
+    // Rows of the font's 20 pixels from y = 4, inside the margin of 4.
+    const int row = list.mFont->GetHeight();
+    const int top = static_cast<int>((27 - list.mPosition) * row) + 4;
+    EXPECT_GE(top, 4) << "scrolled to " << list.mPosition;
+    EXPECT_LE(top + row, list.mHeight - 4) << "scrolled to " << list.mPosition;
+    // The selected line's text covers the band's left end.
+    const Kit::Rect band = widget_test::drawn_box(list, 0x000080);
+    EXPECT_EQ(band.mY, top);
+    EXPECT_EQ(band.mHeight, row);
+    EXPECT_GE(band.mX, 4);
+    EXPECT_EQ(band.mX + band.mWidth, bar->mX);
 }
 
 class Deletion : public UserSelectionTest {

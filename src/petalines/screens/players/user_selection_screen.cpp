@@ -120,6 +120,8 @@ void SelectUserScreen::on_activated()
         }
     }
     d.keep_list = false;
+    // The chosen player shows, however far down the list.
+    d.list->show_line(d.list->get_selected_index());
 }
 
 void SelectUserScreen::on_calculate()

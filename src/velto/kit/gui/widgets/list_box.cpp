@@ -10,6 +10,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace velto::kit {
@@ -153,6 +154,22 @@ int ListBox::get_line_count() { return GetLineCount(); }
 int ListBox::get_selected_index() const { return mSelectIdx; }
 
 void ListBox::set_selected_index(int index) { mSelectIdx = index; }
+
+void ListBox::show_line(int index)
+{
+    ScrollBar* bar = impl_->scroll_bar.get();
+    if (!bar || index < 0 || index >= GetLineCount())
+        return;
+    // The page holds this many lines whole when the first shown line is whole.
+    const int whole_lines = std::max(1, static_cast<int>(mPageSize));
+    double first = bar->mValue;
+    if (index < first)
+        first = index;
+    else if (index + 1 > first + mPageSize)
+        first = index + 1 - whole_lines;
+    // The bar clamps the value and scrolls the list through its listener.
+    bar->SetValue(first);
+}
 
 const std::string& ListBox::skin_path() const { return impl_->skin_path; }
 

@@ -53,6 +53,8 @@ public:
     int get_selected_index() const;
     // Written as is: no redraw, no call-back.
     void set_selected_index(int index);
+    // Scrolls the least that shows the whole line; nothing while every line fits.
+    void show_line(int index);
     const std::string& skin_path() const;
     void focus();
     void set_on_open(boost::function<void(int)> on_open);

@@ -144,6 +144,37 @@ TEST_F(ListBoxTest, TheScrollBarExistsOnlyWhileTheLinesDoNotFit)
     EXPECT_EQ(box.get_line_count(), 0);
 }
 
+// Showing a line scrolls the least that brings it whole into the box: three lines and a quarter
+// fit, so a line below comes in as the last whole one; the bar keeps the value in its range.
+TEST_F(ListBoxTest, ShowingALineScrollsTheLeastThatShowsItWhole)
+{
+    const struct {
+        double from;
+        int line;
+        double to;
+    } cases[] = {
+        {0, 0, 0}, {0, 2, 0}, {0, 3, 1},   {0, 9, 6.75}, {5, 2, 2},  {5, 5, 5},
+        {5, 7, 5}, {5, 8, 6}, {2.5, 2, 2}, {2.5, 5, 3},  {5, -1, 5}, {5, 10, 5},
+    };
+    for (const auto& c : cases) {
+        ListBox box(manager, "r/list");
+        add_lines(box, 10);
+        velto::kit::ScrollBar* bar = box.scroll_bar();
+        ASSERT_NE(bar, nullptr);
+        bar->SetValue(c.from);
+        box.show_line(c.line);
+        EXPECT_DOUBLE_EQ(bar->mValue, c.to) << "line " << c.line << " from " << c.from;
+        EXPECT_DOUBLE_EQ(box.mPosition, c.to) << "line " << c.line << " from " << c.from;
+    }
+
+    // Lines that all fit never scroll.
+    ListBox fitting(manager, "r/list");
+    add_lines(fitting, 3);
+    fitting.show_line(2);
+    EXPECT_EQ(fitting.scroll_bar(), nullptr);
+    EXPECT_DOUBLE_EQ(fitting.mPosition, 0);
+}
+
 TEST_F(ListBoxTest, TheSelectionStaysOnItsLineAndEndsWithIt)
 {
     const struct {
