@@ -47,25 +47,31 @@ std::vector<Control*> top_level_controls(Kit::WidgetManager& manager)
     return controls;
 }
 
+// A tooltip and the control that gave it.
+struct FoundTooltip {
+    boost::shared_ptr<Tooltip> tooltip;
+    Control* control = nullptr;
+};
+
 // The first tooltip among the children (front-most first, recursively), else the control's own.
-boost::shared_ptr<Tooltip> find_control_tooltip(Control& control, const math::Point2<int>& point)
+FoundTooltip find_control_tooltip(Control& control, const math::Point2<int>& point)
 {
     if (!control.is_visible() || !control.is_enabled() || !control.hit_test(point))
         return {};
     const auto& widgets = control.get_widget()->mWidgets;
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         if (Control* child = Control::from_widget(*it))
-            if (boost::shared_ptr<Tooltip> tooltip = find_control_tooltip(*child, point))
-                return tooltip;
-    return control.get_tooltip();
+            if (FoundTooltip found = find_control_tooltip(*child, point); found.tooltip)
+                return found;
+    return {control.get_tooltip(), &control};
 }
 
 // Only the top screen and what lies in front of it can show tooltips.
-boost::shared_ptr<Tooltip> find_tooltip(Kit::WidgetManager& manager, const math::Point2<int>& point)
+FoundTooltip find_tooltip(Kit::WidgetManager& manager, const math::Point2<int>& point)
 {
     for (Control* control : top_level_controls(manager)) {
-        if (boost::shared_ptr<Tooltip> tooltip = find_control_tooltip(*control, point))
-            return tooltip;
+        if (FoundTooltip found = find_control_tooltip(*control, point); found.tooltip)
+            return found;
         if (dynamic_cast<ScreenControl*>(control))
             break;
     }
@@ -84,6 +90,11 @@ struct ScreenSystem::_Impl_ {
 
     // Children first, front-most first, then the control itself.
     void collect(Control& control, const events::Event& event);
+    // The current tooltip while the widget manager still shows it; one removed elsewhere is
+    // forgotten.
+    boost::shared_ptr<Tooltip> shown_tooltip();
+    void set_tooltip_owner(Control* control);
+    bool on_tooltip_owner(const math::Point2<int>& point) const;
 
     Kit::WidgetManager* widget_manager = nullptr;
     ResourceManager* resource_manager = nullptr;
@@ -95,6 +106,11 @@ struct ScreenSystem::_Impl_ {
     // A tooltip that its control made for this hover and keeps no hold on: the system keeps it
     // while it shows. One its control keeps lives as long as the control keeps it.
     boost::shared_ptr<Tooltip> hover_tooltip;
+    // The control whose tooltip shows, when the pointer found it there.
+    Control* tooltip_owner = nullptr;
+    std::optional<VitalityWatcher> tooltip_owner_alive;
+    // A tooltip showed for the pointer, which has not rested since where none is.
+    bool tooltip_run = false;
     boost::shared_ptr<ChangeScreenEffect> change_effect;
     // The stack as the last demo state check saw it.
     std::string checked_stack;
@@ -116,6 +132,34 @@ void ScreenSystem::_Impl_::collect(Control& control, const events::Event& event)
     control.test(answer, event);
     if (answer)
         candidates.push_back(Candidate{VitalityWatcher(control), &control});
+}
+
+boost::shared_ptr<Tooltip> ScreenSystem::_Impl_::shown_tooltip()
+{
+    boost::shared_ptr<Tooltip> current = current_tooltip.lock();
+    if (current && widget_manager && !widget_manager->mPopupCommandWidget) {
+        // Taken away by a click: the pointer has to rest again for the next one.
+        current_tooltip.reset();
+        hover_tooltip.reset();
+        set_tooltip_owner(nullptr);
+        tooltip_run = false;
+        current.reset();
+    }
+    return current;
+}
+
+void ScreenSystem::_Impl_::set_tooltip_owner(Control* control)
+{
+    tooltip_owner = control;
+    tooltip_owner_alive.reset();
+    if (control)
+        tooltip_owner_alive.emplace(*control);
+}
+
+bool ScreenSystem::_Impl_::on_tooltip_owner(const math::Point2<int>& point) const
+{
+    return tooltip_owner && tooltip_owner_alive && tooltip_owner_alive->is_alive() && tooltip_owner->is_visible() &&
+           tooltip_owner->hit_test(point);
 }
 
 ScreenSystem::ScreenSystem(Kit::WidgetManager* widget_manager, ResourceManager* resource_manager)
@@ -205,7 +249,18 @@ void ScreenSystem::dispatch(const events::Event& event)
 
 void ScreenSystem::on_cursor_move(int x, int y)
 {
-    hide_tooltip_outside(x, y);
+    // A tooltip stays while the pointer is on it or on its control. Once one showed, the pointer
+    // moving on gets the tooltip of each control it reaches at once, not after it rests there
+    // again, until it rests where no control has one.
+    const boost::shared_ptr<Tooltip> current = impl_->shown_tooltip();
+    const bool keep = current && (current->hit_test({x, y}) || impl_->on_tooltip_owner({x, y}));
+    if (!keep && (current || impl_->tooltip_run)) {
+        const bool look = impl_->widget_manager && !visual_holders_active();
+        if (FoundTooltip found = look ? find_tooltip(*impl_->widget_manager, {x, y}) : FoundTooltip{}; found.tooltip)
+            show_hover_tooltip_(std::move(found.tooltip), found.control, x, y);
+        else if (current)
+            hide_tooltip();
+    }
     track_hover();
 }
 
@@ -213,22 +268,27 @@ void ScreenSystem::on_hover(int x, int y)
 {
     if (visual_holders_active() || !impl_->widget_manager)
         return;
-    boost::shared_ptr<Tooltip> current = impl_->current_tooltip.lock();
-    if (current && !impl_->widget_manager->mPopupCommandWidget) {
-        impl_->current_tooltip.reset();
-        impl_->hover_tooltip.reset();
-        current.reset();
-    }
+    const boost::shared_ptr<Tooltip> current = impl_->shown_tooltip();
     if (current && current->hit_test({x, y}))
         return;
-    if (boost::shared_ptr<Tooltip> found = find_tooltip(*impl_->widget_manager, {x, y})) {
-        const bool made_for_hover = found.use_count() == 1;
-        show_tooltip_at(found, x, y);
-        if (made_for_hover)
-            impl_->hover_tooltip = found;
-    } else if (current) {
-        hide_tooltip();
+    if (FoundTooltip found = find_tooltip(*impl_->widget_manager, {x, y}); found.tooltip) {
+        show_hover_tooltip_(std::move(found.tooltip), found.control, x, y);
+    } else {
+        impl_->tooltip_run = false;
+        if (current)
+            hide_tooltip();
     }
+}
+
+void ScreenSystem::show_hover_tooltip_(boost::shared_ptr<Tooltip> tooltip, Control* owner, int x, int y)
+{
+    // One that its control keeps no hold on is kept here while it shows.
+    const bool made_for_hover = tooltip.use_count() == 1;
+    show_tooltip_at(tooltip, x, y);
+    impl_->set_tooltip_owner(owner);
+    impl_->tooltip_run = true;
+    if (made_for_hover)
+        impl_->hover_tooltip = std::move(tooltip);
 }
 
 void ScreenSystem::hide_tooltip_outside(int x, int y)
@@ -243,6 +303,7 @@ void ScreenSystem::show_tooltip(const boost::shared_ptr<Tooltip>& tooltip)
     // The tooltip it replaces goes after the swap, so that it finds itself no longer shown.
     const boost::shared_ptr<Tooltip> replaced = std::move(impl_->hover_tooltip);
     impl_->current_tooltip = tooltip;
+    impl_->set_tooltip_owner(nullptr);
     if (!impl_->widget_manager)
         return;
     impl_->widget_manager->RemoveRootWidget();
@@ -252,6 +313,8 @@ void ScreenSystem::show_tooltip(const boost::shared_ptr<Tooltip>& tooltip)
 void ScreenSystem::show_tooltip_at(const boost::shared_ptr<Tooltip>& tooltip, int x, int y)
 {
     show_tooltip(tooltip);
+    if (tooltip->has_fixed_position())
+        return;
     const int width = Kit::kit_app_instance ? Kit::kit_app_instance->mWidth
                                             : (impl_->widget_manager ? impl_->widget_manager->mWidth : 0);
     tooltip->set_position(place_tooltip(tooltip->get_dimensions(), x, y, width, tooltip->get_offset()));
@@ -264,6 +327,7 @@ void ScreenSystem::hide_tooltip()
         return;
     current->on_hiding();
     impl_->current_tooltip.reset();
+    impl_->set_tooltip_owner(nullptr);
     if (impl_->widget_manager)
         impl_->widget_manager->RemoveRootWidget();
     impl_->hover_tooltip.reset();
@@ -366,6 +430,7 @@ void ScreenSystem::on_screen_pushed(const ScreenPtr& screen)
         return;
     // The tooltip belongs to a control of the screens the new one covers.
     hide_tooltip();
+    impl_->tooltip_run = false;
     basic->on_pushing();
     if (impl_->widget_manager)
         impl_->widget_manager->AddWidget(root_widget(*basic));
@@ -380,6 +445,7 @@ void ScreenSystem::on_top_removed()
     if (!basic)
         return;
     hide_tooltip();
+    impl_->tooltip_run = false;
     if (impl_->change_effect)
         impl_->change_effect->impl().on_top_removed(basic);
     if (impl_->widget_manager)

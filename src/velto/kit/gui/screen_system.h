@@ -47,7 +47,7 @@ public:
     bool can_process_commands() override;
 
     // The tooltip becomes the widget manager's popup widget (at the pointer for the _at form:
-    // centred above it, inside the application's width).
+    // centred above it, inside the application's width; unless it has a fixed position).
     void show_tooltip(const boost::shared_ptr<Tooltip>& tooltip);
     void show_tooltip_at(const boost::shared_ptr<Tooltip>& tooltip, int x, int y);
     // Runs the shown tooltip's closing hook and removes it.
@@ -65,11 +65,15 @@ public:
 
     // Offers one event to the controls; a control destroyed meanwhile is skipped.
     void dispatch(const events::Event& event);
-    // Closes a tooltip the pointer left and asks for the next hover notification.
+    // A shown tooltip stays while the pointer is on it or on the control it came from, and closes
+    // elsewhere. Once a tooltip showed, each control with one that the pointer reaches shows its
+    // own at once, until the pointer rests where none is or a click or a change of the screens
+    // takes the tooltip away. Then asks for the next hover notification.
     void on_cursor_move(int x, int y);
     // Shows the tooltip of the control under the resting pointer (only the top screen and what
-    // lies in front of it), or closes the shown one when there is none. A tooltip the control made
-    // for this hover is kept while it shows; a push or pop of a screen closes the shown tooltip.
+    // lies in front of it), or closes the shown one when there is none; the shown one stays while
+    // the pointer rests on it. A tooltip the control made for this hover is kept while it shows; a
+    // push or pop of a screen closes the shown tooltip.
     void on_hover(int x, int y);
     void track_hover();
 
@@ -96,6 +100,9 @@ protected:
     void on_calculated() override;
 
 private:
+    // Shows the tooltip found under the pointer and remembers the control it came from.
+    void show_hover_tooltip_(boost::shared_ptr<Tooltip> tooltip, Control* owner, int x, int y);
+
     struct _Impl_;
     std::unique_ptr<_Impl_> impl_;
 };

@@ -68,6 +68,7 @@ struct Tooltip::_Impl_ {
     bool flipped_horizontally = false, flipped_vertically = false;
     Box parts[part_count];
     bool has_frame = false;
+    bool fixed_position = false;
     bool layout_dirty = true, border_changed = true, padding_changed = true;
     KitPropertyHolder border_holder;
     KitPropertyHolder padding_holder;
@@ -200,6 +201,14 @@ math::Dimensions2<int> Tooltip::get_padded_content_size() const
     const math::Dimensions2<int> content = m.content ? m.content->get_dimensions() : math::Dimensions2<int>{0, 0};
     return {content.width + m.padding_left + m.padding_right, content.height + m.padding_top + m.padding_bottom};
 }
+
+void Tooltip::set_fixed_position(const math::Point2<int>& position)
+{
+    set_position(position);
+    impl_->fixed_position = true;
+}
+
+bool Tooltip::has_fixed_position() const { return impl_->fixed_position; }
 
 void Tooltip::set_offset(const math::Point2<int>& offset) { offset_ = offset; }
 const math::Point2<int>& Tooltip::get_offset() const { return offset_; }

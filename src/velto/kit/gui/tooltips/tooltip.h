@@ -57,6 +57,9 @@ public:
     float get_border_bottom() const;
     math::Dimensions2<int> get_padded_content_size() const;
 
+    // Placed by its maker: the screen system shows the tooltip there rather than at the pointer.
+    void set_fixed_position(const math::Point2<int>& position);
+    bool has_fixed_position() const;
     // Subtracted from the position the screen system places the tooltip at.
     void set_offset(const math::Point2<int>& offset);
     const math::Point2<int>& get_offset() const;

@@ -1,4 +1,5 @@
-// Tooltips shown by the screen system when the pointer rests on a control.
+// Tooltips shown by the screen system when the pointer rests on a control, kept while it moves on
+// the control, and shown at once on the next controls it reaches.
 #include "../gui_test_support.h"
 #include "../screen_test_support.h"
 #include "kit/widgets/widget.h"
@@ -9,6 +10,7 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -101,6 +103,107 @@ TEST_F(TooltipScreenTest, TheShownTooltipStaysWhileThePointerIsOnIt)
     EXPECT_FALSE(fixture.system.current_tooltip());
     fixture.system.on_cursor_move(410, 400);
     EXPECT_EQ(tooltip->hidings, 1);
+}
+
+// Moving on its control, off the tooltip itself, keeps the tooltip; leaving both closes it.
+TEST_F(TooltipScreenTest, TheShownTooltipStaysWhileThePointerMovesOnItsControl)
+{
+    fixture.system.on_hover(120, 110);
+    ASSERT_TRUE(tooltip->is_shown());
+    // The tooltip ends 2 pixels below the point it showed for; the button goes on to 120.
+    ASSERT_FALSE(tooltip->hit_test({145, 118}));
+    for (const Point2<int> p : {Point2<int>{145, 118}, Point2<int>{102, 119}, Point2<int>{120, 110}}) {
+        fixture.system.on_cursor_move(p.x, p.y);
+        EXPECT_TRUE(tooltip->is_shown()) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(tooltip->hidings, 0);
+    fixture.system.on_cursor_move(300, 300);
+    EXPECT_FALSE(tooltip->is_shown());
+    EXPECT_EQ(tooltip->hidings, 1);
+}
+
+// Once a tooltip showed, the pointer reaching another control with one shows that one at once,
+// over empty places between them too; resting where none is, a click, or a change of the screens
+// ends that, and the next tooltip waits for the pointer to rest again.
+TEST_F(TooltipScreenTest, AfterATooltipShowedTheNextControlsTooltipShowsAtOnce)
+{
+    gui_test::RecordingControl other(fixture.log, "other", screen->control());
+    other.set_position({300, 100});
+    other.set_dimensions({50, 20});
+    auto second = boost::make_shared<CountingTooltip>(Dimensions2<int>{40, 20});
+    other.set_tooltip(second);
+
+    fixture.system.on_cursor_move(320, 110);
+    EXPECT_FALSE(second->is_shown()) << "no tooltip before the pointer rested";
+    fixture.system.on_hover(120, 110);
+    ASSERT_TRUE(tooltip->is_shown());
+    fixture.system.on_cursor_move(200, 110);
+    EXPECT_FALSE(tooltip->is_shown());
+    fixture.system.on_cursor_move(320, 110);
+    EXPECT_TRUE(second->is_shown());
+    EXPECT_EQ(second->get_position(), (Point2<int>{320 - 20, 110 - 20 + 2}));
+    fixture.system.on_cursor_move(125, 105);
+    EXPECT_TRUE(tooltip->is_shown());
+    EXPECT_FALSE(second->is_shown());
+
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Ending endings[] = {
+        {"a rest where no tooltip is",
+         [&] {
+             fixture.system.on_cursor_move(200, 300);
+             fixture.system.on_hover(200, 300);
+         }},
+        {"a click", [&] { fixture.manager.RemoveRootWidget(); }},
+        {"a screen pushed and popped",
+         [&] {
+             fixture.push("dialog", true);
+             fixture.system.calculate();
+             fixture.system.pop();
+             fixture.system.calculate();
+         }},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.name);
+        fixture.system.on_hover(120, 110);
+        ASSERT_TRUE(tooltip->is_shown());
+        e.end();
+        fixture.system.on_cursor_move(320, 110);
+        EXPECT_FALSE(second->is_shown());
+        EXPECT_FALSE(tooltip->is_shown());
+        fixture.system.on_cursor_move(200, 300);
+    }
+}
+
+// A tooltip its maker placed is shown where it stands, not at the pointer.
+TEST_F(TooltipScreenTest, ATooltipWithAFixedPositionShowsWhereItsMakerPutIt)
+{
+    tooltip->set_offset({5, 4});
+    tooltip->set_fixed_position({500, 20});
+    EXPECT_TRUE(tooltip->has_fixed_position());
+    fixture.system.on_hover(120, 110);
+    ASSERT_TRUE(tooltip->is_shown());
+    EXPECT_EQ(tooltip->get_position(), (Point2<int>{500, 20}));
+    fixture.system.on_cursor_move(130, 112);
+    EXPECT_TRUE(tooltip->is_shown());
+    EXPECT_EQ(tooltip->get_position(), (Point2<int>{500, 20}));
+}
+
+// The control a tooltip came from may go while it shows: the next move closes the tooltip.
+TEST_F(TooltipScreenTest, ATooltipWhoseControlWentClosesOnTheNextMove)
+{
+    auto tile = std::make_unique<FreshTooltipControl>(screen->control());
+    tile->set_position({300, 300});
+    tile->set_dimensions({80, 60});
+    fixture.system.on_hover(340, 330);
+    const boost::weak_ptr<CountingTooltip> shown = tile->last;
+    ASSERT_FALSE(shown.expired());
+    tile.reset();
+    fixture.system.on_cursor_move(345, 355);
+    EXPECT_TRUE(shown.expired());
+    EXPECT_EQ(popup(), nullptr);
 }
 
 TEST_F(TooltipScreenTest, RestingWhereNoControlHasATooltipClosesTheShownOne)
