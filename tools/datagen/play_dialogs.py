@@ -8,6 +8,7 @@ cuts around its button. screens.py draws their panels and lays them out with the
 
 
 import cairo
+from PIL import Image
 
 import bonuses
 import canvas
@@ -21,12 +22,15 @@ DIALOGS = dict({name: (560, 480) for name in RESULT_DIALOGS}, game_menu=(400, 26
 SAME_PANEL = {name: "level_stat" for name in RESULT_DIALOGS[1:]}
 HEADERLESS = ("game_menu", "pause_screen", "shop_screen")
 
-# The shop's cards: the bonus on a cream card, its texts (black, as the screen draws them) under
-# it, the give-back and buy buttons at its foot.
+# The shop's cards: a cream card of the panel per bonus, the bonus's picture at its top (the tile
+# draws it, and its tooltip shows it), its texts (black, as the screen draws them) under it, the
+# give-back and buy buttons at its foot.
 CARD = (150, 200)
 SHOP_BUTTON = 40
 CARD_TOP = 78
 CARD_GAP = 24
+PICTURE_SCALE = 1.5
+PICTURE_TOP = 10
 
 # The tables' rows: the statistics dialogs hold up to 7, the game's totals 9. A second header line
 # stands under the header band, and the table under it.
@@ -105,21 +109,35 @@ def skin(E, lang, labels, button_at, color):
     ]
 
 
-def _card(bonus_id, on_sale):
-    """A bonus's card: a bonus not on sale is greyed."""
+def _card_places():
+    """The cards' top left corners on the shop's panel, in catalogue order."""
+    w, _ = DIALOGS["shop_screen"]
+    cw, _ = CARD
+    left = (w - 3 * cw - 2 * CARD_GAP) // 2
+    return [(left + i * (cw + CARD_GAP), CARD_TOP) for i in range(len(bonuses.BONUS_IDS))]
+
+
+def draw_on_panel(name, panel):
+    """Draws what a dialog's panel holds beyond the house panel: the shop's cards."""
+    if name != "shop_screen":
+        return
+    cr = cairo.Context(panel)
     w, h = CARD
-    s, cr = canvas.surface(w, h)
-    top, bottom = (CREAM, CREAM_SHADE) if on_sale else ((226, 221, 230), MIST)
-    canvas.panel(cr, 2, 2, w - 6, h - 7, 14, top, bottom)
-    scale = 1.5
-    size = bonuses.ICON * scale
-    cr.save()
-    cr.translate((w - size) / 2, 10)
-    cr.scale(scale, scale)
-    cr.set_source_surface(bonuses.icon(bonus_id), 0, 0)
-    cr.paint_with_alpha(1.0 if on_sale else 0.35)
-    cr.restore()
-    return s
+    for x, y in _card_places():
+        canvas.panel(cr, x + 2, y + 2, w - 6, h - 7, 14, CREAM, CREAM_SHADE)
+
+
+def _picture(bonus_id, on_sale):
+    """A bonus's picture, its badge alone: grey and faded while the bonus is not on sale."""
+    size = int(bonuses.ICON * PICTURE_SCALE)
+    badge, cr = canvas.surface(size, size)
+    cr.scale(PICTURE_SCALE, PICTURE_SCALE)
+    bonuses.draw_icon(cr, bonus_id)
+    if on_sale:
+        return badge
+    r, g, b, a = canvas.to_image(badge).split()
+    grey = Image.merge("RGB", (r, g, b)).convert("L")
+    return Image.merge("RGBA", (grey, grey, grey, a.point(lambda v: v * 55 // 100)))
 
 
 def _shop_button(sign, state):
@@ -148,8 +166,8 @@ def generate(save, entries):
     """Draws the shop's art with screens.py's save(surface, name, *ids); adds the entries of art
     drawn elsewhere."""
     for bonus_id in bonuses.BONUS_IDS:
-        save(_card(bonus_id, True), "shop_%s.png" % bonus_id, "root/shop_screen/" + bonus_id)
-        save(_card(bonus_id, False), "shop_%s_disabled.png" % bonus_id, "root/shop_screen/%s/disabled" % bonus_id)
+        save(_picture(bonus_id, True), "shop_%s.png" % bonus_id, "root/shop_screen/" + bonus_id)
+        save(_picture(bonus_id, False), "shop_%s_disabled.png" % bonus_id, "root/shop_screen/%s/disabled" % bonus_id)
     for name, sign in (("buy", 1), ("sell", -1)):
         for state in ("normal", "active", "selected", "disabled"):
             save(_shop_button(sign, state), "shop_%s_%s.png" % (name, state),
@@ -160,15 +178,16 @@ def generate(save, entries):
 def _shop_skin(E):
     w, h = DIALOGS["shop_screen"]
     cw, ch = CARD
-    left = (w - 3 * cw - 2 * CARD_GAP) // 2
+    left = _card_places()[0][0]
     n = SHOP_BUTTON
-    cards = [E(bonus_id, {"position": _pos(left + i * (cw + CARD_GAP), CARD_TOP), "dimensions": _pos(cw, ch)},
-               E("image", {"position": "0,0"}),
+    picture = int(bonuses.ICON * PICTURE_SCALE)
+    cards = [E(bonus_id, {"position": _pos(x, y), "dimensions": _pos(cw, ch)},
+               E("image", {"position": _pos((cw - picture) // 2, PICTURE_TOP)}),
                E("count_text", {"position": "14,96"}),
                E("price_text", {"position": "14,120"}),
                E("sell", {"position": _pos(20, ch - n - 14), "dimensions": _pos(n, n)}),
                E("buy", {"position": _pos(cw - n - 24, ch - n - 14), "dimensions": _pos(n, n)}))
-             for i, bonus_id in enumerate(bonuses.BONUS_IDS)]
+             for bonus_id, (x, y) in zip(bonuses.BONUS_IDS, _card_places())]
     return E("shop_screen", None,
              E("money", {"position": _pos(left, 26)}),
              *cards,

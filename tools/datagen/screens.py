@@ -377,7 +377,9 @@ def generate(data_dir):
         save(publisher_button(state), "publisher_%s.png" % state, "root/main_menu/publisher/%s" % state)
     for name, (w, h) in DIALOGS.items():
         if name not in SAME_PANEL:
-            save(dialog_background(w, h, name not in HEADERLESS), "%s.png" % name, "root/%s/background" % name)
+            panel = dialog_background(w, h, name not in HEADERLESS)
+            play_dialogs.draw_on_panel(name, panel)
+            save(panel, "%s.png" % name, "root/%s/background" % name)
     entries += [("root/%s/background" % name, "screens/%s.png" % panel) for name, panel in SAME_PANEL.items()]
     play_dialogs.generate(save, entries)
     save(in_game_icon(), "in_game.png", "root/highscores/in_game")

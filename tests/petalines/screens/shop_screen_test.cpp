@@ -1,11 +1,12 @@
 // The shop: provisional buys and give-backs against a working gold, the buy buttons that follow
 // it, apply writing the visit back once, cancel leaving the game untouched, the tiles' texts and
-// pictures, and the gold counter's place.
+// pictures, the gold counter's place, and where a tile's tooltip stands.
 #include "petalines/screens/shop/shop_screen.h"
 
 #include "game_screens_fixture.h"
 #include "petalines/bonuses/bonus.h"
 #include "petalines/controls/hud/image_with_text_control.h"
+#include "petalines/screens/shop/tile_tooltip_place.h"
 #include "velto/kit/gui/spots/text_spot.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 
@@ -227,6 +228,36 @@ TEST_F(ShopTest, RestingOnATileShowsItsDescriptionAndAGreyedTileSaysWhy)
         ASSERT_TRUE(content);
         EXPECT_EQ(dynamic_cast<const velto::kit::TextSpot&>(content->text_spot()).get_text(), c.text);
         EXPECT_EQ(content->image_spot().get_image(), tile.image());
+    }
+}
+
+// A tile's tooltip goes where it covers neither the tile nor what the shop keeps clear (the gold),
+// on the screen: above the tile if it can, else above the gold too, beside the gold, under the
+// tile, and above the tile as far as the screen allows when nothing is free.
+TEST(TileTooltipPlace, TheTooltipTakesTheFirstFreePlaceOnTheScreen)
+{
+    using velto::math::Dimensions2;
+    using velto::math::Point2;
+    const struct {
+        const char* name;
+        Kit::Rect tile;
+        Dimensions2<int> size;
+        std::vector<Kit::Rect> keep_clear;
+        int screen_height;
+        Point2<int> place;
+    } cases[] = {
+        {"above, centred", {100, 200, 150, 200}, {300, 100}, {}, 600, {25, 96}},
+        {"above the gold", {100, 200, 150, 200}, {300, 100}, {{100, 140, 80, 30}}, 600, {25, 36}},
+        {"right of the gold", {100, 200, 150, 200}, {300, 160}, {{100, 140, 80, 30}}, 600, {184, 36}},
+        {"left of the gold", {600, 200, 150, 200}, {300, 160}, {{650, 150, 100, 30}}, 600, {346, 36}},
+        {"kept on the screen", {0, 300, 150, 200}, {300, 100}, {}, 600, {0, 196}},
+        {"under the tile", {100, 50, 150, 200}, {300, 100}, {}, 600, {25, 254}},
+        {"nowhere free", {100, 50, 150, 200}, {300, 100}, {}, 300, {25, 0}},
+    };
+    for (const auto& c : cases) {
+        const Point2<int> place = velto::petalines::place_tile_tooltip(c.tile, c.size, c.keep_clear,
+                                                                       {0, 0, 800, c.screen_height});
+        EXPECT_EQ(place, c.place) << c.name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "petalines/io/game_log.h"
 #include "petalines/screens/detail/screen_skin.h"
 #include "petalines/screens/game_services.h"
+#include "petalines/screens/shop/tile_tooltip_place.h"
 #include "petalines/stats/game_stat.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/screen_system.h"
@@ -152,8 +153,18 @@ boost::shared_ptr<velto::kit::Tooltip> ShopScreen::BonusControl::get_tooltip()
         description += L"\n" + skin.text("root/tooltips/@bonus_not_on_sale");
     text->set_text(description);
     tooltip->set_target(boost::make_shared<ImageWithTextControl>(image_, 1.0f, text, 5));
+
+    // Placed off the pointer, it hides neither the tile's texts and buttons nor the gold.
+    const math::Point2<int> at = get_absolute_position();
+    const math::Dimensions2<int> size = get_dimensions();
+    const auto [screen_width, screen_height] = velto::kit::screen_size();
+    tooltip->set_fixed_position(place_tile_tooltip({at.x, at.y, size.width, size.height}, tooltip->get_dimensions(),
+                                                   keep_clear_ ? keep_clear_() : std::vector<Kit::Rect>(),
+                                                   {0, 0, screen_width, screen_height}));
     return tooltip;
 }
+
+void ShopScreen::BonusControl::set_tooltip_keep_clear(KeepClear keep_clear) { keep_clear_ = std::move(keep_clear); }
 
 void ShopScreen::BonusControl::on_draw(Kit::Graphics* g)
 {
@@ -202,6 +213,7 @@ struct ShopScreen::_Impl_ {
                 not_on_sale);
             if (!not_on_sale)
                 tile->buy_button().set_enabled(price <= gold);
+            tile->set_tooltip_keep_clear(boost::bind(&_Impl_::gold_counter_box, this));
             tile->set_position(skin.position(root->get_skin_path() + "/" + id));
             tiles.push_back(tile);
         }
@@ -216,6 +228,18 @@ struct ShopScreen::_Impl_ {
                 tile->buy_button().set_enabled(tile->price() <= gold);
         update_gold_text();
         root->mark_dirty();
+    }
+
+    // The gold icon and its number, on the screen.
+    std::vector<Kit::Rect> gold_counter_box() const
+    {
+        const math::Point2<int> origin = root->get_absolute_position();
+        const math::Point2<int> icon = gold_icon.get_position(), text = gold_text.get_position();
+        const math::Dimensions2<int> icon_size = gold_icon.get_dimensions(), text_size = gold_text.get_dimensions();
+        const int left = std::min(icon.x, text.x), top = std::min(icon.y, text.y);
+        const int right = std::max(icon.x + icon_size.width, text.x + text_size.width);
+        const int bottom = std::max(icon.y + icon_size.height, text.y + text_size.height);
+        return {Kit::Rect(origin.x + left, origin.y + top, right - left, bottom - top)};
     }
 
     void update_gold_text()
@@ -297,6 +321,8 @@ void ShopScreen::cancel()
 std::int32_t ShopScreen::gold() const { return impl_->gold; }
 
 const velto::kit::StringSpot& ShopScreen::gold_text() const { return impl_->gold_text; }
+
+const velto::kit::ImageSpot& ShopScreen::gold_icon() const { return impl_->gold_icon; }
 
 int ShopScreen::tile_count() const { return static_cast<int>(impl_->tiles.size()); }
 

@@ -5,6 +5,7 @@
 // purchases are held per tile. Apply (or Enter) sets the game's gold to the working gold and adds
 // the bought bonuses to the inventory; cancel (or Escape) leaves the game as it was.
 #include "kit/graphics/image.h"
+#include "kit/graphics/rect.h"
 #include "petalines/screens/effects/fader_push_screen_effect.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
@@ -16,6 +17,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+namespace velto::kit {
+class ImageSpot;
+}
 
 namespace velto::petalines {
 
@@ -29,14 +35,18 @@ public:
     public:
         // Told about each buy (true) and give-back (false).
         using OnChange = boost::function<void(const Bonus& bonus, bool bought)>;
+        // What the tile's tooltip leaves uncovered besides the tile, in screen coordinates.
+        using KeepClear = boost::function<std::vector<Kit::Rect>()>;
 
         // price: the unit price shown on the tile.
         BonusControl(velto::kit::Control* parent, const Bonus& bonus, std::int32_t price, std::int32_t owned,
                      OnChange on_change, bool not_on_sale);
         ~BonusControl() override;
 
-        // The bonus's picture and description, and why it is greyed when it is not on sale.
+        // The bonus's picture and description, and why it is greyed when it is not on sale; it
+        // stands on the screen above the tile, clear of the tile and of what the shop keeps clear.
         boost::shared_ptr<velto::kit::Tooltip> get_tooltip() override;
+        void set_tooltip_keep_clear(KeepClear keep_clear);
         void on_draw(Kit::Graphics* g) override;
 
         void buy();
@@ -67,6 +77,7 @@ public:
         std::int32_t owned_;
         bool not_on_sale_;
         OnChange on_change_;
+        KeepClear keep_clear_;
         math::Point2<int> image_position_;
         velto::kit::StringSpot count_text_;
         velto::kit::StringSpot price_text_;
@@ -92,6 +103,7 @@ public:
 
     std::int32_t gold() const;
     const velto::kit::StringSpot& gold_text() const;
+    const velto::kit::ImageSpot& gold_icon() const;
     int tile_count() const;
     BonusControl& tile(int index);
     velto::kit::StringPushButton& apply_button() { return apply_; }
