@@ -109,7 +109,7 @@ struct ScreenSystem::_Impl_ {
     // The control whose tooltip shows, when the pointer found it there.
     Control* tooltip_owner = nullptr;
     std::optional<VitalityWatcher> tooltip_owner_alive;
-    // A tooltip showed for the pointer, which has not rested since where none is.
+    // A tooltip of fixed position showed for the pointer, which has not rested since where none is.
     bool tooltip_run = false;
     boost::shared_ptr<ChangeScreenEffect> change_effect;
     // The stack as the last demo state check saw it.
@@ -249,14 +249,17 @@ void ScreenSystem::dispatch(const events::Event& event)
 
 void ScreenSystem::on_cursor_move(int x, int y)
 {
-    // A tooltip stays while the pointer is on it or on its control. Once one showed, the pointer
-    // moving on gets the tooltip of each control it reaches at once, not after it rests there
-    // again, until it rests where no control has one.
+    // A tooltip closes once the pointer leaves it. One its maker placed away from the pointer stays
+    // while the pointer moves on its control too, and the next control with such a tooltip that
+    // the pointer reaches shows its own at once, not after the pointer rests there again, until it
+    // rests where no control has one.
     const boost::shared_ptr<Tooltip> current = impl_->shown_tooltip();
-    const bool keep = current && (current->hit_test({x, y}) || impl_->on_tooltip_owner({x, y}));
+    const bool keep = current &&
+                      (current->hit_test({x, y}) || (current->has_fixed_position() && impl_->on_tooltip_owner({x, y})));
     if (!keep && (current || impl_->tooltip_run)) {
-        const bool look = impl_->widget_manager && !visual_holders_active();
-        if (FoundTooltip found = look ? find_tooltip(*impl_->widget_manager, {x, y}) : FoundTooltip{}; found.tooltip)
+        const bool look = impl_->tooltip_run && impl_->widget_manager && !visual_holders_active();
+        FoundTooltip found = look ? find_tooltip(*impl_->widget_manager, {x, y}) : FoundTooltip{};
+        if (found.tooltip && found.tooltip->has_fixed_position())
             show_hover_tooltip_(std::move(found.tooltip), found.control, x, y);
         else if (current)
             hide_tooltip();
@@ -286,7 +289,7 @@ void ScreenSystem::show_hover_tooltip_(boost::shared_ptr<Tooltip> tooltip, Contr
     const bool made_for_hover = tooltip.use_count() == 1;
     show_tooltip_at(tooltip, x, y);
     impl_->set_tooltip_owner(owner);
-    impl_->tooltip_run = true;
+    impl_->tooltip_run = tooltip->has_fixed_position();
     if (made_for_hover)
         impl_->hover_tooltip = std::move(tooltip);
 }

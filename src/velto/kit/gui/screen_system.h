@@ -65,10 +65,11 @@ public:
 
     // Offers one event to the controls; a control destroyed meanwhile is skipped.
     void dispatch(const events::Event& event);
-    // A shown tooltip stays while the pointer is on it or on the control it came from, and closes
-    // elsewhere. Once a tooltip showed, each control with one that the pointer reaches shows its
-    // own at once, until the pointer rests where none is or a click or a change of the screens
-    // takes the tooltip away. Then asks for the next hover notification.
+    // A shown tooltip closes when the pointer leaves it; one with a fixed position stays while the
+    // pointer is on the control it came from too. Once such a tooltip showed, each control with
+    // one of fixed position that the pointer reaches shows its own at once, until the pointer
+    // rests where none is or a click or a change of the screens takes the tooltip away. Then asks
+    // for the next hover notification.
     void on_cursor_move(int x, int y);
     // Shows the tooltip of the control under the resting pointer (only the top screen and what
     // lies in front of it), or closes the shown one when there is none; the shown one stays while

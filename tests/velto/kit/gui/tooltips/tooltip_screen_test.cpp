@@ -1,5 +1,6 @@
-// Tooltips shown by the screen system when the pointer rests on a control, kept while it moves on
-// the control, and shown at once on the next controls it reaches.
+// Tooltips shown by the screen system when the pointer rests on a control; those placed away from
+// the pointer are kept while it moves on the control and shown at once on the next controls it
+// reaches.
 #include "../gui_test_support.h"
 #include "../screen_test_support.h"
 #include "kit/widgets/widget.h"
@@ -105,13 +106,13 @@ TEST_F(TooltipScreenTest, TheShownTooltipStaysWhileThePointerIsOnIt)
     EXPECT_EQ(tooltip->hidings, 1);
 }
 
-// Moving on its control, off the tooltip itself, keeps the tooltip; leaving both closes it.
-TEST_F(TooltipScreenTest, TheShownTooltipStaysWhileThePointerMovesOnItsControl)
+// Moving on its control, off the tooltip itself, keeps a tooltip of fixed position; leaving both
+// closes it. One shown at the pointer closes as soon as the pointer leaves the tooltip.
+TEST_F(TooltipScreenTest, AFixedTooltipStaysWhileThePointerMovesOnItsControl)
 {
+    tooltip->set_fixed_position({500, 20});
     fixture.system.on_hover(120, 110);
     ASSERT_TRUE(tooltip->is_shown());
-    // The tooltip ends 2 pixels below the point it showed for; the button goes on to 120.
-    ASSERT_FALSE(tooltip->hit_test({145, 118}));
     for (const Point2<int> p : {Point2<int>{145, 118}, Point2<int>{102, 119}, Point2<int>{120, 110}}) {
         fixture.system.on_cursor_move(p.x, p.y);
         EXPECT_TRUE(tooltip->is_shown()) << p.x << "," << p.y;
@@ -122,16 +123,42 @@ TEST_F(TooltipScreenTest, TheShownTooltipStaysWhileThePointerMovesOnItsControl)
     EXPECT_EQ(tooltip->hidings, 1);
 }
 
-// Once a tooltip showed, the pointer reaching another control with one shows that one at once,
-// over empty places between them too; resting where none is, a click, or a change of the screens
-// ends that, and the next tooltip waits for the pointer to rest again.
-TEST_F(TooltipScreenTest, AfterATooltipShowedTheNextControlsTooltipShowsAtOnce)
+TEST_F(TooltipScreenTest, ATooltipAtThePointerClosesWhenThePointerLeavesIt)
+{
+    fixture.system.on_hover(120, 110);
+    ASSERT_TRUE(tooltip->is_shown());
+    // The tooltip ends 2 pixels below the point it showed for; the button goes on to 120.
+    ASSERT_FALSE(tooltip->hit_test({145, 118}));
+    ASSERT_TRUE(button->hit_test({145, 118}));
+    fixture.system.on_cursor_move(145, 118);
+    EXPECT_FALSE(tooltip->is_shown());
+    EXPECT_EQ(tooltip->hidings, 1);
+
+    // Nor does the next control's show before the pointer rests on it.
+    gui_test::RecordingControl other(fixture.log, "other", screen->control());
+    other.set_position({300, 100});
+    other.set_dimensions({50, 20});
+    auto second = boost::make_shared<CountingTooltip>(Dimensions2<int>{40, 20});
+    other.set_tooltip(second);
+    fixture.system.on_hover(120, 110);
+    fixture.system.on_cursor_move(320, 110);
+    EXPECT_FALSE(second->is_shown());
+    fixture.system.on_hover(320, 110);
+    EXPECT_TRUE(second->is_shown());
+}
+
+// Once a tooltip of fixed position showed, the pointer reaching another control with one shows
+// that one at once, over empty places between them too; resting where none is, a click, or a
+// change of the screens ends that, and the next tooltip waits for the pointer to rest again.
+TEST_F(TooltipScreenTest, AfterAFixedTooltipShowedTheNextControlsTooltipShowsAtOnce)
 {
     gui_test::RecordingControl other(fixture.log, "other", screen->control());
     other.set_position({300, 100});
     other.set_dimensions({50, 20});
     auto second = boost::make_shared<CountingTooltip>(Dimensions2<int>{40, 20});
     other.set_tooltip(second);
+    tooltip->set_fixed_position({100, 20});
+    second->set_fixed_position({300, 20});
 
     fixture.system.on_cursor_move(320, 110);
     EXPECT_FALSE(second->is_shown()) << "no tooltip before the pointer rested";
@@ -141,7 +168,7 @@ TEST_F(TooltipScreenTest, AfterATooltipShowedTheNextControlsTooltipShowsAtOnce)
     EXPECT_FALSE(tooltip->is_shown());
     fixture.system.on_cursor_move(320, 110);
     EXPECT_TRUE(second->is_shown());
-    EXPECT_EQ(second->get_position(), (Point2<int>{320 - 20, 110 - 20 + 2}));
+    EXPECT_EQ(second->get_position(), (Point2<int>{300, 20}));
     fixture.system.on_cursor_move(125, 105);
     EXPECT_TRUE(tooltip->is_shown());
     EXPECT_FALSE(second->is_shown());
