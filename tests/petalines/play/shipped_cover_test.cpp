@@ -11,7 +11,9 @@
 #include "petalines/controls/board_control.h"
 #include "petalines/desc/levels_desc.h"
 #include "petalines/view/cell_skin.h"
+#include "velto/kit/gui/tooltips/text_tooltip.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
+#include "velto/kit/xml/document.h"
 
 #include <gtest/gtest.h>
 
@@ -194,29 +196,30 @@ INSTANTIATE_TEST_SUITE_P(ShippedDocument, ShippedCoverTest, ::testing::ValuesIn(
 
 // The map comes to rest centred on a place when the player points at its navigator point or
 // starts its level, or a little short of it when the scroll brakes early (by up to a few dozen
-// pixels at a low frame rate): every place is checked at every such rest with that much room.
-TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonWhereverTheMapRests)
+// pixels at a low frame rate): every place is checked at every such rest with that much room,
+// under the fixed buttons and under the new-bonus balloon, which stays as long as the shop is not
+// opened. The balloons hang from their points by their lower right corners, in every language.
+TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonOrTheShopBalloonWhereverTheMapRests)
 {
     constexpr int braking_room = 34;
     skip_lessons();
     session().play_adventure();
     close_start_dialog(true);  // the gate's, which opens the first place
     ASSERT_TRUE(run_until([&] { return top() == map(); }));
-    // Every place open; the map lays its places out again when it comes back on top.
+    // Every place open and a new bonus in the shop; the map lays its places out again when it
+    // comes back on top.
     for (const auto& [name, location] : game()->levels_desc().locations())
         game()->open_location(name);
+    game()->set_new_bonus_flag();
     screens().push_overlay(boost::make_shared<velto::screens::Screen>());
     frames(2);
     screens().pop();
     ASSERT_TRUE(run_until([&] { return top() == map(); }));
-    frames(2);
+    ASSERT_TRUE(run_until([&] { return map()->new_bonus_hint().fader() && map()->locations_hint().fader(); }))
+        << "no balloons";
     const auto& places = map()->location_controls();
     ASSERT_EQ(places.size(), game()->levels_desc().locations().size());
     const Point2<int> half{app.mWidth / 2, app.mHeight / 2};
-    const struct {
-        const char* name;
-        Control& control;
-    } buttons[] = {{"menu button", map()->menu_button()}, {"shop button", map()->shop_button()}};
     // Each place's centre in map coordinates: where the map rests when it shows the place.
     std::vector<Point2<int>> rests;
     for (const auto& place : places) {
@@ -225,13 +228,63 @@ TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonWhereverTheMapRests)
                                                    map()->map_position().y + (at.top + at.bottom) / 2 - half.y}));
     }
     rests.push_back(map()->clamp_map_position({0, 0}));  // a new game's
-    for (const Point2<int>& rest : rests) {
-        map()->set_map_position(rest);
-        for (const auto& place : places)
-            for (const auto& button : buttons)
-                EXPECT_FALSE(rect_of(*place).meets(rect_of(button.control).grown(braking_room)))
-                    << place->name() << " " << rect_of(*place) << " under the " << button.name << " "
-                    << rect_of(button.control) << " with the map at " << rest.x << ", " << rest.y;
+    const auto expect_clear = [&](const std::string& what, const Rect& cover) {
+        for (const Point2<int>& rest : rests) {
+            map()->set_map_position(rest);
+            for (const auto& place : places)
+                EXPECT_FALSE(rect_of(*place).meets(cover.grown(braking_room)))
+                    << place->name() << " " << rect_of(*place) << " under the " << what << " " << cover
+                    << " with the map at " << rest.x << ", " << rest.y;
+        }
+    };
+    expect_clear("menu button", rect_of(map()->menu_button()));
+    expect_clear("shop button", rect_of(map()->shop_button()));
+
+    // The running skin's balloons given each language's texts, where that language's skin hangs
+    // them: on screen, the new-bonus balloon off the shop button and the places, and the two apart.
+    const std::string xml = std::string(PETALINES_SOURCE_DIR) + "/xml/";
+    const auto attribute = [](const std::string& file, const std::string& path, const char* name) {
+        std::wstring value;
+        velto::kit::xml::get_attribute(velto::kit::xml::Document(file), path, name, value);
+        return value;
+    };
+    const struct {
+        const char* point;
+        const char* text;
+        boost::shared_ptr<velto::kit::TextTooltip> balloon;
+    } hints[] = {
+        {"new_bonus_hint_baloon", "global_map_new_bonus_hint",
+         boost::dynamic_pointer_cast<velto::kit::TextTooltip>(map()->new_bonus_hint().fader())},
+        {"locations_hint_baloon", "global_map_show_locations_hint",
+         boost::dynamic_pointer_cast<velto::kit::TextTooltip>(map()->locations_hint().fader())},
+    };
+    std::vector<Rect> shown;
+    for (const auto& hint : hints) {
+        ASSERT_NE(hint.balloon, nullptr) << hint.point;
+        shown.push_back(rect_of(*hint.balloon));
+    }
+    const Rect screen{0, 0, app.mWidth, app.mHeight};
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        const std::string folder = xml + language + "/";
+        std::vector<Rect> covers;
+        for (std::size_t i = 0; i < std::size(hints); ++i) {
+            const std::string point = std::string("root/global_map/") + hints[i].point;
+            ASSERT_FALSE(attribute(folder + "skin_" + language + ".xml", point, "position").empty()) << point;
+            EXPECT_EQ(attribute(folder + "skin_" + language + ".xml", point, "position"),
+                      attribute(xml + "en/skin_en.xml", point, "position"))
+                << point << " elsewhere";
+            const std::wstring text = attribute(folder + language + ".xml", "root/tooltips", hints[i].text);
+            ASSERT_FALSE(text.empty()) << hints[i].text;
+            hints[i].balloon->set_text(text);
+            const auto size = hints[i].balloon->get_dimensions();
+            hints[i].balloon->set_position({shown[i].right - size.width, shown[i].bottom - size.height});
+            covers.push_back(rect_of(*hints[i].balloon));
+            EXPECT_TRUE(screen.contains(covers.back())) << hints[i].point << " " << covers.back();
+        }
+        EXPECT_FALSE(covers[0].meets(rect_of(map()->shop_button()))) << covers[0] << " over the shop button";
+        EXPECT_FALSE(covers[0].meets(covers[1])) << "the balloons " << covers[0] << " and " << covers[1] << " overlap";
+        expect_clear("new-bonus balloon", covers[0]);
     }
 }
 
