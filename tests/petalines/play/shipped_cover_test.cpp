@@ -1,13 +1,15 @@
-// Nothing the game puts on the screen takes a click meant for the board or the map: over the
-// shipped data, no control of the game screen's (the HUD, the bonus bar, the buyers' roll, the
-// goal controls) and no buyer's balloon, whether it asks to be clicked or shows the order, lies
-// over a playing cell of any shipped level; and on the adventure map, wherever it comes to rest
-// on a place, no place lies under the menu button or the shop button.
+// Nothing the game puts on the screen takes a click meant for the board or the map, or hides
+// what the player must see: over the shipped data, no control of the game screen's (the HUD, the
+// bonus bar, the buyers' roll, the goal controls), no buyer's balloon, whether it asks to be
+// clicked or shows the order, and no buyer's tooltip lies over a playing cell of any shipped
+// level; and on the adventure map, wherever it comes to rest on a place, no place lies under the
+// menu button, the shop button or the balloon that tells of a new bonus.
 #include "shipped_game.h"
 
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/bonuses/bonus_shop.h"
+#include "petalines/buyers/bouquets_control.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/desc/levels_desc.h"
 #include "petalines/view/cell_skin.h"
@@ -121,6 +123,33 @@ protected:
                 return;
             }
     }
+
+    // The pointer rests on each buyer at its corners and its centre: the tooltip shows on the
+    // screen, clear of the cells.
+    void expect_tooltips_clear_of(const std::vector<Rect>& cells, const BouquetsControl& panel, const std::string& what)
+    {
+        const Rect screen{0, 0, app.mWidth, app.mHeight};
+        for (const auto& buyer : panel.buyers()) {
+            const Rect at = rect_of(*buyer);
+            for (const Point2<int> point :
+                 {Point2<int>{at.left, at.top}, Point2<int>{at.right - 1, at.top},
+                  Point2<int>{(at.left + at.right) / 2, (at.top + at.bottom) / 2}, Point2<int>{at.left, at.bottom - 1},
+                  Point2<int>{at.right - 1, at.bottom - 1}}) {
+                driver.move(point.x, point.y);
+                driver.hover(point.x, point.y);
+                const boost::shared_ptr<velto::kit::Tooltip> tooltip = screens().current_tooltip();
+                if (!tooltip) {
+                    ADD_FAILURE() << "no tooltip of " << what << " at " << point.x << ", " << point.y;
+                    continue;
+                }
+                EXPECT_TRUE(screen.contains(rect_of(*tooltip))) << what << " tooltip " << rect_of(*tooltip);
+                expect_clear_of(cells, *tooltip,
+                                "the tooltip of " + what + " at " + std::to_string(point.x) + ", " +
+                                    std::to_string(point.y));
+                driver.move(0, 0);  // away, and the tooltip goes
+            }
+        }
+    }
 };
 
 TEST_P(ShippedCoverTest, NoControlOfTheGameScreenLiesOverAPlayingCell)
@@ -152,7 +181,7 @@ TEST_P(ShippedCoverTest, NoControlOfTheGameScreenLiesOverAPlayingCell)
     EXPECT_GE(checked, 3) << "the HUD was not found";
 }
 
-TEST_P(ShippedCoverTest, NoBuyersBalloonLiesOverAPlayingCell)
+TEST_P(ShippedCoverTest, NoBuyersBalloonOrTooltipLiesOverAPlayingCell)
 {
     const LevelCase& c = GetParam();
     GameScreen* screen = start_level(c);
@@ -167,11 +196,14 @@ TEST_P(ShippedCoverTest, NoBuyersBalloonLiesOverAPlayingCell)
         EXPECT_EQ(game()->level()->desc().combs, 0) << "the level takes bouquets but shows no buyers";
         return;
     }
+    auto* bouquets = dynamic_cast<BouquetsControl*>(panel);
+    ASSERT_NE(bouquets, nullptr);
     const std::vector<Rect> cells = playing_cells();
     // Every buyer comes and asks to be clicked.
     ASSERT_TRUE(run_until([&] { return buyer_balloons().size() == 3; }, 6000)) << buyer_balloons().size();
     for (Control* balloon : buyer_balloons())
         expect_clear_of(cells, *balloon, "the request balloon");
+    expect_tooltips_clear_of(cells, *bouquets, "a buyer who asks");
     // Clicked, each shows the bouquet it orders.
     std::vector<Control*> buyers;
     controls.clear();
@@ -189,6 +221,14 @@ TEST_P(ShippedCoverTest, NoBuyersBalloonLiesOverAPlayingCell)
     EXPECT_EQ(orders.size(), 3u);
     for (Control* balloon : orders)
         expect_clear_of(cells, *balloon, "the order balloon");
+    expect_tooltips_clear_of(cells, *bouquets, "a buyer who ordered");
+    // Each gets the bouquet it ordered and shows the gold it owes.
+    for (const auto& buyer : bouquets->buyers()) {
+        ASSERT_TRUE(buyer->order());
+        bouquets->deliver_comb(buyer->order());
+    }
+    frames(2);
+    expect_tooltips_clear_of(cells, *bouquets, "a buyer who owes gold");
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedDocument, ShippedCoverTest, ::testing::ValuesIn(shipped_levels()),
