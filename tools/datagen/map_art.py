@@ -19,6 +19,7 @@ import board
 import buyers
 import canvas
 import hud
+import tutorial_art
 from canvas import petal_flower, rounded_rect, surface
 from documents import E, pair
 from style import (CREAM, CREAM_SHADE, DUSK_BOTTOM, DUSK_TOP, INK, LEAF_DARK, LEAF_LIGHT, PETAL, PETAL_LIGHT,
@@ -31,15 +32,17 @@ MEDALLION = 44            # the medallion's radius
 # The locations in the order the adventure opens them, each with the centre of its spot on the
 # map. prehistory is the gate of the adventure: it has no levels and no background of its own.
 # The map rests centred on a location (or short of it, when a scroll brakes early), and wherever
-# it rests no spot may lie under the menu button or the shop button, which stay put on the screen:
-# a click on the spot would hit the button.
+# it rests no spot may lie under the menu button or the shop button, which stay put on the screen
+# (a click on the spot would hit the button), nor under the new bonus hint, which stays until the
+# shop is opened: the forest and the lake stand level with the meadow, so that neither rest shows
+# a place in the strip left of the shop button.
 LOCATIONS = [
     ("prehistory", (210, 1010)),
     ("grandma_home", (470, 900)),
     ("garden", (800, 950)),
     ("meadow", (1130, 825)),
-    ("forest", (1380, 675)),
-    ("lake", (965, 640)),
+    ("forest", (1380, 770)),
+    ("lake", (930, 770)),
     ("orchard", (620, 330)),
     ("mountain", (330, 270)),
     ("castle", (900, 200)),
@@ -59,6 +62,12 @@ PREHISTORY_LOOK = ((250, 186, 120), (255, 232, 186), (176, 128, 90), (118, 146, 
 NAVIGATOR_POSITION = (0, 536)
 # The map's menu button: top right, clear of the navigator and the hint balloons.
 MAP_MENU_BUTTON = (668, 8)
+# The new bonus hint's lower right corner: the balloon ends 4 pixels short of the shop button,
+# with its frame's left padding (18) past the point, and 4 pixels above the navigator.
+NEW_BONUS_HINT = (tutorial_art.MAP_SHOP[0][0] - 4 - 18, NAVIGATOR_POSITION[1] - 4)
+# The locations hint's: over the navigator's points, ending left of the new bonus hint, which is
+# 292 pixels wide in English (its longer text).
+LOCATIONS_HINT = (370, NAVIGATOR_POSITION[1] + 4)
 NAVIGATOR_SIZE = (800, 64)
 POINTS_WELL = (8, 10, 132, 46)
 LOCATIONS_WELL = (146, 8, 508, 50)
@@ -360,11 +369,12 @@ def skin_elements():
                   E("gold_text", {"position": pair((gx + 40 + (gw - 40) // 2, gy + 12)), "color": skin_color(SUN)}),
                   E("points_tooltip_area", {"position": pair((px, py)), "dimensions": pair((pw, ph))}),
                   E("gold_tooltip_area", {"position": pair((gx, gy)), "dimensions": pair((gw, gh))}))
-    # The hint balloons stand with their lower right corner on these points: the locations hint
-    # over the navigator's points, the new bonus hint over the shop's corner of the screen.
+    # The hint balloons stand with their lower right corner on these points, side by side above
+    # the navigator: the locations hint over the navigator's points, the new bonus hint left of
+    # the shop button (see NEW_BONUS_HINT).
     global_map = E("global_map", None, E("locations", None, *positions), navigator,
-                   E("locations_hint_baloon", {"position": pair((430, NAVIGATOR_POSITION[1] + 4))}),
-                   E("new_bonus_hint_baloon", {"position": "690,390"}),
+                   E("locations_hint_baloon", {"position": pair(LOCATIONS_HINT)}),
+                   E("new_bonus_hint_baloon", {"position": pair(NEW_BONUS_HINT)}),
                    # the game menu's button on the game screen's plate, in the top right corner
                    E("menu_button", {"position": pair(MAP_MENU_BUTTON), "dimensions": pair(hud.MENU_BACK)},
                      hud.menu_button_label(E)))

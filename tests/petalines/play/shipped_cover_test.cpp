@@ -1,17 +1,21 @@
-// Nothing the game puts on the screen takes a click meant for the board or the map: over the
-// shipped data, no control of the game screen's (the HUD, the bonus bar, the buyers' roll, the
-// goal controls) and no buyer's balloon, whether it asks to be clicked or shows the order, lies
-// over a playing cell of any shipped level; and on the adventure map, wherever it comes to rest
-// on a place, no place lies under the menu button or the shop button.
+// Nothing the game puts on the screen takes a click meant for the board or the map, or hides
+// what the player must see: over the shipped data, no control of the game screen's (the HUD, the
+// bonus bar, the buyers' roll, the goal controls), no buyer's balloon, whether it asks to be
+// clicked or shows the order, and no buyer's tooltip lies over a playing cell of any shipped
+// level; and on the adventure map, wherever it comes to rest on a place, no place lies under the
+// menu button, the shop button or the balloon that tells of a new bonus.
 #include "shipped_game.h"
 
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/bonuses/bonus_shop.h"
+#include "petalines/buyers/bouquets_control.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/desc/levels_desc.h"
 #include "petalines/view/cell_skin.h"
+#include "velto/kit/gui/tooltips/text_tooltip.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
+#include "velto/kit/xml/document.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,33 @@ protected:
                 return;
             }
     }
+
+    // The pointer rests on each buyer at its corners and its centre: the tooltip shows on the
+    // screen, clear of the cells.
+    void expect_tooltips_clear_of(const std::vector<Rect>& cells, const BouquetsControl& panel, const std::string& what)
+    {
+        const Rect screen{0, 0, app.mWidth, app.mHeight};
+        for (const auto& buyer : panel.buyers()) {
+            const Rect at = rect_of(*buyer);
+            for (const Point2<int> point :
+                 {Point2<int>{at.left, at.top}, Point2<int>{at.right - 1, at.top},
+                  Point2<int>{(at.left + at.right) / 2, (at.top + at.bottom) / 2}, Point2<int>{at.left, at.bottom - 1},
+                  Point2<int>{at.right - 1, at.bottom - 1}}) {
+                driver.move(point.x, point.y);
+                driver.hover(point.x, point.y);
+                const boost::shared_ptr<velto::kit::Tooltip> tooltip = screens().current_tooltip();
+                if (!tooltip) {
+                    ADD_FAILURE() << "no tooltip of " << what << " at " << point.x << ", " << point.y;
+                    continue;
+                }
+                EXPECT_TRUE(screen.contains(rect_of(*tooltip))) << what << " tooltip " << rect_of(*tooltip);
+                expect_clear_of(cells, *tooltip,
+                                "the tooltip of " + what + " at " + std::to_string(point.x) + ", " +
+                                    std::to_string(point.y));
+                driver.move(0, 0);  // away, and the tooltip goes
+            }
+        }
+    }
 };
 
 TEST_P(ShippedCoverTest, NoControlOfTheGameScreenLiesOverAPlayingCell)
@@ -150,7 +181,7 @@ TEST_P(ShippedCoverTest, NoControlOfTheGameScreenLiesOverAPlayingCell)
     EXPECT_GE(checked, 3) << "the HUD was not found";
 }
 
-TEST_P(ShippedCoverTest, NoBuyersBalloonLiesOverAPlayingCell)
+TEST_P(ShippedCoverTest, NoBuyersBalloonOrTooltipLiesOverAPlayingCell)
 {
     const LevelCase& c = GetParam();
     GameScreen* screen = start_level(c);
@@ -165,11 +196,14 @@ TEST_P(ShippedCoverTest, NoBuyersBalloonLiesOverAPlayingCell)
         EXPECT_EQ(game()->level()->desc().combs, 0) << "the level takes bouquets but shows no buyers";
         return;
     }
+    auto* bouquets = dynamic_cast<BouquetsControl*>(panel);
+    ASSERT_NE(bouquets, nullptr);
     const std::vector<Rect> cells = playing_cells();
     // Every buyer comes and asks to be clicked.
     ASSERT_TRUE(run_until([&] { return buyer_balloons().size() == 3; }, 6000)) << buyer_balloons().size();
     for (Control* balloon : buyer_balloons())
         expect_clear_of(cells, *balloon, "the request balloon");
+    expect_tooltips_clear_of(cells, *bouquets, "a buyer who asks");
     // Clicked, each shows the bouquet it orders.
     std::vector<Control*> buyers;
     controls.clear();
@@ -187,6 +221,14 @@ TEST_P(ShippedCoverTest, NoBuyersBalloonLiesOverAPlayingCell)
     EXPECT_EQ(orders.size(), 3u);
     for (Control* balloon : orders)
         expect_clear_of(cells, *balloon, "the order balloon");
+    expect_tooltips_clear_of(cells, *bouquets, "a buyer who ordered");
+    // Each gets the bouquet it ordered and shows the gold it owes.
+    for (const auto& buyer : bouquets->buyers()) {
+        ASSERT_TRUE(buyer->order());
+        bouquets->deliver_comb(buyer->order());
+    }
+    frames(2);
+    expect_tooltips_clear_of(cells, *bouquets, "a buyer who owes gold");
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedDocument, ShippedCoverTest, ::testing::ValuesIn(shipped_levels()),
@@ -194,29 +236,30 @@ INSTANTIATE_TEST_SUITE_P(ShippedDocument, ShippedCoverTest, ::testing::ValuesIn(
 
 // The map comes to rest centred on a place when the player points at its navigator point or
 // starts its level, or a little short of it when the scroll brakes early (by up to a few dozen
-// pixels at a low frame rate): every place is checked at every such rest with that much room.
-TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonWhereverTheMapRests)
+// pixels at a low frame rate): every place is checked at every such rest with that much room,
+// under the fixed buttons and under the new-bonus balloon, which stays as long as the shop is not
+// opened. The balloons hang from their points by their lower right corners, in every language.
+TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonOrTheShopBalloonWhereverTheMapRests)
 {
     constexpr int braking_room = 34;
     skip_lessons();
     session().play_adventure();
     close_start_dialog(true);  // the gate's, which opens the first place
     ASSERT_TRUE(run_until([&] { return top() == map(); }));
-    // Every place open; the map lays its places out again when it comes back on top.
+    // Every place open and a new bonus in the shop; the map lays its places out again when it
+    // comes back on top.
     for (const auto& [name, location] : game()->levels_desc().locations())
         game()->open_location(name);
+    game()->set_new_bonus_flag();
     screens().push_overlay(boost::make_shared<velto::screens::Screen>());
     frames(2);
     screens().pop();
     ASSERT_TRUE(run_until([&] { return top() == map(); }));
-    frames(2);
+    ASSERT_TRUE(run_until([&] { return map()->new_bonus_hint().fader() && map()->locations_hint().fader(); }))
+        << "no balloons";
     const auto& places = map()->location_controls();
     ASSERT_EQ(places.size(), game()->levels_desc().locations().size());
     const Point2<int> half{app.mWidth / 2, app.mHeight / 2};
-    const struct {
-        const char* name;
-        Control& control;
-    } buttons[] = {{"menu button", map()->menu_button()}, {"shop button", map()->shop_button()}};
     // Each place's centre in map coordinates: where the map rests when it shows the place.
     std::vector<Point2<int>> rests;
     for (const auto& place : places) {
@@ -225,13 +268,63 @@ TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonWhereverTheMapRests)
                                                    map()->map_position().y + (at.top + at.bottom) / 2 - half.y}));
     }
     rests.push_back(map()->clamp_map_position({0, 0}));  // a new game's
-    for (const Point2<int>& rest : rests) {
-        map()->set_map_position(rest);
-        for (const auto& place : places)
-            for (const auto& button : buttons)
-                EXPECT_FALSE(rect_of(*place).meets(rect_of(button.control).grown(braking_room)))
-                    << place->name() << " " << rect_of(*place) << " under the " << button.name << " "
-                    << rect_of(button.control) << " with the map at " << rest.x << ", " << rest.y;
+    const auto expect_clear = [&](const std::string& what, const Rect& cover) {
+        for (const Point2<int>& rest : rests) {
+            map()->set_map_position(rest);
+            for (const auto& place : places)
+                EXPECT_FALSE(rect_of(*place).meets(cover.grown(braking_room)))
+                    << place->name() << " " << rect_of(*place) << " under the " << what << " " << cover
+                    << " with the map at " << rest.x << ", " << rest.y;
+        }
+    };
+    expect_clear("menu button", rect_of(map()->menu_button()));
+    expect_clear("shop button", rect_of(map()->shop_button()));
+
+    // The running skin's balloons given each language's texts, where that language's skin hangs
+    // them: on screen, the new-bonus balloon off the shop button and the places, and the two apart.
+    const std::string xml = std::string(PETALINES_SOURCE_DIR) + "/xml/";
+    const auto attribute = [](const std::string& file, const std::string& path, const char* name) {
+        std::wstring value;
+        velto::kit::xml::get_attribute(velto::kit::xml::Document(file), path, name, value);
+        return value;
+    };
+    const struct {
+        const char* point;
+        const char* text;
+        boost::shared_ptr<velto::kit::TextTooltip> balloon;
+    } hints[] = {
+        {"new_bonus_hint_baloon", "global_map_new_bonus_hint",
+         boost::dynamic_pointer_cast<velto::kit::TextTooltip>(map()->new_bonus_hint().fader())},
+        {"locations_hint_baloon", "global_map_show_locations_hint",
+         boost::dynamic_pointer_cast<velto::kit::TextTooltip>(map()->locations_hint().fader())},
+    };
+    std::vector<Rect> shown;
+    for (const auto& hint : hints) {
+        ASSERT_NE(hint.balloon, nullptr) << hint.point;
+        shown.push_back(rect_of(*hint.balloon));
+    }
+    const Rect screen{0, 0, app.mWidth, app.mHeight};
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        const std::string folder = xml + language + "/";
+        std::vector<Rect> covers;
+        for (std::size_t i = 0; i < std::size(hints); ++i) {
+            const std::string point = std::string("root/global_map/") + hints[i].point;
+            ASSERT_FALSE(attribute(folder + "skin_" + language + ".xml", point, "position").empty()) << point;
+            EXPECT_EQ(attribute(folder + "skin_" + language + ".xml", point, "position"),
+                      attribute(xml + "en/skin_en.xml", point, "position"))
+                << point << " elsewhere";
+            const std::wstring text = attribute(folder + language + ".xml", "root/tooltips", hints[i].text);
+            ASSERT_FALSE(text.empty()) << hints[i].text;
+            hints[i].balloon->set_text(text);
+            const auto size = hints[i].balloon->get_dimensions();
+            hints[i].balloon->set_position({shown[i].right - size.width, shown[i].bottom - size.height});
+            covers.push_back(rect_of(*hints[i].balloon));
+            EXPECT_TRUE(screen.contains(covers.back())) << hints[i].point << " " << covers.back();
+        }
+        EXPECT_FALSE(covers[0].meets(rect_of(map()->shop_button()))) << covers[0] << " over the shop button";
+        EXPECT_FALSE(covers[0].meets(covers[1])) << "the balloons " << covers[0] << " and " << covers[1] << " overlap";
+        expect_clear("new-bonus balloon", covers[0]);
     }
 }
 
