@@ -196,21 +196,42 @@ struct UserList::_Impl_ {
         return added;
     }
 
-    // A number is free when neither a row nor a folder on the disk has it already, so that a
-    // damaged or replaced index never mixes a new user with somebody's saved games.
-    bool id_free(std::int32_t id) const
+    // The numbers a new user may not have: every row's, and every numbered name in the profiles
+    // folder whatever stands there (a folder, a file, a link), so that a damaged or replaced index
+    // never mixes a new user with somebody's saved games.
+    std::set<std::int32_t> taken_numbers() const
     {
-        const std::string folder = folder_of(id);
-        return !folder_taken(folder) && !file_exists(folder.c_str());
+        std::set<std::int32_t> taken;
+        for (const UserEntry& row : index)
+            if (!row.folder.empty())
+                taken.insert(folder_number(last_component(row.folder)));
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(platform::resolve_path(profiles.c_str()), error), end;
+             !error && entry != end; entry.increment(error)) {
+            const std::int32_t number = folder_number(entry->path().filename().string());
+            if (number >= 0)
+                taken.insert(number);
+        }
+        return taken;
     }
 
-    // The folder of the next free number, which is then taken.
+    // The folder of the first free number from next_id on, going round to 0 past the largest.
+    // The search passes only taken numbers, so it is no longer than the rows and names there are.
+    // next_id never goes down: once it reaches the top it stays there, and the search finds each
+    // new user a number below.
     std::string new_folder()
     {
+        const std::set<std::int32_t> taken = taken_numbers();
+        const auto on_disk = [&](std::int32_t id) {
+            std::error_code error;
+            return std::filesystem::exists(
+                std::filesystem::symlink_status(platform::resolve_path(folder_of(id).c_str()), error));
+        };
         std::int32_t id = next_id;
-        while (!id_free(id) && id < std::numeric_limits<std::int32_t>::max())
-            ++id;
-        next_id = id == std::numeric_limits<std::int32_t>::max() ? id : id + 1;
+        while (taken.count(id) || on_disk(id))
+            id = id == std::numeric_limits<std::int32_t>::max() ? 0 : id + 1;
+        if (id >= next_id)
+            next_id = id == std::numeric_limits<std::int32_t>::max() ? id : id + 1;
         return folder_of(id);
     }
 };

@@ -3,11 +3,12 @@
 // numbered folders in the profiles folder, the name of who logged in last
 // ("last_logged_user.dat") and each user's own record ("user.dat" in the user's folder).
 //
-// Folder numbers only grow and are never handed out twice. The files name folders relative to the
-// profiles folder; a row is resolved to the numbered folder its stored paths end in (older files
-// hold absolute paths), so a moved profiles folder keeps every player. Every file is written
-// through a temporary file; a damaged index or user record is set aside as "<file>.bad" rather
-// than deleted, and a damaged or missing index is rebuilt from the records of the numbered folders.
+// A new user never gets a number a row or a name in the profiles folder has; numbers grow, and
+// past the largest the search goes on from 0. The files name folders relative to the profiles
+// folder; a row is resolved to the numbered folder its stored paths end in (older files hold
+// absolute paths), so a moved profiles folder keeps every player. Every file is written through a
+// temporary file; a damaged index or user record is set aside as "<file>.bad" rather than
+// deleted, and a damaged or missing index is rebuilt from the records of the numbered folders.
 // Whatever the index names, user files are written or moved and user folders removed only in a
 // numbered folder of the profiles folder, judged by the path's words: a player's folder or record
 // that is a symbolic link (to another disk) is read and written through the link.

@@ -463,6 +463,66 @@ TEST(UserListRobustness, ALinkedPlayerFolderIsReadAndSavedThroughTheLink)
     EXPECT_EQ(read_file(moved + "/adventure.game"), "Ann's game");
 }
 
+// A users.id whose next number is the largest there is: new players still get folders of their
+// own, searching on from 0 past the top, and never one a row, a folder or a link already has.
+TEST(UserListRobustness, AnIndexAtTheLargestNumberNeverGivesTwoPlayersOneFolder)
+{
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* what;
+        std::int32_t next_id;
+        std::vector<std::int32_t> rows;           // rows named "row <number>", each with a record
+        std::vector<std::int32_t> other_folders;  // folders no row names, each holding a game
+        std::vector<std::int32_t> links;          // dangling links of numbered names
+    };
+    const Case cases[] = {
+        {"the next number is the largest", top, {}, {}, {}},
+        {"the top numbers taken", top - 2, {top, 0}, {top - 1, 2}, {top - 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Profiles p;
+        Bytes index;
+        index.header().i32(c.next_id).i32(static_cast<std::int32_t>(c.rows.size()));
+        for (const std::int32_t row : c.rows) {
+            index_row(index, "row " + std::to_string(row), std::to_string(row));
+            put_file(p.user_file(row), user_record("row " + std::to_string(row), std::to_string(row)));
+        }
+        put_file(p.users_id(), index);
+        for (const std::int32_t folder : c.other_folders)
+            put_file(p.user_folder(folder) + "/adventure.game", "somebody's game");
+        for (const std::int32_t link : c.links)
+            fs::create_symlink(p.temp.file("gone"), p.user_folder(link));
+
+        std::set<std::string> folders;
+        {
+            UserList list(p.folder);
+            for (const char* name : {"Ann", "Bob", "Cid"}) {
+                const auto user = list.create_user(name);
+                user->flags.insert(std::string("flag of ") + name);
+                list.save_user(user);
+                EXPECT_TRUE(folders.insert(user->folder).second) << user->folder;
+            }
+        }
+        UserList list(p.folder);
+        for (const char* name : {"Ann", "Bob", "Cid"}) {
+            const auto user = list.load_user(name);
+            ASSERT_TRUE(user);
+            EXPECT_EQ(user->flags, std::set<std::string>{std::string("flag of ") + name});
+        }
+        for (const std::int32_t row : c.rows)
+            EXPECT_EQ(read_file(p.user_file(row)), user_record("row " + std::to_string(row), std::to_string(row)));
+        for (const std::int32_t folder : c.other_folders) {
+            EXPECT_EQ(read_file(p.user_folder(folder) + "/adventure.game"), "somebody's game");
+            EXPECT_FALSE(fs::exists(p.user_file(folder)));
+        }
+        for (const std::int32_t link : c.links)
+            EXPECT_TRUE(fs::is_symlink(p.user_folder(link)));
+        // Never lower, never past the top.
+        EXPECT_EQ(list.next_id(), c.next_id);
+    }
+}
+
 // A row that names no numbered folder has no record the list may write: saving it is refused and
 // recorded for the player to be told, like any file that cannot be saved.
 TEST(UserListRobustness, ARefusedUserFileIsToldAsOneThatCannotBeSaved)
