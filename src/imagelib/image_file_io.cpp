@@ -1,8 +1,10 @@
 #include "imagelib/image_file_io.h"
 
+#include "platform/files.h"
 #include "velto/log/log.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +38,17 @@ const ImageFileFunctions* gFunctions = &kDisk;
 
 void SetImageFileFunctions(const ImageFileFunctions* functions) { gFunctions = functions ? functions : &kDisk; }
 const ImageFileFunctions& GetImageFileFunctions() { return *gFunctions; }
+
+std::FILE* CreatePictureFile(const std::string& fileName)
+{
+    const int fd = platform::create_fresh_file(fileName.c_str());
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
 
 FileReader::FileReader(const char* name) : mFunctions(*gFunctions), mFile(mFunctions.Open(name, "rb")) {}
 

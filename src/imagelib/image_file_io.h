@@ -3,6 +3,7 @@
 // application installs its archive-aware functions so images load alike from archives.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace ImageLib {
@@ -46,6 +47,10 @@ private:
 };
 
 bool ImageFileExists(const char* name);
+
+// A new file on the disk to write a picture into, made anew whatever stood at the name and never
+// through a link there (platform::create_fresh_file); null when it cannot be made.
+std::FILE* CreatePictureFile(const std::string& fileName);
 
 // The largest picture any reader makes: no side beyond 16384 pixels (the largest texture) and no
 // more pixels than an 8192 x 4096 picture.

@@ -170,7 +170,7 @@ bool SaveJpegFile(const std::string& fileName, const Image& image, int quality)
     if (!image.GetBits() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
         return false;
     const auto s = std::make_unique<JpegWriteState>();
-    s->file = std::fopen(fileName.c_str(), "wb");
+    s->file = CreatePictureFile(fileName);
     if (!s->file)
         return false;
     s->cinfo.err = jpeg_std_error(&s->errors.pub);

@@ -105,7 +105,7 @@ bool SavePngFile(const std::string& fileName, const Image& image)
     if (!image.GetBits() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
         return false;
     const auto s = std::make_unique<PngWriteState>();
-    s->file = std::fopen(fileName.c_str(), "wb");
+    s->file = CreatePictureFile(fileName);
     if (!s->file)
         return false;
     s->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -109,8 +109,10 @@ FileHandle open_file_once(const char* path, unsigned access, unsigned share, Dis
         flags |= O_WRONLY;
     else
         flags |= O_RDONLY;
+    // A file this layer may create (a log, above all) is never reached through a link at its
+    // name, which could send the bytes over another file.
     if (disposition != Disposition::open_existing)
-        flags |= O_CREAT;
+        flags |= O_CREAT | O_NOFOLLOW;
     std::string resolved = resolve_path(path);
     int fd = ::open(resolved.c_str(), flags, 0666);
     if (fd < 0) {
@@ -161,6 +163,14 @@ FileHandle open_file(const char* path, unsigned access, unsigned share, Disposit
         if (!moved || attempt == 4)
             return fd;
     }
+}
+
+FileHandle create_fresh_file(const char* path)
+{
+    // Whatever unlink cannot remove (a folder, another user's file in a shared folder) makes the
+    // exclusive create fail.
+    ::unlink(path);
+    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
 FileHandle open_file_held_for_reading(const char* path)

@@ -39,7 +39,14 @@ std::string system_error_text(int code);
 // from the first component that matches nothing on, the rest is kept as given.
 std::string resolve_path(const char* path);
 
+// A disposition that may create the file refuses a symbolic link at the name (ELOOP).
 FileHandle open_file(const char* path, unsigned access, unsigned share, Disposition disposition);
+// Makes a new file for writing at the path as the system spells it (no case lookup): whatever
+// stood at the name that is not a folder (an older file, one a killed run left, a symbolic link)
+// is removed, and the file is created exclusively, never through a link, so the bytes written
+// reach no other file. Makes only calls a signal handler may make. invalid_file (errno set) when a
+// folder stands at the name or the name was taken again meanwhile.
+FileHandle create_fresh_file(const char* path);
 // Opens an existing file for reading and holds it against writers for as long as it stays open,
 // as a Windows handle that shares reading only: an advisory shared lock (flock), which writers
 // of this layer that do not share writing respect. Fails (EBUSY) while such a writer holds it.

@@ -63,23 +63,54 @@ void sync_folder(const std::filesystem::path& folder)
     ::close(fd);
 }
 
+// The file a name stands for: a symbolic link at the name (the player's own, to keep a file on
+// another disk) is followed to what it names, so that the file is replaced there and the link
+// kept. Empty for a loop of links.
+std::filesystem::path final_target(std::filesystem::path path)
+{
+    // As many links as the system itself follows in one path.
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+            return path;
+        const std::filesystem::path link = std::filesystem::read_symlink(path, error);
+        if (error)
+            return {};
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    return {};
+}
+
 }  // namespace
+
+bool write_fresh_file(const std::string& path, std::string_view bytes)
+{
+    const int fd = create_fresh_file(path.c_str());
+    if (fd < 0)
+        return false;
+    const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
+    if (::close(fd) == 0 && written)
+        return true;
+    ::unlink(path.c_str());
+    return false;
+}
 
 bool replace_file(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         return false;
-    const std::filesystem::path target(path);
     std::error_code error;
-    if (target.has_parent_path())
-        std::filesystem::create_directories(target.parent_path(), error);
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (const std::filesystem::path named(path); named.has_parent_path())
+        std::filesystem::create_directories(named.parent_path(), error);
+    const std::filesystem::path target = final_target(path);
+    if (target.empty())
         return false;
-    const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    // Never the name of a link or of a stale file: a link there would have the bytes written
+    // into what it names, and then be renamed over the file.
+    const std::string temporary = target.string() + ".tmp";
+    if (!write_fresh_file(temporary, bytes))
+        return false;
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -91,9 +122,11 @@ bool set_aside_damaged_file(const std::string& path)
 {
     const std::string resolved = resolve_path(path.c_str());
     note(&Record::damaged_seen, &SavedFileTroubles::damaged, resolved);
-    const std::string bad = resolved + ".bad";
-    return path_exists(resolved.c_str()) && !is_directory(resolved.c_str()) &&
-           std::rename(resolved.c_str(), bad.c_str()) == 0;
+    // A link the player made stays: the file it names is set aside, beside that file.
+    const std::string damaged = final_target(resolved).string();
+    const std::string bad = damaged + ".bad";
+    return !damaged.empty() && path_exists(damaged.c_str()) && !is_directory(damaged.c_str()) &&
+           std::rename(damaged.c_str(), bad.c_str()) == 0;
 }
 
 void note_unwritten_file(const std::string& path)

@@ -1,6 +1,7 @@
 #include "imagelib/image_lib.h"
 
 #include "image_fixtures.h"
+#include "support/planted_links.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +140,27 @@ TEST(PngFile, SavedAlphaPixelsRoundTrip)
     const auto back = load(ReadPngImage, dir.file("s.png"));
     ASSERT_TRUE(back);
     EXPECT_EQ(std::vector<std::uint32_t>(back->GetBits(), back->GetBits() + 6), std::vector<std::uint32_t>(px, px + 6));
+}
+
+// Screenshots and the image dump are written in the player's folder: a picture is a new file
+// there, whatever stood at its name, and nothing is written through a link.
+TEST(PngFile, PicturesAreSavedAsNewFilesNeverThroughALink)
+{
+    Image image(2, 2);
+    std::fill(image.GetBits(), image.GetBits() + 4, 0xFF336699u);
+    for (const test_support::LinkKind kind : test_support::PlantedLinks::kinds()) {
+        SCOPED_TRACE(test_support::link_kind_name(kind));
+        TempDir dir;
+        test_support::PlantedLinks links(dir.file("victims"));
+        links.plant(dir.file("image7.png"), kind);
+        links.plant(dir.file("thumb0001.jpg"), kind);
+        ASSERT_TRUE(SavePngFile(dir.file("image7.png"), image));
+        ASSERT_TRUE(SaveJpegFile(dir.file("thumb0001.jpg"), image, 80));
+        EXPECT_TRUE(links.untouched());
+        for (const char* name : {"image7.png", "thumb0001.jpg"})
+            EXPECT_FALSE(std::filesystem::is_symlink(dir.file(name))) << name;
+        EXPECT_TRUE(load(ReadPngImage, dir.file("image7.png")));
+    }
 }
 
 TEST(PngFile, WriterAndReaderReportFailure)

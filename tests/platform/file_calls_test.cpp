@@ -1,6 +1,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 
+#include "support/planted_links.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -96,6 +98,40 @@ TEST(FileCalls, DispositionsAndPositions)
     // A folder is not a file.
     EXPECT_EQ(open_file(dir.path().string().c_str(), access_read, share_read, Disposition::open_existing),
               invalid_file);
+}
+
+// An open that may create the file refuses a link at the name; reading goes through links.
+// create_fresh_file replaces whatever stood at the name except a folder.
+TEST(FileCalls, FilesThatMayBeCreatedAreNeverReachedThroughALink)
+{
+    for (const test_support::LinkKind kind : test_support::PlantedLinks::kinds()) {
+        SCOPED_TRACE(test_support::link_kind_name(kind));
+        test_support::TempDir dir;
+        test_support::PlantedLinks links(dir.file("victims"));
+        const std::string path = dir.file("made.log");
+        links.plant(path, kind);
+        for (const Disposition disposition : {Disposition::open_always, Disposition::create_always}) {
+            EXPECT_EQ(open_file(path.c_str(), access_write, share_read, disposition), invalid_file);
+            EXPECT_EQ(last_error(), ELOOP);
+        }
+        if (kind == test_support::LinkKind::to_file) {
+            const FileHandle reader = open_file(path.c_str(), access_read, share_read, Disposition::open_existing);
+            EXPECT_NE(reader, invalid_file);
+            close_file(reader);
+        }
+        const FileHandle fresh = create_fresh_file(path.c_str());
+        ASSERT_NE(fresh, invalid_file);
+        std::uint32_t done = 0;
+        EXPECT_TRUE(platform::write_file(fresh, "new", 3, &done));
+        close_file(fresh);
+        EXPECT_TRUE(links.untouched());
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+        EXPECT_EQ(read_file(path), "new");
+    }
+    test_support::TempDir dir;
+    std::filesystem::create_directories(dir.file("folder/inside"));
+    EXPECT_EQ(create_fresh_file(dir.file("folder").c_str()), invalid_file);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder/inside")));
 }
 
 TEST(FileCalls, FoldersAttributesAndListing)

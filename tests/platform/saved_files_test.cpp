@@ -1,18 +1,24 @@
 #include "platform/saved_files.h"
 
+#include "support/planted_links.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::LinkKind;
+using test_support::PlantedLinks;
 using test_support::read_file;
 using test_support::write_file;
+
+bool entry_exists(const std::string& path) { return fs::exists(fs::symlink_status(path)); }
 
 TEST(SavedFiles, ReplaceFileWritesBesideAndLeavesNoTemporaryFile)
 {
@@ -46,6 +52,118 @@ TEST(SavedFiles, ReplaceFileThatFailsKeepsTheOldFile)
         EXPECT_EQ(read_file(locked + "/user.dat"), "old");
     }
     EXPECT_FALSE(platform::replace_file("", "new"));
+}
+
+// A killed save leaves "<file>.tmp" behind, and anything may stand there: the save makes the
+// temporary file anew, never writing through a link there nor renaming the link over the file.
+TEST(SavedFiles, ReplaceFileMakesItsTemporaryFileAnewWhateverStandsThere)
+{
+    for (const LinkKind kind : PlantedLinks::kinds()) {
+        SCOPED_TRACE(test_support::link_kind_name(kind));
+        test_support::TempDir dir;
+        PlantedLinks links(dir.file("victims"));
+        const std::string name = dir.file("profiles/0/user.dat");
+        links.plant(name + ".tmp", kind);
+        write_file(name, "old");
+
+        ASSERT_TRUE(platform::replace_file(name, "new"));
+        EXPECT_TRUE(links.untouched());
+        EXPECT_FALSE(fs::is_symlink(name));
+        EXPECT_EQ(read_file(name), "new");
+        EXPECT_FALSE(entry_exists(name + ".tmp"));
+    }
+
+    // A stale file, and a second name of another file (a hard link), which truncating would cut.
+    test_support::TempDir dir;
+    const std::string name = dir.file("grm.dat");
+    write_file(name + ".tmp", "half a save");
+    ASSERT_TRUE(platform::replace_file(name, "whole"));
+    EXPECT_EQ(read_file(name), "whole");
+    const std::string other = dir.file("other.dat");
+    write_file(other, "another file");
+    fs::create_hard_link(other, name + ".tmp");
+    ASSERT_TRUE(platform::replace_file(name, "again"));
+    EXPECT_EQ(read_file(other), "another file");
+    EXPECT_EQ(read_file(name), "again");
+    EXPECT_FALSE(entry_exists(name + ".tmp"));
+}
+
+// A player keeps a file on another disk through a link at its name: a save replaces the file the
+// link names, through a temporary file beside that one, and the link stays.
+TEST(SavedFiles, ReplaceFileThroughALinkAtItsNameReplacesWhatTheLinkNames)
+{
+    struct Case {
+        const char* name;
+        // Makes the link(s) at `name` for the file `target`.
+        std::function<void(const fs::path& name, const fs::path& target)> link;
+    };
+    const Case cases[] = {
+        {"absolute", [](const fs::path& name, const fs::path& target) { fs::create_symlink(target, name); }},
+        {"relative",
+         [](const fs::path& name, const fs::path& target) {
+             fs::create_symlink(fs::relative(target, name.parent_path()), name);
+         }},
+        {"two links",
+         [](const fs::path& name, const fs::path& target) {
+             fs::create_symlink(target, name.string() + ".middle");
+             fs::create_symlink(name.filename().string() + ".middle", name);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool target_there : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (target_there ? "" : ", its file not made yet"));
+            test_support::TempDir dir;
+            const fs::path name = dir.file("profiles/0/user.dat");
+            const fs::path target = dir.file("other disk/0/user.dat");
+            fs::create_directories(name.parent_path());
+            fs::create_directories(target.parent_path());
+            if (target_there)
+                write_file(target, "old");
+            c.link(name, target);
+            // Beside the file too, a killed save may have left a link.
+            PlantedLinks links(dir.file("victims"));
+            links.plant(target.string() + ".tmp");
+
+            ASSERT_TRUE(platform::replace_file(name, "new"));
+            EXPECT_TRUE(fs::is_symlink(name));
+            EXPECT_EQ(fs::canonical(name), fs::canonical(target));
+            EXPECT_EQ(read_file(target), "new");
+            EXPECT_TRUE(links.untouched());
+            EXPECT_FALSE(entry_exists(target.string() + ".tmp"));
+            EXPECT_FALSE(entry_exists(name.string() + ".tmp"));
+        }
+    }
+
+    // Links that go round: nothing is written anywhere.
+    test_support::TempDir dir;
+    const std::string name = dir.file("user.dat");
+    fs::create_symlink("loop.dat", name);
+    fs::create_symlink("user.dat", dir.file("loop.dat"));
+    EXPECT_FALSE(platform::replace_file(name, "new"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+// A damaged file reached through the player's link is set aside beside the file it names; the
+// link stays for the next save to write through.
+TEST(SavedFiles, ADamagedFileBehindALinkIsSetAsideBesideItAndTheLinkKept)
+{
+    test_support::TempDir dir;
+    const std::string name = dir.file("profiles/0/user.dat");
+    const std::string target = dir.file("other disk/user.dat");
+    fs::create_directories(fs::path(name).parent_path());
+    fs::create_directories(fs::path(target).parent_path());
+    write_file(target, std::string(8, '\0'));
+    fs::create_symlink(target, name);
+
+    EXPECT_TRUE(platform::set_aside_damaged_file(name));
+    EXPECT_TRUE(fs::is_symlink(name));
+    EXPECT_FALSE(entry_exists(name + ".bad"));
+    EXPECT_EQ(read_file(target + ".bad"), std::string(8, '\0'));
+    EXPECT_FALSE(entry_exists(target));
+    ASSERT_TRUE(platform::replace_file(name, "fresh"));
+    EXPECT_EQ(read_file(target), "fresh");
+    EXPECT_TRUE(fs::is_symlink(name));
+    platform::start_saved_file_record();
 }
 
 TEST(SavedFiles, TroublesAreToldOncePerFileAndTakenOnce)

@@ -26,6 +26,17 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ec);
 }
 
+CurrentFolder::CurrentFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path())
+{
+    std::filesystem::current_path(folder);
+}
+
+CurrentFolder::~CurrentFolder()
+{
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+}
+
 void write_file(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

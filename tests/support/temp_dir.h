@@ -21,6 +21,18 @@ private:
     int owner_ = 0;  // the process that made the folder and removes it
 };
 
+// The folder is the current one for the object's life; the one before comes back at its end.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 // Whole-file helpers for fixtures.
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);

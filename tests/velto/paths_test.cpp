@@ -2,6 +2,7 @@
 
 #include "log_test_support.h"
 #include "platform/folders.h"
+#include "support/planted_links.h"
 #include "support/temp_dir.h"
 #include "velto/files/file.h"
 
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,31 @@ TEST_F(Fallback, AHeldFileKeepsItsPreviousRun)
     ASSERT_TRUE(velto::open_with_fallback(second, "x.log", AbstractFile::out | AbstractFile::trunc));
     EXPECT_EQ(second.path(), root + "/bin/x_1.log");
     EXPECT_EQ(slurp(root + "/bin/x.prev.log"), "older");
+}
+
+// Logs and reports may land in the shared temporary folder, where anybody can leave a link at
+// their names: a file opened for writing is never one a link names.
+TEST_F(Fallback, ALinkAtTheNameIsNeverWrittenThrough)
+{
+    for (const int mode : {AbstractFile::out | AbstractFile::trunc, int(AbstractFile::out)}) {
+        for (const test_support::LinkKind kind : test_support::PlantedLinks::kinds()) {
+            SCOPED_TRACE(test_support::link_kind_name(kind));
+            test_support::TempDir victims;
+            test_support::PlantedLinks links(victims.path());
+            std::filesystem::remove(root + "/bin/x.log");
+            std::filesystem::remove(root + "/bin/x.prev.log");
+            links.plant(root + "/bin/x.log", kind);
+            File f;
+            ASSERT_TRUE(velto::open_with_fallback(f, "x.log", mode)) << mode;
+            EXPECT_EQ(f.write("now", 3), 3);
+            const std::string written = f.path();
+            f.close();
+            EXPECT_TRUE(links.untouched()) << mode;
+            EXPECT_FALSE(std::filesystem::is_symlink(written)) << written;
+            EXPECT_EQ(slurp(written), "now");
+            std::filesystem::remove(written);
+        }
+    }
 }
 
 TEST_F(Fallback, ProgramFolderThatRefusesGivesTheDataFolder)

@@ -2,6 +2,7 @@
 // one millisecond and the profiler's own bookkeeping costs nothing.
 #include "velto/time/profile.h"
 
+#include "support/planted_links.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,26 @@ TEST_F(Profiler, EveryThreadHasATreeAndTheReportGoesToProfileLog)
                         "n: 1. average: 20.00\n"),
               std::string::npos)
         << text;
+}
+
+// The report replaces an older one whole, and a link at its name is replaced, never written
+// through.
+TEST_F(Profiler, TheReportIsMadeAnewNeverThroughALink)
+{
+    spend("Linked", 10);
+    for (const test_support::LinkKind kind : test_support::PlantedLinks::kinds()) {
+        SCOPED_TRACE(test_support::link_kind_name(kind));
+        test_support::TempDir dir;
+        test_support::PlantedLinks links(dir.file("victims"));
+        links.plant(dir.file("profile.log"), kind);
+        {
+            test_support::CurrentFolder current(dir.path());
+            velto::profile_report(1.0f);
+        }
+        EXPECT_TRUE(links.untouched());
+        EXPECT_FALSE(std::filesystem::is_symlink(dir.file("profile.log")));
+        EXPECT_NE(test_support::read_file(dir.file("profile.log")).find("  Linked: 100.00%"), std::string::npos);
+    }
 }
 
 // A current folder that takes no "profile.log" sends the report to the fallback folder.

@@ -15,6 +15,7 @@
 #include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"
 #include "platform/process_memory.h"
+#include "platform/saved_files.h"
 #include "platform/win32/input/virtual_keys.h"
 #include "velto/log/log.h"
 
@@ -23,7 +24,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -363,7 +363,7 @@ void KitAppBase::WriteImageDump()
     while (::mkdir(folder.c_str(), 0777) == 0)
         mClock->Sleep(100);
 
-    std::ofstream html(folder + "/imagelist.html", std::ios::out | std::ios::trunc);
+    std::ostringstream html;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -428,7 +428,7 @@ void KitAppBase::WriteImageDump()
         html << "<TD>" << grouped(sum) << "</TD>\n";
     html << "<TD>&nbsp;</TD>\n";
     html << "</TABLE></CENTER></BODY></HTML>\n";
-    html.close();
+    platform::write_fresh_file(folder + "/imagelist.html", html.view());
 
     for (std::size_t n = 0; n < images.size(); ++n) {
         MemoryImage copy(*images[n].image);

@@ -1,11 +1,14 @@
 #include "kit/app/screen_saver.h"
 
 #include "kit/app/kit_app_base.h"
+#include "platform/files.h"
 #include "platform/win32/input/input.h"
 #include "platform/win32/windows/message_queue.h"
 
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Kit {
 
@@ -93,11 +96,16 @@ bool ScreenSaverFilter(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESUL
 
 void ScreenSaverLog::Write(const std::string& text, DWORD tick)
 {
-    const char* mode = mFirstWrite ? "w" : "a+";
+    // A run starts the file anew; never through a link at its name.
+    const int fd = mFirstWrite ? platform::create_fresh_file("ScrError.txt")
+                               : ::open("ScrError.txt", O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
     mFirstWrite = false;
-    FILE* file = std::fopen("ScrError.txt", mode);
-    if (!file)
+    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "a");
+    if (!file) {
+        if (fd >= 0)
+            ::close(fd);
         return;
+    }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -82,7 +82,8 @@ void KitAppBase::SaveDemoFile()
         const fs::path written(mDemoFileName + ".new");
         if (file.has_parent_path())
             fs::create_directories(file.parent_path(), ec);
-        if (!platform::replace_file(written.string(), bytes.view()))
+        // Made anew, as a killed run may have left the name behind (or a link at it).
+        if (!platform::write_fresh_file(written.string(), bytes.view()))
             return;
         if (fs::exists(file, ec)) {
             const fs::path previous = file.parent_path() / ("prev_" + file.filename().string());

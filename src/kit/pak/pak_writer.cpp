@@ -1,6 +1,7 @@
 #include "kit/pak/pak_writer.h"
 
 #include "kit/pak/pak_interface.h"
+#include "platform/saved_files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,11 +63,9 @@ bool PakWriter::Write(const std::string& path) const
 {
     const std::string bytes = Bytes();
     const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
+    if (!platform::write_fresh_file(temp, bytes))
         return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());
         return false;
     }

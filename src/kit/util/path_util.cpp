@@ -135,7 +135,10 @@ void DeleteFolderTree(const std::string& folder)
             if (name == "." || name == "..")
                 continue;
             std::string full = ForwardSlashes(dir + name);
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            // A link to a folder goes as a link: what it points to is not the tree's.
+            struct stat entry {};
+            if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ::lstat(full.c_str(), &entry) == 0 &&
+                !S_ISLNK(entry.st_mode))
                 DeleteFolderTree(full);
             else
                 ::unlink(full.c_str());

@@ -25,29 +25,6 @@ struct UserEntry {
     std::string user_file;  // folder + "/user.dat"
 };
 
-// The absolute form with symbolic links and "." / ".." resolved and no trailing separator.
-bool resolved_folder(const std::string& path, std::filesystem::path& out)
-{
-    std::error_code error;
-    out = std::filesystem::weakly_canonical(platform::resolve_path(path.c_str()), error);
-    if (error || out.empty())
-        return false;
-    if (!out.has_filename())
-        out = out.parent_path();
-    return true;
-}
-
-// True when the folder resolves below the root, never the root itself nor anything beside it.
-bool strictly_inside(const std::string& folder, const std::string& root)
-{
-    std::filesystem::path inner;
-    std::filesystem::path outer;
-    if (!resolved_folder(folder, inner) || !resolved_folder(root, outer))
-        return false;
-    const auto [outer_end, inner_rest] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
-    return outer_end == outer.end() && inner_rest != inner.end();
-}
-
 // The number of a user folder's name: plain decimal digits without a leading zero, within int32;
 // -1 for anything else.
 std::int32_t folder_number(const std::string& name)
@@ -70,6 +47,28 @@ std::string last_component(std::string path)
         path.pop_back();
     const std::size_t cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// True when the path names a numbered folder of the root, or something below one, by its words
+// alone: the root, "/", a folder number, then only plain names (no "." or "..", nothing empty).
+// Links are not looked at: a player's folder or record may be a link to another disk, and is then
+// read and written through it.
+bool inside_numbered_folder(const std::string& path, const std::string& root)
+{
+    if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
+        path[root.size()] != '/')
+        return false;
+    const std::string rest = path.substr(root.size() + 1);
+    std::size_t start = 0;
+    for (bool first = true;; first = false) {
+        const std::size_t end = rest.find_first_of("/\\", start);
+        const std::string name = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (first ? folder_number(name) < 0 : name.empty() || name == "." || name == "..")
+            return false;
+        if (end == std::string::npos)
+            return true;
+        start = end + 1;
+    }
 }
 
 // The number of the user folder a row names. Rows hold the folder and the record's path, relative
@@ -114,9 +113,10 @@ struct UserList::_Impl_ {
     // The index may name any file; only those inside the profiles folder are written or moved.
     bool writable(const std::string& user_file) const
     {
-        if (strictly_inside(user_file, profiles))
+        if (inside_numbered_folder(user_file, profiles))
             return true;
         log_line(warning_log, "A user file outside the profiles folder is left alone: ") << user_file << std::endl;
+        note_unwritten(user_file.empty() ? profiles : user_file);
         return false;
     }
 
@@ -196,21 +196,42 @@ struct UserList::_Impl_ {
         return added;
     }
 
-    // A number is free when neither a row nor a folder on the disk has it already, so that a
-    // damaged or replaced index never mixes a new user with somebody's saved games.
-    bool id_free(std::int32_t id) const
+    // The numbers a new user may not have: every row's, and every numbered name in the profiles
+    // folder whatever stands there (a folder, a file, a link), so that a damaged or replaced index
+    // never mixes a new user with somebody's saved games.
+    std::set<std::int32_t> taken_numbers() const
     {
-        const std::string folder = folder_of(id);
-        return !folder_taken(folder) && !file_exists(folder.c_str());
+        std::set<std::int32_t> taken;
+        for (const UserEntry& row : index)
+            if (!row.folder.empty())
+                taken.insert(folder_number(last_component(row.folder)));
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(platform::resolve_path(profiles.c_str()), error), end;
+             !error && entry != end; entry.increment(error)) {
+            const std::int32_t number = folder_number(entry->path().filename().string());
+            if (number >= 0)
+                taken.insert(number);
+        }
+        return taken;
     }
 
-    // The folder of the next free number, which is then taken.
+    // The folder of the first free number from next_id on, going round to 0 past the largest.
+    // The search passes only taken numbers, so it is no longer than the rows and names there are.
+    // next_id never goes down: once it reaches the top it stays there, and the search finds each
+    // new user a number below.
     std::string new_folder()
     {
+        const std::set<std::int32_t> taken = taken_numbers();
+        const auto on_disk = [&](std::int32_t id) {
+            std::error_code error;
+            return std::filesystem::exists(
+                std::filesystem::symlink_status(platform::resolve_path(folder_of(id).c_str()), error));
+        };
         std::int32_t id = next_id;
-        while (!id_free(id) && id < std::numeric_limits<std::int32_t>::max())
-            ++id;
-        next_id = id == std::numeric_limits<std::int32_t>::max() ? id : id + 1;
+        while (taken.count(id) || on_disk(id))
+            id = id == std::numeric_limits<std::int32_t>::max() ? 0 : id + 1;
+        if (id >= next_id)
+            next_id = id == std::numeric_limits<std::int32_t>::max() ? id : id + 1;
         return folder_of(id);
     }
 };
@@ -251,7 +272,7 @@ boost::shared_ptr<User> UserList::load_user(const std::string& name)
     UserEntry* row = impl_->find(name);
     if (!row)
         return {};
-    if (row->folder.empty() || !strictly_inside(row->folder, impl_->profiles)) {
+    if (!inside_numbered_folder(row->folder, impl_->profiles)) {
         // The user's games are written into the folder: a row that names no numbered folder of
         // the profiles folder (nor does any record there name the user) moves the user into a new
         // one, and whatever the row named is left as it is.
@@ -300,7 +321,7 @@ void UserList::delete_user(const std::string& name)
     auto& index = impl_->index;
     const auto row = std::find_if(index.begin(), index.end(), [&](const UserEntry& e) { return e.name == name; });
     if (row != index.end()) {
-        if (!row->folder.empty() && !strictly_inside(row->folder, impl_->profiles))
+        if (!row->folder.empty() && !inside_numbered_folder(row->folder, impl_->profiles))
             log_line(warning_log, "A user folder outside the profiles folder is left in place: ")
                 << row->folder << std::endl;
         else if (!row->folder.empty() && !remove_folder(row->folder))

@@ -3,13 +3,15 @@
 // numbered folders in the profiles folder, the name of who logged in last
 // ("last_logged_user.dat") and each user's own record ("user.dat" in the user's folder).
 //
-// Folder numbers only grow and are never handed out twice. The files name folders relative to the
-// profiles folder; a row is resolved to the numbered folder its stored paths end in (older files
-// hold absolute paths), so a moved profiles folder keeps every player. Every file is written
-// through a temporary file; a damaged index or user record is set aside as "<file>.bad" rather
-// than deleted, and a damaged or missing index is rebuilt from the records of the numbered folders.
-// Whatever the index names, user files are written or moved and user folders removed only where
-// they lie strictly inside the profiles folder.
+// A new user never gets a number a row or a name in the profiles folder has; numbers grow, and
+// past the largest the search goes on from 0. The files name folders relative to the profiles
+// folder; a row is resolved to the numbered folder its stored paths end in (older files hold
+// absolute paths), so a moved profiles folder keeps every player. Every file is written through a
+// temporary file; a damaged index or user record is set aside as "<file>.bad" rather than
+// deleted, and a damaged or missing index is rebuilt from the records of the numbered folders.
+// Whatever the index names, user files are written or moved and user folders removed only in a
+// numbered folder of the profiles folder, judged by the path's words: a player's folder or record
+// that is a symbolic link (to another disk) is read and written through the link.
 #include "petalines/users/user.h"
 
 #include <boost/shared_ptr.hpp>
@@ -42,11 +44,13 @@ public:
     // holds, first gets the next numbered folder, whatever it named left in place. An unreadable record is set aside
     // and the user comes back with default settings under the same name and folder, which keeps the saved games.
     boost::shared_ptr<User> load_user(const std::string& name);
-    // Writes the record into the file of the row with the user's name; nothing without such a row
-    // or when that file lies outside the profiles folder.
+    // Writes the record into the file of the row with the user's name; nothing without such a row,
+    // nor when that file lies outside the numbered folders (which is recorded as a file that cannot
+    // be saved, for the player to be told).
     void save_user(const boost::shared_ptr<User>& user);
     // Removes the row (the last row takes its place) and the user's folder with everything in it,
-    // the folder only when it lies strictly inside the profiles folder; writes the index.
+    // the folder only when it is a numbered folder of the profiles folder (a link there is removed,
+    // not what it points to); writes the index.
     void delete_user(const std::string& name);
 
     // Re-reads the last-user file; empty when there is none.

@@ -1,13 +1,13 @@
 #include "platform/diag/crash_report.h"
 
 #include "platform/diag/exception_codes.h"
+#include "platform/files.h"
 
 #include <boost/stacktrace/frame.hpp>
 
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <link.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
@@ -72,7 +72,9 @@ void ReportText::append_dec(long long value)
 
 bool write_whole_file(const char* path, const char* bytes, std::size_t count)
 {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made anew: the report lands in the temporary folder too, where a link at its name could
+    // otherwise send it over another file.
+    const int fd = create_fresh_file(path);
     if (fd < 0)
         return false;
     bool ok = true;

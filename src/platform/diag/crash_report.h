@@ -84,7 +84,7 @@ void write_report(const CrashInfo& info, bool symbols, ReportText& text);
 // The logical address "%04X:%08X" of the faulting instruction, as the report's title uses it.
 void write_logical_address(const CrashInfo& info, ReportText& text);
 
-// Writes the bytes to the file (created or truncated). Async-signal-safe.
+// Writes the bytes into the file, made anew as platform::create_fresh_file makes it. Async-signal-safe.
 bool write_whole_file(const char* path, const char* bytes, std::size_t count);
 
 // The function name of a code address (empty when unknown) and, when `known`, the distance

@@ -1,12 +1,13 @@
 #include "velto/time/profile.h"
 
+#include "platform/saved_files.h"
 #include "velto/files/paths.h"
 #include "velto/time/cpu_clock.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 namespace velto {
@@ -213,16 +214,15 @@ void write_profile_report(std::ostream& out, float threshold)
 
 void profile_report(float threshold)
 {
-    const auto mode = std::ios::out | std::ios::trunc;
-    std::ofstream out("profile.log", mode);
-    if (!out) {
-        // A program folder that takes no files: the report goes where the log would.
-        const std::string folder = fallback_folder();
-        if (!folder.empty() && create_directories(folder))
-            out.open(folder + "profile.log", mode);
-    }
-    if (out)
-        write_profile_report(out, threshold);
+    std::ostringstream report;
+    write_profile_report(report, threshold);
+    // Made anew, never through a link at the name.
+    if (platform::write_fresh_file("profile.log", report.view()))
+        return;
+    // A program folder that takes no files: the report goes where the log would.
+    const std::string folder = fallback_folder();
+    if (!folder.empty() && create_directories(folder))
+        platform::write_fresh_file(folder + "profile.log", report.view());
 }
 
 void profile_reset()

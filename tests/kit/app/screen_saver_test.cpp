@@ -3,9 +3,13 @@
 #include "app_test_fixture.h"
 #include "platform/win32/input/virtual_keys.h"
 #include "platform/win32/windows/messages.h"
+#include "support/planted_links.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <unistd.h>
 
@@ -104,6 +108,28 @@ TEST_F(ScreenSaver, MonitorPowerDownIsNotTheUser)
     later.Filter(main_window, WM_MOUSEMOVE, 0, MAKELPARAM(9, 9), &result, main_window, monitor_power + 1000,
                  monitor_power);
     EXPECT_TRUE(later.mClosing);
+}
+
+// The log is written in the current folder: a link at its name is replaced, never written through.
+TEST(ScreenSaverLog, ALinkAtTheLogsNameIsNeverWrittenThrough)
+{
+    for (const test_support::LinkKind kind : test_support::PlantedLinks::kinds()) {
+        SCOPED_TRACE(test_support::link_kind_name(kind));
+        test_support::TempDir dir;
+        test_support::PlantedLinks links(dir.file("victims"));
+        links.plant(dir.file("ScrError.txt"), kind);
+        {
+            test_support::CurrentFolder current(dir.path());
+            // A log of its own: the application's is the process's, started afresh once.
+            Kit::ScreenSaverLog log;
+            log.Write("No sound", 1);
+            log.Write("No music", 2);
+        }
+        EXPECT_TRUE(links.untouched());
+        EXPECT_FALSE(std::filesystem::is_symlink(dir.file("ScrError.txt")));
+        const std::string text = test_support::read_file(dir.file("ScrError.txt"));
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    }
 }
 
 TEST(ScreenSaverLog, TwoPopupsGiveTwoLinesAndARunStartsTheFileAfresh)

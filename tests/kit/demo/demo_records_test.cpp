@@ -3,6 +3,7 @@
 
 #include "kit/demo/detail/demo_record_count.h"
 #include "platform/win32/windows/messages.h"
+#include "support/planted_links.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -403,6 +404,35 @@ TEST_F(DemoRecords, ADemoThatCannotBeWrittenLeavesTheOlderOneInPlace)
     EXPECT_NE(test_support::read_file(app.mDemoFileName), older);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_TRUE(entry.path().filename() == "run.dmo" || entry.path().filename() == "prev_run.dmo") << entry.path();
+}
+
+// A run killed while writing its demo leaves "<demo>.new" behind, and a link may stand there or
+// at the older demo's name: the demo is made anew, and nothing is written through a link.
+TEST_F(DemoRecords, TheDemoIsMadeAnewWhateverStandsAtItsNames)
+{
+    for (const test_support::LinkKind kind : test_support::PlantedLinks::kinds()) {
+        SCOPED_TRACE(test_support::link_kind_name(kind));
+        test_support::TempDir dir;
+        test_support::PlantedLinks links(dir.file("victims"));
+        app.mDemoFileName = dir.file("run.dmo");
+        links.plant(app.mDemoFileName + ".new", kind);
+        links.plant(dir.file("prev_run.dmo"), kind);
+        app.RecordDemoCommand(false, 9);
+        app.mUpdateCount = 1;
+        app.SaveDemoFile();
+        links.plant(app.mDemoFileName + ".new", kind);
+        app.SaveDemoFile();
+
+        EXPECT_TRUE(links.untouched());
+        for (const char* name : {"run.dmo", "prev_run.dmo"})
+            EXPECT_FALSE(std::filesystem::is_symlink(dir.file(name))) << name;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(app.mDemoFileName + ".new")));
+        TestApp reader;
+        reader.mProductVersion = app.mProductVersion;
+        reader.mDemoFileName = app.mDemoFileName;
+        std::string message;
+        EXPECT_TRUE(reader.LoadDemoFile(message)) << message;
+    }
 }
 
 // The records a stream holds, counted past each record's payload: a registry read carries its

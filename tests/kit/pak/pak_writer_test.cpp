@@ -3,9 +3,11 @@
 #include "kit/pak/pak_writer.h"
 
 #include "pak_test_folder.h"
+#include "support/planted_links.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -61,6 +63,26 @@ TEST(PakWriter, RefusesNamesARecordCannotHold)
     EXPECT_FALSE(writer.AddFile(std::string(256, 'n'), "x"));
     EXPECT_TRUE(writer.AddFile(std::string(255, 'n'), "x"));
     EXPECT_EQ(writer.Entries().size(), 1u);
+}
+
+// The archive is written beside its name first; whatever a stopped run left there is replaced,
+// never written through.
+TEST(PakWriter, TheTemporaryFileIsMadeAnew)
+{
+    for (const test_support::LinkKind kind : test_support::PlantedLinks::kinds()) {
+        SCOPED_TRACE(test_support::link_kind_name(kind));
+        pak_test::PakFolder folder;
+        test_support::PlantedLinks links("victims");
+        links.plant("main.pak.tmp", kind);
+        paklib::PakWriter writer;
+        ASSERT_TRUE(writer.AddFile("x", "y"));
+        ASSERT_TRUE(writer.Write("main.pak"));
+        EXPECT_TRUE(links.untouched());
+        EXPECT_FALSE(std::filesystem::is_symlink("main.pak"));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("main.pak.tmp")));
+        ASSERT_TRUE(folder.mPak.AddPakFile("main.pak"));
+        EXPECT_EQ(pak_test::read_all("x"), "y");
+    }
 }
 
 TEST(PakWriter, WriteToAMissingFolderFailsAndLeavesNothing)

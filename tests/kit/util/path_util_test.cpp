@@ -89,6 +89,25 @@ TEST(PathUtil, MkDirExistsAndDeleteFolderTree)
     Kit::DeleteFolderTree("/");  // too short: nothing happens
 }
 
+// The image dump empties its folder first: a link in it goes, what it points to stays.
+TEST(PathUtil, DeleteFolderTreeRemovesLinksNotWhatTheyPointTo)
+{
+    test_support::TempDir dir;
+    const std::string root = dir.path().string();
+    test_support::write_file(root + "/precious.txt", "keep");
+    fs::create_directories(root + "/elsewhere/deep");
+    test_support::write_file(root + "/elsewhere/deep/precious.txt", "keep");
+    fs::create_directories(root + "/_dump/sub");
+    fs::create_directory_symlink(root + "/elsewhere", root + "/_dump/linked folder");
+    fs::create_directory_symlink(root + "/elsewhere", root + "/_dump/sub/linked folder");
+    fs::create_symlink(root + "/precious.txt", root + "/_dump/linked file");
+
+    Kit::DeleteFolderTree(root + "/_dump");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root + "/_dump")));
+    EXPECT_EQ(test_support::read_file(root + "/precious.txt"), "keep");
+    EXPECT_EQ(test_support::read_file(root + "/elsewhere/deep/precious.txt"), "keep");
+}
+
 TEST(PathUtil, ModuleOfAnAddress)
 {
     char name[512];

@@ -10,7 +10,9 @@
 #include "petalines/screens/menus/main_menu_screen.h"
 #include "petalines/screens/menus/new_or_continue_screen.h"
 #include "petalines/screens/players/user_selection_screen.h"
+#include "platform/saved_files.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 
@@ -317,6 +319,64 @@ TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOnceAndLosesNothing
     }
     for (const char* file : {"bin/profiles/1/user.dat", "bin/profiles/1/adventure.game"})
         EXPECT_EQ(test_support::read_file(dir_.file(file)), first.at(file)) << file;
+}
+
+// A player short of space moves the saved folder, or only the record, to another disk and links
+// it back. Ann comes in by herself as before, with her record, and her adventure can be continued;
+// nothing is told, no new folder is made, and saving lands behind the link, which stays.
+TEST_F(SavedFilesTest, FilesKeptElsewhereThroughALinkArePlayedOn)
+{
+    const Files& first = play_first_run();
+    const struct {
+        const char* what;
+        const char* moved;  // relative to the test's folder
+        const char* saved;  // a file the session writes, relative to the moved one
+    } cases[] = {
+        {"the player's folder", "bin/profiles/1", "adventure.game"},
+        {"the player's record", "bin/profiles/1/user.dat", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lay_out(first, "", "");
+        const fs::path other_disk = dir_.file("other disk");
+        fs::remove_all(other_disk);
+        fs::create_directories(other_disk);
+        const fs::path moved = other_disk / fs::path(c.moved).filename();
+        fs::rename(dir_.file(c.moved), moved);
+        fs::create_symlink(moved, dir_.file(c.moved));
+        const fs::path saved = *c.saved ? moved / c.saved : moved;
+        // Older than anything this run writes.
+        const auto long_ago = fs::last_write_time(saved) - std::chrono::hours(24 * 365);
+        fs::last_write_time(saved, long_ago);
+        {
+            DefaultLogCapture log;
+            GameRun run(profiles());
+            ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); }))
+                << log.text();
+            EXPECT_EQ(run.session().current_user()->name, "Ann");
+            EXPECT_TRUE(run.session().current_user()->flags.count("first_screen"));
+            EXPECT_EQ(run.close_messages(), 0) << log.text();
+
+            run.session().play_adventure();
+            auto* question = run.settled_top<NewOrContinueGameScreen>();
+            ASSERT_NE(question, nullptr) << "no Continue\n" << log.text();
+            question->on_continue_game();
+            ASSERT_TRUE(run.run_until([&] { return run.session().game() != nullptr; })) << log.text();
+            run.session().save();
+            EXPECT_TRUE(platform::take_saved_file_troubles().empty());
+            EXPECT_EQ(count(log.text(), told_unwritten), 0) << log.text();
+            EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
+        }
+        EXPECT_TRUE(fs::is_symlink(dir_.file(c.moved)));
+        EXPECT_GT(fs::last_write_time(saved), long_ago) << saved;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir_.file("bin/profiles/2"))));
+        EXPECT_EQ(test_support::read_file(dir_.file("bin/profiles/users.id")), first.at("bin/profiles/users.id"));
+        UserList users(profiles());
+        const boost::shared_ptr<User> ann = users.load_user("Ann");
+        ASSERT_NE(ann, nullptr);
+        EXPECT_TRUE(ann->flags.count("first_screen"));
+        EXPECT_EQ(ann->folder, profiles() + "/1");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, DamagedSavedFiles, ::testing::ValuesIn(file_kinds),

@@ -4,11 +4,15 @@
 #include "petalines/users/user_list.h"
 
 #include "petalines/fixture/damaged_records.h"
+#include "platform/saved_files.h"
 #include "profiles_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
+
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -382,6 +386,162 @@ TEST(UserListRobustness, ALinkInsideAUserFolderIsRemovedWithoutWhatItPointsTo)
     list.delete_user("Ann");
     EXPECT_FALSE(fs::exists(p.user_folder(0)));
     EXPECT_EQ(read_file(outside + "/precious.txt"), "keep me");
+}
+
+// A player short of space keeps the record on another disk, linked back: the link is the
+// player's, so the record is read through it and saved through it, and the link stays.
+TEST(UserListRobustness, ALinkedRecordIsReadAndSavedThroughTheLink)
+{
+    Profiles p;
+    {
+        UserList list(p.folder);
+        list.save_user(list.create_user("Ann"));
+    }
+    const std::string elsewhere = p.temp.file("other disk/ann.dat");
+    put_file(elsewhere, user_record("Ann", "0"));
+    fs::remove(p.user_file(0));
+    fs::create_symlink(elsewhere, p.user_file(0));
+    platform::start_saved_file_record();
+
+    UserList list(p.folder);
+    const auto user = list.load_user("Ann");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->folder, p.user_folder(0));
+    EXPECT_EQ(user->flags, std::set<std::string>{"first_screen"});
+    EXPECT_EQ(user->unlocked, std::set<std::string>{"survival"});
+
+    user->flags.insert("map_hint");
+    list.save_user(user);
+    EXPECT_TRUE(fs::is_symlink(p.user_file(0)));
+    EXPECT_EQ(fs::read_symlink(p.user_file(0)).string(), elsewhere);
+    EXPECT_EQ(list.load_user("Ann")->flags, (std::set<std::string>{"first_screen", "map_hint"}));
+    EXPECT_NE(read_file(elsewhere), user_record("Ann", "0"));
+    EXPECT_EQ(list.next_id(), 1);
+    EXPECT_TRUE(platform::take_saved_file_troubles().empty());
+}
+
+// A player folder moved to another disk and linked back: the same folder, its record and games
+// read through the link, and the next save lands in the moved folder.
+TEST(UserListRobustness, ALinkedPlayerFolderIsReadAndSavedThroughTheLink)
+{
+    Profiles p;
+    {
+        UserList list(p.folder);
+        list.save_user(list.create_user("Bob"));
+        const auto ann = list.create_user("Ann");
+        ann->flags.insert("first_screen");
+        list.save_user(ann);
+    }
+    put_file(p.user_folder(1) + "/adventure.game", "Ann's game");
+    const std::string moved = p.temp.file("other disk/1");
+    fs::create_directories(fs::path(moved).parent_path());
+    fs::rename(p.user_folder(1), moved);
+    fs::create_directory_symlink(moved, p.user_folder(1));
+    const std::string index_before = read_file(p.users_id());
+    platform::start_saved_file_record();
+
+    UserList list(p.folder);
+    const auto user = list.load_user("Ann");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->folder, p.user_folder(1));
+    EXPECT_EQ(user->flags, std::set<std::string>{"first_screen"});
+    EXPECT_EQ(read_file(user->folder + "/adventure.game"), "Ann's game");
+    EXPECT_EQ(read_file(p.users_id()), index_before) << "no new folder";
+    EXPECT_EQ(list.next_id(), 2);
+
+    user->unlocked.insert("survival");
+    list.save_user(user);
+    EXPECT_TRUE(fs::is_symlink(p.user_folder(1)));
+    EXPECT_EQ(UserList(p.folder).load_user("Ann")->unlocked, std::set<std::string>{"survival"});
+    EXPECT_NE(read_file(moved + "/user.dat").find("survival"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(p.folder), fs::directory_iterator()), 3) << "users.id, 0 and 1";
+    EXPECT_TRUE(platform::take_saved_file_troubles().empty());
+
+    // Deleting the player removes the link, not the moved folder's games.
+    list.delete_user("Ann");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(p.user_folder(1))));
+    EXPECT_EQ(read_file(moved + "/adventure.game"), "Ann's game");
+}
+
+// A users.id whose next number is the largest there is: new players still get folders of their
+// own, searching on from 0 past the top, and never one a row, a folder or a link already has.
+TEST(UserListRobustness, AnIndexAtTheLargestNumberNeverGivesTwoPlayersOneFolder)
+{
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* what;
+        std::int32_t next_id;
+        std::vector<std::int32_t> rows;           // rows named "row <number>", each with a record
+        std::vector<std::int32_t> other_folders;  // folders no row names, each holding a game
+        std::vector<std::int32_t> links;          // dangling links of numbered names
+    };
+    const Case cases[] = {
+        {"the next number is the largest", top, {}, {}, {}},
+        {"the top numbers taken", top - 2, {top, 0}, {top - 1, 2}, {top - 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Profiles p;
+        Bytes index;
+        index.header().i32(c.next_id).i32(static_cast<std::int32_t>(c.rows.size()));
+        for (const std::int32_t row : c.rows) {
+            index_row(index, "row " + std::to_string(row), std::to_string(row));
+            put_file(p.user_file(row), user_record("row " + std::to_string(row), std::to_string(row)));
+        }
+        put_file(p.users_id(), index);
+        for (const std::int32_t folder : c.other_folders)
+            put_file(p.user_folder(folder) + "/adventure.game", "somebody's game");
+        for (const std::int32_t link : c.links)
+            fs::create_symlink(p.temp.file("gone"), p.user_folder(link));
+
+        std::set<std::string> folders;
+        {
+            UserList list(p.folder);
+            for (const char* name : {"Ann", "Bob", "Cid"}) {
+                const auto user = list.create_user(name);
+                user->flags.insert(std::string("flag of ") + name);
+                list.save_user(user);
+                EXPECT_TRUE(folders.insert(user->folder).second) << user->folder;
+            }
+        }
+        UserList list(p.folder);
+        for (const char* name : {"Ann", "Bob", "Cid"}) {
+            const auto user = list.load_user(name);
+            ASSERT_TRUE(user);
+            EXPECT_EQ(user->flags, std::set<std::string>{std::string("flag of ") + name});
+        }
+        for (const std::int32_t row : c.rows)
+            EXPECT_EQ(read_file(p.user_file(row)), user_record("row " + std::to_string(row), std::to_string(row)));
+        for (const std::int32_t folder : c.other_folders) {
+            EXPECT_EQ(read_file(p.user_folder(folder) + "/adventure.game"), "somebody's game");
+            EXPECT_FALSE(fs::exists(p.user_file(folder)));
+        }
+        for (const std::int32_t link : c.links)
+            EXPECT_TRUE(fs::is_symlink(p.user_folder(link)));
+        // Never lower, never past the top.
+        EXPECT_EQ(list.next_id(), c.next_id);
+    }
+}
+
+// A row that names no numbered folder has no record the list may write: saving it is refused and
+// recorded for the player to be told, like any file that cannot be saved.
+TEST(UserListRobustness, ARefusedUserFileIsToldAsOneThatCannotBeSaved)
+{
+    Profiles p;
+    const std::string outside = p.temp.file("outside");
+    Bytes index;
+    index.header().i32(1).i32(1);
+    index_row(index, "Ann", outside);
+    put_file(p.users_id(), index);
+    platform::start_saved_file_record();
+
+    UserList list(p.folder);
+    auto ann = boost::make_shared<User>();
+    ann->name = "Ann";
+    list.save_user(ann);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(platform::take_saved_file_troubles().unwritten.size(), 1u);
+    platform::start_saved_file_record();
 }
 
 TEST(UserListRobustness, EveryTruncationAndFlippedByteOfARecordEndsQuietly)

@@ -2,6 +2,7 @@
 // faults in child processes writing the first (signal-safe) report.
 #include "platform/diag/crash_signals.h"
 #include "platform/diag/exception_codes.h"
+#include "support/planted_links.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,30 @@ int* volatile null_pointer = nullptr;
 __attribute__((noinline)) void write_through_null() { *null_pointer = 1; }
 
 __attribute__((noinline)) void divide_by_zero() { zero = 10 / zero; }
+
+// The report may go to the shared temporary folder, where anybody can leave a link at its name:
+// it is made anew there, and an older report is replaced whole.
+TEST(CrashReport, TheReportFileIsMadeAnewNeverThroughALink)
+{
+    for (const test_support::LinkKind kind : test_support::PlantedLinks::kinds()) {
+        SCOPED_TRACE(test_support::link_kind_name(kind));
+        test_support::TempDir dir;
+        test_support::PlantedLinks links(dir.file("victims"));
+        const std::string path = dir.file("crash.txt");
+        links.plant(path, kind);
+        ASSERT_TRUE(write_whole_file(path.c_str(), "report", 6));
+        EXPECT_TRUE(links.untouched());
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+        EXPECT_EQ(test_support::read_file(path), "report");
+    }
+    test_support::TempDir dir;
+    const std::string path = dir.file("crash.txt");
+    test_support::write_file(path, "a longer report of an earlier crash");
+    ASSERT_TRUE(write_whole_file(path.c_str(), "new", 3));
+    EXPECT_EQ(test_support::read_file(path), "new");
+    std::filesystem::create_directories(dir.file("taken"));
+    EXPECT_FALSE(write_whole_file(dir.file("taken").c_str(), "new", 3));
+}
 
 TEST(CrashSignals, AFaultWritesTheFirstReportAndStillEndsTheProcess)
 {
