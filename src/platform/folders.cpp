@@ -1,8 +1,12 @@
 #include "platform/folders.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -41,18 +45,80 @@ std::string temp_folder()
     return folder;
 }
 
-std::string special_folder(int csidl)
+std::string make_private_folder(const std::string& folder, unsigned owner)
 {
-    if (csidl != csidl_appdata && csidl != csidl_local_appdata && csidl != csidl_common_appdata)
-        return {};
+    // Made private at once: a folder made with the default mode and narrowed later would be open
+    // in between.
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return "The folder " + folder + " cannot be made (" + std::strerror(errno) + ").";
+    // lstat, so that a link in its place is seen as one and not followed.
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0)
+        return "The folder " + folder + " cannot be examined (" + std::strerror(errno) + ").";
+    if (S_ISLNK(info.st_mode))
+        return "In the place of the folder " + folder + " there is a link.";
+    if (!S_ISDIR(info.st_mode))
+        return "In the place of the folder " + folder + " there is a file.";
+    if (info.st_uid != owner)
+        return "The folder " + folder + " belongs to another user (user id " + std::to_string(info.st_uid) + ").";
+    if ((info.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return "The folder " + folder + " is open to other users (mode " + mode + ").";
+    }
+    return {};
+}
+
+std::string make_private_folder(const std::string& folder) { return make_private_folder(folder, ::geteuid()); }
+
+namespace {
+
+// The folder of the user's files in the temporary folder, for a user without a home; `problem`
+// tells why it cannot be used, empty when it can.
+std::string temporary_data_folder(std::string& problem)
+{
+    const std::string folder = temp_folder() + "petalines-data-" + std::to_string(::getuid());
+    problem = make_private_folder(folder);
+    if (!problem.empty())
+        problem += " Petalines keeps your settings and progress there only in a folder of yours that no one else "
+                   "can open: remove that folder, or start the game with HOME set to your home folder.";
+    return folder;
+}
+
+// The home's data folder; empty when there is no home.
+std::string home_data_folder()
+{
     const char* data_home = std::getenv("XDG_DATA_HOME");
     if (data_home && *data_home == '/')
         return data_home;
     const char* home = std::getenv("HOME");
     if (home && *home == '/')
         return std::string(home) + "/.local/share";
-    // Without a home every per-user file (settings, demos, state, reports) still goes to one place.
-    return temp_folder() + "petalines-data-" + std::to_string(::getuid());
+    return {};
+}
+
+}  // namespace
+
+std::string special_folder(int csidl)
+{
+    if (csidl != csidl_appdata && csidl != csidl_local_appdata && csidl != csidl_common_appdata)
+        return {};
+    std::string folder = home_data_folder();
+    if (!folder.empty())
+        return folder;
+    // Without a home every per-user file (settings, demos, state, reports) still goes to one place,
+    // and only to one that is the user's alone.
+    std::string problem;
+    folder = temporary_data_folder(problem);
+    return problem.empty() ? folder : std::string();
+}
+
+std::string data_folder_problem()
+{
+    std::string problem;
+    if (home_data_folder().empty())
+        temporary_data_folder(problem);
+    return problem;
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -417,6 +418,75 @@ TEST(Program, WithoutAHomeEveryPerUserFileGoesToOneFolder)
     EXPECT_TRUE(fs::exists(folder + "veltomark/grm.dat"));
     for (const auto& entry : fs::directory_iterator(dir.file("bin")))
         EXPECT_NE(entry.path().extension(), ".dmo") << entry.path();
+    // The folder is the player's alone.
+    EXPECT_EQ(fs::status(dir.file("tmp/petalines-data-" + std::to_string(getuid()))).permissions() & fs::perms::all,
+              fs::perms::owner_all);
+}
+
+// Without a home, a folder of that name that another user made first, or that is open to others,
+// would hand them the player's files: the start ends with the reason, and nothing is written to it.
+TEST(Program, WithoutAHomeAFolderNotThePlayersAloneEndsTheStartWithTheReason)
+{
+    const struct {
+        const char* what;
+        fs::perms mode;
+        bool another_user;
+        const char* reason;
+    } cases[] = {
+        {"open to others", fs::perms::all, false, "is open to other users (mode 0777)"},
+        {"another user's", fs::perms::owner_all, true, "belongs to another user (user id 65534)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir dir;
+        Program program(dir);
+        fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+        const std::string folder = dir.file("tmp/petalines-data-" + std::to_string(getuid()));
+        fs::create_directories(folder);
+        fs::permissions(folder, c.mode);
+        // Giving a folder away takes a privileged user, as the tests here are.
+        if (c.another_user && ::chown(folder.c_str(), 65534, 65534) != 0)
+            continue;
+        const pid_t pid = program.start(
+            {"-HOME", "-XDG_DATA_HOME", "TMPDIR=" + dir.file("tmp"), "PETALINES_QUIT_AFTER_FRAMES=3"},
+            dir.file("stderr.txt"));
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(Program::wait_exit(pid), 1);
+        const std::string said = test_support::read_file(dir.file("stderr.txt"));
+        EXPECT_NE(said.find("Petalines cannot go on:\nThe folder " + folder + " " + c.reason), std::string::npos)
+            << said;
+        EXPECT_NE(said.find("HOME"), std::string::npos) << said;
+        EXPECT_NE(program.log().find("error: The game stopped: The folder " + folder), std::string::npos)
+            << program.log();
+        EXPECT_TRUE(fs::is_empty(folder));
+        EXPECT_FALSE(fs::exists(dir.file("bin/crash.txt")));
+        EXPECT_FALSE(fs::exists(dir.file("tmp/Veltomark")));
+    }
+}
+
+// A settings store of gigabytes (3 GB of nothing here) is no store: it is set aside unread, the
+// game starts on its defaults and the player is told.
+TEST(Program, ASettingsStoreOfGigabytesIsSetAsideAndThePlayerTold)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+    write_user_options(dir, "full_screen=\"false\"");
+    test_support::write_file(dir.file("bin/config/config.cfg.xml"),
+                             "<root><debug show_load_progress=\"false\"/></root>");
+    const std::string store = dir.file("data/Veltomark/Petalines/registry.dat");
+    fs::create_directories(fs::path(store).parent_path());
+    const std::uint64_t size = std::uint64_t(3) << 30;
+    test_support::write_sparse_file(store, size);
+    const pid_t pid = program.start({"PETALINES_QUIT_AFTER_FRAMES=10"}, dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
+    EXPECT_EQ(fs::file_size(store + ".bad"), size);
+    EXPECT_LT(fs::file_size(store), 4096u);
+    const std::string log = program.log();
+    EXPECT_NE(log.find("The player is told of the damaged file " + store), std::string::npos) << log;
+    EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(dir.file("bin/crash.txt")));
 }
 
 // A settings store that cannot be read is neither fatal nor overwritten: the program runs on its

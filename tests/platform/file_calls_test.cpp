@@ -2,6 +2,7 @@
 #include "platform/folders.h"
 
 #include "support/planted_links.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -211,30 +212,28 @@ TEST(Folders, ExecutableTempAndDataFolders)
     override_module_path("");
     EXPECT_NE(module_path().find("platform_tests"), std::string::npos);
 
-    std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::string saved_data = data ? data : "";
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "/home/player", 1);
-    EXPECT_EQ(special_folder(csidl_appdata), "/home/player/.local/share");
-    setenv("XDG_DATA_HOME", "/srv/data", 1);
-    EXPECT_EQ(special_folder(csidl_common_appdata), "/srv/data");
-    setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(special_folder(csidl_local_appdata), "/home/player/.local/share");
-    EXPECT_EQ(special_folder(5), "");
+    test_support::TempDir dir;
+    test_support::ScopedVariable tmpdir("TMPDIR", dir.path().string());
+    test_support::ScopedVariable data("XDG_DATA_HOME", nullptr);
+    {
+        test_support::ScopedVariable home("HOME", "/home/player");
+        EXPECT_EQ(special_folder(csidl_appdata), "/home/player/.local/share");
+        setenv("XDG_DATA_HOME", "/srv/data", 1);
+        EXPECT_EQ(special_folder(csidl_common_appdata), "/srv/data");
+        setenv("XDG_DATA_HOME", "relative/ignored", 1);
+        EXPECT_EQ(special_folder(csidl_local_appdata), "/home/player/.local/share");
+        EXPECT_EQ(special_folder(5), "");
+        unsetenv("XDG_DATA_HOME");
+    }
     // Without a home the per-user files still have one folder, of this user.
     const std::string without_home = temp_folder() + "petalines-data-" + std::to_string(getuid());
     for (const char* home : {"", "relative"}) {
-        setenv("HOME", home, 1);
+        test_support::ScopedVariable variable("HOME", home);
         EXPECT_EQ(special_folder(csidl_appdata), without_home) << home;
     }
-    unsetenv("HOME");
+    test_support::ScopedVariable home("HOME", nullptr);
     EXPECT_EQ(special_folder(csidl_common_appdata), without_home);
-    setenv("HOME", saved_home.c_str(), 1);
-    if (saved_data.empty())
-        unsetenv("XDG_DATA_HOME");
-    else
-        setenv("XDG_DATA_HOME", saved_data.c_str(), 1);
+    EXPECT_EQ(data_folder_problem(), "");
 
     std::string temp = temp_folder();
     EXPECT_EQ(temp.back(), '/');

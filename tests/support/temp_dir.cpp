@@ -1,6 +1,8 @@
 #include "support/temp_dir.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -51,6 +53,24 @@ std::string read_file(const std::string& path)
     if (!in)
         throw std::runtime_error("cannot read " + path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_sparse_file(const std::string& path, std::uint64_t size, const std::string& head)
+{
+    write_file(path, head);
+    if (::truncate(path.c_str(), static_cast<off_t>(size)) != 0)
+        throw std::runtime_error("cannot extend " + path + ": " + std::strerror(errno));
+}
+
+std::int64_t bytes_read_by_process()
+{
+    std::ifstream in("/proc/self/io");
+    std::string name;
+    std::int64_t value = 0;
+    while (in >> name >> value)
+        if (name == "rchar:")
+            return value;
+    return -1;
 }
 
 }  // namespace test_support

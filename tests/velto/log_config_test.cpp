@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -161,6 +162,31 @@ TEST_F(LogConfig, PlusEqualsInTheFileStopsReadingButKeepsWhatCameBefore)
 
     std::string log = velto_test::slurp(velto::warning_log.file_name());
     EXPECT_NE(log.find("[] warning: '" + path + "': \"+=\" and \"-=\" are not supported"), std::string::npos) << log;
+}
+
+// A log configuration of gigabytes (sparse here) is no configuration: it is not read, changes no
+// level, and says so once the log is open again.
+TEST_F(LogConfig, AFileOfGigabytesIsIgnoredUnread)
+{
+    test_support::TempDir dir;
+    const std::string path = dir.file("app.log.ini");
+    const std::uint64_t size = std::uint64_t(3) << 30;
+    test_support::write_sparse_file(path, size, "[huge.file] e=-2\r\n");
+    const std::string before = thresholds("*");
+    const std::int64_t read_before = test_support::bytes_read_by_process();
+    EXPECT_TRUE(velto::read_log_config(path.c_str()));
+    if (read_before >= 0)
+        EXPECT_LT(test_support::bytes_read_by_process() - read_before, 1 << 20);
+    EXPECT_EQ(velto::find_log_levels("huge.file"), nullptr);
+    EXPECT_EQ(thresholds("*"), before);
+    EXPECT_EQ(levels("!").mute, 0);
+
+    std::string log = velto_test::slurp(velto::warning_log.file_name());
+    EXPECT_NE(log.find("[] warning: '" + path + "' holds " + std::to_string(size) +
+                       " bytes, more than the 1048576 a "
+                       "log configuration may hold; it is ignored"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(LogConfig, MissingFileChangesNothing)

@@ -1,6 +1,7 @@
 #include "kit/pak/pak_file.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 using paklib::get_pak_interface;
 
@@ -41,7 +42,19 @@ int pak_ftell(PakFile* file)
     if (auto* pak = get_pak_interface())
         return pak->Tell(file);
     FILE* stream = DiskStream(file);
-    return stream ? static_cast<int>(std::ftell(stream)) : -1;
+    return stream ? paklib::TellOnDisk(stream) : -1;
+}
+
+std::int64_t pak_flength(PakFile* file)
+{
+    if (!file)
+        return -1;
+    if (file->mEntry)
+        return get_pak_interface() ? file->mEntry->mSize : -1;
+    struct stat info {};
+    if (!file->mStream || ::fstat(fileno(file->mStream), &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return static_cast<std::int64_t>(info.st_size);
 }
 
 int pak_fread(void* buffer, int elemSize, int count, PakFile* file)

@@ -10,7 +10,12 @@ PakFile* pak_fopen(const char* name, const char* mode);
 int pak_fclose(PakFile* file);
 // origin: 0 start, 1 current, 2 end.
 int pak_fseek(PakFile* file, int offset, int origin);
+// -1 for a position beyond what an int holds.
 int pak_ftell(PakFile* file);
+// The length of the open file in bytes, whatever its size: an archive entry's size, a disk file's
+// size; -1 when it cannot be told (no regular file, a handle whose archive was withdrawn). Readers
+// of whole files weigh a file with it before they read it.
+std::int64_t pak_flength(PakFile* file);
 // Number of whole elements read.
 int pak_fread(void* buffer, int elemSize, int count, PakFile* file);
 // Next byte 0..255, or -1 at the end.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <strings.h>
 #include <vector>
 
@@ -102,6 +103,12 @@ PakFile* OpenOnDisk(const char* name, const char* mode)
         return nullptr;
     FILE* stream = std::fopen(platform::resolve_path(name).c_str(), mode);
     return stream ? new PakFile{nullptr, 0, stream} : nullptr;
+}
+
+int TellOnDisk(FILE* stream)
+{
+    const long position = std::ftell(stream);
+    return position < 0 || position > std::numeric_limits<int>::max() ? -1 : static_cast<int>(position);
 }
 
 std::uint16_t ReadWideUnit(FILE* stream)
@@ -298,7 +305,7 @@ int PakInterface::Seek(PakFile* file, int offset, int origin)
 int PakInterface::Tell(PakFile* file)
 {
     if (!file->mEntry)
-        return static_cast<int>(std::ftell(file->mStream));
+        return TellOnDisk(file->mStream);
     return file->mPos;
 }
 

@@ -125,6 +125,9 @@ std::string NormalizePakName(const std::string& name);
 // native path (a new disk PakFile, or null), and one little-endian 16-bit unit (0xFFFF at the end).
 PakFile* OpenOnDisk(const char* name, const char* mode);
 std::uint16_t ReadWideUnit(FILE* stream);
+// The position of a disk stream as the 32-bit calls report it: -1, a failure, for one beyond what
+// an int holds (as ftell fails on a position its long cannot hold), never a wrapped number.
+int TellOnDisk(FILE* stream);
 
 // The process's published interface, or null.
 PakInterfaceBase* get_pak_interface();

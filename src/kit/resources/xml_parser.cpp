@@ -1,5 +1,6 @@
 #include "kit/resources/xml_parser.h"
 
+#include "velto/log/log.h"
 #include "velto/text/code_page_1251.h"
 
 #include <algorithm>
@@ -409,6 +410,7 @@ bool XMLParser::OpenFile(const std::string& fileName)
     mData.clear();
     mSize = 0;
     mPos = 0;
+    mRefusal.clear();
     mFile = pak_fopen(fileName.c_str(), "r");
     if (!mFile) {
         mLineNum = 0;
@@ -417,23 +419,12 @@ bool XMLParser::OpenFile(const std::string& fileName)
             name[i] = static_cast<unsigned char>(fileName[i]);
         return Fail(L"Unable to open file " + name);
     }
-    // The whole document: one read where its length is known, else block by block to the end.
-    pak_fseek(mFile, 0, SEEK_END);
-    const int length = pak_ftell(mFile);
-    pak_fseek(mFile, 0, SEEK_SET);
-    const int block = length < minBlock ? minBlock : std::min(length, INT_MAX - 1) + 1;
-    for (;;) {
-        const std::size_t had = mData.size();
-        // Room for the padding as well, so that adding it moves nothing.
-        mData.reserve(had + static_cast<std::size_t>(block) + kPadding);
-        mData.resize(had + static_cast<std::size_t>(block));
-        const int got = std::max(pak_fread(mData.data() + had, 1, block, mFile), 0);
-        mData.resize(had + static_cast<std::size_t>(got));
-        if (got < block)
-            break;
-    }
+    const std::int64_t length = pak_flength(mFile);
+    const bool whole = length <= kMaxDocumentBytes && ReadDocument(length);
     pak_fclose(mFile);
     mFile = nullptr;
+    if (!whole)
+        RefuseDocument(fileName, length > kMaxDocumentBytes ? length : -1);
     mSize = mData.size();
     mData.resize(mSize + kPadding, 0);
 
@@ -456,6 +447,38 @@ bool XMLParser::OpenFile(const std::string& fileName)
     mFirstChar = true;
     mByteSwap = false;
     return true;
+}
+
+bool XMLParser::ReadDocument(std::int64_t length)
+{
+    // One read where the length is known, else block by block to the end, the storage growing by
+    // half each time so that the copies add up to a few times the document.
+    std::size_t block = std::max<std::size_t>(minBlock, length >= 0 ? static_cast<std::size_t>(length) + 1 : 0);
+    for (;;) {
+        const std::size_t had = mData.size();
+        if (had > static_cast<std::size_t>(kMaxDocumentBytes))
+            return false;
+        // Room for the padding as well, so that adding it moves nothing.
+        mData.reserve(had + block + kPadding);
+        mData.resize(had + block);
+        const int got = std::max(pak_fread(mData.data() + had, 1, static_cast<int>(block), mFile), 0);
+        mData.resize(had + static_cast<std::size_t>(got));
+        if (static_cast<std::size_t>(got) < block)
+            return true;
+        block = std::max<std::size_t>(minBlock, mData.size() / 2);
+    }
+}
+
+void XMLParser::RefuseDocument(const std::string& fileName, std::int64_t length)
+{
+    mData.clear();
+    mData.shrink_to_fit();
+    const std::string text = "The document holds " + (length >= 0 ? std::to_string(length) + " bytes, " : "") +
+                             "more than the " + std::to_string(kMaxDocumentBytes) + " bytes a document may hold";
+    velto::log_line(velto::error_log, fileName) << ": " << text << "; it is not read" << std::endl;
+    // The file is there and opens, so callers treat it as they treat a damaged document: the first
+    // element fails with this text.
+    mRefusal.assign(text.begin(), text.end());
 }
 
 bool XMLParser::ReadByteChar(wchar_t* c)
@@ -985,6 +1008,8 @@ bool XMLParser::NextElement(XMLElement* element)
             wchar_t c;
             bool malformed;
             if (!GetChar(&c, &malformed)) {
+                if (!mRefusal.empty())
+                    return Fail(mRefusal);
                 if (malformed)
                     Fail(L"Illegal Character");
                 if (element->mType != E::TYPE_NONE)

@@ -110,6 +110,8 @@ public:
     XMLParser& operator=(const XMLParser&) = delete;
 
     // False, with the error text "Unable to open file <name>" and line 0, when it cannot be opened.
+    // A document larger than kMaxDocumentBytes is not read: it opens, and the first NextElement
+    // fails with the reason (which the log has too), as for a damaged document.
     bool OpenFile(const std::string& fileName);
     // The next element; false at the end of the document and on any failure.
     bool NextElement(XMLElement* element);
@@ -131,6 +133,11 @@ public:
     // square of its size: deeper or longer sections than any document needs fail the reading.
     static constexpr int kMaxDepth = 256;
     static constexpr std::size_t kMaxSectionLength = 4096;
+    // The documents of a game (levels, skins, texts, resources, configurations) are kilobytes to a
+    // few megabytes: the shipped ones are 26 KB at most, the game-data document the benchmarks
+    // read 3.35 MB. A file twenty times that is no document of the game, and would cost its size
+    // several times over in memory.
+    static constexpr std::int64_t kMaxDocumentBytes = std::int64_t(64) << 20;
 
 private:
     // The next character: plain ASCII of a byte or UTF-8 document straight from the buffer, the
@@ -155,6 +162,12 @@ private:
     void AppendRun(std::wstring& text, bool inQuotes, bool stopAtEquals);
     // Consumes the plain blanks that follow (each would only mark a pending space again).
     void SkipBlanks();
+    // Reads the open file whole (its length, or -1 when unknown); false, having read a little more
+    // than kMaxDocumentBytes, for a longer one.
+    bool ReadDocument(std::int64_t length);
+    // Drops what was read of a document beyond the bound (its length, or -1 when unknown), so that
+    // it opens empty and fails at its first element.
+    void RefuseDocument(const std::string& fileName, std::int64_t length);
     bool ReadByteChar(wchar_t* c);
     bool ReadUtf16Char(wchar_t* c);
     bool ReadUtf8Char(wchar_t* c, bool* error);
@@ -215,6 +228,7 @@ private:
     std::vector<unsigned char, UninitializedAllocator<unsigned char>> mData;
     std::size_t mSize = 0;  // of the document
     std::size_t mPos = 0;
+    std::wstring mRefusal;  // why the open document was not read; empty when it was
     // Attribute lists of recent elements, kept whole for later elements with the same names.
     std::vector<XMLAttributeList> mSpareLists;
     std::vector<XMLAttributeList> mEmptyLists;
@@ -224,7 +238,7 @@ private:
     std::array<std::array<std::size_t, 4>, kPlainAttributeLimit> mPlainAttributes;
     std::size_t mPlainCount = 0;
     std::uint32_t mPlainReferences = 0;  // bit i: value i holds a reference
-    int mDepth = 0;  // elements open in mSection
+    int mDepth = 0;                      // elements open in mSection
 };
 
 // Replaces the named entities (lt, amp, gt, quot, apos, nbsp as a plain space, cr as a line

@@ -8,6 +8,7 @@
 #include "petalines/screens/start/game_loading_screen.h"
 #include "petalines/screens/start/logo_screen.h"
 #include "petalines/screens/start/main_menu_start.h"
+#include "platform/message_box.h"
 #include "velto/kit/config/xml_value_map.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/screen_image_utils.h"
@@ -63,6 +64,24 @@ void load_properties(const char* id, const std::string& file)
 class FirstScreen : public velto::screens::Screen {};
 
 }  // namespace
+
+void report_stop(HWND window, const std::string& reason, const std::string& advice)
+{
+    log_line(error_log, "The game stopped: ") << reason << std::endl;
+    MessageBoxA(window, ("Petalines cannot go on:\n" + reason + (advice.empty() ? "" : "\n\n" + advice)).c_str(),
+                "Petalines", MB_OK | MB_ICONERROR);
+}
+
+bool initialise(App& app)
+{
+    try {
+        app.Init();
+        return true;
+    } catch (const std::exception& error) {
+        report_stop(app.mHWnd, error.what());
+    }
+    return false;
+}
 
 // A missing document, or a code that is empty or more than a plain name, falls back to the
 // publisher's language instead of leaving the code empty: the code names folders and files

@@ -9,6 +9,7 @@
 // the application object destroyed, then the exit actions beside the program ("play.url",
 // "Homepage.url", "fscommand\wgame.exe").
 #include "petalines/screens/start/main_menu_start.h"
+#include "platform/win32/windows_types.h"
 #include "velto/screens/screen.h"
 
 #include <boost/shared_ptr.hpp>
@@ -38,6 +39,13 @@ const std::string& load_language_id();
 // the common one; both are given to the application. A document that cannot be read is logged
 // and leaves its manager empty.
 void load_properties_files(velto::kit::App& app);
+
+// Tells the player in a message, and the log, why the program ends: "Petalines cannot go on:", the
+// reason, and below it the advice when there is one.
+void report_stop(HWND window, const std::string& reason, const std::string& advice = std::string());
+// The application's initialisation. A fault it cannot go on from (a file or setting it cannot do
+// without, memory) ends the start with report_stop rather than in the crash handler: false then.
+bool initialise(App& app);
 
 // What the program shows after the loading until the main menu takes its place: a screen that
 // holds the stack and draws nothing.

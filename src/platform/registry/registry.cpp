@@ -65,7 +65,10 @@ const std::string& file_of(Store& s)
 StoreData& data_of(Store& s)
 {
     if (!s.loaded) {
-        s.data = platform::registry::load_store_file(file_of(s), &s.keep_file);
+        if (file_of(s).empty())
+            s.keep_file = true;  // no file: the store lives in memory
+        else
+            s.data = platform::registry::load_store_file(s.file, &s.keep_file);
         s.loaded = true;
     }
     return s.data;
@@ -239,9 +242,11 @@ namespace platform::registry {
 
 std::string default_store_file()
 {
+    // Without a user-data folder of this user's own the settings live in memory: a place others
+    // share could hand them to another user.
     std::string base = platform::special_folder(platform::csidl_appdata);
     if (base.empty())
-        base = platform::temp_folder();
+        return {};
     if (base.back() != '/')
         base += '/';
     return base + "Veltomark/Petalines/registry.dat";

@@ -79,7 +79,8 @@ LSTATUS RegCloseKey(HKEY key);
 
 namespace platform::registry {
 
-// The default store: "registry.dat" in the user-data folder.
+// The default store: "registry.dat" in the user-data folder; empty when there is none (the store
+// then lives in memory).
 std::string default_store_file();
 // Uses another file from now on (tests, tools). Open keys become invalid; the new file is read
 // on the next call.

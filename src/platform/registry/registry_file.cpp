@@ -154,7 +154,13 @@ bool decode_store(const std::string& bytes, StoreData& data)
 
 namespace {
 
-// The whole file; false with errno set when it cannot be opened or read as a plain file.
+// A store holds a few settings, some hundred bytes; its longest values (the renderer's last error
+// text, the demo's jump time) are a line each. A file a thousand times beyond that is no store of
+// ours, and read whole it could cost gigabytes: it is damage.
+constexpr std::size_t kMaxStoreBytes = std::size_t(1) << 20;
+
+// The whole file; false with errno set when it cannot be opened or read as a plain file, EFBIG
+// when it is larger than a store can be.
 bool read_whole_file(const std::string& path, std::string& bytes)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -166,8 +172,19 @@ bool read_whole_file(const std::string& path, std::string& bytes)
         errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         return false;
     }
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxStoreBytes) {
+        ::close(fd);
+        errno = EFBIG;
+        return false;
+    }
     char chunk[65536];
     for (;;) {
+        // A file that grows while it is read is held to the same bound.
+        if (bytes.size() > kMaxStoreBytes) {
+            ::close(fd);
+            errno = EFBIG;
+            return false;
+        }
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
@@ -194,7 +211,12 @@ StoreData load_store_file(const std::string& path, bool* unreadable)
         *unreadable = false;
     std::string bytes;
     if (!read_whole_file(path, bytes)) {
-        if (errno != ENOENT && errno != ENOTDIR) {
+        if (errno == EFBIG) {
+            std::fprintf(stderr,
+                         "registry: %s is larger than a settings store can be; kept as %s.bad, starting empty\n",
+                         path.c_str(), path.c_str());
+            platform::set_aside_damaged_file(path);
+        } else if (errno != ENOENT && errno != ENOTDIR) {
             std::fprintf(stderr, "registry: %s cannot be read (%s); running on defaults and leaving it as it is\n",
                          path.c_str(), std::strerror(errno));
             if (unreadable)

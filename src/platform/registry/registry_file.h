@@ -34,10 +34,11 @@ std::string encode_store(const StoreData& data);
 // False for a damaged or foreign file; `data` is then left empty.
 bool decode_store(const std::string& bytes, StoreData& data);
 
-// Reads the file; a missing file is an empty store. A damaged file is kept aside as "<file>.bad"
-// (so the next write does not destroy what it held) and the store starts empty. A file that is
-// there but cannot be read (no permission, a folder in its place) also gives an empty store and
-// sets `unreadable`: it may hold the player's settings, so it must not be written over.
+// Reads the file; a missing file is an empty store. A damaged file, or one far larger than a store
+// can be (it is not read), is kept aside as "<file>.bad" (so the next write does not destroy what
+// it held) and the store starts empty. A file that is there but cannot be read (no permission, a
+// folder in its place) also gives an empty store and sets `unreadable`: it may hold the player's
+// settings, so it must not be written over.
 StoreData load_store_file(const std::string& path, bool* unreadable = nullptr);
 // Writes "<file>.tmp", flushes it to disk and renames it over the file, creating folders as needed.
 bool save_store_file(const std::string& path, const StoreData& data);

@@ -265,19 +265,33 @@ bool read_log_config(const char* path)
 {
     LogLevels* gate = find_or_create_log_levels("!");
     ++gate->mute;
+    // A log configuration is a few lines per channel, some kilobytes. One far beyond that is no
+    // configuration of ours, and read whole it could cost gigabytes: it is not read.
+    constexpr std::int64_t max_bytes = 1 << 20;
     std::string text;
     bool opened = false;
+    std::int64_t too_large = -1;
     {
         File file;
         if (open_with_fallback(file, path, AbstractFile::in)) {
             opened = true;
+            const std::int64_t size = file.size();
             char chunk[4096];
             std::int32_t n;
-            while ((n = file.read(chunk, sizeof chunk)) > 0)
+            while (size <= max_bytes && static_cast<std::int64_t>(text.size()) <= max_bytes &&
+                   (n = file.read(chunk, sizeof chunk)) > 0)
                 text.append(chunk, static_cast<std::size_t>(n));
+            if (size > max_bytes || static_cast<std::int64_t>(text.size()) > max_bytes)
+                too_large = std::max<std::int64_t>(size, static_cast<std::int64_t>(text.size()));
         }
     }
     bool stopped = false;
+    if (too_large >= 0) {
+        --gate->mute;
+        log_line(warning_log, "'") << path << "' holds " << too_large << " bytes, more than the " << max_bytes
+                                   << " a log configuration may hold; it is ignored" << std::endl;
+        return opened;
+    }
     if (opened) {
         std::istringstream in(text);
         try {

@@ -281,6 +281,42 @@ TEST_F(PakTest, ArchiveBeyondThe32BitOffsetsIsRefused)
     EXPECT_TRUE(mPak.mPakArchives.empty());
 }
 
+// Lengths and positions of files past what an int holds: the 64-bit length tells them whole, and
+// the 32-bit position is a failure (-1), never a wrapped number a reader would take for a size.
+// Archive entries tell their size. With and without a published interface alike.
+TEST_F(PakTest, LengthsPastTheIntRangeAreWholeAndPositionsFail)
+{
+    ASSERT_TRUE(Mount("test.pak", {{"a.txt", "abcde"}}));
+    const struct {
+        std::uint64_t size;
+        int end_position;  // pak_ftell at the end
+    } cases[] = {{10, 10},
+                 {0x7FFFFFFF, 0x7FFFFFFF},
+                 {std::uint64_t(1) << 31, -1},
+                 {std::uint64_t(3) << 30, -1},
+                 {(std::uint64_t(1) << 32) + 100, -1}};
+    paklib::PakInterfaceBase* published = paklib::get_pak_interface();
+    for (const bool with_interface : {true, false}) {
+        paklib::publish_pak_interface(with_interface ? published : nullptr);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.size) + (with_interface ? " published" : " disk alone"));
+            test_support::write_sparse_file("big.bin", c.size);
+            PakFile* f = pak_fopen("big.bin", "rb");
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(pak_flength(f), static_cast<std::int64_t>(c.size));
+            EXPECT_EQ(pak_fseek(f, 0, SEEK_END), 0);
+            EXPECT_EQ(pak_ftell(f), c.end_position);
+            pak_fclose(f);
+        }
+    }
+    paklib::publish_pak_interface(published);
+    PakFile* entry = pak_fopen("a.txt", "rb");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(pak_flength(entry), 5);
+    pak_fclose(entry);
+    EXPECT_EQ(pak_flength(nullptr), -1);
+}
+
 TEST_F(PakTest, ExistenceAndAnyExtension)
 {
     ASSERT_TRUE(Mount("test.pak", {{"FOO-1.PNG", ""}, {"FOO.PNG", ""}, {"img\\bar.jpg", "j"}}));
@@ -384,6 +420,7 @@ TEST_F(PakTest, ArchiveHandleOutlivingItsInterfaceIsRefusedNotFollowed)
     EXPECT_EQ(pak_fgets(buf, sizeof buf, f), nullptr);
     EXPECT_EQ(pak_fseek(f, 0, 0), -1);
     EXPECT_EQ(pak_ftell(f), -1);
+    EXPECT_EQ(pak_flength(f), -1);
     EXPECT_NE(pak_feof(f), 0);
     EXPECT_EQ(pak_ungetc('x', f), -1);
     EXPECT_EQ(pak_fclose(f), -1);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <set>
 #include <string>
@@ -110,4 +111,60 @@ TEST(XmlRobustness, NestingPastTheBoundsFailsAtOnce)
         else
             EXPECT_EQ(ends, c.starts);
     }
+}
+
+// A document far beyond what a game's document can be is not read, whatever its size says to the
+// 32-bit calls (sizes past 2 GB, past 4 GB): it opens, and its first element fails with the reason.
+// The files are sparse: they cost no disk, and the bytes the parser read show it left them alone.
+TEST(XmlRobustness, DocumentsBeyondTheBoundAreRefusedUnread)
+{
+    constexpr std::uint64_t bound = Kit::XMLParser::kMaxDocumentBytes;
+    test_support::TempDir dir;
+    const std::string path = dir.file("huge.xml");
+    for (const std::uint64_t size : {bound + 1, std::uint64_t(100) << 20, (std::uint64_t(1) << 31) + 5,
+                                     std::uint64_t(3) << 30, (std::uint64_t(1) << 32) + 100, std::uint64_t(5) << 30}) {
+        SCOPED_TRACE(size);
+        test_support::write_sparse_file(path, size, "<root><app dt=\"0.05\"/>");
+        const std::int64_t before = test_support::bytes_read_by_process();
+        Kit::XMLParser p;
+        ASSERT_TRUE(p.OpenFile(path));
+        Kit::XMLElement e;
+        ASSERT_FALSE(p.NextElement(&e));
+        ASSERT_TRUE(p.HasFailed());
+        EXPECT_EQ(p.GetErrorText(), L"The document holds " + std::to_wstring(size) + L" bytes, more than the " +
+                                        std::to_wstring(bound) + L" bytes a document may hold");
+        EXPECT_EQ(p.GetCurrentLineNum(), 1);
+        EXPECT_FALSE(p.NextElement(&e));
+        if (before >= 0)
+            ASSERT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+    }
+}
+
+// A document at the bound is read (this one, of nothing after its first tag, fails where the
+// nothing begins); so is a stream that tells no length, up to the bound: one without an end is
+// refused once it passes it, having cost no more than the bound.
+TEST(XmlRobustness, AtTheBoundADocumentIsReadAndAnEndlessStreamStops)
+{
+    constexpr std::int64_t bound = Kit::XMLParser::kMaxDocumentBytes;
+    test_support::TempDir dir;
+    const std::string path = dir.file("large.xml");
+    test_support::write_sparse_file(path, bound, "<root>");
+    {
+        Kit::XMLParser p;
+        ASSERT_TRUE(p.OpenFile(path));
+        Kit::XMLElement e;
+        ASSERT_TRUE(p.NextElement(&e));
+        EXPECT_EQ(e.mValue, L"root");
+        EXPECT_FALSE(p.NextElement(&e));
+        EXPECT_EQ(p.GetErrorText(), L"Illegal Character");
+    }
+    const std::int64_t before = test_support::bytes_read_by_process();
+    Kit::XMLParser p;
+    ASSERT_TRUE(p.OpenFile("/dev/zero"));
+    Kit::XMLElement e;
+    EXPECT_FALSE(p.NextElement(&e));
+    EXPECT_EQ(p.GetErrorText(),
+              L"The document holds more than the " + std::to_wstring(bound) + L" bytes a document may hold");
+    if (before >= 0)
+        EXPECT_LT(test_support::bytes_read_by_process() - before, 2 * bound);
 }

@@ -6,6 +6,7 @@
 #include "game_app_fixture.h"
 #include "petalines/options/options.h"
 #include "petalines/screens/start/logo_screen.h"
+#include "platform/message_box.h"
 #include "velto/errors/exception.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/screen_image_utils.h"
@@ -20,8 +21,11 @@
 #include <boost/weak_ptr.hpp>
 
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,42 @@ TEST_F(LanguageIdTest, APlainCodeIsTakenAnythingElseFallsBack)
         EXPECT_EQ(velto::petalines::read_language_id("xml/language_id.xml", "de"), c.code)
             << (c.document ? c.document : "(none)");
     }
+}
+
+class InitialisationTest : public app_fixture::AppTest {};
+
+// A fault the initialisation cannot go on from (here memory for the settings store, as a store of
+// gigabytes once needed) ends the start with the reason in a message, not in the crash handler.
+TEST_F(InitialisationTest, AFaultItCannotGoOnFromIsToldAndEndsTheStart)
+{
+    struct StoreBeyondMemory : GameApp {
+        void ReadFromRegistry() override { throw std::bad_alloc(); }
+    } app;
+    std::vector<std::string> shown;
+    platform::set_message_box_handler([&](const std::string& text, const std::string& caption, unsigned) {
+        shown.push_back(caption + ": " + text);
+        return IDOK;
+    });
+    const bool initialised = velto::petalines::initialise(app);
+    platform::set_message_box_handler(nullptr);
+    EXPECT_FALSE(initialised);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Petalines: Petalines cannot go on:\n", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find("std::bad_alloc"), std::string::npos) << shown[0];
+}
+
+TEST_F(InitialisationTest, AWorkingInitialisationGoesOn)
+{
+    GameApp app;
+    std::vector<std::string> shown;
+    platform::set_message_box_handler([&](const std::string& text, const std::string&, unsigned) {
+        shown.push_back(text);
+        return IDOK;
+    });
+    EXPECT_TRUE(velto::petalines::initialise(app));
+    platform::set_message_box_handler(nullptr);
+    EXPECT_TRUE(app.mHWnd);
+    EXPECT_EQ(shown, std::vector<std::string>());
 }
 
 // A program folder with its own small documents for the language "en".

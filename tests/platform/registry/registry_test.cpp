@@ -1,5 +1,6 @@
 #include "platform/registry/registry.h"
 
+#include "platform/saved_files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,56 @@ TEST_F(Registry, AStoreThatCannotBeReadIsUsedInMemoryAndLeftAlone)
         EXPECT_FALSE(std::filesystem::exists(c.file + ".bad")) << c.what;
         EXPECT_FALSE(std::filesystem::exists(c.file + ".tmp")) << c.what;
     }
+}
+
+// A settings store holds a few values. A file far beyond that (3 GB of nothing here) is damage: it
+// is set aside unread, the run starts on defaults and the player is told, and later settings go
+// to a new store.
+TEST_F(Registry, AFileFarLargerThanAStoreIsKeptAsideUnread)
+{
+    std::filesystem::create_directories(dir_.file("sub"));
+    const std::uint64_t huge = std::uint64_t(3) << 30;
+    test_support::write_sparse_file(file_, huge, std::string("PLREG\0\0\1", 8));
+    platform::registry::reload();
+    platform::start_saved_file_record();
+
+    const std::int64_t before = test_support::bytes_read_by_process();
+    DWORD type = 0;
+    std::string value;
+    EXPECT_EQ(read("SOFTWARE\\Maker", "A", type, value), ERROR_FILE_NOT_FOUND);
+    if (before >= 0)
+        EXPECT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+    EXPECT_FALSE(std::filesystem::exists(file_));
+    EXPECT_EQ(std::filesystem::file_size(file_ + ".bad"), huge);
+    EXPECT_EQ(platform::take_saved_file_troubles().damaged, std::vector<std::string>{file_});
+
+    HKEY key = create("SOFTWARE\\Maker");
+    set_dword(key, "B", 8);
+    RegCloseKey(key);
+    platform::registry::reload();
+    ASSERT_EQ(read("SOFTWARE\\Maker", "B", type, value), ERROR_SUCCESS);
+    EXPECT_EQ(as_dword(value), 8u);
+    EXPECT_LT(std::filesystem::file_size(file_), 1000u);
+}
+
+// The bound on a store's size is far above what a store holds: long values still come back.
+TEST_F(Registry, AStoreWithLongValuesIsReadWhole)
+{
+    const std::string text(200000, 'x');
+    HKEY key = create("SOFTWARE\\Maker");
+    ASSERT_EQ(RegSetValueExA(key, "Long", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
+                             static_cast<DWORD>(text.size())),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    platform::registry::reload();
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Maker", 0, KEY_READ, &key), ERROR_SUCCESS);
+    std::string back(text.size(), '\0');
+    DWORD type = 0, size = static_cast<DWORD>(back.size());
+    EXPECT_EQ(RegQueryValueExA(key, "Long", nullptr, &type, reinterpret_cast<BYTE*>(back.data()), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(back, text);
+    EXPECT_FALSE(std::filesystem::exists(file_ + ".bad"));
 }
 
 TEST_F(Registry, AnUnwritableFolderReportsTheFailure)

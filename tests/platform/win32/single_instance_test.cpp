@@ -1,15 +1,23 @@
 #include "platform/win32/process/single_instance.h"
+
+#include "support/scoped_variable.h"
 #include "window_fixture.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using namespace win32_test;
+using test_support::ScopedVariable;
 
 TEST_F(WindowTest, NamedMutexIsHeldByTheFirstCreatorUntilClosed)
 {
@@ -33,24 +41,6 @@ TEST_F(WindowTest, NamedMutexIsHeldByTheFirstCreatorUntilClosed)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
     CloseHandle(again);
 }
-
-// Sets an environment variable (or removes it, for null) for the scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name)
-    {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        old_ = old ? old : "";
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedVariable() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    bool had_;
-    std::string old_;
-};
 
 TEST_F(WindowTest, LocksLiveInTheRuntimeFolderElseInTheTemporaryFolderPerUser)
 {
@@ -86,6 +76,94 @@ TEST_F(WindowTest, TheInstanceCheckHoldsWhenTheDataFolderCannotBeMade)
     EXPECT_EQ(std::filesystem::status(user_data_home() + "/tmp/petalines-" + std::to_string(getuid())).permissions() &
                   std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
+}
+
+// The runtime folder's own sub-folder is made for the user alone, like the temporary one.
+TEST_F(WindowTest, TheInstanceFolderInTheRuntimeFolderIsPrivate)
+{
+    test_support::TempDir run;
+    ScopedVariable runtime("XDG_RUNTIME_DIR", run.path().string());
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, L"TestProductMutex");
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    CloseHandle(mutex);
+    EXPECT_EQ(platform::instance_folder(), run.file("petalines"));
+    EXPECT_EQ(std::filesystem::status(run.file("petalines")).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+}
+
+// An instance folder that is not the user's alone (made first by another user, open to others, a
+// link) would let another user hold the lock, so that the game never starts, or send and answer
+// wake-ups. It is not used: the mutex is not made (the game runs unguarded), and nothing listens
+// there or is sent there.
+TEST_F(WindowTest, AnInstanceFolderNotTheUsersAloneIsNotUsed)
+{
+    namespace fs = std::filesystem;
+    test_support::TempDir temp;
+    ScopedVariable tmpdir("TMPDIR", temp.path().string());
+    ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
+    const std::string folder = temp.file("petalines-" + std::to_string(getuid()));
+    ASSERT_EQ(platform::instance_folder(), folder);
+    struct Case {
+        const char* what;
+        std::function<bool()> prepare;  // false when it cannot be made here
+    };
+    const std::string elsewhere = temp.file("elsewhere");
+    const Case cases[] = {
+        {"open to others",
+         [&] {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::all);
+             return true;
+         }},
+        {"a link",
+         [&] {
+             fs::create_directory(elsewhere);
+             fs::permissions(elsewhere, fs::perms::owner_all);
+             fs::create_directory_symlink(elsewhere, folder);
+             return true;
+         }},
+        {"another user's",
+         [&] {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::owner_all);
+             return ::chown(folder.c_str(), 65534, 65534) == 0;  // a privileged user, as here
+         }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::remove_all(elsewhere);
+        if (!c.prepare())
+            continue;
+        // The other user's listener waits in the folder.
+        const std::string narrow_name = "NotifyForeignFolder" + std::to_string(round++);
+        const std::wstring name(narrow_name.begin(), narrow_name.end());
+        const std::string socket_path = folder + "/" + narrow_name + ".sock";
+        const int other = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(other, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(bind(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(listen(other, 8), 0);
+
+        HANDLE mutex = CreateMutexW(nullptr, TRUE, L"TestProductMutex");
+        EXPECT_EQ(mutex, nullptr);
+        EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+        const UINT message = RegisterWindowMessageW(name.c_str());
+        PostMessageW(HWND_BROADCAST, message, 0, 9);
+
+        EXPECT_LT(accept(other, nullptr, nullptr), 0) << "a connection reached the other user's socket";
+        close(other);
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::directory_iterator(folder))
+            entries.push_back(entry.path().filename().string());
+        EXPECT_EQ(entries, std::vector<std::string>{narrow_name + ".sock"});
+        drain();
+    }
+    fs::remove_all(folder);
 }
 
 // A second process finds the mutex taken and wakes the first through the registered message.

@@ -3,10 +3,10 @@
 #include "platform/win32/windows/window_state.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <set>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -66,12 +66,15 @@ std::string file_name(const std::wstring& name)
     return out;
 }
 
-bool make_folder(const std::string& folder)
+// The locks and sockets of one user: a folder another user made or can open would let that user
+// hold the lock (so the game never starts) or answer and send wake-ups. Such a folder is not used,
+// and the game runs without the single-instance check.
+bool make_folder(const std::string& folder, bool tell)
 {
-    std::error_code ec;
-    if (std::filesystem::create_directories(folder, ec))
-        ::chmod(folder.c_str(), 0700);  // the locks and sockets of one user
-    return std::filesystem::is_directory(folder, ec);
+    const std::string problem = platform::make_private_folder(folder);
+    if (!problem.empty() && tell)
+        std::fprintf(stderr, "%s Another copy of the game is not looked for.\n", problem.c_str());
+    return problem.empty();
 }
 
 bool socket_address(const std::string& path, sockaddr_un& address)
@@ -128,8 +131,8 @@ HANDLE CreateMutexW(SECURITY_ATTRIBUTES*, BOOL, LPCWSTR name)
     bool owner = true;
     if (name && *name) {
         std::string folder = platform::instance_folder();
-        if (!make_folder(folder)) {
-            SetLastError(static_cast<DWORD>(errno ? errno : EACCES));
+        if (!make_folder(folder, true)) {
+            SetLastError(static_cast<DWORD>(EACCES));
             return nullptr;
         }
         std::string path = folder + "/" + file_name(name) + ".lock";
@@ -194,7 +197,7 @@ void listen_for_wake_ups(const std::wstring& name, UINT message)
     std::string folder = instance_folder();
     std::string path = folder + "/" + file_name(name) + ".sock";
     sockaddr_un address;
-    if (!socket_address(path, address) || !make_folder(folder))
+    if (!socket_address(path, address) || !make_folder(folder, false))
         return;
     {
         auto& s = instances();
@@ -278,8 +281,9 @@ void forward_to_first_instance(const std::wstring& name, WPARAM wparam, LPARAM l
             if (l.name == name && l.pid == getpid())
                 return;  // this process is the first instance
     }
+    const std::string folder = instance_folder();
     sockaddr_un address;
-    if (!socket_address(instance_folder() + "/" + file_name(name) + ".sock", address))
+    if (!socket_address(folder + "/" + file_name(name) + ".sock", address) || !make_folder(folder, false))
         return;
     int fd = connect_to(address);
     if (fd < 0)

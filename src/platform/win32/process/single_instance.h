@@ -27,7 +27,9 @@ namespace platform {
 
 // Folder of the lock files and wake-up sockets, where they can always be made whatever the data
 // folders allow: "$XDG_RUNTIME_DIR/petalines" when that folder is usable, else
-// "<temporary folder>petalines-<user id>".
+// "<temporary folder>petalines-<user id>". It is made private to the user (make_private_folder);
+// one that is not (another user's, open to others, a link) is not used: the mutex cannot be made,
+// and wake-ups are neither listened for nor sent.
 std::string instance_folder();
 
 }  // namespace platform

@@ -29,6 +29,10 @@ void write_string_list(io::OStream& out, const Strings& strings)
         out.write_string(text);
 }
 
+// A full queue is a thousand events of some hundred bytes: a state file more than ten times that
+// is damage, and read it could cost gigabytes.
+constexpr std::uintmax_t max_state_bytes = std::uintmax_t(4) << 20;
+
 // Reads a count that the file can hold: every string takes at least its 4-byte length.
 bool read_count(io::IStream& in, std::uint32_t& count, bool long_count_allowed)
 {
@@ -98,7 +102,8 @@ void WebStatistics::_Impl_::load_state()
         return;
     }
     bool complete = false;
-    {
+    const std::uintmax_t size = std::filesystem::file_size(state_path, error);
+    if (!error && size <= max_state_bytes) {
         std::lock_guard<std::recursive_mutex> guard(lock);
         try {
             io::IFStream in(state_path.c_str());

@@ -5,6 +5,7 @@
 #include "kit/sound/sound_manager.h"
 #include "kit/util/random.h"
 #include "velto/kit/sound/music.h"
+#include "velto/log/log.h"
 #include "velto/time/profile.h"
 
 #include <cstdlib>
@@ -68,10 +69,21 @@ bool MusicPlayer::load_play_list(const std::string& path)
     PakFile* file = pak_fopen(path.c_str(), "r");
     if (!file)
         return false;
+    // A play list names a few tracks, some hundred bytes. One far beyond that is no play list, and
+    // would cost its size many times over as names; a file that tells no size is read up to as
+    // many lines.
+    constexpr std::int64_t max_bytes = 1 << 20;
+    constexpr std::size_t max_tracks = 10000;
+    if (pak_flength(file) > max_bytes) {
+        log_line(error_log, path) << " holds " << pak_flength(file) << " bytes, more than the " << max_bytes
+                                  << " a play list may hold; it is not read" << std::endl;
+        pak_fclose(file);
+        return false;
+    }
     impl_->play_list_path = path;
     impl_->tracks.clear();
     char line[1024];
-    while (pak_fgets(line, sizeof line, file)) {
+    while (impl_->tracks.size() < max_tracks && pak_fgets(line, sizeof line, file)) {
         std::string track(line);
         // Files on disk are read untranslated, so a line of a list saved with CR LF ends in both.
         if (!track.empty() && track.back() == '\n')

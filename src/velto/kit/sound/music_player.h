@@ -24,7 +24,8 @@ public:
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
-    // False when the file cannot be opened; the previous tracks are then kept.
+    // False when the file cannot be opened, or is far larger than a play list (logged); the
+    // previous tracks are then kept.
     bool load_play_list(const std::string& path);
     void play();
     // The current track fades out; the next `play` in list order begins with the first track.

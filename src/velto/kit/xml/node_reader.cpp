@@ -1,6 +1,7 @@
 #include "velto/kit/xml/node_reader.h"
 
 #include "kit/pak/pak_file.h"
+#include "kit/resources/xml_parser.h"
 #include "velto/errors/exception.h"
 #include "velto/kit/io/save_file.h"
 #include "velto/kit/xml/detail/overlays.h"
@@ -39,9 +40,10 @@ detail::OverlayRegistry& node_reader_overlays()
     return registry;
 }
 
-enum class FileRead { missing, unreadable, read };
+enum class FileRead { missing, unreadable, too_large, read };
 
-// The whole file through the archive layer, in chunks of 1024 bytes.
+// The whole file through the archive layer, in chunks of 1024 bytes; a file larger than a document
+// may be (the bound of the framework's reader) is not read.
 FileRead read_document_file(const std::string& name, std::string& bytes)
 {
     bytes.clear();
@@ -50,9 +52,20 @@ FileRead read_document_file(const std::string& name, std::string& bytes)
     PakFile* file = pak_fopen(name.c_str(), "r");
     if (!file)
         return FileRead::unreadable;
+    constexpr auto limit = static_cast<std::size_t>(Kit::XMLParser::kMaxDocumentBytes);
+    if (pak_flength(file) > Kit::XMLParser::kMaxDocumentBytes) {
+        pak_fclose(file);
+        return FileRead::too_large;
+    }
     char chunk[1024];
-    for (int n; (n = pak_fread(chunk, 1, sizeof chunk, file)) > 0;)
+    for (int n; (n = pak_fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+            pak_fclose(file);
+            bytes.clear();
+            return FileRead::too_large;
+        }
         bytes.append(chunk, static_cast<std::size_t>(n));
+    }
     pak_fclose(file);
     return FileRead::read;
 }
@@ -213,6 +226,13 @@ bool PugiXmlNodeReader::load(const std::string& file_name)
     if (read == FileRead::missing) {
         impl_->encoding = pugi::encoding_auto;
         return true;
+    }
+    if (read == FileRead::too_large) {
+        const std::string message = "Error loading " + file_name + ": the document holds more than the " +
+                                    std::to_string(Kit::XMLParser::kMaxDocumentBytes) +
+                                    " bytes a document may hold; it is not read";
+        raise_runtime_error(throw_location{__FILE__, __LINE__, "velto::kit::xml::PugiXmlNodeReader::load"},
+                            message.c_str());
     }
     Parsed parsed;
     if (read == FileRead::unreadable) {

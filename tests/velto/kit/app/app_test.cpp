@@ -8,6 +8,7 @@
 #include "kit/sound/dsound_manager.h"
 #include "properties/properties.h"
 #include "resources/group_resource_manager.h"
+#include "velto/kit/app/detail/program_documents.h"
 #include "velto/kit/app/window_screens.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/io/path_manager.h"
@@ -19,6 +20,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -527,6 +529,41 @@ TEST_F(AppTest, AReadOnlyProgramFolderStartsCleanly)
             count += text.compare(text.find('\n', at) - std::strlen(file), std::strlen(file), file) == 0;
         EXPECT_EQ(count, 1u) << file << "\n" << text;
     }
+}
+
+// A document of the program folder is compared with what would be written before it is written,
+// and a file of another size, however large, differs without being read.
+TEST_F(AppTest, ADocumentIsComparedWithoutReadingAFileOfAnotherSize)
+{
+    using velto::kit::detail::DocumentWrite;
+    const std::string file = program_file("config/config.cfg.xml");
+    const std::string bytes = "<root><app dt=\"0.02\"/></root>\n";
+    int writes = 0;
+    const auto write = [&] {
+        ++writes;
+        return true;
+    };
+    const auto read_only = [](const std::string&) { return false; };
+    fs::create_directories(bin() + "/config");
+    const struct {
+        const char* what;
+        std::uint64_t size;
+        std::string head;
+        DocumentWrite result;
+    } cases[] = {
+        {"the same bytes", bytes.size(), bytes, DocumentWrite::unchanged},
+        {"other bytes of the same size", bytes.size(), std::string(bytes.size(), 'x'), DocumentWrite::read_only},
+        {"gigabytes", std::uint64_t(3) << 30, bytes, DocumentWrite::read_only},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::write_sparse_file(file, c.size, c.head);
+        const std::int64_t before = test_support::bytes_read_by_process();
+        EXPECT_EQ(velto::kit::detail::write_if_changed(file, bytes, write, read_only), c.result);
+        if (before >= 0)
+            EXPECT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+    }
+    EXPECT_EQ(writes, 0);
 }
 
 // A screen system that lives in the window: it sees every message of the window and is asked to

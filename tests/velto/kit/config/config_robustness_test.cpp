@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,39 @@ TEST(ConfigRobustness, AFileWithoutAnyElementIsSetAside)
         EXPECT_EQ(read_file(path + ".bad"), bytes);
         EXPECT_EQ(platform::take_saved_file_troubles().damaged, std::vector<std::string>{path});
     }
+}
+
+// A configuration of gigabytes (a sparse file here) is no configuration: it is set aside unread,
+// the defaults are used and the player is told; a data document of that size gives no values.
+TEST(ConfigRobustness, AFileOfGigabytesIsSetAsideUnread)
+{
+    test_support::TempDir dir;
+    const std::string path = dir.file("petalines_user.cfg.xml");
+    const std::uint64_t size = std::uint64_t(3) << 30;
+    test_support::write_sparse_file(path, size, "<root><options music_volume=\"30\"/>");
+    platform::take_saved_file_troubles();
+    ConfigStore store;
+    ConfigValueReadOnly<int> volume("options/@music_volume", 50, &store);
+    DefaultLogCapture log;
+    const std::int64_t before = test_support::bytes_read_by_process();
+    EXPECT_FALSE(store.load(path));
+    if (before >= 0)
+        EXPECT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+    EXPECT_NE(log.text().find(path + "(1): The document holds " + std::to_string(size) + " bytes"), std::string::npos)
+        << log.text();
+    EXPECT_NE(log.text().find("set aside as " + path + ".bad"), std::string::npos) << log.text();
+    EXPECT_TRUE(store.elements().empty());
+    EXPECT_TRUE(store.values_added());
+    EXPECT_EQ(volume.value(), 50);
+    EXPECT_EQ(std::filesystem::file_size(path + ".bad"), size);
+    EXPECT_EQ(platform::take_saved_file_troubles().damaged, std::vector<std::string>{path});
+
+    const std::string data = dir.file("lives.xml");
+    test_support::write_sparse_file(data, size, "<root><lives count=\"3\"/>");
+    XmlValueMap map;
+    EXPECT_FALSE(map.load(data));
+    EXPECT_TRUE(map.values().empty());
+    EXPECT_EQ(std::filesystem::file_size(data), size);  // data files are not moved
 }
 
 TEST(ConfigRobustness, AnEarlierBadCopyIsReplaced)

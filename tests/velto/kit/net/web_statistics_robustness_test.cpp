@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
@@ -114,6 +115,29 @@ TEST(WebStatisticsState, DamagedFilesKeepWhatWasReadAndGetANewIdAndAFreshFileBes
     EXPECT_EQ(client->user_id(), "0123456789abcdef");
     EXPECT_EQ(client->session(), 6);
     EXPECT_EQ(client->total_time(), 16);
+}
+
+// A state file far beyond a full queue (3 GB here, sparse, whose two million empty events the
+// counts would allow) is damage: set aside unread, with a new id and a fresh file.
+TEST(WebStatisticsState, AFileOfGigabytesIsSetAsideUnread)
+{
+    TempDir dir;
+    const std::string path = dir.file("ws.dat");
+    Bytes b = file();
+    b.u32(0).u32(2000000);
+    const std::uint64_t size = std::uint64_t(3) << 30;
+    test_support::write_sparse_file(path, size, b.data);
+    ManualTicks ticks;
+    auto client = make_client(ticks);
+    const std::int64_t before = test_support::bytes_read_by_process();
+    client->start(path);
+    if (before >= 0)
+        EXPECT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+    EXPECT_EQ(client->user_id().size(), 16u);
+    EXPECT_EQ(client->queued_events().size(), 2u);  // "#start" and the hardware event
+    EXPECT_EQ(std::filesystem::file_size(path + ".bad"), size);
+    client->finish();
+    EXPECT_LT(std::filesystem::file_size(path), 4096u);
 }
 
 TEST(WebStatisticsState, UnwritableFolderIsNoFault)

@@ -2,11 +2,13 @@
 #include "platform/music/test_hooks.h"
 #include "recording_music.h"
 #include "sound_app.h"
+#include "support/temp_dir.h"
 #include "velto/kit/sound/music.h"
 #include "velto/kit/sound/music_player.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,24 @@ TEST_F(MusicPlayerTest, AnUnreadableListKeepsThePreviousOne)
     EXPECT_EQ(player.play_list_path(), "play_list.txt");
     player.play();
     EXPECT_EQ(music->started, Names{"a.wav"});
+}
+
+// A play list of gigabytes (of empty lines, sparse here) is no play list: it is not read, and the
+// previous one stays. A stream without an end gives no more tracks than a play list can have.
+TEST_F(MusicPlayerTest, AListOfGigabytesIsNotReadAndAnEndlessOneIsCut)
+{
+    play_list("a.wav\n");
+    test_support::write_sparse_file(sounds.file("huge.txt"), std::uint64_t(3) << 30, "b.wav\n");
+    const std::int64_t before = test_support::bytes_read_by_process();
+    EXPECT_FALSE(player.load_play_list("huge.txt"));
+    if (before >= 0)
+        EXPECT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+    EXPECT_EQ(player.play_list_path(), "play_list.txt");
+    player.play();
+    EXPECT_EQ(music->started, Names{"a.wav"});
+
+    ASSERT_TRUE(player.load_play_list("/dev/zero"));
+    EXPECT_EQ(player.play_list_path(), "/dev/zero");
 }
 
 TEST_F(MusicPlayerTest, ListLinesAreCutAtTheirEndsAndAtTheBufferSize)

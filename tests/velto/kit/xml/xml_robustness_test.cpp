@@ -4,10 +4,12 @@
 #include "velto/kit/xml/document.h"
 #include "velto/kit/xml/node_reader.h"
 
+#include "kit/resources/xml_parser.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -109,6 +111,42 @@ TEST(XmlReadersRobustness, DeeplyNestedDocumentsAndOverlays)
     EXPECT_STREQ(find_element(with_overlay.root(), "n/n/n").attribute("a").value(), "#prev_value#");
     Document document_with_overlay(merged);
     EXPECT_EQ(document_with_overlay.roots().size(), 1u);
+}
+
+// Documents far beyond what a game's document can be are not read by either reader: the node
+// reader fails the documented way, the document reader reports the fault of its first element.
+TEST(XmlReadersRobustness, DocumentsOfGigabytesAreRefusedUnread)
+{
+    test_support::TempDir dir;
+    const std::string path = dir.file("properties.xml");
+    const std::uint64_t size = std::uint64_t(3) << 30;
+    test_support::write_sparse_file(path, size, "<root><control x=\"1\"/>");
+    const std::int64_t before = test_support::bytes_read_by_process();
+    try {
+        PugiXmlNodeReader reader(path);
+        ADD_FAILURE() << "the document was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Error loading " + path + ": the document holds more than the " +
+                                             std::to_string(Kit::XMLParser::kMaxDocumentBytes) +
+                                             " bytes a document may hold; it is not read");
+    }
+    Document document;
+    std::string fault;
+    EXPECT_FALSE(read_whole_nodes(document, path, fault));
+    EXPECT_NE(fault.find("The document holds " + std::to_string(size) + " bytes"), std::string::npos) << fault;
+    EXPECT_TRUE(document.roots().empty());
+    if (before >= 0)
+        EXPECT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+
+    // A document at the bound is read by the node reader (it fails where its nothing begins).
+    const std::string large = dir.file("large.xml");
+    test_support::write_sparse_file(large, static_cast<std::uint64_t>(Kit::XMLParser::kMaxDocumentBytes), "<root>");
+    try {
+        PugiXmlNodeReader reader(large);
+        ADD_FAILURE() << "a document of zero bytes was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Error loading " + large + " error offset: ", 0), 0u) << e.what();
+    }
 }
 
 }  // namespace

@@ -43,8 +43,11 @@ void log_read_only(const std::string& file)
 DocumentWrite write_if_changed(const std::string& file, const std::string& bytes, const boost::function<bool()>& write,
                                const boost::function<bool(const std::string&)>& writable)
 {
+    // Only a file of the same size can hold the same bytes: another (of any size) is not read.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
     std::string present;
-    if (read_disk_file(file, present) && present == bytes)
+    if (!error && size == bytes.size() && read_disk_file(file, present) && present == bytes)
         return DocumentWrite::unchanged;
     if (!writable(file)) {
         log_read_only(file);
