@@ -197,11 +197,13 @@ namespace {
 // The file exists and holds exactly these bytes.
 bool same_bytes(const std::string& path, std::string_view bytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    // A file of another length differs, however large it is: only one of the same length is read.
+    if (!file || file.tellg() != static_cast<std::streamoff>(bytes.size()))
         return false;
-    std::string held{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return held == bytes;
+    file.seekg(0);
+    std::string held(bytes.size(), '\0');
+    return file.read(held.data(), static_cast<std::streamsize>(held.size())) && held == bytes;
 }
 
 }  // namespace

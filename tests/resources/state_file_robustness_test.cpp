@@ -80,4 +80,20 @@ TEST_F(DamagedState, FlippedBytesNeverCrashAndTheManagerWorksOn)
     }
 }
 
+// A sparse file of gigabytes (no disk cost) is neither read whole at the start nor at the save
+// that replaces it.
+TEST_F(DamagedState, AHugeFileIsReplacedWithoutBeingRead)
+{
+    test_support::write_sparse_file(path, std::uint64_t(3) << 30, valid().bytes());
+    const std::int64_t before = test_support::bytes_read_by_process();
+    {
+        GroupResourceManager grm;
+        grm.set_threads_enabled(false);
+        grm.start(path, "", 7);
+        grm.save_state();
+    }
+    EXPECT_LT(test_support::bytes_read_by_process() - before, std::int64_t(1) << 20);
+    EXPECT_LT(std::filesystem::file_size(path), 4096u);
+}
+
 }  // namespace
