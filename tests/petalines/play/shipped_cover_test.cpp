@@ -4,7 +4,7 @@
 // clicked or shows the order, and no tooltip of the game screen's (the HUD's, the bonus bar's,
 // the buyers') lies over a playing cell of any shipped level, in any language; and on the
 // adventure map, wherever it comes to rest on a place, no place lies under the menu button, the
-// shop button or the balloon that tells of a new bonus.
+// shop button or the balloons that tell of a new bonus and of the places.
 #include "shipped_game.h"
 
 #include "kit/widgets/widget.h"
@@ -13,6 +13,7 @@
 #include "petalines/buyers/bouquets_control.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/desc/levels_desc.h"
+#include "petalines/map/map_navigator_control.h"
 #include "petalines/view/cell_skin.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/tooltips/text_tooltip.h"
@@ -324,9 +325,10 @@ INSTANTIATE_TEST_SUITE_P(ShippedDocument, ShippedCoverTest, ::testing::ValuesIn(
 // The map comes to rest centred on a place when the player points at its navigator point or
 // starts its level, or a little short of it when the scroll brakes early (by up to a few dozen
 // pixels at a low frame rate): every place is checked at every such rest with that much room,
-// under the fixed buttons and under the new-bonus balloon, which stays as long as the shop is not
-// opened. The balloons hang from their points by their lower right corners, in every language.
-TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonOrTheShopBalloonWhereverTheMapRests)
+// under the fixed buttons and under the two hint balloons, the new-bonus one staying as long as the
+// shop is not opened. The balloons hang from their points by their lower right corners, in every
+// language, and leave the buttons and the navigator's points free.
+TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonOrAHintBalloonWhereverTheMapRests)
 {
     constexpr int braking_room = 34;
     skip_lessons();
@@ -409,9 +411,21 @@ TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonOrTheShopBalloonWherev
             covers.push_back(rect_of(*hints[i].balloon));
             EXPECT_TRUE(screen.contains(covers.back())) << hints[i].point << " " << covers.back();
         }
-        EXPECT_FALSE(covers[0].meets(rect_of(map()->shop_button()))) << covers[0] << " over the shop button";
+        for (std::size_t i = 0; i < std::size(hints); ++i) {
+            for (const auto& [name, button] : {std::pair<const char*, Control&>{"shop button", map()->shop_button()},
+                                               {"menu button", map()->menu_button()}})
+                EXPECT_FALSE(covers[i].meets(rect_of(button)))
+                    << hints[i].point << " " << covers[i] << " over the " << name;
+            for (const auto& place : places) {
+                const Control* point = map()->navigator()->point(place->name());
+                ASSERT_NE(point, nullptr) << place->name();
+                EXPECT_FALSE(covers[i].meets(rect_of(*point)))
+                    << hints[i].point << " " << covers[i] << " over the navigator's point " << rect_of(*point);
+            }
+        }
         EXPECT_FALSE(covers[0].meets(covers[1])) << "the balloons " << covers[0] << " and " << covers[1] << " overlap";
         expect_clear("new-bonus balloon", covers[0]);
+        expect_clear("locations balloon", covers[1]);
     }
 }
 
