@@ -33,9 +33,10 @@ MEDALLION = 44            # the medallion's radius
 # map. prehistory is the gate of the adventure: it has no levels and no background of its own.
 # The map rests centred on a location (or short of it, when a scroll brakes early), and wherever
 # it rests no spot may lie under the menu button or the shop button, which stay put on the screen
-# (a click on the spot would hit the button), nor under the new bonus hint, which stays until the
-# shop is opened: the forest and the lake stand level with the meadow, so that neither rest shows
-# a place in the strip left of the shop button.
+# (a click on the spot would hit the button), nor under the hint balloons: the new bonus hint stays
+# until the shop is opened, and the forest and the lake stand level with the meadow, so that
+# neither rest shows a place in the strip left of the shop button; no rest shows a place in the
+# top left corner, where the locations hint stands.
 LOCATIONS = [
     ("prehistory", (210, 1010)),
     ("grandma_home", (470, 900)),
@@ -65,9 +66,10 @@ MAP_MENU_BUTTON = (668, 8)
 # The new bonus hint's lower right corner: the balloon ends 4 pixels short of the shop button,
 # with its frame's left padding (18) past the point, and 4 pixels above the navigator.
 NEW_BONUS_HINT = (tutorial_art.MAP_SHOP[0][0] - 4 - 18, NAVIGATOR_POSITION[1] - 4)
-# The locations hint's: over the navigator's points, ending left of the new bonus hint, which is
-# 292 pixels wide in English (its longer text).
-LOCATIONS_HINT = (370, NAVIGATOR_POSITION[1] + 4)
+# The locations hint's: the balloon (two lines, 320 x 80 in English, 300 x 80 in Russian) stands
+# in the top left corner, 16 pixels in, where no place comes to rest: over the navigator the
+# prehistory and the garden come to rest under it.
+LOCATIONS_HINT = (16 + 320 - 18, 16 + 80)
 NAVIGATOR_SIZE = (800, 64)
 POINTS_WELL = (8, 10, 132, 46)
 LOCATIONS_WELL = (146, 8, 508, 50)
@@ -369,9 +371,9 @@ def skin_elements():
                   E("gold_text", {"position": pair((gx + 40 + (gw - 40) // 2, gy + 12)), "color": skin_color(SUN)}),
                   E("points_tooltip_area", {"position": pair((px, py)), "dimensions": pair((pw, ph))}),
                   E("gold_tooltip_area", {"position": pair((gx, gy)), "dimensions": pair((gw, gh))}))
-    # The hint balloons stand with their lower right corner on these points, side by side above
-    # the navigator: the locations hint over the navigator's points, the new bonus hint left of
-    # the shop button (see NEW_BONUS_HINT).
+    # The hint balloons stand with their lower right corner on these points: the locations hint in
+    # the top left corner (see LOCATIONS_HINT), the new bonus hint left of the shop button (see
+    # NEW_BONUS_HINT).
     global_map = E("global_map", None, E("locations", None, *positions), navigator,
                    E("locations_hint_baloon", {"position": pair(LOCATIONS_HINT)}),
                    E("new_bonus_hint_baloon", {"position": pair(NEW_BONUS_HINT)}),

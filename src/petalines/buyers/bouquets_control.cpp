@@ -5,12 +5,10 @@
 #include "kit/util/random.h"
 #include "petalines/combs/combs_manager.h"
 #include "petalines/controls/hud/hud_services.h"
-#include "petalines/controls/hud/image_with_text_control.h"
+#include "petalines/controls/hud/picture_tooltip.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/input/cursor_events.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/kit/gui/spots/text_spot.h"
-#include "velto/kit/gui/tooltips/tooltip.h"
 
 #include <boost/make_shared.hpp>
 
@@ -441,24 +439,7 @@ boost::shared_ptr<kit::Tooltip> BouquetsControl::Buyer::get_tooltip()
         set_placeholder(placeholders, L"%gold%", gold_);
         text = kit::skin()->format_text("root/tooltips/@bouquet_gold_hint", placeholders);
     }
-    const auto content = [&](int text_width) {
-        auto spot = boost::make_shared<kit::TextSpot>();
-        spot->set_dimensions({text_width, 0});
-        spot->set_font(kit::skin()->font("root/tooltips/tooltip/font"));
-        spot->set_text(text);
-        return boost::make_shared<ImageWithTextControl>(picture, scale, spot, 5,
-                                                        ImageWithTextControl::TextPlace::below);
-    };
-    // The tooltip hangs from the pointer over the panel, which stands beside the board: it is no
-    // wider than the panel, its text narrowed by the frame around it, the picture above the text.
-    const int panel_width = get_parent() ? get_parent()->get_dimensions().width : 0;
-    const boost::shared_ptr<kit::Tooltip> tooltip = hud::make_content_tooltip("root/tooltips/tooltip",
-                                                                              content(panel_width));
-    if (tooltip && tooltip->get_target()) {
-        const int frame = tooltip->get_dimensions().width - tooltip->get_target()->get_dimensions().width;
-        tooltip->set_target(content(panel_width - frame));
-    }
-    return tooltip;
+    return hud::make_picture_tooltip(*this, picture, scale, text);
 }
 
 void BouquetsControl::Buyer::test_event(kit::TestResult& result, const kit::events::Event& event)

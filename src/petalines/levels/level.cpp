@@ -3,6 +3,7 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/combs/comb.h"
+#include "petalines/controls/hud/beside_board.h"
 #include "petalines/desc/level_desc.h"
 #include "petalines/io/record_io.h"
 #include "petalines/view/cell_skin.h"

@@ -31,6 +31,10 @@
 
 namespace velto::petalines {
 
+namespace hud {
+class BoardArea;
+}
+
 class CellGenerator;
 class CellOperationRules;
 class CellSkin;
@@ -189,6 +193,8 @@ protected:
     std::unique_ptr<LevelCompleteEffect> complete_effect_;
     std::unique_ptr<kit::Control> back_board_;
     std::unique_ptr<kit::Control> board_control_;
+    // Where the board shows while the screen is built: the HUD's tooltips keep clear of it.
+    std::unique_ptr<hud::BoardArea> board_area_;
     std::unique_ptr<LevelPanel> lives_control_;
     std::unique_ptr<LevelBouquets> bouquets_control_;
     std::unique_ptr<LevelPanel> game_stat_control_;

@@ -3,6 +3,7 @@
 #include "petalines/levels/level.h"
 
 #include "petalines/combs/comb.h"
+#include "petalines/controls/hud/beside_board.h"
 #include "petalines/effects/effect_layers.h"
 #include "petalines/view/cell_skin.h"
 #include "velto/kit/gui/skin/skin.h"
@@ -15,6 +16,9 @@ void Level::build_screen(kit::Control& root)
         return;
     screen_built_ = true;
     LevelScreenParts& parts = screen_parts();
+    const CellSkin& skin = cell_skin();
+    board_area_ = std::make_unique<hud::BoardArea>(
+        Kit::Rect(skin.origin().x, skin.origin().y, skin.reference_size().width, skin.reference_size().height), root);
 
     dead_limit_control_ = parts.make_dead_limit_control(root, dead_limit_, dead_count_);
     complete_effect_ = parts.make_complete_effect(root);
@@ -25,7 +29,6 @@ void Level::build_screen(kit::Control& root)
     back_board_ = parts.make_back_board(*this);
     board_control_ = parts.make_board_control(*board_manager_);
 
-    const CellSkin& skin = cell_skin();
     board_control_->set_position(skin.origin());
     board_control_->set_dimensions(skin.reference_size());
     root.add_child(back_board_.get());
@@ -62,6 +65,7 @@ void Level::detach_screen()
     complete_effect_.reset();
     back_board_.reset();
     board_control_.reset();
+    board_area_.reset();
     board_manager_.reset();
     // Every running animation points into the views, the controls or the effect layer that go
     // with the screen; a later screen starts the board afresh.

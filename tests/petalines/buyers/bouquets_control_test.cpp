@@ -497,10 +497,10 @@ TEST(BouquetsControl, TheBuyersTooltipFollowsItsState)
         EXPECT_EQ(content->image_spot().get_image_dimensions().width, expected[i].picture_width) << i;
         const auto& text = dynamic_cast<const velto::kit::TextSpot&>(content->text_spot());
         EXPECT_EQ(text.get_text(), expected[i].text) << i;
-        const int picture_height = content->image_spot().get_image_dimensions().height;
-        EXPECT_EQ(content->text_spot().get_position().y,
-                  static_cast<int>(picture_height * expected[i].scale + 0.5f) + 5)
-            << "a gap of 5 below the scaled picture";
+        // In its own shape; beside the board it stands below the picture where the room is narrow.
+        EXPECT_EQ(content->text_spot().get_position().x,
+                  static_cast<int>(expected[i].picture_width * expected[i].scale + 0.5f) + 5)
+            << "a gap of 5 after the scaled picture";
     }
 }
 

@@ -1,9 +1,10 @@
 // Nothing the game puts on the screen takes a click meant for the board or the map, or hides
 // what the player must see: over the shipped data, no control of the game screen's (the HUD, the
 // bonus bar, the buyers' roll, the goal controls), no buyer's balloon, whether it asks to be
-// clicked or shows the order, and no buyer's tooltip lies over a playing cell of any shipped
-// level; and on the adventure map, wherever it comes to rest on a place, no place lies under the
-// menu button, the shop button or the balloon that tells of a new bonus.
+// clicked or shows the order, and no tooltip of the game screen's (the HUD's, the bonus bar's,
+// the buyers') lies over a playing cell of any shipped level, in any language; and on the
+// adventure map, wherever it comes to rest on a place, no place lies under the menu button, the
+// shop button or the balloons that tell of a new bonus and of the places.
 #include "shipped_game.h"
 
 #include "kit/widgets/widget.h"
@@ -12,7 +13,9 @@
 #include "petalines/buyers/bouquets_control.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/desc/levels_desc.h"
+#include "petalines/map/map_navigator_control.h"
 #include "petalines/view/cell_skin.h"
+#include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/tooltips/text_tooltip.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 #include "velto/kit/xml/document.h"
@@ -21,8 +24,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +69,45 @@ void visible_controls(Control& root, std::vector<Control*>& out)
         visible_controls(*child, out);
     }
 }
+
+// The running skin shows the tooltip texts of a language the game ships while this lives (the
+// languages share the tooltips' font and frame); the running language's come back after.
+class LanguageTooltipTexts {
+public:
+    explicit LanguageTooltipTexts(const std::string& language)
+    {
+        const velto::kit::xml::Document texts(std::string(PETALINES_SOURCE_DIR) + "/xml/" + language + "/" + language +
+                                              ".xml");
+        const velto::kit::xml::NodePtr tooltips = velto::kit::xml::find_child(texts.roots(), "root/tooltips");
+        if (!tooltips || tooltips->attributes().empty()) {
+            ADD_FAILURE() << "no tooltip texts in " << language;
+            return;
+        }
+        velto::kit::Skin& skin = *velto::kit::skin();
+        for (const auto& [name, attribute] : tooltips->attributes()) {
+            const std::string path = "root/tooltips/@" + name;
+            if (skin.text_attribute_exists("root/tooltips", name))
+                kept_.push_back({name, skin.text(path)});
+            else
+                kept_.push_back({name, std::nullopt});
+            skin.set_text(path, attribute.value);
+        }
+    }
+    ~LanguageTooltipTexts()
+    {
+        velto::kit::Skin& skin = *velto::kit::skin();
+        for (const auto& [name, text] : kept_)
+            if (text)
+                skin.set_text("root/tooltips/@" + name, *text);
+            else
+                skin.remove_text_attribute("root/tooltips", name);
+    }
+    LanguageTooltipTexts(const LanguageTooltipTexts&) = delete;
+    LanguageTooltipTexts& operator=(const LanguageTooltipTexts&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::wstring>>> kept_;
+};
 
 class ShippedCoverTest : public SharedShippedGameTest<LevelCase> {
 protected:
@@ -124,31 +168,64 @@ protected:
             }
     }
 
-    // The pointer rests on each buyer at its corners and its centre: the tooltip shows on the
-    // screen, clear of the cells.
-    void expect_tooltips_clear_of(const std::vector<Rect>& cells, const BouquetsControl& panel, const std::string& what)
+    // The pointer rests on the control at its corners and its centre: each tooltip that shows
+    // stands on the screen, clear of the cells. A control that must have one fails without it.
+    // The number of points that showed one.
+    int expect_tooltips_clear_of(const std::vector<Rect>& cells, const Control& control, const std::string& what,
+                                 bool required)
     {
         const Rect screen{0, 0, app.mWidth, app.mHeight};
-        for (const auto& buyer : panel.buyers()) {
-            const Rect at = rect_of(*buyer);
-            for (const Point2<int> point :
-                 {Point2<int>{at.left, at.top}, Point2<int>{at.right - 1, at.top},
-                  Point2<int>{(at.left + at.right) / 2, (at.top + at.bottom) / 2}, Point2<int>{at.left, at.bottom - 1},
-                  Point2<int>{at.right - 1, at.bottom - 1}}) {
-                driver.move(point.x, point.y);
-                driver.hover(point.x, point.y);
-                const boost::shared_ptr<velto::kit::Tooltip> tooltip = screens().current_tooltip();
-                if (!tooltip) {
-                    ADD_FAILURE() << "no tooltip of " << what << " at " << point.x << ", " << point.y;
-                    continue;
-                }
+        const Rect at = rect_of(control);
+        int shown = 0;
+        for (const Point2<int> point :
+             {Point2<int>{at.left, at.top}, Point2<int>{at.right - 1, at.top},
+              Point2<int>{(at.left + at.right) / 2, (at.top + at.bottom) / 2}, Point2<int>{at.left, at.bottom - 1},
+              Point2<int>{at.right - 1, at.bottom - 1}}) {
+            driver.move(point.x, point.y);
+            driver.hover(point.x, point.y);
+            const boost::shared_ptr<velto::kit::Tooltip> tooltip = screens().current_tooltip();
+            const std::string where = " at " + std::to_string(point.x) + ", " + std::to_string(point.y);
+            if (!tooltip) {
+                if (required)
+                    ADD_FAILURE() << "no tooltip of " << what << where;
+            } else {
+                ++shown;
                 EXPECT_TRUE(screen.contains(rect_of(*tooltip))) << what << " tooltip " << rect_of(*tooltip);
-                expect_clear_of(cells, *tooltip,
-                                "the tooltip of " + what + " at " + std::to_string(point.x) + ", " +
-                                    std::to_string(point.y));
-                driver.move(0, 0);  // away, and the tooltip goes
+                expect_clear_of(cells, *tooltip, "the tooltip of " + what + where);
             }
+            driver.move(0, 0);  // away, and the tooltip goes
         }
+        return shown;
+    }
+
+    void expect_tooltips_clear_of(const std::vector<Rect>& cells, const BouquetsControl& panel, const std::string& what)
+    {
+        for (const auto& buyer : panel.buyers())
+            expect_tooltips_clear_of(cells, *buyer, what, true);
+    }
+
+    // The controls of the game screen that the test checks, outside the board: the board's own
+    // control and what lies in it, the layers that span the whole screen under or over the board
+    // for its background and its flights, and the fairy, who stands on her bonds in the board and
+    // lets every click through to it, are left out.
+    std::vector<Control*> controls_beside_the_board(GameScreen& screen, const std::vector<Rect>& cells)
+    {
+        Rect board = cells.front();
+        for (const Rect& cell : cells)
+            board = {std::min(board.left, cell.left), std::min(board.top, cell.top), std::max(board.right, cell.right),
+                     std::max(board.bottom, cell.bottom)};
+        Control* board_control = game()->level()->board_control();
+        std::vector<Control*> controls;
+        visible_controls(*screen.control(), controls);
+        std::vector<Control*> beside;
+        for (Control* control : controls) {
+            bool in_board = false;
+            for (Control* up = control; up && !in_board; up = up->get_parent())
+                in_board = up == board_control;
+            if (!in_board && !rect_of(*control).contains(board) && control->get_skin_path() != "root/fairy")
+                beside.push_back(control);
+        }
+        return beside;
     }
 };
 
@@ -158,27 +235,10 @@ TEST_P(ShippedCoverTest, NoControlOfTheGameScreenLiesOverAPlayingCell)
     ASSERT_NE(screen, nullptr) << log.text();
     const std::vector<Rect> cells = playing_cells();
     ASSERT_FALSE(cells.empty());
-    Rect board = cells.front();
-    for (const Rect& cell : cells)
-        board = {std::min(board.left, cell.left), std::min(board.top, cell.top), std::max(board.right, cell.right),
-                 std::max(board.bottom, cell.bottom)};
-    Control* board_control = game()->level()->board_control();
-    std::vector<Control*> controls;
-    visible_controls(*screen->control(), controls);
-    int checked = 0;
-    for (Control* control : controls) {
-        // The board's own control and what lies in it, the layers that span the whole screen
-        // under or over the board for its background and its flights, and the fairy, who stands
-        // on her bonds in the board and lets every click through to it.
-        bool in_board = false;
-        for (Control* up = control; up && !in_board; up = up->get_parent())
-            in_board = up == board_control;
-        if (in_board || rect_of(*control).contains(board) || control->get_skin_path() == "root/fairy")
-            continue;
-        ++checked;
+    const std::vector<Control*> controls = controls_beside_the_board(*screen, cells);
+    for (Control* control : controls)
         expect_clear_of(cells, *control, "the control \"" + control->get_skin_path() + "\"");
-    }
-    EXPECT_GE(checked, 3) << "the HUD was not found";
+    EXPECT_GE(controls.size(), 3u) << "the HUD was not found";
 }
 
 TEST_P(ShippedCoverTest, NoBuyersBalloonOrTooltipLiesOverAPlayingCell)
@@ -231,15 +291,44 @@ TEST_P(ShippedCoverTest, NoBuyersBalloonOrTooltipLiesOverAPlayingCell)
     expect_tooltips_clear_of(cells, *bouquets, "a buyer who owes gold");
 }
 
+// Every control of the game screen beside the board that has a tooltip (the numbers, the lives,
+// the dead-flower counter, the goal's tubes, the bonus bar, the menu and shop buttons), with the
+// texts of every language: wherever the pointer rests on the control, the tooltip stands on the
+// screen and clear of the cells.
+TEST_P(ShippedCoverTest, NoTooltipOfTheGameScreenLiesOverAPlayingCell)
+{
+    bool first = true;
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        if (!first)
+            start_again();
+        first = false;
+        const LanguageTooltipTexts texts(language);
+        GameScreen* screen = start_level(GetParam());
+        ASSERT_NE(screen, nullptr) << log.text();
+        frames(2);  // the numbers' tooltips come with their first drawing
+        const std::vector<Rect> cells = playing_cells();
+        ASSERT_FALSE(cells.empty());
+        int with_tooltips = 0;
+        for (Control* control : controls_beside_the_board(*screen, cells))
+            if (expect_tooltips_clear_of(cells, *control, "the control \"" + control->get_skin_path() + "\"", false) >
+                0)
+                ++with_tooltips;
+        // At least the points, the gold, the lives and the dead-flower counter.
+        EXPECT_GE(with_tooltips, 4);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedDocument, ShippedCoverTest, ::testing::ValuesIn(shipped_levels()),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 // The map comes to rest centred on a place when the player points at its navigator point or
 // starts its level, or a little short of it when the scroll brakes early (by up to a few dozen
 // pixels at a low frame rate): every place is checked at every such rest with that much room,
-// under the fixed buttons and under the new-bonus balloon, which stays as long as the shop is not
-// opened. The balloons hang from their points by their lower right corners, in every language.
-TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonOrTheShopBalloonWhereverTheMapRests)
+// under the fixed buttons and under the two hint balloons, the new-bonus one staying as long as the
+// shop is not opened. The balloons hang from their points by their lower right corners, in every
+// language, and leave the buttons and the navigator's points free.
+TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonOrAHintBalloonWhereverTheMapRests)
 {
     constexpr int braking_room = 34;
     skip_lessons();
@@ -322,9 +411,21 @@ TEST_F(ShippedGameTest, NoPlaceOfTheMapLiesUnderAMapButtonOrTheShopBalloonWherev
             covers.push_back(rect_of(*hints[i].balloon));
             EXPECT_TRUE(screen.contains(covers.back())) << hints[i].point << " " << covers.back();
         }
-        EXPECT_FALSE(covers[0].meets(rect_of(map()->shop_button()))) << covers[0] << " over the shop button";
+        for (std::size_t i = 0; i < std::size(hints); ++i) {
+            for (const auto& [name, button] : {std::pair<const char*, Control&>{"shop button", map()->shop_button()},
+                                               {"menu button", map()->menu_button()}})
+                EXPECT_FALSE(covers[i].meets(rect_of(button)))
+                    << hints[i].point << " " << covers[i] << " over the " << name;
+            for (const auto& place : places) {
+                const Control* point = map()->navigator()->point(place->name());
+                ASSERT_NE(point, nullptr) << place->name();
+                EXPECT_FALSE(covers[i].meets(rect_of(*point)))
+                    << hints[i].point << " " << covers[i] << " over the navigator's point " << rect_of(*point);
+            }
+        }
         EXPECT_FALSE(covers[0].meets(covers[1])) << "the balloons " << covers[0] << " and " << covers[1] << " overlap";
         expect_clear("new-bonus balloon", covers[0]);
+        expect_clear("locations balloon", covers[1]);
     }
 }
 

@@ -195,6 +195,14 @@ protected:
         user = started_.log_in_new_player();
     }
 
+    // Back to the program as it was started, with a new player logged in, as the next test of a
+    // shared program finds it.
+    void start_again()
+    {
+        started_.start_over();
+        user = started_.log_in_new_player();
+    }
+
     std::string profiles_folder() const { return started_.program_file("profiles"); }
     GameSession& session() { return play->session(); }
     Game* game() { return session().game(); }

@@ -1,6 +1,7 @@
 #include "petalines/controls/hud/dead_limit_control.h"
 
 #include "kit/graphics/graphics.h"
+#include "petalines/controls/hud/beside_board.h"
 #include "petalines/controls/hud/hud_services.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
@@ -59,8 +60,10 @@ void DeadLimitControl::update_tooltip_()
     set_placeholder(placeholders, L"%total%", limit_);
     set_placeholder(placeholders, L"%current%", dead_count_);
     set_placeholder(placeholders, L"%left%", limit_ - dead_count_);
-    tooltip_area_.set_tooltip(hud::make_text_tooltip(
-        "root/tooltips/tooltip", kit::skin()->format_text("root/tooltips/@dead_limit_hint", placeholders)));
+    const hud::TooltipPtr tooltip = hud::make_text_tooltip(
+        "root/tooltips/tooltip", kit::skin()->format_text("root/tooltips/@dead_limit_hint", placeholders));
+    hud::keep_beside_board(tooltip, tooltip_area_);
+    tooltip_area_.set_tooltip(tooltip);
 }
 
 void DeadLimitControl::on_draw(Kit::Graphics* g)

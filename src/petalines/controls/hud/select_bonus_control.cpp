@@ -7,11 +7,10 @@
 #include "petalines/cells/cell_grid.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/hud/hud_services.h"
-#include "petalines/controls/hud/image_with_text_control.h"
+#include "petalines/controls/hud/picture_tooltip.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/input/cursor_events.h"
 #include "velto/kit/gui/skin/skin.h"
-#include "velto/kit/gui/spots/text_spot.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/function.hpp>
@@ -73,12 +72,8 @@ public:
     {
         if (!hovered_)
             return kit::Control::get_tooltip();
-        auto text = boost::make_shared<kit::TextSpot>();
-        text->set_dimensions({200, 0});
-        text->set_font(kit::skin()->font("root/tooltips/tooltip/font"));
-        text->set_text(kit::skin()->text("root/tooltips/@bonus_desc_" + entry_->bonus->id()));
-        auto content = boost::make_shared<ImageWithTextControl>(image_, 1.0f, text, 5);
-        return hud::make_content_tooltip("root/tooltips/tooltip", content);
+        return hud::make_picture_tooltip(*this, image_, 1.0f,
+                                         kit::skin()->text("root/tooltips/@bonus_desc_" + entry_->bonus->id()));
     }
 
     void test_event(kit::TestResult& result, const kit::events::Event& event) override

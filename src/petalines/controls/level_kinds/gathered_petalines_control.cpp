@@ -89,7 +89,7 @@ void GatheredPetalinesControl::update_hover_area(std::int32_t kind)
     const kit::Skin* skin = kit::skin();
     const std::wstring text = skin ? skin->format_text("root/tooltips/@gather_petalines_hint", placeholders)
                                    : std::wstring();
-    area->set_tooltip(hud::make_picture_tooltip(look.picture, 0.75f, text));
+    area->set_tooltip(hud::make_picture_tooltip(*area, look.picture, 0.75f, text));
     look.hover_area = std::move(area);
 }
 

@@ -78,7 +78,7 @@ public:
         set_placeholder(placeholders, L"%left%", left);
         const kit::Skin* skin = kit::skin();
         control_.set_tooltip(hud::make_picture_tooltip(
-            tooltip_icon_, 1.0f, skin ? skin->format_text(hint_key_, placeholders) : std::wstring()));
+            control_, tooltip_icon_, 1.0f, skin ? skin->format_text(hint_key_, placeholders) : std::wstring()));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "petalines/levels/kinds/survival_level.h"
 
+#include "petalines/controls/hud/beside_board.h"
 #include "petalines/controls/hud/hud_services.h"
 #include "petalines/controls/hud/time_control.h"
 #include "petalines/desc/level_desc.h"
@@ -63,8 +64,10 @@ void SurvivalLevel::make_kind_controls(kit::Control& root)
     time_control_->set_time(clock_.time_left());
     root.add_child(time_control_.get());
     const kit::Skin* skin = kit::skin();
-    shop_button_->set_tooltip(hud::make_text_tooltip("root/tooltips/tooltip",
-                                                     skin ? skin->text("root/tooltips/@shop_button") : std::wstring()));
+    const hud::TooltipPtr tooltip = hud::make_text_tooltip(
+        "root/tooltips/tooltip", skin ? skin->text("root/tooltips/@shop_button") : std::wstring());
+    hud::keep_beside_board(tooltip, *shop_button_);
+    shop_button_->set_tooltip(tooltip);
     shop_button_->hide();
 }
 

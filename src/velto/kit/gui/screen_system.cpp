@@ -259,6 +259,8 @@ void ScreenSystem::on_cursor_move(int x, int y)
     if (!keep && (current || impl_->tooltip_run)) {
         const bool look = impl_->tooltip_run && impl_->widget_manager && !visual_holders_active();
         FoundTooltip found = look ? find_tooltip(*impl_->widget_manager, {x, y}) : FoundTooltip{};
+        if (found.tooltip)
+            found.tooltip->apply_placement();
         if (found.tooltip && found.tooltip->has_fixed_position())
             show_hover_tooltip_(std::move(found.tooltip), found.control, x, y);
         else if (current)
@@ -275,6 +277,7 @@ void ScreenSystem::on_hover(int x, int y)
     if (current && current->hit_test({x, y}))
         return;
     if (FoundTooltip found = find_tooltip(*impl_->widget_manager, {x, y}); found.tooltip) {
+        found.tooltip->apply_placement();
         show_hover_tooltip_(std::move(found.tooltip), found.control, x, y);
     } else {
         impl_->tooltip_run = false;
@@ -287,7 +290,7 @@ void ScreenSystem::show_hover_tooltip_(boost::shared_ptr<Tooltip> tooltip, Contr
 {
     // One that its control keeps no hold on is kept here while it shows.
     const bool made_for_hover = tooltip.use_count() == 1;
-    show_tooltip_at(tooltip, x, y);
+    show_placed_tooltip_(tooltip, x, y);
     impl_->set_tooltip_owner(owner);
     impl_->tooltip_run = tooltip->has_fixed_position();
     if (made_for_hover)
@@ -314,6 +317,12 @@ void ScreenSystem::show_tooltip(const boost::shared_ptr<Tooltip>& tooltip)
 }
 
 void ScreenSystem::show_tooltip_at(const boost::shared_ptr<Tooltip>& tooltip, int x, int y)
+{
+    tooltip->apply_placement();
+    show_placed_tooltip_(tooltip, x, y);
+}
+
+void ScreenSystem::show_placed_tooltip_(const boost::shared_ptr<Tooltip>& tooltip, int x, int y)
 {
     show_tooltip(tooltip);
     if (tooltip->has_fixed_position())

@@ -47,7 +47,8 @@ public:
     bool can_process_commands() override;
 
     // The tooltip becomes the widget manager's popup widget (at the pointer for the _at form:
-    // centred above it, inside the application's width; unless it has a fixed position).
+    // centred above it, inside the application's width; unless its placement or its maker gave it
+    // a fixed position).
     void show_tooltip(const boost::shared_ptr<Tooltip>& tooltip);
     void show_tooltip_at(const boost::shared_ptr<Tooltip>& tooltip, int x, int y);
     // Runs the shown tooltip's closing hook and removes it.
@@ -101,8 +102,11 @@ protected:
     void on_calculated() override;
 
 private:
-    // Shows the tooltip found under the pointer and remembers the control it came from.
+    // Shows the tooltip found under the pointer, its placement applied, and remembers the control
+    // it came from.
     void show_hover_tooltip_(boost::shared_ptr<Tooltip> tooltip, Control* owner, int x, int y);
+    // show_tooltip_at for a tooltip whose placement was applied.
+    void show_placed_tooltip_(const boost::shared_ptr<Tooltip>& tooltip, int x, int y);
 
     struct _Impl_;
     std::unique_ptr<_Impl_> impl_;

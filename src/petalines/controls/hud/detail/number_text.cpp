@@ -1,5 +1,6 @@
 #include "petalines/controls/hud/detail/number_text.h"
 
+#include "petalines/controls/hud/beside_board.h"
 #include "petalines/controls/hud/hud_services.h"
 #include "velto/kit/gui/skin/skin.h"
 
@@ -18,7 +19,9 @@ void show_number(const NumberText& how, std::int32_t value, kit::StringSpot& tex
 
     WPlaceholderMap placeholders;
     set_placeholder(placeholders, how.placeholder, value);
-    tooltip_area.set_tooltip(make_text_tooltip("root/tooltips/tooltip", skin.format_text(how.hint, placeholders)));
+    const TooltipPtr tooltip = make_text_tooltip("root/tooltips/tooltip", skin.format_text(how.hint, placeholders));
+    keep_beside_board(tooltip, tooltip_area);
+    tooltip_area.set_tooltip(tooltip);
 }
 
 }  // namespace velto::petalines::hud::detail

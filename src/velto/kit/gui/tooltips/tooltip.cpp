@@ -14,6 +14,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace velto::kit {
 
@@ -69,6 +70,7 @@ struct Tooltip::_Impl_ {
     Box parts[part_count];
     bool has_frame = false;
     bool fixed_position = false;
+    Placement placement;
     bool layout_dirty = true, border_changed = true, padding_changed = true;
     KitPropertyHolder border_holder;
     KitPropertyHolder padding_holder;
@@ -209,6 +211,18 @@ void Tooltip::set_fixed_position(const math::Point2<int>& position)
 }
 
 bool Tooltip::has_fixed_position() const { return impl_->fixed_position; }
+
+void Tooltip::set_placement(Placement placement) { impl_->placement = std::move(placement); }
+
+void Tooltip::apply_placement()
+{
+    if (!impl_->placement)
+        return;
+    if (const std::optional<math::Point2<int>> place = impl_->placement(*this))
+        set_fixed_position(*place);
+    else
+        impl_->fixed_position = false;
+}
 
 void Tooltip::set_offset(const math::Point2<int>& offset) { offset_ = offset; }
 const math::Point2<int>& Tooltip::get_offset() const { return offset_; }

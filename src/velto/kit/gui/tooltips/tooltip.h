@@ -12,9 +12,11 @@
 #include "velto/math/dimensions2.h"
 #include "velto/math/point2.h"
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Kit {
@@ -60,6 +62,14 @@ public:
     // Placed by its maker: the screen system shows the tooltip there rather than at the pointer.
     void set_fixed_position(const math::Point2<int>& position);
     bool has_fixed_position() const;
+    // Asked each time the screen system shows the tooltip for the pointer, for a maker that can
+    // only place it once it knows where things are then: the maker may shape the tooltip anew and
+    // gives the place it stands at, or none for the pointer's.
+    using Placement = boost::function<std::optional<math::Point2<int>>(Tooltip& tooltip)>;
+    void set_placement(Placement placement);
+    // Runs the placement, if there is one: the tooltip takes a fixed position at the place given,
+    // or has none.
+    void apply_placement();
     // Subtracted from the position the screen system places the tooltip at.
     void set_offset(const math::Point2<int>& offset);
     const math::Point2<int>& get_offset() const;

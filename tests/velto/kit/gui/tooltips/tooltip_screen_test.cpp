@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -216,6 +217,53 @@ TEST_F(TooltipScreenTest, ATooltipWithAFixedPositionShowsWhereItsMakerPutIt)
     fixture.system.on_cursor_move(130, 112);
     EXPECT_TRUE(tooltip->is_shown());
     EXPECT_EQ(tooltip->get_position(), (Point2<int>{500, 20}));
+}
+
+// A placement is asked each time the tooltip shows, whether the pointer rested or moved on to its
+// control: it may shape the tooltip and place it, which keeps it while the pointer moves on the
+// control; one that gives no place leaves it at the pointer, though it had a place before.
+TEST_F(TooltipScreenTest, APlacementShapesAndPlacesTheTooltipEachTimeItShows)
+{
+    std::optional<Point2<int>> place = Point2<int>{600, 40};
+    int asked = 0;
+    tooltip->set_placement([&](Tooltip& shown) {
+        ++asked;
+        shown.get_target()->set_dimensions({90, 40});
+        shown.layout();
+        return place;
+    });
+    fixture.system.on_hover(120, 110);
+    ASSERT_TRUE(tooltip->is_shown());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(tooltip->get_position(), (Point2<int>{600, 40}));
+    EXPECT_EQ(tooltip->get_dimensions(), tooltip->get_padded_content_size());
+    EXPECT_EQ(tooltip->get_target()->get_dimensions(), (Dimensions2<int>{90, 40}));
+    fixture.system.on_cursor_move(140, 115);
+    EXPECT_TRUE(tooltip->is_shown()) << "kept on its control";
+
+    // Shown at once by a move from another placed tooltip's control, at the place it gives now.
+    gui_test::RecordingControl other(fixture.log, "other", screen->control());
+    other.set_position({300, 100});
+    other.set_dimensions({50, 20});
+    auto second = boost::make_shared<CountingTooltip>(Dimensions2<int>{40, 20});
+    second->set_fixed_position({300, 20});
+    other.set_tooltip(second);
+    fixture.system.on_cursor_move(320, 110);
+    ASSERT_TRUE(second->is_shown());
+    place = Point2<int>{610, 50};
+    fixture.system.on_cursor_move(120, 110);
+    EXPECT_TRUE(tooltip->is_shown());
+    EXPECT_EQ(tooltip->get_position(), (Point2<int>{610, 50}));
+
+    place.reset();
+    fixture.system.on_cursor_move(400, 400);
+    fixture.system.on_hover(400, 400);
+    fixture.system.on_hover(120, 110);
+    ASSERT_TRUE(tooltip->is_shown());
+    EXPECT_FALSE(tooltip->has_fixed_position());
+    const Dimensions2<int> size = tooltip->get_dimensions();
+    EXPECT_EQ(tooltip->get_position(), (Point2<int>{120 - size.width / 2, 110 - size.height + 2}));
+    EXPECT_EQ(asked, 3) << "once a showing";
 }
 
 // The control a tooltip came from may go while it shows: the next move closes the tooltip.
