@@ -1,10 +1,10 @@
 #include "velto/errors/exception.h"
 
-#include "log_test_support.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/win32/windows/message_queue.h"
 #include "velto/log/log.h"
+#include "velto/log_test_support.h"
 #include "velto/memory/allocator.h"
 
 #include <gtest/gtest.h>

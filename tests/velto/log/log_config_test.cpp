@@ -1,9 +1,9 @@
 #include "velto/log/log_config.h"
 
-#include "log_test_support.h"
 #include "support/temp_dir.h"
 #include "velto/errors/exception.h"
 #include "velto/log/log.h"
+#include "velto/log_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "velto/files/paths.h"
 
-#include "log_test_support.h"
 #include "platform/folders.h"
 #include "support/temp_dir.h"
 #include "velto/files/file.h"
+#include "velto/log_test_support.h"
 
 #include <gtest/gtest.h>
 

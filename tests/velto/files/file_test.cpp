@@ -1,8 +1,8 @@
 #include "velto/files/file.h"
 
-#include "log_test_support.h"
 #include "support/temp_dir.h"
 #include "velto/log/log.h"
+#include "velto/log_test_support.h"
 
 #include <gtest/gtest.h>
 
