@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "g/pixel_reference.h"
 #include "g/pixels/convert_pel.h"
 #include "g/pixels/pel_fmt.h"
-#include "pixel_reference.h"
 
 using namespace velto::g;
 namespace ref = pixel_reference;

@@ -1,6 +1,6 @@
+#include "g/pixel_reference.h"
 #include "g/resample/collectors.h"
 #include "g/resample/samplers.h"
-#include "pixel_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "g/resample/resample.h"
 
-#include "pixel_reference.h"
+#include "g/pixel_reference.h"
 
 #include "g/image/image_row.h"
 #include "velto/errors/exception.h"

@@ -4,8 +4,8 @@
 
 #include "g/image/image_context.h"
 #include "g/image/image_row.h"
+#include "g/pixel_reference.h"
 #include "g/pixels/blend_pel.h"
-#include "pixel_reference.h"
 
 using namespace velto::g;
 namespace ref = pixel_reference;

@@ -6,7 +6,7 @@
 
 #include "g/image/image_context.h"
 #include "g/image/image_row.h"
-#include "pixel_reference.h"
+#include "g/pixel_reference.h"
 
 using namespace velto::g;
 namespace ref = pixel_reference;

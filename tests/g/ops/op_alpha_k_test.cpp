@@ -1,6 +1,6 @@
 #include "g/ops/op_alpha_k.h"
 
-#include "pixel_reference.h"
+#include "g/pixel_reference.h"
 
 #include "g/image/image_context.h"
 #include "g/image/image_row.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "g/image/image_row.h"
-#include "pixel_reference.h"
+#include "g/pixel_reference.h"
 
 using namespace velto::g;
 namespace ref = pixel_reference;
