@@ -1,7 +1,7 @@
 // Hover and leave notifications: one WM_MOUSEHOVER after the cursor rested for the hover time,
 // one WM_MOUSELEAVE when it leaves, each only when asked for.
+#include "platform/win32/window_fixture.h"
 #include "platform/win32/windows/window_handle.h"
-#include "window_fixture.h"
 
 #include <SDL.h>
 

@@ -2,8 +2,8 @@
 // the cursor, with the files readable through the data object.
 #include "platform/win32/shell/drag_drop.h"
 
+#include "platform/win32/window_fixture.h"
 #include "platform/win32/windows/window_handle.h"
-#include "window_fixture.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "platform/win32/window_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
+#include "platform/win32/window_fixture.h"
 #include "platform/win32/windows/window_handle.h"
-#include "window_fixture.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 #include "platform/win32/process/single_instance.h"
-#include "window_fixture.h"
+#include "platform/win32/window_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
