@@ -2,7 +2,7 @@
 // and fitting the spot to its text. The test font makes every character 10 pixels wide ('i' 4).
 #include "velto/kit/gui/spots/text_spot.h"
 
-#include "widget_test_support.h"
+#include "velto/kit/gui/widget_test_support.h"
 
 #include <gtest/gtest.h>
 

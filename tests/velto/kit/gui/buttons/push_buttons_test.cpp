@@ -6,8 +6,8 @@
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/text/language_text.h"
 
-#include "screen_test_support.h"
-#include "widget_test_support.h"
+#include "velto/kit/gui/screen_test_support.h"
+#include "velto/kit/gui/widget_test_support.h"
 
 #include <gtest/gtest.h>
 

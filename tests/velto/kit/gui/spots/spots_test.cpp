@@ -4,7 +4,7 @@
 #include "velto/kit/gui/spots/image_spot.h"
 #include "velto/kit/gui/spots/string_spot.h"
 #include "velto/kit/gui/spots/string_table_spot.h"
-#include "widget_test_support.h"
+#include "velto/kit/gui/widget_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "kit/raster/triangle_rasterizer.h"
 #include "velto/errors/exception.h"
+#include "velto/kit/gui/widget_test_support.h"
 #include "velto/kit/resources/animation_data.h"
-#include "widget_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "velto/kit/gui/buttons/basic_button.h"
 
 #include "kit/app/kit_app_base.h"
-#include "screen_test_support.h"
-#include "widget_test_support.h"
+#include "velto/kit/gui/screen_test_support.h"
+#include "velto/kit/gui/widget_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "kit/widgets/widget_container.h"
 #include "velto/kit/dev/property_manager_selecter.h"
-#include "widget_test_support.h"
+#include "velto/kit/gui/widget_test_support.h"
 
 #include <gtest/gtest.h>
 
