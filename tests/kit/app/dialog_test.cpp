@@ -2,12 +2,12 @@
 // the preferred height, dragging within the screen and waiting for a result.
 #include "kit/app/dialog.h"
 
-#include "drawn_pixel.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/dialog_button.h"
+#include "kit/widgets/drawn_pixel.h"
+#include "kit/widgets/widget_test_app.h"
 #include "support/gui_driver.h"
 #include "support/gui_recorders.h"
-#include "widget_test_app.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
