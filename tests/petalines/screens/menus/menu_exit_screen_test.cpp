@@ -2,7 +2,7 @@
 // runs, Escape cancels and Enter does nothing.
 #include "petalines/screens/menus/menu_exit_screen.h"
 
-#include "menu_fixture.h"
+#include "petalines/screens/menu_fixture.h"
 #include "velto/kit/gui/spots/static_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
-#include "menu_fixture.h"
+#include "petalines/screens/menu_fixture.h"
 #include "velto/kit/gui/tooltips/text_tooltip.h"
 
 #include <tuple>

@@ -3,10 +3,10 @@
 // closing every one of them.
 #include "petalines/screens/dialogs/level_result_dialogs.h"
 
-#include "game_screens_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/board/level_stat.h"
+#include "petalines/screens/game_screens_fixture.h"
 
 #include <algorithm>
 #include <functional>

@@ -2,7 +2,7 @@
 // and it logs its construction.
 #include "petalines/screens/menus/pause_screen.h"
 
-#include "game_screens_fixture.h"
+#include "petalines/screens/game_screens_fixture.h"
 #include "platform/win32/input/virtual_keys.h"
 #include "velto/kit/gui/input/keyboard_events.h"
 

@@ -2,9 +2,9 @@
 // message, exit and log-off, the return from a finished game, and actions with nobody logged in.
 #include "petalines/screens/menus/main_menu_screen.h"
 
-#include "menu_fixture.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
+#include "petalines/screens/menu_fixture.h"
 #include "petalines/screens/menus/menu_exit_screen.h"
 #include "petalines/screens/players/new_user_screen.h"
 #include "petalines/screens/players/user_selection_screen.h"

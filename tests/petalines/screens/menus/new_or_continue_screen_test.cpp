@@ -3,10 +3,10 @@
 // the activation after the confirmation has gone.
 #include "petalines/screens/menus/new_or_continue_screen.h"
 
-#include "../../velto/log_capture.h"
-#include "menu_fixture.h"
+#include "petalines/screens/menu_fixture.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/spots/static_text.h"
+#include "velto/log_capture.h"
 
 #include <functional>
 #include <string>

@@ -4,8 +4,8 @@
 #include "petalines/screens/players/user_selection_screen.h"
 
 #include "kit/widgets/scrollbutton_widget.h"
-#include "menu_fixture.h"
 #include "petalines/screens/dialogs/message_screen.h"
+#include "petalines/screens/menu_fixture.h"
 #include "petalines/screens/players/new_user_screen.h"
 #include "petalines/ui/list_box_control.h"
 #include "petalines/ui/scroll_bar_control.h"

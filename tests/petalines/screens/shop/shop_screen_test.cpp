@@ -3,9 +3,9 @@
 // pictures, and the gold counter's place.
 #include "petalines/screens/shop/shop_screen.h"
 
-#include "game_screens_fixture.h"
 #include "petalines/bonuses/bonus.h"
 #include "petalines/controls/hud/image_with_text_control.h"
+#include "petalines/screens/game_screens_fixture.h"
 #include "velto/kit/gui/spots/text_spot.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 

@@ -13,8 +13,8 @@
 #include "petalines/game/game.h"
 #include "petalines/game/level_bouquets.h"
 #include "petalines/levels/level.h"
+#include "petalines/play/play_world.h"
 #include "petalines/view/cell_skin.h"
-#include "play_world.h"
 #include "stream_pair.h"
 #include "velto/kit/gui/control.h"
 

@@ -4,12 +4,12 @@
 // switch, the question before an ill rotation, and the screen's own controls and push effect.
 #include "petalines/screens/game/game_screen.h"
 
-#include "game_screen_fakes.h"
-#include "game_screens_fixture.h"
 #include "petalines/controls/hud/menu_button.h"
 #include "petalines/options/options.h"
 #include "petalines/screens/dialogs/level_result_dialogs.h"
 #include "petalines/screens/game/game_input_handler.h"
+#include "petalines/screens/game_screen_fakes.h"
+#include "petalines/screens/game_screens_fixture.h"
 #include "petalines/screens/menus/game_menu_screen.h"
 #include "petalines/screens/menus/pause_screen.h"
 #include "platform/win32/input/virtual_keys.h"

@@ -2,7 +2,7 @@
 // over it and popped again, and its buttons centred on their skin positions.
 #include "petalines/screens/menus/game_menu_screen.h"
 
-#include "game_screens_fixture.h"
+#include "petalines/screens/game_screens_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // the volumes back, ok storing and applying, and the test sounds of the sliders.
 #include "petalines/screens/options/options_screen.h"
 
-#include "../app/game_app_fixture.h"
 #include "petalines/app/apply_options.h"
+#include "petalines/app/game_app_fixture.h"
 #include "petalines/options/options.h"
 #include "petalines/users/user.h"
 #include "velto/kit/gui/screen_system.h"

@@ -3,9 +3,9 @@
 // release at shut-down, the loading screen's fade-in and its indicator at the share loaded.
 #include "petalines/screens/start/game_loading_screen.h"
 
-#include "../app/game_app_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "petalines/app/game_app_fixture.h"
 #include "petalines/options/options.h"
 #include "petalines/screens/start/logo_screen.h"
 #include "velto/kit/gui/screens/default_logo_screen.h"
