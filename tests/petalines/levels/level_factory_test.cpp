@@ -1,12 +1,12 @@
 // The level factory: mode names mapped exactly, the bounds of a location's levels, and the
 // current level written into and read back from a saved game.
-#include "every_kind_levels.h"
-#include "kind_board.h"
 #include "petalines/desc/levels_desc.h"
 #include "petalines/levels/kinds/clear_web_level.h"
 #include "petalines/levels/kinds/clear_weed_level.h"
+#include "petalines/levels/kinds/every_kind_levels.h"
 #include "petalines/levels/kinds/fairy_level.h"
 #include "petalines/levels/kinds/gather_petalines_level.h"
+#include "petalines/levels/kinds/kind_board.h"
 #include "petalines/levels/kinds/puzzle_level.h"
 #include "petalines/levels/kinds/survival_level.h"
 #include "petalines/levels/level_factory.h"
@@ -18,7 +18,9 @@
 #include <functional>
 #include <typeinfo>
 
-namespace {
+// A named namespace keeps the kinds' fixture names from the folder's other tests, which share
+// this file's compilation unit.
+namespace level_factory_test {
 
 using namespace kind_board;
 
@@ -142,4 +144,4 @@ TEST(LevelFactory, APlaceTheDescriptionNoLongerHasFailsTheRead)
     EXPECT_FALSE(pair.in);
 }
 
-}  // namespace
+}  // namespace level_factory_test
