@@ -6,7 +6,8 @@
 #include "shipped_game.h"
 
 #include "petalines/desc/levels_desc.h"
-#include "petalines/screens/dialogs/level_result_dialogs.h"
+#include "petalines/screens/dialogs/game_over_screen.h"
+#include "petalines/screens/dialogs/level_stat_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/tutorial/tutorial_simple_screen.h"
 #include "platform/win32/input/virtual_keys.h"

@@ -10,6 +10,7 @@
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/levels/kinds/survival_level.h"
+#include "petalines/screens/dialogs/game_over_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/menus/game_menu_screen.h"
 #include "petalines/screens/menus/pause_screen.h"

@@ -7,7 +7,7 @@
 #include "kit/util/random.h"
 #include "petalines/board/cell_selection.h"
 #include "petalines/desc/levels_desc.h"
-#include "petalines/screens/dialogs/level_result_dialogs.h"
+#include "petalines/screens/dialogs/level_stat_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,9 @@
 
 #include "petalines/controls/hud/menu_button.h"
 #include "petalines/options/options.h"
-#include "petalines/screens/dialogs/level_result_dialogs.h"
+#include "petalines/screens/dialogs/game_over_screen.h"
+#include "petalines/screens/dialogs/level_failed_screen.h"
+#include "petalines/screens/dialogs/level_stat_screen.h"
 #include "petalines/screens/game/game_input_handler.h"
 #include "petalines/screens/game_screen_fakes.h"
 #include "petalines/screens/game_screens_fixture.h"

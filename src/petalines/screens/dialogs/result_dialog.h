@@ -1,7 +1,7 @@
 #pragma once
-// The dialogs that report a result as a two-column table of statistics (a label and a number per
-// row) under one or two headlines, with one OK button: a won level, a lost level while lives
-// remain, the game over, and the finished adventure. Each reads its numbers once, when it is
+// What the result dialogs share: a two-column table of statistics (a label and a number per row)
+// under one or two headlines, with one OK button. The dialogs (a won level, a lost level while
+// lives remain, the game over, the finished adventure) read their numbers once, when they are
 // made. OK, Escape and Enter only pop the dialog; the screen that pushed it decides what follows
 // when it is activated again.
 #include "petalines/screens/effects/fader_push_screen_effect.h"
@@ -10,7 +10,6 @@
 #include "velto/kit/gui/spots/string_spot.h"
 #include "velto/kit/gui/spots/string_table_spot.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,10 +18,8 @@
 namespace velto::petalines {
 
 class GameStat;
-class LevelStat;
 
-// What the four dialogs share: the OK button, the fade-in, the headlines and the table, read
-// under the dialog's skin path.
+// The OK button, the fade-in, the headlines and the table, read under the dialog's skin path.
 class ResultDialog : public velto::kit::BasicScreen {
 public:
     // A label and its value, as shown.
@@ -45,6 +42,9 @@ public:
     velto::kit::StringPushButton& ok_button() { return ok_; }
 
 protected:
+    // The skin path of the level statistics dialog, whose row labels every result dialog uses.
+    static const std::string stat_path;
+
     ResultDialog(const std::string& skin_path, int table_rows);
 
     // position_key under the skin path; text_key a language text.
@@ -60,35 +60,6 @@ private:
     std::vector<std::unique_ptr<velto::kit::StringSpot>> headers_;
     velto::kit::StringTableSpot table_;
     std::vector<Row> rows_;
-};
-
-// A level was won: its points and turns, its gold, longest chain, combs and butterflies when not
-// 0, and its time when not 0.
-class LevelStatScreen : public ResultDialog {
-public:
-    explicit LevelStatScreen(const LevelStat& stat);
-    ~LevelStatScreen() override;
-};
-
-// A level was lost and lives remain: the lives left and the level's statistics.
-class LevelFailedScreen : public ResultDialog {
-public:
-    LevelFailedScreen(const LevelStat& stat, std::int32_t lives);
-    ~LevelFailedScreen() override;
-};
-
-// A level was lost with no life left: the whole game's totals.
-class GameOverScreen : public ResultDialog {
-public:
-    explicit GameOverScreen(const GameStat& stat);
-    ~GameOverScreen() override;
-};
-
-// The adventure is finished: the whole game's totals.
-class AdventureCompleteScreen : public ResultDialog {
-public:
-    explicit AdventureCompleteScreen(const GameStat& stat);
-    ~AdventureCompleteScreen() override;
 };
 
 }  // namespace velto::petalines

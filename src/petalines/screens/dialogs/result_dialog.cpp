@@ -1,8 +1,6 @@
-#include "petalines/screens/dialogs/level_result_dialogs.h"
+#include "petalines/screens/dialogs/result_dialog.h"
 
 #include "kit/app/kit_app_base.h"
-#include "petalines/board/level_stat.h"
-#include "petalines/io/game_log.h"
 #include "petalines/screens/detail/screen_skin.h"
 #include "petalines/screens/dialogs/stat_texts.h"
 #include "petalines/stats/game_stat.h"
@@ -11,17 +9,18 @@
 
 #include <boost/bind/bind.hpp>
 
-#include <ostream>
+#include <cstdint>
 
 namespace velto::petalines {
 
 namespace {
 
-const std::string stat_path = "root/level_stat";
 using detail::current_skin;
 using detail::white;
 
 }  // namespace
+
+const std::string ResultDialog::stat_path = "root/level_stat";
 
 ResultDialog::ResultDialog(const std::string& skin_path, int table_rows)
     : BasicScreen(nullptr, skin_path),
@@ -99,63 +98,5 @@ void ResultDialog::close()
     if (velto::kit::ScreenSystem* system = screen_system())
         system->pop();
 }
-
-LevelStatScreen::LevelStatScreen(const LevelStat& stat) : ResultDialog(stat_path, 7)
-{
-    add_header("/header", "root/headers/@level_stat");
-    add_row(stat_path + "/@points", format_number(stat.points()));
-    if (stat.gold() > 0)
-        add_row(stat_path + "/@gold", format_number(stat.gold()));
-    add_row(stat_path + "/@turns", format_number(stat.turns()));
-    if (stat.max_avalanche() > 0)
-        add_row(stat_path + "/@max_avalanche", format_number(stat.max_avalanche()));
-    if (stat.combs() > 0)
-        add_row(stat_path + "/@combs", format_number(stat.combs()));
-    if (stat.butterflies() > 0)
-        add_row(stat_path + "/@butterflyes", format_number(stat.butterflies()));
-    if (stat.time() != 0)
-        add_row(stat_path + "/@time_text", format_play_time(stat.time()));
-    log_line(game_log(), "StatisticScreen Constructed") << std::endl;
-}
-
-LevelStatScreen::~LevelStatScreen() = default;
-
-LevelFailedScreen::LevelFailedScreen(const LevelStat& stat, std::int32_t lives) : ResultDialog("root/level_failed", 7)
-{
-    add_header("/header_1", "root/headers/@level_failed_1");
-    add_header("/header_2", "root/headers/@level_failed_2");
-    add_row(skin_path() + "/@lives", format_number(lives));
-    add_row(stat_path + "/@points", format_number(stat.points()));
-    add_row(stat_path + "/@gold", format_number(stat.gold()));
-    add_row(stat_path + "/@turns", format_number(stat.turns()));
-    add_row(stat_path + "/@max_avalanche", format_number(stat.max_avalanche()));
-    if (stat.combs() > 0)
-        add_row(stat_path + "/@combs", format_number(stat.combs()));
-    if (stat.butterflies() > 0)
-        add_row(stat_path + "/@butterflyes", format_number(stat.butterflies()));
-    log_line(game_log(), "LevelFailedScreen Constructed") << std::endl;
-}
-
-LevelFailedScreen::~LevelFailedScreen() = default;
-
-GameOverScreen::GameOverScreen(const GameStat& stat) : ResultDialog("root/game_over", 9)
-{
-    add_header("/header", "root/headers/@game_over");
-    add_game_rows(stat);
-    log_line(game_log(), "GameOverScreen Constructed") << std::endl;
-}
-
-GameOverScreen::~GameOverScreen() = default;
-
-AdventureCompleteScreen::AdventureCompleteScreen(const GameStat& stat)
-    : ResultDialog("root/adventure_complete_screen", 9)
-{
-    add_header("/header_1", "root/headers/@adventure_complete_1");
-    add_header("/header_2", "root/headers/@adventure_complete_2");
-    add_game_rows(stat);
-    log_line(game_log(), "AdventureCompleteScreen Constructed") << std::endl;
-}
-
-AdventureCompleteScreen::~AdventureCompleteScreen() = default;
 
 }  // namespace velto::petalines
