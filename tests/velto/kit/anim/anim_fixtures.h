@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the controller and track tests: records written and read without a stream header,
 // whole object streams, and a controller that records its updates.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <sstream>
