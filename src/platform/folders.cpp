@@ -1,9 +1,10 @@
 #include "platform/folders.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <unistd.h>
 
 namespace platform {
 

@@ -30,9 +30,8 @@
 #include "petalines/stats/game_stat.h"
 #include "shipped_skin.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>

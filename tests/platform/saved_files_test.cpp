@@ -3,10 +3,10 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 

@@ -3,9 +3,6 @@
 #include "platform/diag/exception_codes.h"
 
 #include <boost/stacktrace/frame.hpp>
-
-#include <algorithm>
-#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
@@ -14,6 +11,9 @@
 #include <ucontext.h>
 #include <unistd.h>
 #include <unwind.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace platform::diag {
 

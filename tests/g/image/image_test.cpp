@@ -1,9 +1,9 @@
 // Images in memory: storage, locks, keys, pixel reads, content bounds, clone.
 
-#include <gtest/gtest.h>
-
 #include "g/image/image_row.h"
 #include "g/pixel_reference.h"
+
+#include <gtest/gtest.h>
 
 using namespace velto::g;
 namespace ref = pixel_reference;

@@ -2,11 +2,11 @@
 // inside both images, and every pixel inside gets what it would get anyway.
 // Runs under AddressSanitizer, which catches any access past the rows.
 
-#include <gtest/gtest.h>
-
 #include "g/image/image_context.h"
 #include "g/image/image_row.h"
 #include "g/pixel_reference.h"
+
+#include <gtest/gtest.h>
 
 using namespace velto::g;
 namespace ref = pixel_reference;

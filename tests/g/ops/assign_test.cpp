@@ -1,11 +1,11 @@
 // Converting copy between every pair of formats, plain and keyed, from
 // palettised sources, and the index copy.
 
-#include <gtest/gtest.h>
-
 #include "g/image/image_context.h"
 #include "g/image/image_row.h"
 #include "g/pixel_reference.h"
+
+#include <gtest/gtest.h>
 
 using namespace velto::g;
 namespace ref = pixel_reference;

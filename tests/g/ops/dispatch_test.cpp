@@ -1,14 +1,14 @@
 // Operation dispatch: the visit chosen per format, rectangle settling and
 // clipping, the "NOT IMPLEMENTED" rules and the lifetime of operations.
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "g/image/image_context.h"
 #include "g/image/image_row.h"
 #include "g/pixel_reference.h"
 #include "velto/errors/exception.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 using namespace velto::g;
 namespace ref = pixel_reference;

@@ -1,11 +1,11 @@
 // Draw operation and the blend kernels of sources with alpha.
 
-#include <gtest/gtest.h>
-
 #include "g/image/image_context.h"
 #include "g/image/image_row.h"
 #include "g/pixel_reference.h"
 #include "g/pixels/blend_pel.h"
+
+#include <gtest/gtest.h>
 
 using namespace velto::g;
 namespace ref = pixel_reference;

@@ -1,9 +1,9 @@
 // Rectangle fill of every pixel format.
 
-#include <gtest/gtest.h>
-
 #include "g/image/image_row.h"
 #include "g/pixel_reference.h"
+
+#include <gtest/gtest.h>
 
 using namespace velto::g;
 namespace ref = pixel_reference;

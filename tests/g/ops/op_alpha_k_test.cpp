@@ -1,9 +1,8 @@
 #include "g/ops/op_alpha_k.h"
 
-#include "g/pixel_reference.h"
-
 #include "g/image/image_context.h"
 #include "g/image/image_row.h"
+#include "g/pixel_reference.h"
 #include "velto/errors/exception.h"
 
 #include <gtest/gtest.h>

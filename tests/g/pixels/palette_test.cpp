@@ -1,10 +1,10 @@
 // Palette: nearest-entry search, converted cache, entry reads.
 
+#include "g/pixels/pel_fmt.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "g/pixels/pel_fmt.h"
 
 using namespace velto::g;
 

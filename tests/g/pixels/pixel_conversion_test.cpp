@@ -1,10 +1,10 @@
 // Channel width rule, per-pair pixel conversion and PelFmt::convert_pixel.
 
-#include <gtest/gtest.h>
-
 #include "g/pixel_reference.h"
 #include "g/pixels/convert_pel.h"
 #include "g/pixels/pel_fmt.h"
+
+#include <gtest/gtest.h>
 
 using namespace velto::g;
 namespace ref = pixel_reference;

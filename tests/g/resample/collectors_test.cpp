@@ -1,5 +1,6 @@
-#include "g/pixel_reference.h"
 #include "g/resample/collectors.h"
+
+#include "g/pixel_reference.h"
 #include "g/resample/samplers.h"
 
 #include <gtest/gtest.h>

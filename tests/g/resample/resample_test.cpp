@@ -1,8 +1,7 @@
 #include "g/resample/resample.h"
 
-#include "g/pixel_reference.h"
-
 #include "g/image/image_row.h"
+#include "g/pixel_reference.h"
 #include "velto/errors/exception.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "platform/win32/windows/messages.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <regex>
-#include <unistd.h>
 
 namespace {
 

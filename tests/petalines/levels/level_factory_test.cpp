@@ -1,5 +1,7 @@
 // The level factory: mode names mapped exactly, the bounds of a location's levels, and the
 // current level written into and read back from a saved game.
+#include "petalines/levels/level_factory.h"
+
 #include "petalines/desc/levels_desc.h"
 #include "petalines/levels/kinds/clear_web_level.h"
 #include "petalines/levels/kinds/clear_weed_level.h"
@@ -9,7 +11,6 @@
 #include "petalines/levels/kinds/kind_board.h"
 #include "petalines/levels/kinds/puzzle_level.h"
 #include "petalines/levels/kinds/survival_level.h"
-#include "petalines/levels/level_factory.h"
 #include "stream_pair.h"
 #include "support/temp_dir.h"
 

@@ -3,14 +3,13 @@
 // goal controls) and no buyer's balloon, whether it asks to be clicked or shows the order, lies
 // over a playing cell of any shipped level; and on the adventure map, wherever it comes to rest
 // on a place, no place lies under the menu button or the shop button.
-#include "shipped_game.h"
-
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/bonuses/bonus_shop.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/desc/levels_desc.h"
 #include "petalines/view/cell_skin.h"
+#include "shipped_game.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 
 #include <gtest/gtest.h>

@@ -34,7 +34,6 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -2,8 +2,6 @@
 // only and a second Space goes on; Escape opens the game menu, whose buttons take clicks where
 // the skin puts them: back to play, or out past the map; the developer's gold keys give and take
 // the game's gold.
-#include "shipped_game.h"
-
 #include "petalines/board/board_manager.h"
 #include "petalines/board/cell_selection.h"
 #include "petalines/board/level_stat.h"
@@ -16,6 +14,7 @@
 #include "petalines/screens/menus/pause_screen.h"
 #include "petalines/screens/shop/shop_screen.h"
 #include "platform/win32/input/virtual_keys.h"
+#include "shipped_game.h"
 
 #include <gtest/gtest.h>
 

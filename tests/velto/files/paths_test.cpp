@@ -6,7 +6,6 @@
 #include "velto/log_test_support.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>

@@ -6,11 +6,9 @@
 #include "velto/log_test_support.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <csignal>
-
 #include <string>
 #include <thread>
 #include <vector>

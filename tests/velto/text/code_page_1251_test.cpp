@@ -1,7 +1,6 @@
 #include "velto/text/code_page_1251.h"
 
 #include <gtest/gtest.h>
-
 #include <iconv.h>
 
 #include <string>

@@ -5,12 +5,12 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 

@@ -20,10 +20,9 @@
 #include "velto/time/profile.h"
 
 #include <boost/make_shared.hpp>
+#include <unistd.h>
 
 #include <exception>
-
-#include <unistd.h>
 
 namespace velto::kit {
 

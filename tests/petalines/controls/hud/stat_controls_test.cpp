@@ -1,15 +1,14 @@
 // The numbers of the head-up display: points and gold, lives and the survival clock. Texts and
 // tooltips are built at the first draw and then only when the number changed; the clock text only
 // when the whole second changes.
-#include "petalines/controls/hud/game_stat_control.h"
-#include "petalines/controls/hud/lives_control.h"
-#include "petalines/controls/hud/time_control.h"
-
 #include "hud_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget_container.h"
 #include "petalines/board/game_events_listener_list.h"
+#include "petalines/controls/hud/game_stat_control.h"
+#include "petalines/controls/hud/lives_control.h"
+#include "petalines/controls/hud/time_control.h"
 #include "petalines/stats/game_stat.h"
 #include "petalines/stats/lives.h"
 #include "skin_fixture.h"

@@ -1,15 +1,15 @@
 // The result dialogs: which rows each shows and in what order, the game totals with the gold's
 // worth in points, the headlines, the drawn table, the log lines, and OK, Escape and Enter
 // closing every one of them.
-#include "petalines/screens/dialogs/adventure_complete_screen.h"
-#include "petalines/screens/dialogs/game_over_screen.h"
-#include "petalines/screens/dialogs/level_failed_screen.h"
-#include "petalines/screens/dialogs/level_stat_screen.h"
 #include "petalines/screens/dialogs/result_dialog.h"
 
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/board/level_stat.h"
+#include "petalines/screens/dialogs/adventure_complete_screen.h"
+#include "petalines/screens/dialogs/game_over_screen.h"
+#include "petalines/screens/dialogs/level_failed_screen.h"
+#include "petalines/screens/dialogs/level_stat_screen.h"
 #include "petalines/screens/game_screens_fixture.h"
 
 #include <algorithm>

@@ -12,9 +12,8 @@
 #include "velto/kit/gui/widget_test_support.h"
 #include "velto/log_capture.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

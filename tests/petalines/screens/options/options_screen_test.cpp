@@ -13,9 +13,8 @@
 #include "velto/kit/sound/music_player.h"
 #include "velto/log_capture.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>

@@ -14,14 +14,12 @@
 #include "velto/log_capture.h"
 #include "velto/screens/screen_system.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-
 #include <filesystem>
 #include <stdexcept>
 #include <string>

@@ -1,11 +1,13 @@
 #include "platform/win32/process/single_instance.h"
+
 #include "platform/win32/window_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "platform/win32/process/version_info.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {

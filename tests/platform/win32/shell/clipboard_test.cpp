@@ -1,5 +1,6 @@
 // The clipboard's blocks by format, and the text it shares with SDL's clipboard.
 #include "platform/win32/shell/clipboard.h"
+
 #include "platform/win32/window_fixture.h"
 
 #include <SDL.h>

@@ -1,7 +1,8 @@
 // Real SDL events, pushed into SDL's queue, come out of the message queue as window messages.
+#include "platform/win32/windows/sdl_events.h"
+
 #include "platform/win32/input/virtual_keys.h"
 #include "platform/win32/window_fixture.h"
-#include "platform/win32/windows/sdl_events.h"
 #include "platform/win32/windows/window_handle.h"
 
 #include <SDL.h>

@@ -1,6 +1,13 @@
 #pragma once
 // Helpers of the controller and track tests: records written and read without a stream header,
 // whole object streams, and a controller that records its updates.
+#include "velto/io/factory.h"
+#include "velto/io/stream.h"
+#include "velto/io/stream_fixtures.h"
+#include "velto/kit/a3d/streams/factories.h"
+#include "velto/kit/anim/controlled_obj.h"
+#include "velto/kit/anim/controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,13 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "velto/io/factory.h"
-#include "velto/io/stream.h"
-#include "velto/io/stream_fixtures.h"
-#include "velto/kit/a3d/streams/factories.h"
-#include "velto/kit/anim/controlled_obj.h"
-#include "velto/kit/anim/controller.h"
 
 namespace anim_fixtures {
 

@@ -3,11 +3,10 @@
 #include "velto/kit/gui/buttons/image_check_button.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
-#include "velto/kit/gui/skin/skin.h"
-#include "velto/kit/text/language_text.h"
-
 #include "velto/kit/gui/screen_test_support.h"
+#include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/widget_test_support.h"
+#include "velto/kit/text/language_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 // The spot base's rectangle and hooks, and the string, string-table and image spots.
 #include "velto/kit/gui/spots/basic_spot.h"
-
 #include "velto/kit/gui/spots/image_spot.h"
 #include "velto/kit/gui/spots/string_spot.h"
 #include "velto/kit/gui/spots/string_table_spot.h"

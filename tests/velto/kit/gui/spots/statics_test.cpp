@@ -1,12 +1,11 @@
 // The statics: images from the skin, a string static's spot size and centring, and the text
 // static's skin entry, fitting and typing reveal.
+#include "kit/widgets/widget_container.h"
+#include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/spots/static_image.h"
 #include "velto/kit/gui/spots/static_string.h"
 #include "velto/kit/gui/spots/static_text.h"
 #include "velto/kit/gui/spots/text_spot.h"
-
-#include "kit/widgets/widget_container.h"
-#include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/widget_test_support.h"
 
 #include <gtest/gtest.h>

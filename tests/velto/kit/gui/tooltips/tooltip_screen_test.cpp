@@ -5,9 +5,8 @@
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/weak_ptr.hpp>
+#include <gtest/gtest.h>
 
 #include <memory>
 
