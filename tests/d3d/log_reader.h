@@ -2,6 +2,8 @@
 // Reads what the layer wrote into "d3d.log" since a mark.
 #include "d3d/log.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
