@@ -8,21 +8,20 @@
 // triangles, projected once beforehand, handed to Graphics::DrawTrianglesTex one object at a time.
 // Reported: frames per second of the case and of the baseline and their ratio (case frame time
 // over baseline frame time).
-#include <benchmark/benchmark.h>
-
-#include <boost/make_shared.hpp>
-
-#include <cmath>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "headless_renderer.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_interface.h"
 #include "side_by_side.h"
 #include "velto/kit/a3d/model/animation.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 

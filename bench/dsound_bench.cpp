@@ -3,8 +3,8 @@
 // at the output rate added with one gain each), alternately in each iteration; with the share of
 // one CPU that mixing takes.
 #include "platform/dsound/dsound.h"
-#include "platform/dsound/test_hooks.h"
 
+#include "platform/dsound/test_hooks.h"
 #include "side_by_side.h"
 
 #include <benchmark/benchmark.h>

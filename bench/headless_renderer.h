@@ -2,14 +2,14 @@
 // The renderer on a hidden window of the headless OpenGL device (offscreen video driver, llvmpipe),
 // for benchmarks that draw whole frames through it, and the one instance of a program's screen
 // that its benchmarks share and that main drops before the benchmark library shuts down.
+#include "kit/renderer/d3d_interface.h"
+#include "platform/win32/windows/window.h"
+#include "side_by_side.h"
+
 #include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <memory>
-
-#include "kit/renderer/d3d_interface.h"
-#include "platform/win32/windows/window.h"
-#include "side_by_side.h"
 
 namespace bench {
 

@@ -1,8 +1,7 @@
 // Image file decoding beside the libraries' own decoders, and block compression speed.
+#include "baselines/image_decoders.h"
 #include "imagelib/block_compressor.h"
 #include "imagelib/image_lib.h"
-
-#include "baselines/image_decoders.h"
 #include "side_by_side.h"
 
 #include <benchmark/benchmark.h>

@@ -4,15 +4,15 @@
 // path; the transparent canvas and the tinted draw composite every pixel. The plain loops give the
 // same pixels (tests/bench checks that).
 
+#include "baselines/blend_loops.h"
+#include "kit/graphics/memory_image.h"
+#include "side_by_side.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "baselines/blend_loops.h"
-#include "kit/graphics/memory_image.h"
-#include "side_by_side.h"
 
 namespace {
 

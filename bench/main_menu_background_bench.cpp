@@ -5,12 +5,6 @@
 // render chunks again); the baseline, drawn in the same iteration on the same device, is the
 // still backdrop (data/screens/main_menu.png) that the screen shows without the scene. Reported:
 // frames per second of both and their ratio (case frame time over baseline frame time).
-#include <benchmark/benchmark.h>
-
-#include <boost/make_shared.hpp>
-
-#include <memory>
-
 #include "headless_renderer.h"
 #include "imagelib/image_lib.h"
 #include "kit/graphics/graphics.h"
@@ -19,6 +13,11 @@
 #include "velto/kit/a3d/model/animation.h"
 #include "velto/kit/a3d/render/animation_render.h"
 #include "velto/kit/a3d/streams/factories.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+
+#include <memory>
 
 namespace {
 

@@ -3,16 +3,16 @@
 // baseline giving the same pixels: memcpy of the source's bytes for the plain
 // copy, plain per-pixel loops (rounding to 565, blending) for the others.
 
+#include "baselines/blend_loops.h"
+#include "g/image/image_context.h"
+#include "g/image/image_row.h"
+#include "side_by_side.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include "baselines/blend_loops.h"
-#include "g/image/image_context.h"
-#include "g/image/image_row.h"
-#include "side_by_side.h"
 
 namespace {
 

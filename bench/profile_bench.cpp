@@ -1,6 +1,7 @@
 // What marking a scope and recording into a demo cost: both run many times every frame.
-#include "kit/util/buffer.h"
 #include "velto/time/profile.h"
+
+#include "kit/util/buffer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,6 +9,14 @@
 //    Graphics::DrawTrianglesTex (the renderer's 2D path).
 // Reported: frames per second of the 3D path and of the baseline, their ratio (3D frame time over
 // baseline frame time), and the share of the screen each covers (drawn once into a render target).
+#include "d3d/device.h"
+#include "headless_renderer.h"
+#include "kit/graphics/graphics.h"
+#include "kit/graphics/memory_image.h"
+#include "kit/renderer/d3d_image.h"
+#include "kit/renderer/d3d_interface.h"
+#include "side_by_side.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,14 +25,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include "d3d/device.h"
-#include "headless_renderer.h"
-#include "kit/graphics/graphics.h"
-#include "kit/graphics/memory_image.h"
-#include "kit/renderer/d3d_image.h"
-#include "kit/renderer/d3d_interface.h"
-#include "side_by_side.h"
 
 namespace {
 

@@ -6,10 +6,15 @@
 // software path draws into a MemoryImage. The Direct3D and direct OpenGL frames alternate in each
 // iteration after warm-up frames; their frame rates and their ratio are reported. The software
 // frame is for information.
-#include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
+#include "headless_renderer.h"
+#include "kit/graphics/graphics.h"
+#include "kit/graphics/memory_image.h"
+#include "kit/renderer/d3d_interface.h"
+#include "platform/win32/windows/window.h"
 
 #include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cmath>
@@ -17,12 +22,6 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
-
-#include "headless_renderer.h"
-#include "kit/graphics/graphics.h"
-#include "kit/graphics/memory_image.h"
-#include "kit/renderer/d3d_interface.h"
-#include "platform/win32/windows/window.h"
 
 namespace {
 

@@ -2,11 +2,9 @@
 // beside the plainest cache one could write (a map under a reader lock), alternately in each
 // iteration.
 #include "resources/group_resource_manager.h"
-
 #include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
-
 #include <boost/make_shared.hpp>
 #include <boost/thread/shared_mutex.hpp>
 

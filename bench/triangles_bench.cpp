@@ -2,15 +2,15 @@
 // image, with nearest and bilinear texel fetch, drawn by the software rasteriser and through a
 // memory image's triangle blit, each beside pixman compositing the same triangles of the same
 // texture, alternately in each iteration. Reported as triangles per second.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <vector>
-
 #include "baselines/pixman_triangles.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/raster/triangle_rasterizer.h"
 #include "side_by_side.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 

@@ -3,10 +3,9 @@
 // search for matches over the whole board, written apart from the game's match finder. The
 // baseline is a yardstick, not the same work: a turn also moves, removes and refills flowers.
 #include "baselines/match_runs.h"
+#include "kit/util/random.h"
 #include "petalines/board/turn_fixture.h"
 #include "side_by_side.h"
-
-#include "kit/util/random.h"
 
 #include <benchmark/benchmark.h>
 

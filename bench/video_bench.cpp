@@ -4,15 +4,13 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/video/theora_video_image.h"
 #include "kit/video/vp8_stream.h"
+#include "side_by_side.h"
 #include "support/video_clips.h"
 #include "theora/theora_frame_queue.h"
 #include "theora/theora_log.h"
 #include "theora/theora_video_clip.h"
 
-#include "side_by_side.h"
-
 #include <benchmark/benchmark.h>
-
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 

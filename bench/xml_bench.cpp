@@ -1,20 +1,17 @@
 // The XML pull parser reading a generated 3.35 MB game-data document from the disk, beside
 // pugixml loading the same file into its tree, alternately in each iteration.
-#include "kit/resources/xml_parser.h"
-
 #include "baselines/xml_document.h"
+#include "kit/resources/xml_parser.h"
 #include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <stdexcept>
-
-#include <unistd.h>
+#include <string>
 
 namespace {
 

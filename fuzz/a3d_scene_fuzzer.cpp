@@ -2,16 +2,15 @@
 // companion, under both exception masks, and the scene is then used as loading and playing use
 // it (textures looked up, controllers run, morph shapes built).
 #include "fuzz_support.h"
-
-#include <sstream>
-
-#include <boost/make_shared.hpp>
-
 #include "velto/io/factory.h"
 #include "velto/kit/a3d/render/texture_cache.h"
 #include "velto/kit/a3d/streams/animation_loader.h"
 #include "velto/kit/a3d/streams/animation_reader.h"
 #include "velto/kit/a3d/streams/factories.h"
+
+#include <boost/make_shared.hpp>
+
+#include <sstream>
 
 namespace {
 

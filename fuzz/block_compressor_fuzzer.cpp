@@ -1,8 +1,8 @@
 // The block compressor's blocks: the input is a damaged block, restored into buffers of its
 // declared size and of a few bytes; and, as data, it must come back whole from a round trip.
-#include "fuzz_support.h"
-
 #include "imagelib/block_compressor.h"
+
+#include "fuzz_support.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,6 @@
 // the inventory record, then the shop record). Every entry read back must be usable by the bonus
 // bar: a bonus with its id and a count above 0.
 #include "fuzz_support.h"
-
 #include "petalines/bonuses/bonus_inventory.h"
 #include "petalines/bonuses/bonus_shop.h"
 

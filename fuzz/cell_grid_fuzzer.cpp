@@ -1,8 +1,8 @@
 // The game board's grid record, as a saved game or the tutorial board file holds it: the input
 // is the record's bytes. A grid that is accepted must be whole (width x height cells).
-#include "fuzz_support.h"
-
 #include "petalines/cells/cell_grid.h"
+
+#include "fuzz_support.h"
 
 #include <cstdlib>
 #include <sstream>

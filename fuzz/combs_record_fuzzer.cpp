@@ -2,7 +2,6 @@
 // the record). Every comb read back is searched for on a small board, so damaged kinds are used
 // the way turn resolution uses them.
 #include "fuzz_support.h"
-
 #include "petalines/cells/cell_grid.h"
 #include "petalines/combs/combs_manager.h"
 

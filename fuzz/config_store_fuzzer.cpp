@@ -2,9 +2,9 @@
 // values (bool, int, float, and one the user changes) then load from it; what a store holds is
 // written and must read back to the same text. The same file is also flattened as a data document
 // into numbered keys.
-#include "fuzz_support.h"
-
 #include "velto/kit/config/config_store.h"
+
+#include "fuzz_support.h"
 #include "velto/kit/config/config_value.h"
 #include "velto/kit/config/xml_value_map.h"
 

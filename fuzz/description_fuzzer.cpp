@@ -1,7 +1,6 @@
 // The description language: the input is a description file, tokenised and run command by
 // command by a reader that resolves every argument the ways the font reader does.
 #include "fuzz_support.h"
-
 #include "kit/resources/desc_parser.h"
 #include "kit/util/string_util.h"
 

@@ -1,7 +1,6 @@
 // Bitmap-font descriptions: the input is a description file, loaded into a font whose every
 // image is one small sheet, then measured and drawn at several sizes into a guarded target.
 #include "fuzz_app.h"
-
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/text/image_font.h"

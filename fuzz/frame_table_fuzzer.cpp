@@ -2,7 +2,6 @@
 // drawn, plain and mirrored, from its rectangle of a small sheet at its offset into a guarded
 // target, and a table read is written and read back to the same frames.
 #include "fuzz_support.h"
-
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "velto/kit/resources/animation_data.h"

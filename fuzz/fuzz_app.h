@@ -2,7 +2,6 @@
 // A headless application object for the readers that belong to one: every image path finds one
 // small white image, and error boxes are not shown.
 #include "fuzz_support.h"
-
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/memory_image.h"
 #include "platform/win32/process/command_line.h"

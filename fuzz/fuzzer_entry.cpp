@@ -1,7 +1,6 @@
 // The entry points libFuzzer calls, for builds with libFuzzer: the run feeds the target
 // PETALINES_FUZZ_TARGET names (replay_main.cpp is the program of the other builds).
 #include "fuzz_support.h"
-
 #include "platform/diag/crash_signals.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // kind of its own (its record: the board, the level statistics and one int32). A game read back is
 // stepped and written again.
 #include "fuzz_support.h"
-
 #include "petalines/cells/cell_grid.h"
 #include "petalines/game/game.h"
 #include "petalines/game/game_holder.h"

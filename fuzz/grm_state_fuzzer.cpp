@@ -2,7 +2,6 @@
 // manager (threads off) whose groups "menu" and "logo" are then requested, waited for and loaded
 // step by step, and whose state is written and read again.
 #include "fuzz_support.h"
-
 #include "resources/group_resource_manager.h"
 
 #include <boost/make_shared.hpp>

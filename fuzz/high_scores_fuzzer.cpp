@@ -1,7 +1,6 @@
 // A mode's high-score table file: the input is "<mode>.hs". A table read back never holds more
 // rows than it can, and an entry can always be sorted into it.
 #include "fuzz_support.h"
-
 #include "petalines/scores/high_score_table.h"
 
 #include <cstdlib>

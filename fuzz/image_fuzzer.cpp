@@ -2,7 +2,6 @@
 // from an in-memory file through the image layer's file functions. FUZZ_IMAGE_READER names the
 // reader (ImageLib::ReadPngImage, ...).
 #include "fuzz_support.h"
-
 #include "imagelib/image_file_io.h"
 #include "imagelib/image_lib.h"
 

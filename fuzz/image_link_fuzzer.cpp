@@ -2,7 +2,6 @@
 // linked sub-image, when the link gives one, is drawn plain, stretched and mirrored into a guarded
 // target. The cache is emptied after each input, so every input is read afresh.
 #include "fuzz_support.h"
-
 #include "imagelib/image_lib.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"

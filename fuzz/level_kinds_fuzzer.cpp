@@ -7,7 +7,6 @@
 // kind there (seed-<mode>.bin).
 #include "every_kind_levels.h"
 #include "fuzz_support.h"
-
 #include "petalines/controls/level_kinds/fairy_control.h"
 #include "petalines/desc/levels_desc.h"
 #include "petalines/levels/level_factory.h"

@@ -2,7 +2,6 @@
 // (header, then the record). A level without a game has no butterflies and reads no buyers; a
 // record read whole is written again and must read back to the same bytes.
 #include "fuzz_support.h"
-
 #include "petalines/desc/level_desc.h"
 #include "petalines/levels/level.h"
 

@@ -1,7 +1,6 @@
 // The levels document: the input is the document's text, read for both game modes, and every
 // level it describes is looked up as the game would; a document refused whole is no fault.
 #include "fuzz_support.h"
-
 #include "petalines/desc/levels_desc.h"
 
 #include <stdexcept>

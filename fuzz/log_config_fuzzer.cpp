@@ -1,8 +1,8 @@
 // The log configuration (".log.ini"): the input is a configuration file, tokenised and applied.
-#include "fuzz_support.h"
-
-#include "velto/errors/exception.h"
 #include "velto/log/log_config.h"
+
+#include "fuzz_support.h"
+#include "velto/errors/exception.h"
 
 #include <sstream>
 

@@ -4,7 +4,6 @@
 // from there, and back to its start: a bounded amount of work for any input, however long the
 // song it claims to be. What decodes has one or two channels at a sane rate.
 #include "fuzz_support.h"
-
 #include "platform/music/decoders.h"
 
 #include <cstdlib>

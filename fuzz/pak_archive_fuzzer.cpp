@@ -1,7 +1,6 @@
 // Pak archives: the input is an archive file, mounted and read entry by entry in every way the
 // file functions read.
 #include "fuzz_support.h"
-
 #include "kit/pak/pak_interface.h"
 #include "pak_test_archive.h"
 

@@ -1,10 +1,10 @@
 // A positions path in its stream form (a header of width, height and count, then the points):
 // whatever the bytes hold, reading never takes more points than the input carries, and a path
 // that read cleanly writes back the bytes it was read from.
-#include "fuzz_support.h"
-
-#include "velto/io/stream.h"
 #include "velto/kit/gui/paths/positions_path.h"
+
+#include "fuzz_support.h"
+#include "velto/io/stream.h"
 
 #include <cstdlib>
 #include <sstream>

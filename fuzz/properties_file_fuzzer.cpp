@@ -1,10 +1,10 @@
 // Properties files: the input is read into a property manager (a file that cannot be parsed is
 // refused with std::runtime_error), its sets are read through a holder and written back into a
 // document.
-#include "fuzz_support.h"
-
-#include "properties/kit_property_manager.h"
 #include "properties/properties_file.h"
+
+#include "fuzz_support.h"
+#include "properties/kit_property_manager.h"
 #include "properties/property_holder.h"
 
 #include <pugixml.hpp>

@@ -1,8 +1,8 @@
 // The settings store ("registry.dat"): the input is a store file, decoded; what decodes is
 // encoded again and must decode to the same keys and values.
-#include "fuzz_support.h"
-
 #include "platform/registry/registry_file.h"
+
+#include "fuzz_support.h"
 
 #include <cstdlib>
 

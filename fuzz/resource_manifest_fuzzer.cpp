@@ -2,7 +2,6 @@
 // the defaults it set carry into the second reading), and every image record's cell grid is cut
 // into a frame table over a small image, as the skin cuts a loaded image.
 #include "fuzz_support.h"
-
 #include "kit/resources/resource_manager.h"
 #include "velto/kit/resources/animation_data.h"
 

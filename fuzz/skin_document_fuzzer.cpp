@@ -1,7 +1,6 @@
 // Skin documents: the input is read as a skin (a document that cannot be parsed is refused with
 // std::runtime_error) and every key is read back through the typed readers.
 #include "fuzz_support.h"
-
 #include "velto/kit/gui/skin/skin.h"
 
 #include <stdexcept>

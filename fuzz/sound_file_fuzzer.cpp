@@ -2,7 +2,6 @@
 // audio file and as an Ogg Vorbis file by the sound manager's loaders, and as an MPEG audio file
 // by the loader of a manager with the FMOD flag.
 #include "fuzz_support.h"
-
 #include "kit/sound/dsound_manager.h"
 
 FUZZ_TARGET(const std::uint8_t* data, std::size_t size)

@@ -1,7 +1,6 @@
 // Theora clips: the input is an Ogg file, opened as a clip from memory, decoded, played, seeked
 // and restarted on this thread.
 #include "fuzz_support.h"
-
 #include "theora/theora_data_source.h"
 #include "theora/theora_exception.h"
 #include "theora/theora_frame_queue.h"

@@ -1,9 +1,9 @@
 // The user list as the profiles folder holds it: the input is "users.id". Every user it names is
 // loaded (their records are read wherever the index points, and never written outside the
 // profiles folder), then a new user is created and saved.
-#include "fuzz_support.h"
-
 #include "petalines/users/user_list.h"
+
+#include "fuzz_support.h"
 
 #include <cstdlib>
 #include <filesystem>

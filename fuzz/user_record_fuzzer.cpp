@@ -2,7 +2,6 @@
 // list. Whatever it holds, the user loads under the same name and folder, and saved again reads
 // back as saved.
 #include "fuzz_support.h"
-
 #include "petalines/users/user_list.h"
 
 #include <cstdlib>

@@ -1,7 +1,6 @@
 // VP8 videos: the input is an IVF file, opened by a VP8 video image and played through, with a
 // rewind and a loop.
 #include "fuzz_support.h"
-
 #include "kit/video/vp8_video_image.h"
 
 #include <exception>

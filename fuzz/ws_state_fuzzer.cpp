@@ -2,7 +2,6 @@
 // Whatever it holds, the client keeps at most 1000 events and a 16-digit user id, and the file
 // it writes back starts the next client with the same id.
 #include "fuzz_support.h"
-
 #include "velto/kit/net/web_statistics.h"
 
 #include <cstdlib>

@@ -1,7 +1,6 @@
 // The GUI layer's XML documents (language texts, property documents): the input is a document,
 // read by both readers (the node tree and the pugixml reader) and written back.
 #include "fuzz_support.h"
-
 #include "velto/kit/xml/document.h"
 #include "velto/kit/xml/node_reader.h"
 

@@ -1,7 +1,6 @@
 // XML documents (configuration, resource lists, properties): the input is a document, read
 // element by element to its end or its first failure.
 #include "fuzz_support.h"
-
 #include "kit/resources/xml_parser.h"
 
 FUZZ_TARGET(const std::uint8_t* data, std::size_t size)

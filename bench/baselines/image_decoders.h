@@ -1,15 +1,16 @@
 #pragma once
 // The image benchmarks' baselines: the decoding libraries' own readers, each filling a fresh
 // buffer of BGRA rows (0xAARRGGBB words in memory) as the loaders return fresh pixels.
-#include <cstdio>  // before jpeglib.h, which needs FILE
-
-#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+// libjpeg's headers use FILE and size_t without declaring them: <cstdio> comes first.
+#include <jpeglib.h>
 
 namespace baseline {
 

@@ -1,10 +1,10 @@
 #include "d3d/back_buffer_caps.h"
 
-#include <initializer_list>
-#include <utility>
-
 #include "d3d/d3d.h"
 #include "d3d/log.h"
+
+#include <initializer_list>
+#include <utility>
 
 namespace velto::g::d3d {
 

@@ -1,11 +1,11 @@
 #pragma once
 // What one back-buffer format allows on an adapter and device kind: its depth-stencil formats,
 // its multisampling types, and which texture format the device really uses for each one asked.
-#include <map>
-#include <vector>
-
 #include "d3d/device_kind.h"
 #include "platform/d3d9/d3d9.h"
+
+#include <map>
+#include <vector>
 
 namespace velto::g::d3d {
 

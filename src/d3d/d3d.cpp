@@ -1,9 +1,9 @@
 #include "d3d/d3d.h"
 
-#include <cstdio>
-
 #include "d3d/excd3d.h"
 #include "d3d/log.h"
+
+#include <cstdio>
 
 namespace velto::g::d3d {
 

@@ -2,13 +2,13 @@
 // Direct3D start-up: the process-wide Direct3D object and the catalogue of adapters, their
 // display modes and, per usable device kind, the capabilities and accepted back buffers.
 // Also the format functions shared by the layer.
-#include <boost/shared_ptr.hpp>
-
-#include <vector>
-
 #include "d3d/back_buffer_caps.h"
 #include "d3d/device_kind.h"
 #include "platform/d3d9/d3d9.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <vector>
 
 namespace velto::g::d3d {
 

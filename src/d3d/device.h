@@ -6,16 +6,16 @@
 // before each reset and make them again when next used, a default texture font made with the
 // Direct3D device (its managed texture outlives resets), and the shader dictionary with its
 // processor.
+#include "d3d/d3d.h"
+#include "d3d/device_mode.h"
+#include "platform/d3d9/d3d9.h"
+
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <array>
 #include <memory>
 #include <vector>
-
-#include "d3d/d3d.h"
-#include "d3d/device_mode.h"
-#include "platform/d3d9/d3d9.h"
 
 namespace velto::g::d3d {
 

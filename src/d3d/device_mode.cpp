@@ -1,9 +1,9 @@
 #include "d3d/device_mode.h"
 
-#include <initializer_list>
-
 #include "d3d/log.h"
 #include "velto/errors/exception.h"
+
+#include <initializer_list>
 
 namespace velto::g::d3d {
 

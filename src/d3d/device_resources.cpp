@@ -1,13 +1,13 @@
 // The device's side of its resources: the registry, texture and vertex-buffer creation,
 // texture size and format fitting, the pool of shared dynamic vertex buffers, palettes.
-#include <algorithm>
-#include <cstring>
-
 #include "d3d/device.h"
 #include "d3d/excd3d.h"
 #include "d3d/log.h"
 #include "d3d/resources.h"
 #include "d3d/vertex_buffer.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace velto::g::d3d {
 

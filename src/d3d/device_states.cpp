@@ -1,11 +1,11 @@
 // The device's records of render, texture-stage and sampler states, textures, streams,
 // transforms and shaders: their starting values, the setters that keep them, and the passes
 // that send a whole record to the device.
-#include <algorithm>
-#include <cstring>
-
 #include "d3d/device.h"
 #include "d3d/excd3d.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace velto::g::d3d {
 

@@ -1,9 +1,9 @@
 #include "d3d/log.h"
 
+#include "velto/files/file.h"
+
 #include <cstdarg>
 #include <cstdio>
-
-#include "velto/files/file.h"
 
 namespace velto::g::d3d {
 

@@ -1,8 +1,8 @@
 #include "d3d/resources.h"
 
-#include <algorithm>
-
 #include "d3d/device.h"
+
+#include <algorithm>
 
 namespace velto::g::d3d {
 

@@ -2,9 +2,9 @@
 // Objects that live in a device and survive a lost device: each registers with its device,
 // drops what it holds in the default pool when the device asks (before every reset) and
 // makes it again the next time it is used.
-#include <cstdint>
-
 #include "platform/d3d9/d3d9.h"
+
+#include <cstdint>
 
 namespace velto::g::d3d {
 

@@ -2,6 +2,8 @@
 // The shader dictionary of a device: pipeline configuration keys (ShaderType) mapped to the
 // shader programs made for them (ShaderPair), both object-stream objects, and the fixed layout
 // of the shader constants (names, types and registers of lights, eye, matrices and bones).
+#include "velto/io/stream.h"
+
 #include <boost/shared_ptr.hpp>
 
 #include <array>
@@ -9,8 +11,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include "velto/io/stream.h"
 
 namespace velto::g::d3d {
 

@@ -1,10 +1,10 @@
 #pragma once
 // A Direct3D surface seen as an image of the pixel library: operations of the library
 // (copies, fills, resizing) lock it and work on its pixels in place.
-#include <memory>
-
 #include "g/image/image.h"
 #include "platform/d3d9/d3d9.h"
+
+#include <memory>
 
 namespace velto::g::d3d {
 

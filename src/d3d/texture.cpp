@@ -1,11 +1,11 @@
 #include "d3d/texture.h"
 
-#include <algorithm>
-
 #include "d3d/device.h"
 #include "d3d/excd3d.h"
 #include "d3d/surface.h"
 #include "g/pixels/pixel.h"
+
+#include <algorithm>
 
 namespace velto::g::d3d {
 

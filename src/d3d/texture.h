@@ -3,12 +3,12 @@
 // a default-pool texture keeps a system-memory copy that its pixels are written into, and
 // its video texture is made (and filled from the copy) when it is first bound after being
 // built or after a device reset. Paletted textures take a slot of the device's palettes.
-#include <memory>
-
 #include "d3d/resources.h"
 #include "d3d/surface.h"
 #include "g/pixels/palette.h"
 #include "g/pixels/pel_fmt.h"
+
+#include <memory>
 
 namespace velto::g::d3d {
 

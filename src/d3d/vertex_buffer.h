@@ -1,9 +1,9 @@
 #pragma once
 // A vertex buffer of the device with a write position: batches append behind it without
 // overwriting what the device may still draw, and start over once a frame is presented.
-#include <cstdint>
-
 #include "d3d/resources.h"
+
+#include <cstdint>
 
 namespace velto::g::d3d {
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+// libjpeg's headers use FILE and size_t without declaring them: <cstdio> comes first.
 #include <jerror.h>
 #include <jpeglib.h>
 

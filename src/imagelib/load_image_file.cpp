@@ -2,8 +2,9 @@
 #include "imagelib/image_file_io.h"
 #include "imagelib/image_lib.h"
 
-#include <memory>
 #include <strings.h>
+
+#include <memory>
 
 namespace ImageLib {
 

@@ -2,14 +2,15 @@
 
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <set>
-#include <unistd.h>
 #include <utility>
 
 namespace platform {

@@ -1,10 +1,11 @@
 #include "platform/threads.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace platform {
 

@@ -1,7 +1,6 @@
 // pugixml, the XML benchmark's baseline, reads the benchmark's document into the same elements as
 // the framework's pull parser.
 #include "baselines/xml_document.h"
-
 #include "kit/resources/xml_parser.h"
 #include "kit/util/string_util.h"
 #include "support/temp_dir.h"

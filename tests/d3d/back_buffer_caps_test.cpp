@@ -1,8 +1,9 @@
 // Back-buffer records: depth formats, multisampling types and texture format equivalents.
-#include <gtest/gtest.h>
-
 #include "d3d/back_buffer_caps.h"
+
 #include "fake_direct3d.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

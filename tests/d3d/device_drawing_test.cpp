@@ -1,13 +1,13 @@
 // Pixels drawn through the device layer and read back from the headless renderer: textures
 // written through the pixel library into their system copies, drawn with Direct3D's pixel
 // centres, blending and alpha test, and drawn the same after a lost device was restored.
-#include <algorithm>
-#include <array>
-
 #include "d3d/font.h"
 #include "d3d/texture.h"
 #include "device_fixture.h"
 #include "g/image/image_row.h"
+
+#include <algorithm>
+#include <array>
 
 namespace d3d_test {
 namespace {

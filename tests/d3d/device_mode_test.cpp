@@ -1,9 +1,10 @@
 // Device mode selection over a catalogue built by hand.
-#include <gtest/gtest.h>
-
 #include "d3d/device_mode.h"
+
 #include "log_reader.h"
 #include "velto/errors/exception.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The starting values of a new device's records: what Device::create sends to every new
 // Direct3D device before anything else is set. No Direct3D call is needed to make them.
+#include "d3d/device.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
-
-#include "d3d/device.h"
 
 namespace {
 

@@ -1,8 +1,5 @@
 // The device on the headless OpenGL adapter: creation and its log, the state records sent
 // to the device, the lost / not-reset sequence and the replay after the reset.
-#include <algorithm>
-#include <set>
-
 #include "d3d/excd3d.h"
 #include "d3d/font.h"
 #include "d3d/shaders.h"
@@ -10,6 +7,9 @@
 #include "d3d/vertex_buffer.h"
 #include "device_fixture.h"
 #include "log_reader.h"
+
+#include <algorithm>
+#include <set>
 
 namespace d3d_test {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 // A Direct3D object whose answers a test sets: which formats, depth matches and multisample
 // types it accepts. Only the checks the capability records ask are answered.
+#include "platform/d3d9/d3d9.h"
+
 #include <set>
 #include <tuple>
-
-#include "platform/d3d9/d3d9.h"
 
 namespace d3d_test {
 

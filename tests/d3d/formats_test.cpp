@@ -1,12 +1,12 @@
 // Format names and sizes, pixel types, device types, the result check and the log line limit.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "d3d/d3d.h"
 #include "d3d/excd3d.h"
 #include "d3d/log.h"
 #include "log_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 

@@ -1,10 +1,12 @@
 #pragma once
 // Reads what the layer wrote into "d3d.log" since a mark.
+#include "d3d/log.h"
+
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "d3d/log.h"
 
 namespace d3d_test {
 

@@ -7,6 +7,7 @@
 #include "kit/graphics/rect.h"
 #include "kit/sound/dsound_manager.h"
 #include "kit/util/random.h"
+#include "level_place.h"
 #include "petalines/buyers/buyer_balloon.h"
 #include "petalines/cells/cell_grid.h"
 #include "petalines/combs/comb_icon.h"
@@ -48,6 +49,7 @@ namespace fs = std::filesystem;
 using namespace velto::petalines;
 
 using data_test::kSource;
+using data_test::where;
 
 // The flower sets ("root/cell_skin/<set>/cell_type_1/normal") among the manifest's image ids.
 std::set<std::string> declared_flower_sets()
@@ -147,8 +149,6 @@ std::vector<LevelDesc> shipped_levels()
     }
     return out;
 }
-
-std::string where(const LevelDesc& level) { return level.location + "[" + std::to_string(level.index) + "]"; }
 
 TEST(GameArt, EveryLevelFindsItsCellSkinAndBackgroundAndItsBoardFitsItsArea)
 {

@@ -8,7 +8,6 @@
 #include "velto/kit/text/language_text.h"
 
 #include <gtest/gtest.h>
-
 #include <pugixml.hpp>
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 // reads (combs, bonuses, lives, puzzle points, default scores) are complete.
 #include "current_folder.h"
 #include "kit/util/string_util.h"
+#include "level_place.h"
 #include "petalines/board/cell_selection.h"
 #include "petalines/bonuses/bonus_price.h"
 #include "petalines/bonuses/bonus_shop.h"
@@ -40,6 +41,7 @@ using namespace velto::petalines;
 using data_test::CurrentFolder;
 
 using data_test::kSource;
+using data_test::where;
 const char* const kAdventure = "root/adventure";
 const char* const kSurvival = "root/survival";
 

@@ -14,8 +14,11 @@
 #include "petalines/board/level_stat.h"
 #include "petalines/bonuses/bonus_inventory.h"
 #include "petalines/bonuses/bonus_shop.h"
+#include "petalines/screens/dialogs/adventure_complete_screen.h"
+#include "petalines/screens/dialogs/game_over_screen.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
-#include "petalines/screens/dialogs/level_result_dialogs.h"
+#include "petalines/screens/dialogs/level_failed_screen.h"
+#include "petalines/screens/dialogs/level_stat_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/game_services.h"
 #include "petalines/screens/menus/game_menu_screen.h"
@@ -32,9 +35,8 @@
 #include "velto/kit/gui/widgets/list_box.h"
 #include "velto/kit/gui/widgets/scroll_bar.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>

@@ -12,9 +12,8 @@
 #include "velto/kit/sound/music.h"
 #include "velto/kit/sound/sound.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>

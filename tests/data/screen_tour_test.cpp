@@ -5,6 +5,8 @@
 // dialog. A step fails on a log line that reports something not found or not loaded, on a text
 // the screens looked up that the language lacks (it would show its own key) and on an exception.
 // Each language runs in a process of its own: the program reads its language once.
+#include "screen_tour.h"
+
 #include "kit/util/random.h"
 #include "petalines/board/level_stat.h"
 #include "petalines/controls/board_control.h"
@@ -12,7 +14,10 @@
 #include "petalines/game/game.h"
 #include "petalines/levels/level.h"
 #include "petalines/map/global_map_screen.h"
-#include "petalines/screens/dialogs/level_result_dialogs.h"
+#include "petalines/screens/dialogs/adventure_complete_screen.h"
+#include "petalines/screens/dialogs/game_over_screen.h"
+#include "petalines/screens/dialogs/level_failed_screen.h"
+#include "petalines/screens/dialogs/level_stat_screen.h"
 #include "petalines/screens/game/game_screen.h"
 #include "petalines/screens/menus/game_menu_screen.h"
 #include "petalines/screens/menus/main_menu_screen.h"
@@ -30,7 +35,6 @@
 #include "petalines/tutorial/tutorial_first_screen.h"
 #include "petalines/tutorial/tutorial_simple_screen.h"
 #include "platform/win32/input/virtual_keys.h"
-#include "screen_tour.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/input/cursor_events.h"
 #include "velto/kit/gui/input/keyboard_events.h"

@@ -22,9 +22,8 @@
 #include "velto/kit/gui/spots/text_spot.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>

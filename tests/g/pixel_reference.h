@@ -3,14 +3,14 @@
 // from the layout table with explicit masks and floating-point rounding, so
 // the tests compare the library's table-driven code with an independent model.
 
+#include "g/image/image_row.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "g/image/image_row.h"
 
 namespace pixel_reference {
 

@@ -1,8 +1,7 @@
 // Damaged image files of every format: truncations and seeded byte flips must load as a
 // failure or as a sound picture, never crash or touch memory outside the buffers.
-#include "imagelib/image_lib.h"
-
 #include "image_fixtures.h"
+#include "imagelib/image_lib.h"
 #include "support/temp_dir.h"
 #include "velto/log_capture.h"
 

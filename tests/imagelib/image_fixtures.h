@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+// libjpeg's headers use FILE and size_t without declaring them: <cstdio> comes first.
 #include <jpeglib.h>
 
 namespace fixtures {

@@ -1,5 +1,4 @@
 #include "imagelib/image_lib.h"
-
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
-#include "imagelib/image_lib.h"
-
 #include "image_fixtures.h"
+#include "imagelib/image_lib.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

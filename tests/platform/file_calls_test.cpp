@@ -1,18 +1,17 @@
 #include "platform/files.h"
 #include "platform/folders.h"
-
 #include "support/planted_links.h"
 #include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {

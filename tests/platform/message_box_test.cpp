@@ -1,5 +1,6 @@
-#include "platform/debug_output.h"
 #include "platform/message_box.h"
+
+#include "platform/debug_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,16 @@
 // Folders of one user in the shared temporary folder: made private, and refused when another user
 // made them first, when they are open to others or when a link stands in their place.
 #include "platform/folders.h"
-
 #include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 

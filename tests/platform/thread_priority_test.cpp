@@ -1,7 +1,6 @@
 #include "platform/threads.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 

@@ -6,12 +6,10 @@
 #include "properties/properties_test_recorders.h"
 #include "properties/property_holder.h"
 #include "support/temp_dir.h"
-
 #include "velto/log_capture.h"
 
-#include <pugixml.hpp>
-
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
 

@@ -3,7 +3,6 @@
 #include "properties/properties_test_recorders.h"
 #include "properties/property_holder.h"
 #include "properties/property_manager.h"
-
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // Property holders: defaults created on first read, typed readers, updaters, parent holders and
 // their forwarding properties, views.
-#include "properties/properties_test_recorders.h"
 #include "properties/property_holder.h"
+
+#include "properties/properties_test_recorders.h"
 #include "properties/property_manager.h"
 #include "properties/property_view.h"
 

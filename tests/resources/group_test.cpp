@@ -1,5 +1,6 @@
-#include "fakes.h"
 #include "resources/group.h"
+
+#include "fakes.h"
 
 #include <gtest/gtest.h>
 

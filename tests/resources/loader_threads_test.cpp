@@ -2,9 +2,8 @@
 #include "../velto/log_capture.h"
 #include "fakes.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/thread/thread.hpp>
+#include <gtest/gtest.h>
 
 #include <thread>
 

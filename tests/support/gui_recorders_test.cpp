@@ -1,7 +1,8 @@
 // The recorders: what a widget, the input hook and a button listener write for the calls the
 // widget manager routes to them.
-#include "support/gui_driver.h"
 #include "support/gui_recorders.h"
+
+#include "support/gui_driver.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

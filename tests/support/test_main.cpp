@@ -3,14 +3,14 @@
 // shown only when the case fails, under the case's name; a case that crashes the program shows
 // its output too.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <sys/mman.h>
-#include <unistd.h>
 
 // Present when a sanitizer's runtime is linked in.
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));

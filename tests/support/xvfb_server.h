@@ -1,8 +1,9 @@
 #pragma once
 // A private virtual X server (Xvfb) for the few tests that need a real X display. Tests that
 // cannot start one skip with the reason, so headless machines without Xvfb still pass.
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 namespace test_support {
 

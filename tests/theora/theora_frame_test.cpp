@@ -1,11 +1,11 @@
 // Theora frame conversion: the five integer tables, the colour formula and the byte layout of
 // each of the thirteen output modes.
+#include "theora/theora_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
-
-#include "theora/theora_frame.h"
 
 namespace {
 

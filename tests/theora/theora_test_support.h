@@ -1,14 +1,14 @@
 #pragma once
 // Helpers of the Theora player's tests: a data source over a file's bytes and a capture of the
 // player's log lines.
+#include "support/video_clips.h"
+#include "theora/theora_data_source.h"
+#include "theora/theora_log.h"
+
 #include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "support/video_clips.h"
-#include "theora/theora_data_source.h"
-#include "theora/theora_log.h"
 
 class MemorySource : public TheoraDataSource {
 public:

@@ -1,14 +1,14 @@
 // Theora clips decoded on the test's thread (standing in for the worker): headers, duration,
 // the frame queue, late frames, the lateness window, end of stream, looping and seeking.
-#include <gtest/gtest.h>
-
-#include <ogg/ogg.h>
+#include "theora/theora_video_clip.h"
 
 #include "theora/theora_exception.h"
 #include "theora/theora_frame_queue.h"
 #include "theora/theora_timer.h"
-#include "theora/theora_video_clip.h"
 #include "theora_test_support.h"
+
+#include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 namespace {
 

@@ -1,16 +1,17 @@
 // The Theora manager: the choice of the clip a worker decodes, destroying a clip while a worker
 // holds it, and a real worker decoding while the test's thread plays, seeks and switches modes.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
+#include "theora/theora_video_manager.h"
 
 #include "theora/theora_frame_queue.h"
 #include "theora/theora_thread.h"
 #include "theora/theora_timer.h"
 #include "theora/theora_video_clip.h"
-#include "theora/theora_video_manager.h"
 #include "theora_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 

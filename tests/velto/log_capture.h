@@ -2,12 +2,12 @@
 // Captures of log text while they live: LogCapture takes the object-stream layer's entries,
 // DefaultLogCapture everything written into the default log (shared by the nameless channels).
 // Tests read these rather than the log file, which other test processes share.
+#include "velto/io/stream_log.h"
+#include "velto/log/log.h"
+
 #include <mutex>
 #include <sstream>
 #include <string>
-
-#include "velto/io/stream_log.h"
-#include "velto/log/log.h"
 
 class LogCapture {
 public:

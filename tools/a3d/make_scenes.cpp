@@ -10,6 +10,14 @@
 // an orthographic one), so one scene unit is one pixel at the depth the pieces stand:
 // pixel (px, py) at depth d is the scene point (px - width / 2, -d, height / 2 - py).
 // Nothing random: two runs write the same bytes.
+#include "velto/kit/a3d/controllers/texture_animation.h"
+#include "velto/kit/a3d/controllers/texture_controllers.h"
+#include "velto/kit/a3d/controllers/visibility_controller.h"
+#include "velto/kit/a3d/model/animation.h"
+#include "velto/kit/a3d/streams/factories.h"
+#include "velto/kit/a3d/streams/writer.h"
+#include "velto/kit/anim/linear_controller.h"
+
 #include <boost/make_shared.hpp>
 
 #include <cmath>
@@ -22,14 +30,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "velto/kit/a3d/controllers/texture_animation.h"
-#include "velto/kit/a3d/controllers/texture_controllers.h"
-#include "velto/kit/a3d/controllers/visibility_controller.h"
-#include "velto/kit/a3d/model/animation.h"
-#include "velto/kit/a3d/streams/factories.h"
-#include "velto/kit/a3d/streams/writer.h"
-#include "velto/kit/anim/linear_controller.h"
 
 namespace {
 

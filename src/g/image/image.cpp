@@ -1,9 +1,9 @@
 #include "g/image/image.h"
 
-#include <algorithm>
-
 #include "g/image/image_context.h"
 #include "g/ops/op.h"
+
+#include <algorithm>
 
 namespace velto::g {
 

@@ -3,11 +3,11 @@
 // clip rectangle, with pixel access through locks. Pixel work is done by
 // operations (see op.h) that the image's context builds and the image visits.
 
-#include <cstdint>
-#include <memory>
-
 #include "g/image/rect.h"
 #include "g/pixels/pel_fmt.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace velto::g {
 

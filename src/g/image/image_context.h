@@ -3,13 +3,13 @@
 // Further operation families add their factory here and their classes beside
 // op_fill.h / op_assign.h, following the dispatch of op.h.
 
-#include <cstdint>
-
 #include "g/ops/op_alpha_k.h"
 #include "g/ops/op_assign.h"
 #include "g/ops/op_draw.h"
 #include "g/ops/op_fill.h"
 #include "g/ops/op_line.h"
+
+#include <cstdint>
 
 namespace velto::g {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Image whose pixels lie in system memory, row after row without gaps.
 
-#include <memory>
-
 #include "g/image/image.h"
+
+#include <memory>
 
 namespace velto::g {
 

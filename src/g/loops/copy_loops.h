@@ -4,12 +4,12 @@
 // copy between 8-bit index images. Each is instantiated per pair; the pixel
 // rule is copy_value of convert_pel.h, the key rule matches_key.
 
-#include <cstring>
-#include <type_traits>
-
 #include "g/loops/pair_loop.h"
 #include "g/loops/pixel_loop.h"
 #include "g/pixels/convert_pel.h"
+
+#include <cstring>
+#include <type_traits>
 
 namespace velto::g {
 

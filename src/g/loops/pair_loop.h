@@ -1,11 +1,11 @@
 #pragma once
 // The row and pixel walk shared by every two-image loop (copy, draw, blend).
 
-#include <cstdint>
-
 #include "g/image/image.h"
 #include "g/image/rect.h"
 #include "g/ops/op.h"
+
+#include <cstdint>
 
 namespace velto::g {
 

@@ -8,11 +8,11 @@
 // (second stage). The second visit selects the loop for the pair of formats,
 // so no pixel loop ever tests a format.
 
-#include <cstdint>
-
 #include "g/image/image.h"
 #include "g/image/rect.h"
 #include "g/pixels/pixel.h"
+
+#include <cstdint>
 
 namespace velto::g {
 

@@ -1,10 +1,10 @@
 #include "g/ops/op_alpha_k.h"
 
-#include <cstring>
-#include <type_traits>
-
 #include "g/loops/pair_loop.h"
 #include "g/pixels/convert_pel.h"
+
+#include <cstring>
+#include <type_traits>
 
 namespace velto::g {
 

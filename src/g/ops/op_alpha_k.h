@@ -4,10 +4,10 @@
 // converting copy: the destination's format picks the implementation, the source's format
 // its loop, keyed when the source's colour key is on.
 
+#include "g/ops/op.h"
+
 #include <cstdint>
 #include <type_traits>
-
-#include "g/ops/op.h"
 
 namespace velto::g {
 

@@ -4,9 +4,9 @@
 // image (the rectangle may reach past the image when the clip flag is clear).
 // A palettised target, or one of type 9 to 12, raises "NOT IMPLEMENTED".
 
-#include <cstdint>
-
 #include "g/ops/op.h"
+
+#include <cstdint>
 
 namespace velto::g {
 

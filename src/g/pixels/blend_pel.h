@@ -10,9 +10,9 @@
 // the source channel first brought to the target's width. The target's alpha
 // and filler bits keep their value while blending.
 
-#include <type_traits>
-
 #include "g/pixels/convert_pel.h"
+
+#include <type_traits>
 
 namespace velto::g {
 

@@ -6,10 +6,10 @@
 // becomes opaque when only the target has it and is dropped otherwise. Filler
 // bits of the target keep their value; filler bits of the source are never read.
 
-#include <type_traits>
-
 #include "g/pixels/channel.h"
 #include "g/pixels/pixel.h"
+
+#include <type_traits>
 
 namespace velto::g {
 

@@ -1,8 +1,8 @@
 #include "g/pixels/palette.h"
 
-#include <cstring>
-
 #include "g/pixels/pel_fmt.h"
+
+#include <cstring>
 
 namespace velto::g {
 

@@ -1,8 +1,8 @@
 #include "g/pixels/pel_fmt.h"
 
-#include <type_traits>
-
 #include "g/pixels/convert_pel.h"
+
+#include <type_traits>
 
 namespace velto::g {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Pixel format: a type code and an optional palette.
 
-#include <cstdint>
-
 #include "g/pixels/palette.h"
 #include "g/pixels/pixel.h"
+
+#include <cstdint>
 
 namespace velto::g {
 

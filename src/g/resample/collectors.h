@@ -6,11 +6,11 @@
 // widths and starts over. A void collector ignores samples equal to its void pixel (as the
 // struct's colour key compares them); with nothing counted, get() gives the void pixel.
 
-#include <cstdint>
-#include <cstring>
-
 #include "g/pixels/convert_pel.h"
 #include "g/pixels/pixel.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace velto::g {
 

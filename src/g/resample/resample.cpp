@@ -1,12 +1,12 @@
 #include "g/resample/resample.h"
 
-#include <cstring>
-#include <memory>
-#include <type_traits>
-
 #include "g/image/image_row.h"
 #include "g/resample/collectors.h"
 #include "g/resample/samplers.h"
+
+#include <cstring>
+#include <memory>
+#include <type_traits>
 
 namespace velto::g {
 namespace {

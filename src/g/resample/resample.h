@@ -3,9 +3,9 @@
 // one straight-line routine per (pixel struct, mode, keyed or plain). Image::resize is the
 // entry point; these are the routines it selects.
 
-#include <cstdint>
-
 #include "g/image/image.h"
+
+#include <cstdint>
 
 namespace velto::g {
 

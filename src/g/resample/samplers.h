@@ -5,11 +5,11 @@
 // neighbour of the last row is row 0. With WrapX / WrapY false the caller guarantees that
 // the position and its neighbours lie inside the image, and the tests are left out.
 
+#include "g/pixels/pixel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#include "g/pixels/pixel.h"
 
 namespace velto::g {
 

@@ -1,7 +1,6 @@
 // The application's command line, URL opening and product version.
-#include "kit/app/kit_app_base.h"
-
 #include "kit/app/command_line.h"
+#include "kit/app/kit_app_base.h"
 #include "kit/demo/demo_numbers.h"
 #include "kit/util/string_util.h"
 #include "platform/win32/process/command_line.h"

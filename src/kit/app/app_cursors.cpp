@@ -1,8 +1,7 @@
 // The shown cursor: a system cursor, one of the application's hand cursors, or an image the
 // renderer draws at the position the cursor thread keeps up to date.
-#include "kit/app/kit_app_base.h"
-
 #include "kit/app/cursors.h"
+#include "kit/app/kit_app_base.h"
 #include "kit/renderer/cursor_image_drawer.h"
 #include "kit/renderer/d3d_interface.h"
 #include "kit/widgets/widget_manager.h"

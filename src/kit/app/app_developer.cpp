@@ -1,9 +1,8 @@
 // Developer tools of the application object: the function keys, the statistics overlay, the
 // "Video Stats" report and the system memory logged beside it, screenshots, the image dump and the program information.
-#include "kit/app/kit_app_base.h"
-
 #include "imagelib/image_lib.h"
 #include "kit/app/developer_overlay.h"
+#include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_interface.h"
@@ -19,13 +18,14 @@
 #include "platform/win32/input/virtual_keys.h"
 #include "velto/log/log.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace Kit {
 

@@ -1,8 +1,7 @@
 // The application's dialogs, kept by id, and the system message boxes, bracketed so that the
 // loop's clock and the input state survive the time a box is shown.
-#include "kit/app/kit_app_base.h"
-
 #include "kit/app/dialog.h"
+#include "kit/app/kit_app_base.h"
 #include "kit/util/string_util.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/message_box.h"

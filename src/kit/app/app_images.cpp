@@ -1,7 +1,6 @@
 // The memory images whose pixels live in renderer textures, walked after a device change, and the
 // group resource manager through which images are found by path.
 #include "kit/app/kit_app_base.h"
-
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_interface.h"
 #include "kit/resources/resource_font.h"

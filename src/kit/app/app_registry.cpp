@@ -1,7 +1,6 @@
 // The application's settings in the registry: one key of the current user, "SOFTWARE\" followed
 // by the application's registry key; a value name may carry a sub-key before its last "\".
 #include "kit/app/kit_app_base.h"
-
 #include "platform/registry/registry.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 // The screen-saver mode's log in place of message boxes.
 #include "kit/app/kit_app_base.h"
-
 #include "kit/app/screen_saver.h"
 
 namespace Kit {

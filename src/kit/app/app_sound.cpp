@@ -1,7 +1,6 @@
 // The application's sound effects, music and volumes. The stored volumes are what the user chose;
 // while the mute count is above 0 the sound objects get 0 instead.
 #include "kit/app/kit_app_base.h"
-
 #include "kit/sound/bass_music_interface.h"
 #include "kit/sound/fmod_music_interface.h"
 #include "kit/sound/sound_manager.h"

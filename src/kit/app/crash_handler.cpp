@@ -12,10 +12,11 @@
 #include "velto/errors/crash_dump.h"
 #include "velto/files/paths.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <map>
 #include <thread>
-#include <unistd.h>
 
 namespace Kit {
 

@@ -5,10 +5,11 @@
 #include "platform/win32/input/input.h"
 #include "platform/win32/windows/message_queue.h"
 
-#include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
 
 namespace Kit {
 

@@ -6,7 +6,6 @@
 // the code's payload. Consumers outside the player (registry, synchronised bytes, transfers) peek
 // at the pending record, read its payload and mark it consumed.
 #include "kit/app/kit_app_base.h"
-
 #include "kit/sound/sound_manager.h"
 #include "kit/util/random.h"
 #include "kit/widgets/widget_manager.h"

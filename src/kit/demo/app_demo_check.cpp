@@ -6,7 +6,6 @@
 //
 // Demos recorded without checks (no "demo/@state_checks" value) replay as before.
 #include "kit/app/kit_app_base.h"
-
 #include "kit/demo/detail/demo_record_count.h"
 #include "kit/util/random.h"
 #include "velto/log/log.h"

@@ -1,7 +1,6 @@
 // The two dialogs of the demo keys, the marker list ("L") and the jump to a time ("J"): what they
 // show and do, and their modal run.
 #include "kit/app/kit_app_base.h"
-
 #include "kit/demo/demo_dialogs.h"
 #include "kit/graphics/graphics.h"
 #include "kit/renderer/d3d_interface.h"

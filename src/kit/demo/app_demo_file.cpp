@@ -1,7 +1,6 @@
 // The demo file (".dmo"): an object stream holding the seed, the product version, the markers,
 // the named byte blocks and demo values, the end tick and the bytes of the record stream.
 #include "kit/app/kit_app_base.h"
-
 #include "kit/util/random.h"
 #include "platform/saved_files.h"
 #include "velto/io/file_stream.h"

@@ -14,7 +14,7 @@ namespace Kit {
 namespace {
 
 constexpr int dialog_x = 10, dialog_y = 10;
-// The text box takes at most this many characters, as the original's 500-character buffer.
+// The typed time is read into a 500-character buffer, so the text box takes at most 499 characters.
 constexpr std::size_t max_jump_text = 499;
 
 bool is_input(UINT msg)

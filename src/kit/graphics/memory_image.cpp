@@ -1,12 +1,12 @@
 // MemoryImage: the bits and their other forms (compressed copy, colour table), locks, pixel reads
 // and the transparency flags.
 #include "kit/graphics/memory_image.h"
-#include "kit/renderer/texture_data.h"
 
 #include "imagelib/block_compressor.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/detail/pixel_buffer.h"
 #include "kit/graphics/image_anim_info.h"
+#include "kit/renderer/texture_data.h"
 #include "velto/time/profile.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // MemoryImage's derived buffers: premultiplied native pixels and run-length tables.
-#include "kit/graphics/memory_image.h"
-
 #include "kit/graphics/detail/pixel_buffer.h"
+#include "kit/graphics/memory_image.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // MemoryImage's transformed blits: float position and rotation (bilinear, 16.16 fixed point),
 // nearest and smooth (two-pass area-averaging) stretching, and the matrix and triangle blits,
 // which hand their triangles to the software triangle rasteriser.
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "kit/graphics/detail/memory_image_pixels.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/raster/triangle_rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace Kit {
 

@@ -1,7 +1,8 @@
 #include "kit/pak/pak_file.h"
 
-#include <cstdio>
 #include <sys/stat.h>
+
+#include <cstdio>
 
 using paklib::get_pak_interface;
 

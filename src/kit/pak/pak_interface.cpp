@@ -1,17 +1,16 @@
 #include "kit/pak/pak_interface.h"
 
 #include "kit/pak/pak_image_files.h"
-
 #include "platform/files.h"
 #include "velto/log/log.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <strings.h>
 #include <vector>
 
 namespace paklib {

@@ -1,12 +1,12 @@
 #include "kit/raster/triangle_rasterizer.h"
 
+#include "kit/raster/detail/triangle_spans.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
 #include <utility>
-
-#include "kit/raster/detail/triangle_spans.h"
 
 namespace Kit {
 

@@ -2,10 +2,10 @@
 // Software triangle filling into memory-image pixels: clipping against a clip rectangle, 16.16
 // fixed point, and a table of span routines specialised by drawing features and destination
 // format so that no inner loop tests a feature per pixel.
-#include <cstdint>
-
 #include "kit/graphics/color.h"
 #include "kit/graphics/rect.h"
+
+#include <cstdint>
 
 namespace Kit {
 

@@ -1,8 +1,8 @@
-#include <algorithm>
-#include <optional>
-
 #include "kit/graphics/memory_image.h"
 #include "kit/raster/triangle_rasterizer.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace Kit {
 

@@ -2,11 +2,11 @@
 // The vertices the renderer sends, growable vertex lists, batches in the device's shared
 // dynamic vertex buffer, and the Sutherland-Hodgman clipper of polygons against a screen
 // rectangle or the unit texture square.
-#include <cstdint>
-#include <cstring>
-
 #include "kit/graphics/rect.h"
 #include "platform/d3d9/d3d9.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace velto::g::d3d {
 class Device;

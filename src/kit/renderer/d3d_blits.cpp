@@ -1,9 +1,8 @@
 // Rectangles, lines, polygons and image blits of the renderer. Quads go straight to the device
 // as user-pointer strips; only quads that leave the clip rectangle are clipped into fans.
-#include "kit/renderer/d3d_interface.h"
-
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/renderer/detail/d3d_states.h"
 #include "kit/renderer/texture_data.h"
 

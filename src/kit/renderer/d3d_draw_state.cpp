@@ -1,10 +1,9 @@
 // The device state a draw asks for, set only where it differs from the device's record, and
 // the frame's scene.
-#include "kit/renderer/d3d_interface.h"
-
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/renderer/detail/d3d_states.h"
 #include "kit/renderer/texture_data.h"
 

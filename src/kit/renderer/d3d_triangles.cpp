@@ -1,10 +1,9 @@
 // Textured triangle lists in screen or 3D coordinates. An image held in one texture goes
 // through one batch; a larger image has each triangle cut along its piece borders.
-#include "kit/renderer/d3d_interface.h"
-
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/renderer/d3d_interface.h"
 #include "kit/renderer/detail/d3d_states.h"
 #include "kit/renderer/texture_data.h"
 

@@ -2,13 +2,13 @@
 // How the renderer holds a MemoryImage on the device: a grid of textures (pieces) sized to what
 // the device accepts, in the smallest pixel format that keeps the image's alpha, uploaded again
 // whenever the image's bits version changes.
-#include <cstdint>
-#include <vector>
-
 #include "kit/graphics/color.h"
 #include "kit/graphics/matrix3.h"
 #include "kit/graphics/rect.h"
 #include "platform/d3d9/d3d9.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace velto::g::d3d {
 class Device;

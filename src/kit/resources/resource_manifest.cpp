@@ -1,7 +1,6 @@
 // Reading resource manifests into the records of the framework's resource manager.
-#include "kit/resources/resource_manager.h"
-
 #include "kit/app/kit_app_base.h"
+#include "kit/resources/resource_manager.h"
 #include "kit/resources/xml_parser.h"
 #include "kit/util/string_util.h"
 

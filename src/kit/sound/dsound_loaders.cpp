@@ -1,9 +1,8 @@
 // The sound file loaders of the sound manager and its wave cache. Every file is untrusted: sizes
 // read from a file are checked against the bytes it holds before anything is made or read.
-#include "kit/sound/dsound_manager.h"
-
 #include "kit/pak/pak_file.h"
 #include "kit/sound/detail/wave_file_bytes.h"
+#include "kit/sound/dsound_manager.h"
 #include "kit/sound/fmod_instance.h"
 #include "kit/util/kit_critical_section.h"
 #include "platform/files.h"

@@ -2,6 +2,8 @@
 
 #include "platform/utf8.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <clocale>
 #include <cstdarg>
@@ -9,7 +11,6 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
-#include <locale.h>
 
 namespace Kit {
 

@@ -1,8 +1,7 @@
 // The edit widget's keys: movement, selection, deletion, typing, the clipboard and undo.
-#include "kit/widgets/edit_widget.h"
-
 #include "kit/app/kit_app_base.h"
 #include "kit/util/string_util.h"
+#include "kit/widgets/edit_widget.h"
 #include "kit/widgets/fallback_font.h"
 #include "kit/widgets/widget_manager.h"
 #include "platform/win32/input/virtual_keys.h"

@@ -2,9 +2,8 @@
 // once the game's window is gone. Only the http and https address of a ".url" shortcut is opened,
 // and a program ("fscommand\wgame.exe") is never started: the shell would otherwise run whatever a
 // file of that name in the game's folder holds, and a shortcut may name any file or scheme.
-#include "petalines/app/start_up.h"
-
 #include "kit/util/path_util.h"
+#include "petalines/app/start_up.h"
 #include "platform/win32/shell/shell_execute.h"
 #include "velto/log/log.h"
 

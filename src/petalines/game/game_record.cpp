@@ -1,5 +1,4 @@
 #include "petalines/game/game.h"
-
 #include "petalines/game/game_holder.h"
 #include "petalines/game/level_operations.h"
 #include "petalines/io/record_io.h"

@@ -2,9 +2,8 @@
 // the buyers' orders, a buyer with an order, a buyer holding gold, the first comb, an ill flower, a
 // butterfly and a dead flower. The level's flags keep each check from running twice in one level;
 // the user's flags keep each hint from being shown twice to one user.
-#include "petalines/levels/level.h"
-
 #include "kit/graphics/image.h"
+#include "petalines/levels/level.h"
 #include "petalines/users/user.h"
 #include "petalines/view/cell_skin.h"
 

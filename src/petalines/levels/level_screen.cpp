@@ -1,10 +1,9 @@
 // The level on a game screen: its controls put on the screen's root control and taken off again,
 // and its flights joining the screen's effect layer.
-#include "petalines/levels/level.h"
-
 #include "petalines/combs/comb.h"
 #include "petalines/controls/hud/beside_board.h"
 #include "petalines/effects/effect_layers.h"
+#include "petalines/levels/level.h"
 #include "petalines/view/cell_skin.h"
 #include "velto/kit/gui/skin/skin.h"
 

@@ -2,7 +2,7 @@
 
 #include "petalines/game/game.h"
 #include "petalines/play/play_services.h"
-#include "petalines/screens/dialogs/level_result_dialogs.h"
+#include "petalines/screens/dialogs/adventure_complete_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/game/game_screen.h"
 #include "petalines/screens/menus/game_menu_screen.h"

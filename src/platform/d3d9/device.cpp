@@ -1,13 +1,13 @@
 #include "platform/d3d9/device.h"
 
-#include <algorithm>
-#include <cstring>
-#include <mutex>
-
 #include "platform/d3d9/direct3d.h"
 #include "platform/d3d9/formats.h"
 #include "platform/d3d9/presentation.h"
 #include "platform/win32/windows/window_handle.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
 
 namespace platform::d3d9 {
 

@@ -5,6 +5,11 @@
 // (the back buffer is one too); rows are stored top row first, so Direct3D screen coordinates
 // are GL window coordinates plus the half-pixel offset between the two pixel-centre rules.
 // Present copies the back buffer into the window, flipping it upright.
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/gl_state.h"
+#include "platform/d3d9/resources.h"
+#include "platform/d3d9/test_hooks.h"
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -14,11 +19,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/gl_state.h"
-#include "platform/d3d9/resources.h"
-#include "platform/d3d9/test_hooks.h"
 
 namespace platform::d3d9 {
 

@@ -4,13 +4,13 @@
 // matrices, texture-coordinate transforms and lighting without lights. The GL state is worked
 // out in full for every draw and goes through the device's GL state shadow, which sends only
 // what differs from the last draw.
+#include "platform/d3d9/device.h"
+#include "platform/d3d9/formats.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
-
-#include "platform/d3d9/device.h"
-#include "platform/d3d9/formats.h"
 
 namespace platform::d3d9 {
 

@@ -1,14 +1,14 @@
 #include "platform/d3d9/direct3d.h"
 
+#include "platform/d3d9/device.h"
+#include "platform/d3d9/formats.h"
+#include "platform/win32/windows/window_handle.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-#include "platform/d3d9/device.h"
-#include "platform/d3d9/formats.h"
-#include "platform/win32/windows/window_handle.h"
 
 namespace platform::d3d9 {
 

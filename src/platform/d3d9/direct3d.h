@@ -2,10 +2,10 @@
 // The Direct3D object: adapters are SDL's displays; the hardware device kind draws through
 // OpenGL. There is no reference rasteriser: it reports no back-buffer format and cannot be
 // created, so callers settle on the hardware kind.
-#include <vector>
-
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/resources.h"
+
+#include <vector>
 
 namespace platform::d3d9 {
 

@@ -2,11 +2,11 @@
 // How each Direct3D format this layer supports is stored in OpenGL. Pixels keep their Direct3D
 // memory layout in system memory (what LockRect hands out); the GL transfer format/type pair
 // reads that layout unchanged, and the internal format keeps the bit depth.
+#include "platform/d3d9/d3d9.h"
+
 #include <epoxy/gl.h>
 
 #include <array>
-
-#include "platform/d3d9/d3d9.h"
 
 namespace platform::d3d9 {
 

@@ -1,10 +1,10 @@
 #include "platform/d3d9/resources.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/formats.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace platform::d3d9 {
 

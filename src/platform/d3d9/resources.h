@@ -2,12 +2,12 @@
 // Textures, surfaces and buffers of the OpenGL-backed device. Every resource keeps its pixels or
 // bytes in the Direct3D memory layout; GL objects mirror them for drawing. Colour render targets
 // are GL textures whose row 0 is the top row, like every other texture here.
+#include "platform/d3d9/d3d9.h"
+
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <vector>
-
-#include "platform/d3d9/d3d9.h"
 
 namespace platform::d3d9 {
 

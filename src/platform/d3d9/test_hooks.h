@@ -2,12 +2,12 @@
 // Test controls of the Direct3D layer: lose a device and let it be reset again, make resource
 // or device creation fail, and record the state calls a device receives. They let tests run
 // every recovery path of the code above without a real driver losing anything.
+#include "platform/d3d9/d3d9.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/d3d9/d3d9.h"
 
 namespace platform::d3d9::test {
 

@@ -4,9 +4,6 @@
 #include "platform/files.h"
 
 #include <boost/stacktrace/frame.hpp>
-
-#include <algorithm>
-#include <cstring>
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/syscall.h>
@@ -14,6 +11,9 @@
 #include <ucontext.h>
 #include <unistd.h>
 #include <unwind.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace platform::diag {
 

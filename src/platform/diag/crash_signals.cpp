@@ -1,9 +1,10 @@
 #include "platform/diag/crash_signals.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstring>
-#include <sys/mman.h>
 
 namespace platform::diag {
 

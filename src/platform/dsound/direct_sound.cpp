@@ -1,5 +1,4 @@
 #include "platform/dsound/dsound.h"
-
 #include "platform/dsound/mixer.h"
 #include "platform/dsound/test_hooks.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The basic Windows-shaped scalar and handle types the code above the platform layer uses.
-// Widths are those of the original 32-bit platform, fixed here with <cstdint>.
+// Widths are those of the 32-bit Win32 API, fixed with <cstdint>.
 #include <cstdint>
 
 typedef std::uint8_t BYTE;

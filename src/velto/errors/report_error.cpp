@@ -1,9 +1,8 @@
 // The assertion box and the error box.
-#include "velto/errors/exception.h"
-
 #include "platform/message_box.h"
 #include "platform/sync.h"
 #include "platform/win32/windows/message_queue.h"
+#include "velto/errors/exception.h"
 #include "velto/log/log.h"
 
 #include <fstream>

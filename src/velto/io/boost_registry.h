@@ -2,12 +2,12 @@
 // Per-stream table from a raw object address to the shared owners made for it, so that an object
 // read once is shared by every owner read later in the same stream, whether a counted pointer
 // (RefPtr) or a Boost shared pointer asks for it.
-#include <map>
-#include <utility>
+#include "velto/memory/ref_ptr.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include "velto/memory/ref_ptr.h"
+#include <map>
+#include <utility>
 
 namespace velto::io::stream {
 

@@ -4,13 +4,13 @@
 // inside the graph stay shared in the copy and references back to an object under copy reach its
 // copy. A copy constructor copies each of its polymorphic parts with `clone_part`, or with
 // `clone_shared` for parts held by Boost shared pointers.
-#include <optional>
-#include <string_view>
-#include <unordered_map>
+#include "velto/io/factory.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include "velto/io/factory.h"
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace velto {
 

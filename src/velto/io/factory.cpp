@@ -1,6 +1,7 @@
 #include "velto/io/factory.h"
 
 #include <boost/core/demangle.hpp>
+
 #include <cstdio>
 #include <typeindex>
 #include <unordered_map>

@@ -9,13 +9,13 @@
 //
 // Put that line in a source file the program links anyway (the one with the class's methods):
 // a static library drops object files nobody references, and their registrations with them.
+#include "velto/errors/exception.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-
-#include "velto/errors/exception.h"
 
 namespace velto {
 

@@ -1,9 +1,9 @@
 #include "velto/io/file_stream.h"
 
+#include "velto/io/stream_registry.h"
+
 #include <algorithm>
 #include <limits>
-
-#include "velto/io/stream_registry.h"
 
 namespace velto::io {
 

@@ -9,12 +9,12 @@
 // While the file is open it is moved only through its buffer: the buffer keeps the file's
 // position (of binary files outside append mode) and size itself instead of asking the system
 // at every position query.
+#include "velto/files/file.h"
+#include "velto/io/stream.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "velto/files/file.h"
-#include "velto/io/stream.h"
 
 namespace velto::io {
 

@@ -2,11 +2,11 @@
 // Versioned groups of fields in object streams. A block starts with the signed 32-bit version its
 // writer produced; a reader refuses a version newer than it knows. Blocks have no length, so a
 // block a reader does not understand cannot be skipped.
-#include <cstdint>
-#include <string_view>
-
 #include "velto/errors/exception.h"
 #include "velto/io/stream.h"
+
+#include <cstdint>
+#include <string_view>
 
 namespace velto::io {
 

@@ -6,12 +6,12 @@
 //
 // Readers keep every object they read alive until the stream is closed (through its shared-owner
 // registry), so back-references inside one stream always reach a live object.
-#include <boost/shared_ptr.hpp>
-
 #include "velto/io/boost_registry.h"
 #include "velto/io/factory.h"
 #include "velto/io/stream.h"
 #include "velto/memory/ref_ptr.h"
+
+#include <boost/shared_ptr.hpp>
 
 namespace velto::io {
 

@@ -1,17 +1,18 @@
 #include "velto/io/stream.h"
 
-#include <algorithm>
-#include <boost/core/demangle.hpp>
-#include <cstring>
-#include <ios>
-#include <typeinfo>
-
 #include "velto/io/boost_registry.h"
 #include "velto/io/factory.h"
 #include "velto/io/stream_header.h"
 #include "velto/io/stream_log.h"
 #include "velto/io/stream_registry.h"
 #include "velto/memory/allocator.h"
+
+#include <boost/core/demangle.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <ios>
+#include <typeinfo>
 
 namespace velto::io {
 

@@ -10,6 +10,10 @@
 // Errors are state bits first; an operation throws io::Failure only when the new state meets the
 // caller's exception mask. Every length read from a stream is checked against the data that is
 // left before anything is allocated.
+#include "velto/errors/exception.h"
+
+#include <boost/shared_ptr.hpp>
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +27,6 @@
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
-
-#include <boost/shared_ptr.hpp>
-
-#include "velto/errors/exception.h"
 
 static_assert(std::endian::native == std::endian::little, "streams store values in memory order");
 

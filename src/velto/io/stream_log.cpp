@@ -1,9 +1,9 @@
 #include "velto/io/stream_log.h"
 
+#include "velto/log/log.h"
+
 #include <ostream>
 #include <string>
-
-#include "velto/log/log.h"
 
 namespace velto::io::stream_log {
 

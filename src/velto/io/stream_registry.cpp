@@ -1,12 +1,12 @@
 #include "velto/io/stream_registry.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-
 #include "velto/io/factory.h"
 #include "velto/io/stream.h"
 #include "velto/io/stream_log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace velto::io {
 

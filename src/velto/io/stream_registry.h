@@ -5,6 +5,8 @@
 //
 // Object reference: marker 0xFFFFFF01, 32-bit id, reserved 0. Id 0 is none, id 1 an object written
 // as unshared; other ids are handed out per stream from 2 upwards, one per distinct address.
+#include "velto/errors/exception.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,8 +15,6 @@
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
-
-#include "velto/errors/exception.h"
 
 namespace velto {
 

@@ -2,10 +2,10 @@
 // 4 x 4 float matrix, stored row after row (m[row][column]). Points are row vectors multiplied on
 // the left (p' = p x M), so the translation sits in row 3 and in a product A x B the
 // transformation A applies first.
-#include <cstring>
-
 #include "velto/math/matrix3.h"
 #include "velto/math/vector3.h"
+
+#include <cstring>
 
 namespace velto::math {
 

@@ -2,12 +2,12 @@
 // The maker's counted pointer: an object pointer and a count block with a strong and a weak count.
 // The strong count is the block's first word and its address is the block's address, because the
 // count is what object streams store (a 4-byte raw block tagged "long").
+#include "velto/io/factory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
-
-#include "velto/io/factory.h"
 
 namespace velto {
 

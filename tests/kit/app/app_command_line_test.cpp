@@ -1,12 +1,10 @@
 #include "app_test_fixture.h"
-
 #include "platform/folders.h"
 #include "platform/win32/process/command_line.h"
 #include "platform/win32/process/version_info.h"
 #include "platform/win32/shell/shell_execute.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <csignal>

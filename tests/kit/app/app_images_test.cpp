@@ -1,11 +1,9 @@
 #include "app_test_fixture.h"
-
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/texture_data.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>

@@ -2,7 +2,6 @@
 // applied to the sound objects Init makes, the run marked in progress until an orderly end, and
 // the texture images re-made once per screen-mode switch.
 #include "app_test_fixture.h"
-
 #include "imagelib/image_lib.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/sound/bass_music_interface.h"

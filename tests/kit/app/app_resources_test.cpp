@@ -1,14 +1,12 @@
 #include "app_test_fixture.h"
-#include "kit/pak/pak_test_folder.h"
-#include "kit/sound/sound_files.h"
-
 #include "kit/graphics/memory_image.h"
+#include "kit/pak/pak_test_folder.h"
 #include "kit/resources/resource_manager.h"
 #include "kit/sound/dsound_manager.h"
-
-#include <gtest/gtest.h>
+#include "kit/sound/sound_files.h"
 
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <vector>
 

@@ -14,9 +14,8 @@
 #include "resources/group_resource_manager.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>

@@ -7,11 +7,11 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <regex>
-#include <unistd.h>
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include "kit/app/app_folders.h"
 #include "kit/util/kit_critical_section.h"
 #include "kit/util/precision_timer.h"
-
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

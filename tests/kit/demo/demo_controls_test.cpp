@@ -1,6 +1,5 @@
 // Loading mode, the demo keys, synchronised bytes and transfer records.
 #include "kit/app/app_test_fixture.h"
-
 #include "kit/util/random.h"
 
 #include <gtest/gtest.h>

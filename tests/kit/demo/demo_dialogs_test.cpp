@@ -1,7 +1,7 @@
 // The marker list and jump-to-time dialogs run modally over the main window and take its input.
-#include "kit/app/app_test_fixture.h"
-
 #include "kit/demo/demo_dialogs.h"
+
+#include "kit/app/app_test_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "platform/message_box.h"

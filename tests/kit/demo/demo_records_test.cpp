@@ -1,6 +1,5 @@
 // The demo's record stream bit by bit, and the demo file byte by byte.
 #include "kit/app/app_test_fixture.h"
-
 #include "kit/demo/detail/demo_record_count.h"
 #include "platform/win32/windows/messages.h"
 #include "support/planted_links.h"

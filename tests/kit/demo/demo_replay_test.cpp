@@ -1,12 +1,11 @@
 // A scripted run recorded through the real loop and window procedure, then replayed from its file.
 #include "kit/app/app_test_fixture.h"
-
 #include "kit/sound/sound_manager.h"
 #include "kit/util/random.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/input/input.h"
-#include <SDL.h>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>

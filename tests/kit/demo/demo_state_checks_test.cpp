@@ -2,7 +2,6 @@
 // a replay that leaves the recording stops there as diverged, saying where. The fast-forward of a
 // variable-step replay runs at once by the recorded step times.
 #include "kit/app/app_test_fixture.h"
-
 #include "kit/util/random.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,8 @@
 #include "kit/graphics/recording_image.h"
 #include "kit/graphics/transform2d.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 

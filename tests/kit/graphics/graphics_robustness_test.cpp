@@ -1,9 +1,9 @@
 // Source rectangles from damaged frame tables: edges near the int range once wrapped around in
 // the source-bounds checks, so a rectangle far outside the image reached the blit.
 #include "kit/graphics/graphics.h"
+
 #include "kit/graphics/memory_image.h"
 #include "kit/graphics/recording_image.h"
-
 #include "memory_image_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,10 @@
+#include "kit/graphics/graphics.h"
 #include "recording_image.h"
 
-#include "kit/graphics/graphics.h"
-
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include <boost/make_shared.hpp>
-
 #include <climits>
-
 #include <string>
 #include <vector>
 

@@ -1,8 +1,7 @@
 #include "memory_image_test_support.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,9 @@
-#include "memory_image_test_support.h"
-
 #include "kit/graphics/image_anim_info.h"
+#include "memory_image_test_support.h"
 #include "velto/time/profile.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <climits>
 #include <new>

@@ -1,13 +1,12 @@
 // Transformed blits of memory images: float and rotated blits, nearest and smooth stretching,
 // matrix and triangle blits, pixel for pixel.
-#include <gtest/gtest.h>
-
-#include <boost/shared_ptr.hpp>
-
-#include <cmath>
-
 #include "kit/raster/triangle_rasterizer.h"
 #include "memory_image_test_support.h"
+
+#include <boost/shared_ptr.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 

@@ -3,16 +3,17 @@
 // (headers and a Content-Length body), keeps its bytes, answers with the scripted reply and
 // then closes the connection, or keeps it open without answering until the server stops.
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace test_support {

@@ -1,12 +1,11 @@
-#include "kit/pak/pak_file.h"
 #include "kit/pak/pak_interface.h"
 
+#include "kit/pak/pak_file.h"
 #include "pak_test_folder.h"
 #include "support/temp_dir.h"
 #include "velto/log/log.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>

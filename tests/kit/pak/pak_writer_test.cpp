@@ -1,7 +1,7 @@
-#include "kit/pak/pak_file.h"
-#include "kit/pak/pak_interface.h"
 #include "kit/pak/pak_writer.h"
 
+#include "kit/pak/pak_file.h"
+#include "kit/pak/pak_interface.h"
 #include "pak_test_folder.h"
 #include "support/planted_links.h"
 

@@ -2,13 +2,13 @@
 // fan drawing, clipping, and which pixels a triangle covers.
 #include "kit/raster/triangle_rasterizer.h"
 
+#include "triangle_test_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <utility>
 #include <vector>
-
-#include "triangle_test_canvas.h"
 
 namespace Kit {
 namespace {

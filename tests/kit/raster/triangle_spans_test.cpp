@@ -1,15 +1,15 @@
 // Pixel values of the triangle routines for every destination format: opaque, coloured,
 // vertex-coloured, bilinear and blended spans, with the thresholds where a pixel is left alone,
 // blended or stored opaquely.
+#include "kit/raster/detail/triangle_dest_formats.h"
+#include "kit/raster/triangle_rasterizer.h"
+#include "triangle_test_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "kit/raster/detail/triangle_dest_formats.h"
-#include "kit/raster/triangle_rasterizer.h"
-#include "triangle_test_canvas.h"
 
 namespace Kit {
 namespace {

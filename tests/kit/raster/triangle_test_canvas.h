@@ -1,10 +1,10 @@
 #pragma once
 // A destination for triangle tests: pixels of one format inside a ring of guard pixels, so a
 // write outside the drawable area shows.
+#include "kit/raster/triangle_rasterizer.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "kit/raster/triangle_rasterizer.h"
 
 namespace Kit::test {
 

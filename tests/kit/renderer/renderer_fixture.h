@@ -1,12 +1,6 @@
 #pragma once
 // A test application whose renderer is the real one, set up on a hidden OpenGL window on the
 // headless adapter, with read-back of what reached the render target.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "d3d/device.h"
 #include "kit/app/app_test_fixture.h"
 #include "kit/graphics/graphics.h"
@@ -17,6 +11,12 @@
 #include "platform/d3d9/gl_test_support.h"
 #include "platform/d3d9/test_hooks.h"
 #include "platform/win32/windows/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace renderer_test {
 

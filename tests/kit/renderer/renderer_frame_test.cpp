@@ -1,9 +1,8 @@
 // The renderer's frame: state filtering, texture formats and pieces on the device, letterbox,
 // render-target images, the drawn cursor, a lost device, and error reports.
-#include "renderer_fixture.h"
-
 #include "kit/app/developer_overlay.h"
 #include "kit/renderer/cursor_image_drawer.h"
+#include "renderer_fixture.h"
 
 #include <boost/make_shared.hpp>
 

@@ -3,10 +3,8 @@
 #include "image_files.h"
 #include "kit/app/app_test_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/weak_ptr.hpp>
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {

@@ -1,8 +1,7 @@
 // Groups of a resource manifest loaded through the application: images and fonts from the group
 // resource manager's resources, alpha files applied, sounds through the sound manager.
-#include "kit/app/app_test_fixture.h"
-
 #include "image_files.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/resources/image_link_cache.h"

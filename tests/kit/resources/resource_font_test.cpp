@@ -1,7 +1,7 @@
-#include "kit/app/app_test_fixture.h"
+#include "kit/resources/resource_font.h"
 
 #include "image_files.h"
-#include "kit/resources/resource_font.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/text/image_font.h"
 
 #include <gtest/gtest.h>

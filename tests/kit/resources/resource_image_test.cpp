@@ -1,14 +1,13 @@
-#include "kit/app/app_test_fixture.h"
+#include "kit/resources/resource_image.h"
 
 #include "image_files.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/resources/image_link_cache.h"
 #include "kit/resources/resource_font.h"
-#include "kit/resources/resource_image.h"
-
-#include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>

@@ -2,9 +2,8 @@
 
 #include "kit/graphics/memory_image.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <vector>
 

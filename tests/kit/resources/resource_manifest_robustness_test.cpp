@@ -1,7 +1,6 @@
 // Damaged resource manifests: cell grids beyond any image are refused with the manager's error
 // (naming the bound, the line and the file) before a frame map or frame table is built for them.
 #include "kit/resources/resource_manager.h"
-
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

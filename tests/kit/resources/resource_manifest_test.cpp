@@ -1,5 +1,4 @@
 #include "kit/resources/resource_manager.h"
-
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "kit/sound/bass_music_interface.h"
+
 #include "music_files.h"
 #include "platform/music/test_hooks.h"
 #include "sound_fixture.h"

@@ -1,6 +1,5 @@
-#include "sound_fixture.h"
-
 #include "platform/files.h"
+#include "sound_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
+#include "kit/sound/fmod_music_interface.h"
+
 #include "kit/app/app_folders.h"
 #include "kit/app/app_test_fixture.h"
 #include "kit/sound/bass_music_interface.h"
-#include "kit/sound/fmod_music_interface.h"
 #include "music_files.h"
 #include "platform/music/test_hooks.h"
 #include "sound_fixture.h"

@@ -1,10 +1,10 @@
 // Damaged font descriptions: every truncation and seeded byte flips of a description that uses
 // every command either load or stop with one of the known messages, and the fonts made from
 // them measure and draw inside their target at several sizes.
-#include "font_test_app.h"
-
-#include "kit/graphics/graphics.h"
 #include "kit/text/font_data.h"
+
+#include "font_test_app.h"
+#include "kit/graphics/graphics.h"
 #include "kit/text/image_font.h"
 #include "support/temp_dir.h"
 

@@ -2,7 +2,6 @@
 // An application for font tests: images are found by path in a table the test fills, and error
 // popups are recorded instead of shown.
 #include "kit/app/app_test_fixture.h"
-
 #include "kit/graphics/memory_image.h"
 #include "platform/message_box.h"
 

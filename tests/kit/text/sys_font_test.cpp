@@ -1,7 +1,8 @@
+#include "kit/text/sys_font.h"
+
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/text/image_font.h"
-#include "kit/text/sys_font.h"
 
 #include <gtest/gtest.h>
 

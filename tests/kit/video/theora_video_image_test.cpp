@@ -1,8 +1,7 @@
 // Theora video images over a manager without workers: the test decodes in the worker's place,
 // so the start rule, the seek rule, rewinds, the controls and the pixel layouts are exact.
-#include <gtest/gtest.h>
-
 #include "kit/video/theora_video_image.h"
+
 #include "support/temp_dir.h"
 #include "support/video_clips.h"
 #include "theora/theora_exception.h"
@@ -10,6 +9,8 @@
 #include "theora/theora_timer.h"
 #include "theora/theora_video_clip.h"
 #include "theora/theora_video_manager.h"
+
+#include <gtest/gtest.h>
 
 using namespace video_clips;
 

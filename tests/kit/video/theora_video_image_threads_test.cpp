@@ -1,16 +1,17 @@
 // A Theora video image played on this thread while the manager's worker decodes: the picture
 // follows the clip across a seek, a rewind and a change to alpha only.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
 #include "kit/video/theora_video_image.h"
+
 #include "support/temp_dir.h"
 #include "support/video_clips.h"
 #include "theora/theora_log.h"
 #include "theora/theora_video_clip.h"
 #include "theora/theora_video_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace video_clips;
 

@@ -1,9 +1,9 @@
 // The video image base: its time model and defaults, which every video kind shares.
+#include "kit/video/video_image.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "kit/video/video_image.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Damaged IVF files: frame sizes past the end of the file, cut frames and garbage payloads stop
 // or disturb the video without reading outside the file's bytes.
-#include <gtest/gtest.h>
-
 #include "kit/video/vp8_video_image.h"
 #include "support/temp_dir.h"
 #include "support/video_clips.h"
 #include "velto/log_capture.h"
+
+#include <gtest/gtest.h>
 
 using namespace video_clips;
 

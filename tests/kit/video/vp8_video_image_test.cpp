@@ -1,19 +1,19 @@
 // VP8 video images: the IVF timing rules, the error texts, and pictures of clips encoded here
 // with libvpx converted by the integer BT.601 formulas, with and without an alpha companion.
-#include <gtest/gtest.h>
+#include "kit/video/vp8_video_image.h"
 
+#include "kit/video/vp8_stream.h"
+#include "support/temp_dir.h"
+#include "support/video_clips.h"
+#include "velto/log_capture.h"
+
+#include <gtest/gtest.h>
 #include <vpx/vp8dx.h>
 #include <vpx/vpx_decoder.h>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-
-#include "kit/video/vp8_stream.h"
-#include "kit/video/vp8_video_image.h"
-#include "support/temp_dir.h"
-#include "support/video_clips.h"
-#include "velto/log_capture.h"
 
 using namespace video_clips;
 

@@ -1,10 +1,10 @@
 // Framework buttons: what the listener hears for presses, clicks, holds and the pointer, the
 // fade of the over look, and which image state is drawn.
 #include "kit/widgets/button_widget.h"
-#include "kit/widgets/dialog_button.h"
 
 #include "drawn_pixel.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/widgets/dialog_button.h"
 #include "support/gui_driver.h"
 #include "support/gui_recorders.h"
 #include "widget_test_app.h"

@@ -1,6 +1,7 @@
 // The widget manager's routing: pointer ownership while buttons are held, hover, modality,
 // keyboard focus and Tab, the input hook, and the window-to-application mapping.
 #include "kit/widgets/widget_manager.h"
+
 #include "support/gui_driver.h"
 #include "support/gui_recorders.h"
 

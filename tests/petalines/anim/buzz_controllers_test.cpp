@@ -4,9 +4,8 @@
 
 #include "fake_board.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <vector>
 

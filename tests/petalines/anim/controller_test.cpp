@@ -2,10 +2,9 @@
 // controllers added while the list runs.
 #include "petalines/anim/controller.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/function.hpp>
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

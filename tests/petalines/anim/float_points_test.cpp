@@ -5,9 +5,8 @@
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <vector>
 

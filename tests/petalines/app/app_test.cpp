@@ -1,19 +1,18 @@
 // The game's application object: its names, the end of the program once the screens are gone,
 // the game-screen hook, the game log and the factories of the saved classes.
 #include "petalines/app/app.h"
-#include "petalines/io/game_log.h"
 
 #include "game_app_fixture.h"
 #include "imagelib/image.h"
 #include "imagelib/image_lib.h"
 #include "petalines/bonuses/bonus.h"
 #include "petalines/game/game_holder.h"
+#include "petalines/io/game_log.h"
 #include "velto/io/factory.h"
 #include "velto/screens/screen_system.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <typeinfo>

@@ -1,7 +1,6 @@
 // The exit actions: the web addresses of the shortcuts beside the program are opened in their
 // order; programs, other addresses and headless runs open nothing.
 #include "petalines/app/start_up.h"
-
 #include "platform/win32/shell/shell_execute.h"
 #include "support/temp_dir.h"
 

@@ -1,9 +1,9 @@
 // The options: their defaults written on a fresh start, damaged values repaired, and
 // apply_options bringing the application in line, in its order.
-#include "petalines/app/apply_options.h"
 #include "petalines/options/options.h"
 
 #include "game_app_fixture.h"
+#include "petalines/app/apply_options.h"
 #include "velto/kit/config/config_store.h"
 
 #include <gtest/gtest.h>

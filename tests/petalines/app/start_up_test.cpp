@@ -15,10 +15,9 @@
 #include "velto/kit/text/language.h"
 #include "velto/screens/screen_system.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <new>

@@ -1,13 +1,11 @@
 // The turn engine played headless: a rotation, its chain steps, scoring, removals, falls and
 // arrivals, updated at 0.032 s per frame until the board is quiet.
 #include "petalines/board/turn_fixture.h"
-
 #include "petalines/combs/comb_shapes.h"
 #include "petalines/combs/combs_manager.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 

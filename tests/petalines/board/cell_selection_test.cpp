@@ -5,9 +5,8 @@
 #include "kit/graphics/memory_image.h"
 #include "petalines/board/turn_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <map>
 

@@ -19,9 +19,8 @@
 #include "velto/kit/gui/spots/text_spot.h"
 #include "working_levels_document.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>

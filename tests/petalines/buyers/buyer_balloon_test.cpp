@@ -18,9 +18,8 @@
 #include "velto/kit/gui/tooltips/tooltip.h"
 #include "velto/kit/resources/resource_manager.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <memory>
 

@@ -6,8 +6,8 @@
 #include "petalines/combs/comb_price_table.h"
 #include "petalines/combs/comb_shapes.h"
 #include "petalines/fixture/fixture.h"
-#include "support/temp_dir.h"
 #include "petalines/fixture/working_levels_document.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

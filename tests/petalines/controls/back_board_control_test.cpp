@@ -1,10 +1,9 @@
 // The back board control composes the board's background once, at the size its skin path gives
 // it (the pieces lie at the board origin plus each cell's position), and draws it at its own
 // top-left.
-#include "petalines/controls/board_control.h"
-
 #include "kit/graphics/graphics.h"
 #include "kit/util/random.h"
+#include "petalines/controls/board_control.h"
 #include "petalines/view/back_board_image.h"
 #include "real_board.h"
 #include "velto/kit/dev/dev_test_support.h"

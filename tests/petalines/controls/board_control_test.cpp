@@ -8,9 +8,8 @@
 #include "real_board.h"
 #include "velto/kit/gui/input/cursor_events.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

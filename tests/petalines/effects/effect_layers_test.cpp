@@ -7,9 +7,8 @@
 #include "petalines/anim/float_points.h"
 #include "petalines/effects/fly_visualizer.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -7,9 +7,8 @@
 #include "kit/util/random.h"
 #include "test_fx.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>

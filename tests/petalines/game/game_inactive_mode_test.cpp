@@ -4,9 +4,8 @@
 
 #include "velto/screens/screen_system.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 

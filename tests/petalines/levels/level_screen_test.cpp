@@ -5,9 +5,8 @@
 #include "petalines/combs/comb_shapes.h"
 #include "petalines/effects/effect_layers.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <cmath>
 

@@ -18,9 +18,8 @@
 #include "velto/kit/gui/widget_test_support.h"
 #include "velto/kit/text/language_text.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <set>
 #include <string>

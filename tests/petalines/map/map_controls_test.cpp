@@ -1,10 +1,9 @@
 // The adventure map's location spots and navigator bar: lighting up under the pointer, scrolling
 // to a pointed location once per entry, clicks, the points laid out side by side and shrunk to
 // the bar, and the points and gold texts rebuilt only when their numbers change.
+#include "petalines/board/game_events_listener_list.h"
 #include "petalines/map/location_control.h"
 #include "petalines/map/map_navigator_control.h"
-
-#include "petalines/board/game_events_listener_list.h"
 #include "petalines/stats/game_stat.h"
 #include "velto/kit/gui/input/cursor_events.h"
 #include "velto/kit/gui/tooltips/text_tooltip.h"

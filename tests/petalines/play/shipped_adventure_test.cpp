@@ -2,14 +2,16 @@
 // through a location's start dialog into its levels, each won with the developer key, through the
 // result dialog back to the map, until the location is completed and saved; a level lost with the
 // developer key costs a life, shows the failed dialog and can be played again from the map.
-#include "shipped_game.h"
-
 #include "petalines/game/game_slots.h"
 #include "petalines/map/global_map_screen.h"
 #include "petalines/map/location_control.h"
 #include "petalines/rules/cell_generator.h"
+#include "petalines/screens/dialogs/adventure_complete_screen.h"
+#include "petalines/screens/dialogs/game_over_screen.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
-#include "petalines/screens/dialogs/level_result_dialogs.h"
+#include "petalines/screens/dialogs/level_failed_screen.h"
+#include "petalines/screens/dialogs/level_stat_screen.h"
+#include "petalines/screens/dialogs/result_dialog.h"
 #include "petalines/screens/game/game_screen.h"
 #include "petalines/screens/menus/game_menu_screen.h"
 #include "petalines/screens/menus/main_menu_screen.h"
@@ -22,10 +24,10 @@
 #include "petalines/tutorial/tutorial_first_screen.h"
 #include "petalines/tutorial/tutorial_simple_screen.h"
 #include "platform/win32/input/virtual_keys.h"
-
-#include <gtest/gtest.h>
+#include "shipped_game.h"
 
 #include <boost/weak_ptr.hpp>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 

@@ -5,14 +5,13 @@
 // alone. No deal may be
 // won in fewer than three turns, by the chains alone, and every deal must be won, not lost, within
 // a bounded number of turns.
-#include "player/greedy_player.h"
-#include "shipped_game.h"
-
 #include "kit/util/random.h"
 #include "petalines/board/cell_selection.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/desc/levels_desc.h"
+#include "player/greedy_player.h"
+#include "shipped_game.h"
 
 #include <gtest/gtest.h>
 

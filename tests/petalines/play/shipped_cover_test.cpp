@@ -5,8 +5,6 @@
 // the buyers') lies over a playing cell of any shipped level, in any language; and on the
 // adventure map, wherever it comes to rest on a place, no place lies under the menu button, the
 // shop button or the balloons that tell of a new bonus and of the places.
-#include "shipped_game.h"
-
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/bonuses/bonus_shop.h"
@@ -15,6 +13,7 @@
 #include "petalines/desc/levels_desc.h"
 #include "petalines/map/map_navigator_control.h"
 #include "petalines/view/cell_skin.h"
+#include "shipped_game.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/tooltips/text_tooltip.h"
 #include "velto/kit/gui/tooltips/tooltip.h"

@@ -17,7 +17,7 @@
 #include "petalines/map/location_control.h"
 #include "petalines/play/level_kinds_operations.h"
 #include "petalines/play/play_services.h"
-#include "petalines/screens/dialogs/level_result_dialogs.h"
+#include "petalines/screens/dialogs/result_dialog.h"
 #include "petalines/screens/game/game_screen.h"
 #include "petalines/screens/menus/start_location_screen.h"
 #include "petalines/tutorial/tutorial_keys.h"
@@ -34,7 +34,6 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <memory>
 #include <optional>

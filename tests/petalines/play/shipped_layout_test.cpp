@@ -58,7 +58,7 @@ class ShippedLayoutTest : public shipped_game::ShippedAppTest {
 protected:
     static LevelDesc first_level()
     {
-        return LevelsDesc("root/adventure", shipped_levels_document()).level("grandma_home", 0);
+        return LevelsDesc("root/adventure", shipped_game::shipped_levels_document()).level("grandma_home", 0);
     }
 };
 

@@ -2,19 +2,19 @@
 // only and a second Space goes on; Escape opens the game menu, whose buttons take clicks where
 // the skin puts them: back to play, or out past the map; the developer's gold keys give and take
 // the game's gold.
-#include "shipped_game.h"
-
 #include "petalines/board/board_manager.h"
 #include "petalines/board/cell_selection.h"
 #include "petalines/board/level_stat.h"
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/levels/kinds/survival_level.h"
+#include "petalines/screens/dialogs/game_over_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/menus/game_menu_screen.h"
 #include "petalines/screens/menus/pause_screen.h"
 #include "petalines/screens/shop/shop_screen.h"
 #include "platform/win32/input/virtual_keys.h"
+#include "shipped_game.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,12 @@
 // Every puzzle level of the shipped levels document, dealt by the real game from several seeds of
 // the random numbers, is turned into its picture through the level's own board manager, one
 // rotation of a triangle of picture cells at a time, and the game then counts the level won.
-#include "puzzle_solver.h"
-#include "shipped_game.h"
-
 #include "kit/util/random.h"
 #include "petalines/board/cell_selection.h"
 #include "petalines/desc/levels_desc.h"
-#include "petalines/screens/dialogs/level_result_dialogs.h"
+#include "petalines/screens/dialogs/level_stat_screen.h"
+#include "puzzle_solver.h"
+#include "shipped_game.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,6 @@
 // leaves a file: cut, emptied, zero-filled, its first bytes flipped. Whether the file is read at
 // the start, on "Continue" or on the high-score screen, the game goes on, tells the player once,
 // keeps the damaged file as "<file>.bad" and every other file of the player as it was.
-#include "shipped_game.h"
-
 #include "petalines/game/game_slots.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
@@ -11,6 +9,7 @@
 #include "petalines/screens/menus/new_or_continue_screen.h"
 #include "petalines/screens/players/user_selection_screen.h"
 #include "platform/saved_files.h"
+#include "shipped_game.h"
 
 #include <chrono>
 #include <functional>

@@ -14,9 +14,8 @@
 #include "velto/kit/gui/screen_system.h"
 #include "velto/log_capture.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>

@@ -7,9 +7,8 @@
 #include "platform/saved_files.h"
 #include "profiles_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <limits>

@@ -7,9 +7,8 @@
 #include "profiles_fixture.h"
 #include "velto/kit/config/config_store.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 

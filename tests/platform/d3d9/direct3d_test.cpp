@@ -1,8 +1,8 @@
 // The Direct3D object: adapters, modes and the format and device checks.
+#include "platform/d3d9/d3d9.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-
-#include "platform/d3d9/d3d9.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Pixels drawn through the OpenGL-backed device and read back: Direct3D's rasterisation rules.
+#include "gl_device_fixture.h"
+
 #include <array>
 #include <cstring>
 #include <ostream>
-
-#include "gl_device_fixture.h"
 
 namespace d3d9_test {
 namespace {

@@ -1,17 +1,17 @@
 #pragma once
 // A hidden 800x600 OpenGL window with a Direct3D device on it, and helpers to draw
 // pre-transformed quads and read the render target back pixel by pixel.
+#include "gl_test_support.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/test_hooks.h"
+#include "platform/win32/windows/window_handle.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include "gl_test_support.h"
-#include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/test_hooks.h"
-#include "platform/win32/windows/window_handle.h"
 
 namespace d3d9_test {
 

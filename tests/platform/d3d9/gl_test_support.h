@@ -1,15 +1,15 @@
 #pragma once
 // What the headless OpenGL tests share: a hidden OpenGL window known to the window layer,
 // the pre-transformed vertex, and the read-back of a device's render target.
+#include "platform/d3d9/d3d9.h"
+#include "platform/win32/windows/window_handle.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include "platform/d3d9/d3d9.h"
-#include "platform/win32/windows/window_handle.h"
 
 namespace d3d9_test {
 

@@ -1,8 +1,8 @@
 // Texture-stage operations, arguments, addressing and filtering of the OpenGL-backed device,
 // read back from the headless renderer.
-#include <array>
-
 #include "gl_device_fixture.h"
+
+#include <array>
 
 namespace d3d9_test {
 namespace {

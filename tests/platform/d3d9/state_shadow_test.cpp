@@ -2,11 +2,11 @@
 // draw (other states, clears, copies, presents, textures made, refreshed or freed, a reset, the
 // context moving to another window, another device's context) must not show in its pixels: each
 // draw here is compared with the same draw made first on a freshly reset device.
-#include <functional>
-#include <string>
-
 #include "gl_device_fixture.h"
 #include "platform/win32/windows/window.h"
+
+#include <functional>
+#include <string>
 
 namespace d3d9_test {
 namespace {

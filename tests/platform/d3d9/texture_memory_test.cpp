@@ -1,10 +1,10 @@
 // Textures that GL holds exactly give up their copy in system memory once drawn, and a lock gives
 // the very bytes back; textures GL cannot give back bit for bit, and textures that keep changing,
 // keep their copy.
+#include "gl_device_fixture.h"
+
 #include <ostream>
 #include <string>
-
-#include "gl_device_fixture.h"
 
 namespace d3d9_test {
 namespace {

@@ -1,6 +1,6 @@
-#include "dsound_fixture.h"
-
 #include "platform/dsound/mixer.h"
+
+#include "dsound_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/files/find_file.h"
-#include "platform/files/mapped_file.h"
 
+#include "platform/files/mapped_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

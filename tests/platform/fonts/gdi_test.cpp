@@ -1,5 +1,6 @@
-#include "platform/fonts/face_map.h"
 #include "platform/fonts/gdi.h"
+
+#include "platform/fonts/face_map.h"
 
 #include <gtest/gtest.h>
 

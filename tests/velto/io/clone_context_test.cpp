@@ -1,9 +1,10 @@
 // Deep copies through the factory registry: shared parts stay shared, back references reach the
 // copy, each top-level clone starts afresh.
-#include <gtest/gtest.h>
-
 #include "velto/io/clone_context.h"
+
 #include "velto/io/stream.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

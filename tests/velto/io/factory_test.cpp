@@ -1,10 +1,10 @@
 // The process-wide factory registry: registration chains, namespace aliases, the exception of a
 // missing factory, and what each factory makes.
+#include "velto/io/factory.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "velto/io/factory.h"
 
 using velto::AbstractFactory;
 using velto::Factory;

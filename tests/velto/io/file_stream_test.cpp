@@ -1,12 +1,13 @@
 // Object-stream files: opening, headers, round trips through the buffered file buffer, failures
 // to open, re-opening, and a buffer whose file refuses writes.
-#include <gtest/gtest.h>
-
-#include <cstring>
+#include "velto/io/file_stream.h"
 
 #include "stream_fixtures.h"
 #include "support/temp_dir.h"
-#include "velto/io/file_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace stream_fixtures;
 using test_support::TempDir;

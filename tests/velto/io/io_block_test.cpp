@@ -1,9 +1,9 @@
 // Versioned blocks: the version word and the refusal of newer versions.
+#include "velto/io/io_block.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "velto/io/io_block.h"
 
 using velto::io::IStream;
 using velto::io::OStream;

@@ -1,8 +1,8 @@
 // Plain object references read into shared pointers: holders share one owner, also with counted
 // pointers to the same object, and the stream lets go when it closes.
-#include <gtest/gtest.h>
-
 #include "stream_fixtures.h"
+
+#include <gtest/gtest.h>
 
 using namespace stream_fixtures;
 using velto::io::Stream;

@@ -1,12 +1,12 @@
 // Object streams on bad paths: unknown classes, loaders that read too little or too much,
 // damaged factory references and lengths, headerless detection, state bits and the exception mask.
-#include <gtest/gtest.h>
-
-#include <cstring>
-
 #include "stream_fixtures.h"
 #include "velto/io/stream_registry.h"
 #include "velto/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace stream_fixtures;
 using velto::io::Failure;

@@ -1,16 +1,16 @@
 #pragma once
 // Streamable classes and byte builders shared by the object-stream tests.
-#include <bit>
-#include <cstdint>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "velto/io/factory.h"
 #include "velto/io/ref_ptr_io.h"
 #include "velto/io/stream.h"
 #include "velto/memory/allocator.h"
 #include "velto/memory/ref_ptr.h"
+
+#include <bit>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace stream_fixtures {
 

@@ -1,13 +1,13 @@
 // Byte layout of object streams: header, primitives, strings, object records, factory references
 // in both registries, raw blocks and counted pointers, and reading each of them back.
-#include <gtest/gtest.h>
-
-#include <cstring>
-
 #include "stream_fixtures.h"
 #include "velto/io/stream_header.h"
 #include "velto/io/stream_registry.h"
 #include "velto/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace stream_fixtures;
 using velto::io::Registry1;

@@ -1,12 +1,13 @@
 // Scene matrices: the Matrix4 operations, the LU inverse (singular matrices included) and the
 // small builders, each checked against the plain product of the matrices it stands for.
+#include "velto/math/matrix_helpers.h"
+
+#include "velto/math/vector4.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <initializer_list>
-
-#include "velto/math/matrix_helpers.h"
-#include "velto/math/vector4.h"
 
 using velto::math::Matrix3;
 using velto::math::Matrix4;

@@ -1,7 +1,8 @@
 // The screen stack: queued commands, the settling order of start, enable and activate, passes
 // of calculate, freezing and held commands.
-#include "velto/log_capture.h"
 #include "velto/screens/screen_system.h"
+
+#include "velto/log_capture.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>

@@ -5,13 +5,13 @@
 // feature bits. Set-up runs in 128-bit products and 64-bit edges, and every span is clamped to
 // the columns of the triangle's own vertices, so a sliver whose slopes overflow 32 bits still
 // writes only inside the clipped polygon.
+#include "kit/raster/detail/triangle_dest_formats.h"
+#include "kit/raster/triangle_rasterizer.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include "kit/raster/detail/triangle_dest_formats.h"
-#include "kit/raster/triangle_rasterizer.h"
 
 namespace Kit::raster {
 

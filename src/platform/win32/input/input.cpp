@@ -1,4 +1,5 @@
 #include "platform/win32/input/input.h"
+
 #include "platform/win32/input/virtual_keys.h"
 #include "platform/win32/windows/window_state.h"
 

@@ -1,4 +1,5 @@
 #include "platform/win32/shell/clipboard.h"
+
 #include "platform/win32/windows/window_state.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The clipboard over SDL's clipboard text. While the clipboard is open it holds global memory
-// blocks by format, as the original platform does: opening fills CF_TEXT and CF_OEMTEXT (UTF-8,
+// blocks by format, as Win32's clipboard does: opening fills CF_TEXT and CF_OEMTEXT (UTF-8,
 // the narrow code page here) and CF_UNICODETEXT (WCHAR units) from SDL's text; closing after a
 // change hands CF_UNICODETEXT, or failing that CF_TEXT, back to SDL as UTF-8.
 #include "platform/win32/windows_types.h"

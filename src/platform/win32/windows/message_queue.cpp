@@ -1,4 +1,5 @@
 #include "platform/win32/windows/message_queue.h"
+
 #include "platform/clock.h"
 #include "platform/win32/shell/drag_drop.h"
 #include "platform/win32/windows/sdl_events.h"

@@ -3,6 +3,7 @@
 #include "platform/win32/windows/messages.h"
 
 #include <SDL_events.h>
+
 #include <vector>
 
 namespace platform {

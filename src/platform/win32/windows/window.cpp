@@ -1,4 +1,5 @@
 #include "platform/win32/windows/window.h"
+
 #include "platform/utf8.h"
 #include "platform/win32/input/input.h"
 #include "platform/win32/windows/message_queue.h"

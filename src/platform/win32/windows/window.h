@@ -3,7 +3,7 @@
 // the window procedure calls and the screen metrics. Each window is an SDL window made with
 // SDL_WINDOW_OPENGL and registered in the handle table (window_handle.h).
 //
-// Geometry follows the original platform: a window's rectangle is its frame in screen
+// Geometry follows Win32: a window's rectangle is its frame in screen
 // coordinates; a captioned window (WS_CAPTION) has a nominal frame of SM_CXFIXEDFRAME at the
 // sides and bottom and SM_CYFIXEDFRAME + SM_CYCAPTION at the top around its client area, which
 // is the SDL window's own area.

@@ -1,10 +1,10 @@
 #include "velto/kit/anim/controlled_obj.h"
 
-#include <optional>
-
 #include "velto/io/clone_context.h"
 #include "velto/io/factory.h"
 #include "velto/io/ref_ptr_io.h"
+
+#include <optional>
 
 namespace velto::g {
 

@@ -1,14 +1,14 @@
 #pragma once
 // Controlled objects: scene objects that hold an ordered list of shared controllers and run them
 // whenever the scene time is set.
-#include <cstdint>
-#include <list>
-#include <string_view>
+#include "velto/io/stream.h"
+#include "velto/kit/anim/controller.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include "velto/io/stream.h"
-#include "velto/kit/anim/controller.h"
+#include <cstdint>
+#include <list>
+#include <string_view>
 
 namespace velto::g {
 

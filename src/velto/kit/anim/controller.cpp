@@ -1,9 +1,9 @@
 #include "velto/kit/anim/controller.h"
 
-#include <cmath>
-
 #include "velto/io/ref_ptr_io.h"
 #include "velto/math/truncate.h"
+
+#include <cmath>
 
 namespace velto::g {
 

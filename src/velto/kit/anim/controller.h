@@ -2,10 +2,10 @@
 // Animation controllers: objects that take the scene time, map it to a local time of their own
 // (shifted, scaled, clamped, looped or mirrored) and apply what they derive from it to the scene
 // object they are attached to (their target, set by the owning controller list).
+#include "velto/io/stream.h"
+
 #include <cstdint>
 #include <limits>
-
-#include "velto/io/stream.h"
 
 namespace velto::g {
 

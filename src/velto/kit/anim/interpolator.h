@@ -2,14 +2,14 @@
 // Key-frame tracks: keys ordered by time that answer a value at any time, blended between the two
 // neighbouring keys (LinearInterpolator) or held from the last key reached (DiscreteInterpolator).
 // They travel in object streams and are shared through counted pointers.
+#include "velto/io/stream.h"
+#include "velto/kit/anim/keys.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
-
-#include "velto/io/stream.h"
-#include "velto/kit/anim/keys.h"
 
 namespace velto::g {
 

@@ -1,14 +1,14 @@
 #pragma once
 // Key types of the key-frame tracks: a value followed by a float time, in memory and in files,
 // and the blends the linear tracks use between two keys.
+#include "velto/io/stream.h"
+#include "velto/math/quaternion.h"
+#include "velto/math/vector3.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
-
-#include "velto/io/stream.h"
-#include "velto/math/quaternion.h"
-#include "velto/math/vector3.h"
 
 namespace velto::g {
 

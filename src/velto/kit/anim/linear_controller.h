@@ -1,14 +1,14 @@
 #pragma once
 // Value controllers: a linear key track (or a constant where there is none) evaluated at the
 // controller's local time and handed to one setter of the target object.
-#include <cstdint>
-#include <limits>
-
 #include "velto/io/ref_ptr_io.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/controller.h"
 #include "velto/kit/anim/interpolator.h"
 #include "velto/memory/ref_ptr.h"
+
+#include <cstdint>
+#include <limits>
 
 namespace velto::g {
 

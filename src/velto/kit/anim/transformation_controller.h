@@ -2,14 +2,14 @@
 // Transformation controllers: the placement matrix of a scene object from position, rotation and
 // scale tracks (constants where a track is missing) around a pivot. The linear controller blends
 // its tracks; the discrete one holds key values and also applies its pivot at the end.
-#include <cstdint>
-
 #include "velto/kit/anim/controller.h"
 #include "velto/kit/anim/interpolator.h"
 #include "velto/math/matrix4.h"
 #include "velto/math/quaternion.h"
 #include "velto/math/vector3.h"
 #include "velto/memory/ref_ptr.h"
+
+#include <cstdint>
 
 namespace velto::g {
 

@@ -20,10 +20,9 @@
 #include "velto/time/profile.h"
 
 #include <boost/make_shared.hpp>
+#include <unistd.h>
 
 #include <exception>
-
-#include <unistd.h>
 
 namespace velto::kit {
 
@@ -86,9 +85,9 @@ void App::_Impl_::step()
 
 App::App() : impl_(std::make_unique<_Impl_>(*this))
 {
-    // The main thread is not pinned to the first processor: that guarded against performance
-    // counters that differed between processors, which the monotonic clock does not, and on this
-    // system every thread started later would inherit the pin.
+    // The main thread is not pinned to a processor: a pin would guard against performance counters
+    // that differ between processors, which the monotonic clock does not, and every thread started
+    // later would inherit it.
     if (!mProgramFolder.empty() && chdir(mProgramFolder.c_str()) != 0)
         log_line(warning_log, "Cannot make the program folder current: ") << mProgramFolder << std::endl;
     mCompanyName = "Veltomark";

@@ -1,9 +1,8 @@
 // The application's documents at start-up: the publisher document and the two configurations.
-#include "velto/kit/app/app.h"
-
 #include "kit/pak/pak_file.h"
 #include "kit/resources/xml_parser.h"
 #include "platform/folders.h"
+#include "velto/kit/app/app.h"
 #include "velto/kit/app/detail/app_impl.h"
 #include "velto/kit/app/detail/program_documents.h"
 #include "velto/kit/config/config_store.h"

@@ -1,11 +1,10 @@
 // The application's developer tools: the window position kept in the registry while the property
 // window is used, and the developer keys of the main window.
-#include "velto/kit/app/app.h"
-
 #include "platform/registry/registry.h"
 #include "platform/win32/input/input.h"
 #include "platform/win32/input/virtual_keys.h"
 #include "resources/group_resource_manager.h"
+#include "velto/kit/app/app.h"
 #include "velto/kit/app/detail/app_impl.h"
 #include "velto/kit/config/app_values.h"
 #include "velto/log/log.h"

@@ -1,10 +1,9 @@
 // The application's group resource manager: its state file and the path localizer of the
 // language.
-#include "velto/kit/app/app.h"
-
 #include "kit/pak/pak_file.h"
 #include "resources/group_resource_manager.h"
 #include "velto/kit/a3d/streams/resource_a3d.h"
+#include "velto/kit/app/app.h"
 #include "velto/kit/app/detail/app_impl.h"
 #include "velto/kit/app/path_localizer.h"
 #include "velto/kit/config/config_value.h"

@@ -1,8 +1,7 @@
 // The application's main window: the procedure hook that may refuse a close, and the window
 // fitted into and centred on the desktop's work area.
-#include "velto/kit/app/app.h"
-
 #include "platform/win32/input/input.h"
+#include "velto/kit/app/app.h"
 #include "velto/kit/app/detail/app_impl.h"
 #include "velto/kit/app/window_screens.h"
 #include "velto/kit/config/app_values.h"

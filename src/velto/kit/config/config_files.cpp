@@ -1,7 +1,6 @@
 // The configuration files at application start and shut-down.
-#include "velto/kit/config/config_store.h"
-
 #include "platform/saved_files.h"
+#include "velto/kit/config/config_store.h"
 #include "velto/log/log.h"
 
 namespace velto::kit {

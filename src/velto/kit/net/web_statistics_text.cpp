@@ -1,12 +1,12 @@
 // The texts of the statistics client: escaping, the user id and the hardware event.
-#include "velto/kit/net/web_statistics.h"
-
 #include "crypt/md5.h"
 #include "platform/win32/windows/window.h"
+#include "velto/kit/net/web_statistics.h"
 
-#include <cstdio>
 #include <sys/utsname.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace velto::kit::net {
 

@@ -1,6 +1,5 @@
-#include "velto/kit/xml/node_reader.h"
-
 #include "kit/util/string_util.h"
+#include "velto/kit/xml/node_reader.h"
 #include "velto/log/log.h"
 
 #include <algorithm>

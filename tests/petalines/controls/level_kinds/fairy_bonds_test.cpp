@@ -1,5 +1,6 @@
 // The fairy's bonds: the built-in bond map, breaking, and the record with its count escape.
 #include "petalines/controls/level_kinds/fairy_bonds.h"
+
 #include "petalines/io/record_io.h"
 #include "stream_pair.h"
 

@@ -1,11 +1,11 @@
 // The fairy control on a played board: a flower removed from a fixed cell makes the fairy fly
 // once and breaks the bond of its cell; other cells leave it alone.
-#include "kit/graphics/memory_image.h"
 #include "petalines/controls/level_kinds/fairy_control.h"
+
+#include "kit/graphics/memory_image.h"
 #include "real_board.h"
 
 #include <boost/make_shared.hpp>
-
 #include <gtest/gtest.h>
 
 namespace {

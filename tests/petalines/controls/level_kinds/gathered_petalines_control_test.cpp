@@ -1,17 +1,17 @@
 // The gathered-flower control: boxes placed in the order their kinds were added, centres to aim
 // flights at, hover areas over the boxes with their tooltips, completion, and the fill drawn rising
 // from the bottom.
+#include "petalines/controls/level_kinds/gathered_petalines_control.h"
+
 #include "hud_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/controls/hud/image_with_text_control.h"
-#include "petalines/controls/level_kinds/gathered_petalines_control.h"
 #include "petalines/view/cell_skin.h"
 #include "skin_fixture.h"
 #include "velto/kit/gui/spots/text_spot.h"
 
 #include <boost/make_shared.hpp>
-
 #include <gtest/gtest.h>
 
 #include <string>

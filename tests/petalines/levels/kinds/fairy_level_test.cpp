@@ -1,8 +1,9 @@
 // The fairy level played headless: bonds counted once each as their own flowers leave, weed
 // cleared and flown as on a clear-weed level (but kept by a dying flower, and never highlighted),
 // the fairy control listening and following the board, and the record.
-#include "kind_board.h"
 #include "petalines/levels/kinds/fairy_level.h"
+
+#include "kind_board.h"
 #include "stream_pair.h"
 
 #include <gtest/gtest.h>

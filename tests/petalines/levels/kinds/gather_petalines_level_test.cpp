@@ -1,9 +1,10 @@
 // The gather level played headless: matched cells of a wanted kind held, flown to their box and
 // counted on landing; complete kinds scoring a point a cell without flights; a count of 0 won at
 // once; the record of the gathered counts.
+#include "petalines/levels/kinds/gather_petalines_level.h"
+
 #include "kind_board.h"
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
-#include "petalines/levels/kinds/gather_petalines_level.h"
 #include "stream_pair.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // The puzzle level: the solved test over the puzzle map, one check per rotation, the points by
 // groups of turns from the levels document, and the record.
-#include "kind_board.h"
 #include "petalines/levels/kinds/puzzle_level.h"
+
+#include "kind_board.h"
 #include "petalines/levels/kinds/puzzle_points.h"
 #include "stream_pair.h"
 #include "support/temp_dir.h"

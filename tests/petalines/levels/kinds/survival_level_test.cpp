@@ -1,8 +1,9 @@
 // The survival level: the clock, the coin drain once it has run out, the loss, the shop button
 // and the record.
+#include "petalines/levels/kinds/survival_level.h"
+
 #include "kind_board.h"
 #include "petalines/levels/kinds/survival_clock.h"
-#include "petalines/levels/kinds/survival_level.h"
 #include "stream_pair.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
 

@@ -1,17 +1,17 @@
 #pragma once
 // Helpers of the map and texture-cache tests: a loader that counts its calls and hands out
 // images by path, and a video kind that records what the map did with it.
-#include <map>
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include <boost/make_shared.hpp>
-
 #include "kit/video/video_image.h"
 #include "velto/kit/a3d/render/texture_cache.h"
 #include "velto/kit/a3d/render/video_texture.h"
 #include "velto/kit/a3d/streams/animation_loader.h"
+
+#include <boost/make_shared.hpp>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace a3d_fixtures {
 

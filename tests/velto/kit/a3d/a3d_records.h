@@ -2,15 +2,6 @@
 // Scene files of every record version, written field by field in the layouts the readers take:
 // the bytes of old exporters the writer library no longer produces. All records go through one
 // object stream, so shared objects and class names are numbered as one file numbers them.
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <boost/shared_ptr.hpp>
-
 #include "velto/io/ref_ptr_io.h"
 #include "velto/io/stream.h"
 #include "velto/kit/a3d/model/map.h"
@@ -18,6 +9,15 @@
 #include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/transformation_controller.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace a3d_records {
 

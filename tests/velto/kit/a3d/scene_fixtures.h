@@ -1,14 +1,14 @@
 #pragma once
 // Small scenes built in code for the scene-time, drawing and player tests: textured meshes,
 // sprites and morphs with plain materials, and a controller that counts its updates.
+#include "kit/graphics/memory_image.h"
+#include "velto/kit/a3d/model/animation.h"
+
 #include <boost/make_shared.hpp>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "kit/graphics/memory_image.h"
-#include "velto/kit/a3d/model/animation.h"
 
 namespace scene_test {
 

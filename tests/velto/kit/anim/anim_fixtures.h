@@ -1,18 +1,20 @@
 #pragma once
 // Helpers of the controller and track tests: records written and read without a stream header,
 // whole object streams, and a controller that records its updates.
-#include <cstdint>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "velto/io/factory.h"
 #include "velto/io/stream.h"
 #include "velto/io/stream_fixtures.h"
 #include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace anim_fixtures {
 

@@ -1,11 +1,11 @@
 // Damaged controller streams: every truncation and every flipped byte of a stream holding a
 // controlled object with value and probe controllers, tracks and a transformation, read without
 // crashing or leaking.
-#include <gtest/gtest.h>
-
 #include "anim_fixtures.h"
 #include "velto/kit/anim/linear_controller.h"
 #include "velto/kit/anim/transformation_controller.h"
+
+#include <gtest/gtest.h>
 
 using namespace anim_fixtures;
 using velto::RefPtr;

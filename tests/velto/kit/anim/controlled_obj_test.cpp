@@ -1,11 +1,10 @@
 // Controller lists: the order of adding, reading and copying, the update walk (null entries,
 // finished controllers, targets), removal, and the list record.
-#include <gtest/gtest.h>
-
-#include <boost/make_shared.hpp>
-
 #include "anim_fixtures.h"
 #include "velto/io/clone_context.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 using namespace anim_fixtures;
 using velto::g::ControlledObj;

@@ -1,10 +1,10 @@
 // Controllers: the local-time mapping of every wrap mode with speed and offset, and the
 // controller record in its current and older forms.
+#include "anim_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "anim_fixtures.h"
 
 using namespace anim_fixtures;
 using velto::g::Controller;

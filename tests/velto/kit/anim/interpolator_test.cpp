@@ -1,12 +1,13 @@
 // Key tracks: linear, discrete and spherical lookups, the key-insertion rule, and the linear and
 // discrete records (current, older and untagged forms, damaged counts).
+#include "velto/kit/anim/interpolator.h"
+
+#include "anim_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "anim_fixtures.h"
-#include "velto/kit/anim/interpolator.h"
 
 using namespace anim_fixtures;
 using velto::g::DiscreteInterpolator;

@@ -1,10 +1,11 @@
 // Value controllers: the track or constant handed to a setter at the local time, the range taken
 // from the track, shared tracks, and the record.
-#include <gtest/gtest.h>
+#include "velto/kit/anim/linear_controller.h"
 
 #include "anim_fixtures.h"
 #include "velto/kit/a3d/model/rgba_f.h"
-#include "velto/kit/anim/linear_controller.h"
+
+#include <gtest/gtest.h>
 
 using namespace anim_fixtures;
 using velto::RefPtr;

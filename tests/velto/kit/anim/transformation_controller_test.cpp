@@ -1,12 +1,13 @@
 // Transformation controllers: the matrix composed from pivot, scale, rotation and translation,
 // rotation normalisation, the range of the tracks, copy and assignment, and the records.
+#include "velto/kit/anim/transformation_controller.h"
+
+#include "anim_fixtures.h"
+#include "velto/math/matrix_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "anim_fixtures.h"
-#include "velto/kit/anim/transformation_controller.h"
-#include "velto/math/matrix_helpers.h"
 
 using namespace anim_fixtures;
 using velto::RefPtr;

@@ -1,7 +1,6 @@
 // The application's developer tools: the window position kept in the registry, the developer
 // keys of the main window (property window, overlay, profile report, update speed).
 #include "app_fixture.h"
-
 #include "platform/win32/input/virtual_keys.h"
 #include "platform/win32/windows/window_state.h"
 #include "velto/kit/dev/app_developer_tools.h"

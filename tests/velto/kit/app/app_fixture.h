@@ -16,14 +16,13 @@
 #include "velto/screens/screen.h"
 #include "velto/screens/screen_system.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/function.hpp>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace app_fixture {
 

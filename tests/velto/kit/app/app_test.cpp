@@ -2,7 +2,6 @@
 // frame time from the configuration, the screen step, the shut-down order, the inactive-window
 // throttle, refused closes and a read-only program folder.
 #include "app_fixture.h"
-
 #include "kit/app/dialog.h"
 #include "kit/raster/triangle_rasterizer.h"
 #include "kit/sound/dsound_manager.h"
@@ -15,15 +14,14 @@
 #include "velto/kit/net/curl_global.h"
 #include "velto/log_capture.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 

@@ -1,8 +1,7 @@
 // The program's own configuration values and files, through the two process stores.
+#include "support/temp_dir.h"
 #include "velto/kit/config/app_values.h"
 #include "velto/kit/config/config_value.h"
-
-#include "support/temp_dir.h"
 #include "velto/log/log.h"
 #include "velto/log_capture.h"
 

@@ -1,10 +1,9 @@
 // Damaged configuration and data files: a clear log line and the defaults, never a crash, and the
 // damaged configuration kept aside for the player.
-#include "velto/kit/config/config_value.h"
-#include "velto/kit/config/xml_value_map.h"
-
 #include "platform/saved_files.h"
 #include "support/temp_dir.h"
+#include "velto/kit/config/config_value.h"
+#include "velto/kit/config/xml_value_map.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

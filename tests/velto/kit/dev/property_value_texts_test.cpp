@@ -2,7 +2,6 @@
 #include "velto/kit/dev/property_value_texts.h"
 
 #include <boost/function/function_base.hpp>
-
 #include <gtest/gtest.h>
 
 #include <optional>

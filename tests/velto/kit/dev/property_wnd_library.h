@@ -7,9 +7,8 @@
 #include "support/temp_dir.h"
 #include "velto/kit/dev/property_wnd.h"
 
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <string>
 

@@ -1,8 +1,6 @@
 // The live editing overlay: input capture, hovering and the wheel over stacked holders, dragging,
 // nudging and aligning with undo and redo, picking for the property window, and the placement of
 // the labels.
-#include "velto/kit/dev/visual_holders_manager.h"
-
 #include "dev_test_support.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
@@ -15,6 +13,7 @@
 #include "velto/kit/dev/kit_property_holder.h"
 #include "velto/kit/dev/visual_holders.h"
 #include "velto/kit/dev/visual_holders_listener.h"
+#include "velto/kit/dev/visual_holders_manager.h"
 
 #include <gtest/gtest.h>
 

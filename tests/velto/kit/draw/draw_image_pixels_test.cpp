@@ -1,8 +1,7 @@
 // The GUI layer's image draws on software images, checked pixel by pixel.
-#include "velto/kit/draw/draw_image.h"
-
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "velto/kit/draw/draw_image.h"
 
 #include <gtest/gtest.h>
 

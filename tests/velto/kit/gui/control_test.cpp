@@ -11,9 +11,8 @@
 #include "velto/kit/gui/control_property_holder.h"
 #include "velto/kit/gui/skin/skin.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 using gui_test::RecordingControl;
 using test_support::EventLog;

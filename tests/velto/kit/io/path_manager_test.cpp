@@ -6,7 +6,6 @@
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>

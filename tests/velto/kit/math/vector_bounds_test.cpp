@@ -1,8 +1,7 @@
+#include "kit/util/random.h"
 #include "velto/kit/math/bounds2.h"
 #include "velto/kit/math/random_range.h"
 #include "velto/kit/math/vector2.h"
-
-#include "kit/util/random.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,8 @@
 #include "kit/sound/fake_sound_manager.h"
 #include "velto/kit/resources/skin_mode.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <stdexcept>

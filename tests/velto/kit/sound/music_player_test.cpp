@@ -1,10 +1,11 @@
+#include "velto/kit/sound/music_player.h"
+
 #include "kit/util/random.h"
 #include "platform/music/test_hooks.h"
 #include "recording_music.h"
 #include "sound_app.h"
 #include "support/temp_dir.h"
 #include "velto/kit/sound/music.h"
-#include "velto/kit/sound/music_player.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
+#include "velto/kit/sound/music.h"
+
 #include "kit/sound/bass_music_interface.h"
 #include "platform/music/module_file.h"
 #include "platform/music/test_hooks.h"
 #include "sound_app.h"
-#include "velto/kit/sound/music.h"
 
 #include <gtest/gtest.h>
 

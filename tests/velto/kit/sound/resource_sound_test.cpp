@@ -2,9 +2,8 @@
 
 #include "sound_app.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "sound_app.h"
-
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,10 @@
 // Damaged documents through both readers: every truncation and seeded byte flips either load or
 // fail the documented way (the node reader's exception, the document's partial tree), and the
 // trees that do load can be written again.
-#include "velto/kit/xml/document.h"
-#include "velto/kit/xml/node_reader.h"
-
 #include "kit/resources/xml_parser.h"
 #include "support/temp_dir.h"
+#include "velto/kit/xml/document.h"
+#include "velto/kit/xml/node_reader.h"
 
 #include <gtest/gtest.h>
 

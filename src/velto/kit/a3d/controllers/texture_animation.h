@@ -2,12 +2,12 @@
 // Texture animations: which frame of a map's frame list shows at a time. A sequence steps through
 // equally long frames; a switcher changes frames at keyed times. Both clamp their answer to their
 // own frame count.
+#include "velto/io/stream.h"
+#include "velto/kit/anim/interpolator.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "velto/io/stream.h"
-#include "velto/kit/anim/interpolator.h"
 
 namespace velto::kit::a3d {
 

@@ -1,10 +1,10 @@
 #include "velto/kit/a3d/controllers/texture_controllers.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "velto/io/ref_ptr_io.h"
 #include "velto/kit/a3d/model/map.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace velto::kit::a3d {
 

@@ -1,15 +1,15 @@
 #pragma once
 // Controllers of texture maps: stepping a map through the frames of a texture animation,
 // shifting, scaling and rotating its texture coordinates, and moving its video to the scene time.
-#include <array>
-#include <cstdint>
-
-#include <boost/shared_ptr.hpp>
-
 #include "velto/kit/a3d/controllers/texture_animation.h"
 #include "velto/kit/anim/controller.h"
 #include "velto/kit/anim/interpolator.h"
 #include "velto/math/matrix4.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <array>
+#include <cstdint>
 
 namespace velto::kit::a3d {
 

@@ -1,9 +1,9 @@
 #include "velto/kit/a3d/controllers/visibility_controller.h"
 
-#include <algorithm>
-
 #include "velto/io/ref_ptr_io.h"
 #include "velto/kit/a3d/model/object.h"
+
+#include <algorithm>
 
 namespace velto::kit::a3d::detail {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Visibility controllers: fade a scene object in and out by a visibility track over local time,
 // blended (VisibilityController) or held from key to key (DiscreteVisibilityController).
-#include <boost/shared_ptr.hpp>
-
 #include "velto/kit/anim/controller.h"
 #include "velto/kit/anim/interpolator.h"
+
+#include <boost/shared_ptr.hpp>
 
 namespace velto::kit::a3d {
 

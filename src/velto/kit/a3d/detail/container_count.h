@@ -1,10 +1,10 @@
 #pragma once
 // Container counts of a3d records: an int32 count, or -2 followed by an int32 holding the count.
+#include "velto/io/stream.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-
-#include "velto/io/stream.h"
 
 namespace velto::kit::a3d::detail {
 

@@ -1,14 +1,14 @@
 #include "velto/kit/a3d/detail/old_sprite.h"
 
+#include "velto/kit/a3d/controllers/texture_animation.h"
+#include "velto/kit/a3d/controllers/texture_controllers.h"
+
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include <boost/make_shared.hpp>
-
-#include "velto/kit/a3d/controllers/texture_animation.h"
-#include "velto/kit/a3d/controllers/texture_controllers.h"
 
 namespace velto::kit::a3d::detail {
 

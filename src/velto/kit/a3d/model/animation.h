@@ -8,13 +8,6 @@
 // projected in software (the transformed path) or kept in object space for the device to
 // transform (the untransformed path). Both chunk lists are cached by time, so the frame
 // rectangle, the hit test and the draw of one frame build them once. Main thread only.
-#include <cstdint>
-#include <map>
-#include <string>
-#include <vector>
-
-#include <boost/shared_ptr.hpp>
-
 #include "kit/graphics/color.h"
 #include "kit/raster/triangle_vertex.h"
 #include "velto/kit/a3d/model/camera.h"
@@ -22,6 +15,13 @@
 #include "velto/kit/a3d/model/object.h"
 #include "velto/kit/anim/interpolator.h"
 #include "velto/kit/anim/transformation_controller.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace Kit {
 class Graphics;

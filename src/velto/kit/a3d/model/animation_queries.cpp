@@ -1,17 +1,16 @@
 // What controls ask of a scene: how long it plays, which rectangle it covers and what colour it
 // shows at a point (hit tests, drawn in software or on the renderer's 2x2 target).
-#include "velto/kit/a3d/model/animation.h"
-
-#include <limits>
-#include <memory>
-
 #include "d3d/device.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_image.h"
 #include "kit/renderer/d3d_interface.h"
+#include "velto/kit/a3d/model/animation.h"
 #include "velto/time/profile.h"
+
+#include <limits>
+#include <memory>
 
 namespace velto::kit::a3d {
 

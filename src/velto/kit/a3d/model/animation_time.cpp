@@ -1,6 +1,5 @@
 // Bringing a scene to a time, and the lookups by name that players and the tooltip frame use.
 #include "velto/kit/a3d/model/animation.h"
-
 #include "velto/time/profile.h"
 
 namespace velto::kit::a3d {

@@ -1,8 +1,8 @@
 #include "velto/kit/a3d/model/camera.h"
 
-#include <cmath>
-
 #include "velto/kit/a3d/render/view_matrices.h"
+
+#include <cmath>
 
 namespace velto::kit::a3d {
 

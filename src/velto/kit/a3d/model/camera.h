@@ -2,11 +2,11 @@
 // A camera of a 3D scene: an animatable placement looking along its local -Y axis with +Z up, a
 // viewport rectangle, a field of view, near and far planes and an orthographic switch. Every
 // update rebuilds its view and projection matrices.
-#include <cstdint>
-
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/transformation_controller.h"
 #include "velto/math/matrix4.h"
+
+#include <cstdint>
 
 namespace velto::kit::a3d {
 

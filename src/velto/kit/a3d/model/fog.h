@@ -1,11 +1,11 @@
 #pragma once
 // The fog of a 3D scene: while enabled, the renderer switches vertex fog on with its colour and
 // density; controllers can animate both.
-#include <cstdint>
-
 #include "kit/graphics/color.h"
 #include "velto/kit/a3d/model/rgba_f.h"
 #include "velto/kit/anim/controlled_obj.h"
+
+#include <cstdint>
 
 namespace velto::kit::a3d {
 

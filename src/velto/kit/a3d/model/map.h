@@ -3,15 +3,15 @@
 // (a still image through the texture cache, a video, or one image per frame of a texture
 // animation or sprite), the texture matrix the texture controllers move, and the wrap flags of
 // its texture stage.
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include <boost/shared_ptr.hpp>
-
 #include "kit/graphics/image.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/math/matrix4.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace velto::kit::a3d {
 

@@ -1,13 +1,13 @@
 #pragma once
 // The material of a scene object: colour, opacity, blend mode and culling of its triangles, and
 // two texture maps (the texture, and an optional second texture used as an alpha mask).
-#include <cstdint>
-#include <string>
-
 #include "kit/graphics/color.h"
 #include "velto/kit/a3d/model/map.h"
 #include "velto/kit/a3d/model/rgba_f.h"
 #include "velto/kit/anim/controlled_obj.h"
+
+#include <cstdint>
+#include <string>
 
 namespace velto::kit::a3d {
 

@@ -1,12 +1,12 @@
 #pragma once
 // The geometry of scene objects: a static triangle mesh, and a morphing mesh whose shape blends
 // between key meshes by a key track over the morph time.
-#include <cstdint>
-#include <vector>
-
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/interpolator.h"
 #include "velto/math/vector3.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace velto::kit::a3d {
 

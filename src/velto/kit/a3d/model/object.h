@@ -2,13 +2,13 @@
 // A scene object: one drawable item of a 3D scene (a static mesh, a morphing mesh, a sprite
 // showing the current frame of its texture, or nothing), with its transformation, material,
 // geometry and the visibility its own controllers animate.
-#include <cstdint>
-#include <string>
-
 #include "velto/kit/a3d/model/material.h"
 #include "velto/kit/a3d/model/mesh.h"
 #include "velto/kit/anim/controlled_obj.h"
 #include "velto/kit/anim/transformation_controller.h"
+
+#include <cstdint>
+#include <string>
 
 namespace velto::kit::a3d {
 

@@ -1,12 +1,11 @@
 // Drawing a scene through a Graphics: the transformed path copies projected chunks into one
 // shared buffer and sends them as 2D triangle batches; the untransformed path draws every chunk
 // as 3D triangles under world, view and projection matrices.
+#include "kit/graphics/graphics.h"
 #include "velto/kit/a3d/model/animation.h"
+#include "velto/time/profile.h"
 
 #include <vector>
-
-#include "kit/graphics/graphics.h"
-#include "velto/time/profile.h"
 
 namespace velto::kit::a3d {
 

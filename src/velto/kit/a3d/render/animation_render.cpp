@@ -1,11 +1,11 @@
 #include "velto/kit/a3d/render/animation_render.h"
 
-#include <cmath>
-
 #include "kit/graphics/graphics.h"
 #include "kit/util/random.h"
 #include "velto/kit/sound/resource_sound.h"
 #include "velto/time/profile.h"
+
+#include <cmath>
 
 namespace velto::kit::a3d {
 

@@ -8,20 +8,20 @@
 //   player.set_animation(scene);
 //   player.update(frame_seconds);
 //   player.render(g);
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <boost/shared_ptr.hpp>
-#include <boost/weak_ptr.hpp>
-
 #include "kit/graphics/color.h"
 #include "velto/kit/a3d/model/animation.h"
 #include "velto/kit/sound/sound.h"
 #include "velto/math/matrix4.h"
 #include "velto/math/point2.h"
+
+#include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Kit {
 class Graphics;

@@ -1,14 +1,14 @@
 #include "velto/kit/a3d/render/texture_cache.h"
 
-#include <locale>
-#include <map>
-
-#include <boost/weak_ptr.hpp>
-
 #include "platform/message_box.h"
 #include "platform/sync.h"
 #include "velto/kit/a3d/streams/animation_loader.h"
 #include "velto/log/log.h"
+
+#include <boost/weak_ptr.hpp>
+
+#include <locale>
+#include <map>
 
 namespace velto::kit::a3d {
 

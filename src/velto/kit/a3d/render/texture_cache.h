@@ -6,14 +6,14 @@
 // Scenes load on whichever thread loads their resource. One lock guards every look-up and store
 // and is never held while an image loads: two threads may load one texture at once, the later
 // store wins and both keep the image they loaded.
+#include "kit/graphics/image.h"
+
+#include <boost/shared_ptr.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <boost/shared_ptr.hpp>
-
-#include "kit/graphics/image.h"
 
 namespace velto::kit::a3d {
 

@@ -2,10 +2,10 @@
 // Video textures of maps: the video image a map shows for "<name>.ogv" (Theora) or "<name>.ivf"
 // (VP8): a Kit::TheoraVideoImage or a Kit::VP8VideoImage, unless another maker is installed
 // (tests put in stand-ins).
+#include "kit/video/video_image.h"
+
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
-
-#include "kit/video/video_image.h"
 
 namespace velto::kit::a3d {
 

@@ -2,10 +2,9 @@
 // screen (the transformed path) or kept in object space with their world matrices (the
 // untransformed path).
 #include "velto/kit/a3d/model/animation.h"
+#include "velto/time/profile.h"
 
 #include <algorithm>
-
-#include "velto/time/profile.h"
 
 namespace velto::kit::a3d {
 

@@ -1,10 +1,10 @@
 #include "velto/kit/a3d/streams/animation_loader.h"
 
-#include <memory>
-
 #include "imagelib/image_lib.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/memory_image.h"
+
+#include <memory>
 
 namespace velto::kit::a3d {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Where the textures of 3D scenes come from: a loader object that turns a path (without its
 // extension) into an image. Scene loaders hand one down to their maps.
-#include <string>
+#include "kit/graphics/image.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include "kit/graphics/image.h"
+#include <string>
 
 namespace velto::kit::a3d {
 

@@ -1,8 +1,5 @@
 #include "velto/kit/a3d/streams/animation_loading.h"
 
-#include <algorithm>
-#include <locale>
-
 #include "kit/pak/pak_file.h"
 #include "velto/io/factory.h"
 #include "velto/kit/a3d/render/texture_cache.h"
@@ -13,6 +10,9 @@
 #include "velto/kit/sound/resource_sound.h"
 #include "velto/kit/sound/sound.h"
 #include "velto/log/log.h"
+
+#include <algorithm>
+#include <locale>
 
 namespace velto::kit::a3d {
 

@@ -7,12 +7,12 @@
 //
 // A damaged scene or companion is no scene: the load answers false (an empty pointer) with a log
 // line and leaves the animation it was given as it was.
-#include <cstdint>
-#include <string>
+#include "velto/kit/a3d/model/animation.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include "velto/kit/a3d/model/animation.h"
+#include <cstdint>
+#include <string>
 
 namespace velto::kit::a3d {
 

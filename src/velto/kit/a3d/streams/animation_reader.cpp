@@ -1,14 +1,14 @@
 #include "velto/kit/a3d/streams/animation_reader.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
-#include <boost/make_shared.hpp>
-
 #include "velto/io/ref_ptr_io.h"
 #include "velto/kit/a3d/detail/container_count.h"
 #include "velto/kit/a3d/streams/object_reader.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace velto::kit::a3d {
 

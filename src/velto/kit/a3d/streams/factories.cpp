@@ -1,7 +1,5 @@
 #include "velto/kit/a3d/streams/factories.h"
 
-#include <string>
-
 #include "velto/kit/a3d/controllers/texture_animation.h"
 #include "velto/kit/a3d/controllers/texture_controllers.h"
 #include "velto/kit/a3d/controllers/visibility_controller.h"
@@ -15,6 +13,8 @@
 #include "velto/kit/anim/linear_controller.h"
 #include "velto/math/quaternion.h"
 #include "velto/math/vector3.h"
+
+#include <string>
 
 namespace velto::kit::a3d {
 

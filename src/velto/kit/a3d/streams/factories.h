@@ -7,10 +7,10 @@
 // The factories are function-local singletons, registered in table order during static
 // initialisation of this file. A static library drops object files nobody references, so a
 // program that reads a3d streams calls register_factories() (idempotent) before reading.
+#include "velto/io/factory.h"
+
 #include <algorithm>
 #include <cstddef>
-
-#include "velto/io/factory.h"
 
 namespace velto::kit::a3d {
 

@@ -1,16 +1,16 @@
 #include "velto/kit/a3d/streams/object_reader.h"
 
-#include <algorithm>
-#include <array>
-#include <optional>
-#include <vector>
-
 #include "velto/io/ref_ptr_io.h"
 #include "velto/io/stream_log.h"
 #include "velto/kit/a3d/controllers/texture_controllers.h"
 #include "velto/kit/a3d/controllers/visibility_controller.h"
 #include "velto/kit/a3d/detail/container_count.h"
 #include "velto/kit/a3d/detail/old_sprite.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
 
 namespace velto::kit::a3d {
 

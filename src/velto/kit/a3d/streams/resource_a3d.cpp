@@ -1,11 +1,11 @@
 #include "velto/kit/a3d/streams/resource_a3d.h"
 
-#include <boost/bind/bind.hpp>
-#include <boost/make_shared.hpp>
-
 #include "kit/resources/resource_helpers.h"
 #include "velto/kit/a3d/render/texture_cache.h"
 #include "velto/kit/a3d/streams/animation_loading.h"
+
+#include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
 
 namespace velto::kit {
 

@@ -5,12 +5,12 @@
 // file changes, so every holder sees the new scene.
 //
 //   boost::shared_ptr<velto::kit::a3d::Animation> ring = velto::kit::get_a3d_animation_resource("data/ring.a3d");
-#include <string>
+#include "resources/resource.h"
+#include "velto/kit/a3d/model/animation.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include "resources/resource.h"
-#include "velto/kit/a3d/model/animation.h"
+#include <string>
 
 namespace velto::resources {
 class ResourceManager;

@@ -1,11 +1,11 @@
 #include "velto/kit/a3d/streams/writer.h"
 
-#include <sstream>
-
 #include "velto/io/ref_ptr_io.h"
 #include "velto/kit/a3d/streams/animation_reader.h"
 #include "velto/kit/a3d/streams/object_reader.h"
 #include "velto/kit/io/save_file.h"
+
+#include <sstream>
 
 namespace velto::kit::a3d {
 

@@ -5,10 +5,10 @@
 // scene holds must be registered (register_factories).
 //
 //   velto::kit::a3d::save_a3d_animation(scene, "data/ring.a3d");  // also data/ring.snd
-#include <string>
-
 #include "velto/io/stream.h"
 #include "velto/kit/a3d/model/animation.h"
+
+#include <string>
 
 namespace velto::kit::a3d {
 

@@ -1,8 +1,7 @@
 #pragma once
 // The private state of the application object, shared by its source files.
-#include "velto/kit/app/app.h"
-
 #include "kit/widgets/widget.h"
+#include "velto/kit/app/app.h"
 #include "velto/kit/dev/app_developer_tools.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/net/curl_global.h"

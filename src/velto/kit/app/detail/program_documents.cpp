@@ -2,12 +2,12 @@
 
 #include "velto/log/log.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace velto::kit::detail {
 

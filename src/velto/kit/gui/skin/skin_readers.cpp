@@ -1,12 +1,11 @@
 // The skin's typed readers: a property of the path overrides the skin value, and the value used
 // otherwise is registered as the property's default.
-#include "velto/kit/gui/skin/skin.h"
-
 #include "velto/errors/exception.h"
 #include "velto/kit/a3d/render/animation_render.h"
 #include "velto/kit/a3d/streams/resource_a3d.h"
 #include "velto/kit/dev/kit_property_holder.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
+#include "velto/kit/gui/skin/skin.h"
 #include "velto/math/truncate.h"
 #include "velto/text/int_list.h"
 #include "velto/text/text_utils.h"

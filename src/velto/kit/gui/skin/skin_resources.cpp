@@ -1,7 +1,5 @@
 // The skin's resources: manifest groups and ids, images and 3D animations by file path and the
 // frame tables of image animations, each cache under its own process-wide re-entrant lock.
-#include "velto/kit/gui/skin/skin.h"
-
 #include "kit/app/kit_app_base.h"
 #include "kit/resources/resource_image.h"
 #include "kit/resources/resource_manager.h"
@@ -9,6 +7,7 @@
 #include "velto/errors/exception.h"
 #include "velto/kit/a3d/streams/resource_a3d.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
+#include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/io/path_manager.h"
 #include "velto/kit/resources/animation_data.h"
 #include "velto/kit/resources/skin_mode.h"

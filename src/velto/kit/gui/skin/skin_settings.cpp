@@ -1,10 +1,9 @@
 // The skin module's process-wide state: file settings, the screen size, the two skins and the
 // current language texts.
-#include "velto/kit/gui/skin/skin.h"
-
 #include "velto/files/file.h"
 #include "velto/kit/config/config_store.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
+#include "velto/kit/gui/skin/skin.h"
 
 #include <memory>
 

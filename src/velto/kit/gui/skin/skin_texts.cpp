@@ -1,8 +1,7 @@
 // The skin's front of the current language texts.
-#include "velto/kit/gui/skin/skin.h"
-
 #include "velto/files/file.h"
 #include "velto/kit/gui/skin/detail/skin_impl.h"
+#include "velto/kit/gui/skin/skin.h"
 
 namespace velto::kit {
 

@@ -1,8 +1,7 @@
 #pragma once
 // The statistics client's private state, shared by its main-thread part and its sender thread.
-#include "velto/kit/net/web_statistics.h"
-
 #include "velto/kit/net/curl_global.h"
+#include "velto/kit/net/web_statistics.h"
 #include "velto/time/stopwatch.h"
 
 #include <atomic>

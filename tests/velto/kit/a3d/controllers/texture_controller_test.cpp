@@ -1,10 +1,5 @@
 // Texture animations and the controllers of maps: frame tables of sequences and switchers, their
 // records, texture matrices, ranges, frame changes on a map and the video controller.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <numbers>
-
 #include "velto/kit/a3d/controllers/texture_animation.h"
 #include "velto/kit/a3d/controllers/texture_controllers.h"
 #include "velto/kit/a3d/controllers/visibility_controller.h"
@@ -12,6 +7,11 @@
 #include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/anim/anim_fixtures.h"
 #include "velto/math/vector4.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 using namespace velto::kit::a3d;
 using namespace anim_fixtures;

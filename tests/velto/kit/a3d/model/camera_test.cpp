@@ -1,17 +1,18 @@
 // Cameras, fog and the view matrices: projection values, the view of a camera, the records with
 // their version gates, and degenerate cameras.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <numbers>
-
 #include "velto/kit/a3d/model/camera.h"
+
 #include "velto/kit/a3d/model/fog.h"
 #include "velto/kit/a3d/render/view_matrices.h"
 #include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/anim/anim_fixtures.h"
 #include "velto/kit/anim/linear_controller.h"
 #include "velto/math/vector4.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 using namespace velto::kit::a3d;
 using namespace anim_fixtures;

@@ -1,6 +1,6 @@
 // Texture maps: probing for video files, the video image and its controller, still images and
 // frame images through the texture cache, replacing textures by name, and frame changes.
-#include <gtest/gtest.h>
+#include "velto/kit/a3d/model/map.h"
 
 #include "kit/video/theora_video_image.h"
 #include "kit/video/vp8_video_image.h"
@@ -8,11 +8,12 @@
 #include "support/video_clips.h"
 #include "velto/kit/a3d/a3d_fixtures.h"
 #include "velto/kit/a3d/controllers/texture_controllers.h"
-#include "velto/kit/a3d/model/map.h"
 #include "velto/kit/a3d/model/material.h"
 #include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/anim/anim_fixtures.h"
 #include "velto/log_capture.h"
+
+#include <gtest/gtest.h>
 
 using namespace velto::kit::a3d;
 using namespace a3d_fixtures;

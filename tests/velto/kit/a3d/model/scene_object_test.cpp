@@ -1,16 +1,16 @@
 // Scene objects, meshes and materials: the values of new objects, memory estimates, colour
 // setters, morph shapes, assignment sharing controllers and visibility controllers.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-
 #include "velto/kit/a3d/controllers/visibility_controller.h"
 #include "velto/kit/a3d/model/fog.h"
 #include "velto/kit/a3d/model/material.h"
 #include "velto/kit/a3d/model/object.h"
 #include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/anim/linear_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace velto::kit::a3d;
 using velto::g::Controller;

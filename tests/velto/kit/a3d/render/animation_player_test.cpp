@@ -1,16 +1,15 @@
 // The scene player: sound events started and stopped in the windows of each step (wrapped at the
 // play time of a looping scene), set_time resuming sounds at their offset, the finished state,
 // the placement matrix and hit tests in the scene's own coordinates.
-#include <gtest/gtest.h>
-
-#include <boost/make_shared.hpp>
-
 #include "kit/raster/triangle_rasterizer.h"
 #include "kit/util/random.h"
 #include "velto/kit/a3d/render/animation_render.h"
 #include "velto/kit/a3d/scene_fixtures.h"
 #include "velto/kit/sound/resource_sound.h"
 #include "velto/kit/sound/sound_app.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 namespace scene_test {
 namespace {

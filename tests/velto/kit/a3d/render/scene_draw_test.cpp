@@ -1,12 +1,12 @@
 // Drawing scenes into a recording target: batching of the transformed path, the triangle cap,
 // alpha and colour products, filters and overrides, the state a draw leaves behind, the
 // untransformed path's matrices, the frame rectangle, software hit tests and the play time.
-#include <gtest/gtest.h>
-
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/recording_image.h"
 #include "kit/raster/triangle_rasterizer.h"
 #include "velto/kit/a3d/scene_fixtures.h"
+
+#include <gtest/gtest.h>
 
 namespace scene_test {
 namespace {

@@ -2,13 +2,12 @@
 // whose back faces are culled unless the material is two-sided, and hit tests on the renderer's
 // 2x2 target for both drawing paths.
 #include "kit/renderer/renderer_fixture.h"
+#include "velto/kit/a3d/render/animation_render.h"
+#include "velto/kit/a3d/scene_fixtures.h"
 
 #include <boost/make_shared.hpp>
 
 #include <cmath>
-
-#include "velto/kit/a3d/render/animation_render.h"
-#include "velto/kit/a3d/scene_fixtures.h"
 
 namespace scene_test {
 namespace {

@@ -1,18 +1,18 @@
 // The texture cache: keys shared across case, separators and extensions, weak holding, the
 // reports of a missing texture by mode, and the default loader reading picture files.
-#include <gtest/gtest.h>
-
-#include <boost/weak_ptr.hpp>
+#include "velto/kit/a3d/render/texture_cache.h"
 
 #include "imagelib/image_lib.h"
 #include "kit/app/app_test_fixture.h"
 #include "platform/message_box.h"
 #include "support/temp_dir.h"
 #include "velto/kit/a3d/a3d_fixtures.h"
-#include "velto/kit/a3d/render/texture_cache.h"
 #include "velto/kit/a3d/streams/animation_loader.h"
 #include "velto/log/log.h"
 #include "velto/log_capture.h"
+
+#include <boost/weak_ptr.hpp>
+#include <gtest/gtest.h>
 
 using namespace velto::kit::a3d;
 using namespace a3d_fixtures;

@@ -1,14 +1,15 @@
 // The texture cache from several loader threads at once: every caller gets its image, the cache
 // ends with one entry per key, and clearing meanwhile is safe. Runs under ThreadSanitizer.
+#include "velto/kit/a3d/render/texture_cache.h"
+
+#include "velto/kit/a3d/a3d_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "velto/kit/a3d/a3d_fixtures.h"
-#include "velto/kit/a3d/render/texture_cache.h"
 
 using namespace velto::kit::a3d;
 using namespace a3d_fixtures;

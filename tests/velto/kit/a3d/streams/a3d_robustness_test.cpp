@@ -1,8 +1,6 @@
 // Damaged scene streams: every truncation and every flipped byte of a stream holding cameras,
 // materials, maps with texture controllers and animations, visibility controllers and fog, read
 // and then updated without crashing or leaking; the fog record likewise.
-#include <gtest/gtest.h>
-
 #include "velto/kit/a3d/controllers/texture_animation.h"
 #include "velto/kit/a3d/controllers/texture_controllers.h"
 #include "velto/kit/a3d/controllers/visibility_controller.h"
@@ -13,6 +11,8 @@
 #include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/anim/anim_fixtures.h"
 #include "velto/kit/anim/linear_controller.h"
+
+#include <gtest/gtest.h>
 
 using namespace velto::kit::a3d;
 using namespace anim_fixtures;

@@ -3,12 +3,6 @@
 // the animation as it was, and the scenes as resources cached by path and reloaded in place.
 #include "velto/kit/a3d/streams/animation_loading.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
-#include <boost/make_shared.hpp>
-
 #include "velto/kit/a3d/a3d_fixtures.h"
 #include "velto/kit/a3d/a3d_records.h"
 #include "velto/kit/a3d/streams/resource_a3d.h"
@@ -16,6 +10,11 @@
 #include "velto/kit/sound/resource_sound.h"
 #include "velto/kit/sound/sound_app.h"
 #include "velto/log_capture.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace velto::kit::a3d;
 using namespace a3d_records;

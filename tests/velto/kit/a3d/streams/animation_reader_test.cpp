@@ -2,21 +2,20 @@
 // their version gates say; the writer's current records read back whole and byte for byte.
 #include "velto/kit/a3d/streams/animation_reader.h"
 
-#include <gtest/gtest.h>
-
-#include <iterator>
-#include <limits>
-#include <set>
-#include <sstream>
-
-#include <boost/make_shared.hpp>
-
 #include "velto/kit/a3d/a3d_records.h"
 #include "velto/kit/a3d/controllers/texture_controllers.h"
 #include "velto/kit/a3d/controllers/visibility_controller.h"
 #include "velto/kit/a3d/streams/writer.h"
 #include "velto/kit/anim/anim_fixtures.h"
 #include "velto/kit/anim/linear_controller.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <limits>
+#include <set>
+#include <sstream>
 
 using namespace velto::kit::a3d;
 using namespace a3d_records;

@@ -1,10 +1,6 @@
 // The a3d factory table: every name creates its class and round-trips through a stream; older
 // spellings read into the current class, and writers use the current name.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <sstream>
-#include <string>
+#include "velto/kit/a3d/streams/factories.h"
 
 #include "velto/io/clone_context.h"
 #include "velto/io/stream.h"
@@ -17,9 +13,14 @@
 #include "velto/kit/a3d/model/material.h"
 #include "velto/kit/a3d/model/mesh.h"
 #include "velto/kit/a3d/model/rgba_f.h"
-#include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/anim/interpolator.h"
 #include "velto/kit/anim/linear_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
 
 using namespace velto::g;
 using velto::kit::a3d::RgbaF;

@@ -3,18 +3,17 @@
 // blend modes and defaults by version, frame and map layouts, and the old sprite conversion.
 #include "velto/kit/a3d/streams/object_reader.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-
-#include <boost/make_shared.hpp>
-
 #include "velto/kit/a3d/a3d_records.h"
 #include "velto/kit/a3d/controllers/texture_animation.h"
 #include "velto/kit/a3d/controllers/texture_controllers.h"
 #include "velto/kit/a3d/controllers/visibility_controller.h"
 #include "velto/kit/anim/anim_fixtures.h"
 #include "velto/kit/anim/linear_controller.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace velto::kit::a3d;
 using namespace a3d_records;

@@ -1,9 +1,9 @@
 // Scene time and render chunks: controllers run once per time, the camera track chooses the
 // camera, objects become projected chunks sorted farthest first and culled behind the camera,
 // morphs blend their keys (colours as one 32-bit number) and sprites show their frame.
-#include <gtest/gtest.h>
-
 #include "velto/kit/a3d/scene_fixtures.h"
+
+#include <gtest/gtest.h>
 
 namespace scene_test {
 namespace {

@@ -2,10 +2,6 @@
 // holding objects of every record version (an old sprite among them), morphs, maps with frames
 // and texture controllers, named transformations, cameras with their track and fog, read and then
 // used (updated, textured, shaped) without crashing, with and without stream exceptions.
-#include <gtest/gtest.h>
-
-#include <boost/make_shared.hpp>
-
 #include "kit/pak/pak_test_folder.h"
 #include "velto/kit/a3d/a3d_fixtures.h"
 #include "velto/kit/a3d/a3d_records.h"
@@ -14,6 +10,9 @@
 #include "velto/kit/a3d/controllers/visibility_controller.h"
 #include "velto/kit/a3d/streams/animation_reader.h"
 #include "velto/kit/anim/anim_fixtures.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 using namespace velto::kit::a3d;
 using namespace a3d_records;

@@ -6,9 +6,8 @@
 #include "resources/group_resource_manager.h"
 #include "screens_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>

@@ -8,9 +8,8 @@
 #include "screens_fixture.h"
 #include "velto/screens/screen_system.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <vector>
 

@@ -8,9 +8,8 @@
 #include "velto/kit/resources/resource_manager.h"
 #include "velto/log_capture.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>

@@ -8,9 +8,8 @@
 #include "support/gui_driver.h"
 #include "velto/kit/a3d/render/animation_render.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <vector>
 

@@ -1,7 +1,5 @@
 // The skin's 3D animations: scenes by file name through the group resource manager with the
 // skin's own cache, and players made from the "path" attribute of a skin element.
-#include "velto/kit/gui/skin/skin.h"
-
 #include "kit/pak/pak_test_folder.h"
 #include "kit/resources/resource_image.h"
 #include "resources/group_resource_manager.h"
@@ -10,11 +8,11 @@
 #include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/a3d/streams/resource_a3d.h"
 #include "velto/kit/a3d/streams/writer.h"
+#include "velto/kit/gui/skin/skin.h"
 #include "velto/log_capture.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>

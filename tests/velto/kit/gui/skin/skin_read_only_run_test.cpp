@@ -1,10 +1,9 @@
 // A run that only reads values, through both skins and their property managers, leaves every
 // file as it found it: no property file is rewritten at the end, even where reading moved a
 // property from one manager to the other.
-#include "velto/kit/gui/skin/skin.h"
-
 #include "velto/kit/dev/dev_test_support.h"
 #include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/skin/skin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,16 @@
 // The skin's resources: the manifests it reads, resources by id and group, images by file name
 // with their cache, and frame tables.
-#include "velto/kit/gui/skin/skin.h"
-
 #include "kit/resources/resource_image.h"
 #include "kit/resources/resource_manager.h"
 #include "resources/group_resource_manager.h"
 #include "skin_test_support.h"
+#include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/resources/animation_data.h"
 #include "velto/kit/resources/skin_mode.h"
 #include "velto/log_capture.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 

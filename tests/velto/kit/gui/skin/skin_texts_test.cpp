@@ -1,9 +1,8 @@
 // The skin's front of the language texts: reading, formatting, editing, reloading a changed file
 // and freezing.
-#include "velto/kit/gui/skin/skin.h"
-
 #include "support/temp_dir.h"
 #include "velto/kit/config/config_store.h"
+#include "velto/kit/gui/skin/skin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
 // The skin document's keys and the typed readers over them, with and without property overrides.
-#include "velto/kit/gui/skin/skin.h"
-
 #include "properties/properties.h"
 #include "skin_test_support.h"
 #include "velto/kit/dev/dev_test_support.h"
 #include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/skin/skin.h"
 
 #include <gtest/gtest.h>
 

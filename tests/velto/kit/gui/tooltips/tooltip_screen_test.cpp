@@ -7,9 +7,8 @@
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/weak_ptr.hpp>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>

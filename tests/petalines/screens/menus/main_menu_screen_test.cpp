@@ -1,0 +1,218 @@
+// The main menu: what each activation pushes first, the fade-in after loading, the survival lock
+// message, exit and log-off, the return from a finished game, and actions with nobody logged in.
+#include "petalines/screens/menus/main_menu_screen.h"
+
+#include "petalines/screens/dialogs/high_score_screen.h"
+#include "petalines/screens/dialogs/message_screen.h"
+#include "petalines/screens/menu_fixture.h"
+#include "petalines/screens/menus/menu_exit_screen.h"
+#include "petalines/screens/players/new_user_screen.h"
+#include "petalines/screens/players/user_selection_screen.h"
+#include "velto/kit/gui/buttons/string_push_button.h"
+#include "velto/kit/gui/widgets/list_box.h"
+
+#include <algorithm>
+
+namespace {
+
+using velto::petalines::MainMenuScreen;
+using velto::petalines::MenuExitScreen;
+using velto::petalines::MessageScreen;
+using velto::petalines::NewUserScreen;
+using velto::petalines::SelectUserScreen;
+
+class MainMenuTest : public menu_test::MenuTest {
+protected:
+    boost::shared_ptr<MainMenuScreen> start()
+    {
+        auto menu = boost::make_shared<MainMenuScreen>(session);
+        system.push(menu);
+        frame();
+        return menu;
+    }
+    void make_profiles(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            session.users().save_user(session.users().create_user(name));
+    }
+    template <class S>
+    S* top_as() const
+    {
+        return dynamic_cast<S*>(top());
+    }
+    bool fader_in_manager(MainMenuScreen& menu) const
+    {
+        const auto* fader = menu.fader();
+        return fader && std::find(manager.mWidgets.begin(), manager.mWidgets.end(),
+                                  static_cast<Kit::Widget*>(fader->get_widget())) != manager.mWidgets.end();
+    }
+    void log_in(const char* name, bool survival = false)
+    {
+        make_profiles({name});
+        session.current = session.users().load_user(name);
+        if (survival)
+            session.current->unlocked.insert("survival");
+    }
+};
+
+TEST_F(MainMenuTest, FirstStartWithoutProfilesAsksForANewUserWithoutFading)
+{
+    auto menu = start();
+    frame();
+    EXPECT_NE(top_as<NewUserScreen>(), nullptr);
+    EXPECT_EQ(menu->fader(), nullptr);
+    EXPECT_TRUE(app.screen_fader_seconds.empty());
+    EXPECT_FALSE(menu->logoff_button().is_visible());
+    EXPECT_TRUE(menu->control()->is_visible());
+}
+
+TEST_F(MainMenuTest, WithAProfileTheMenuLogsInAndFadesInFromBlack)
+{
+    make_profiles({"Ann"});
+    auto menu = start();
+    EXPECT_EQ(app.screen_fader_seconds, std::vector<float>{1.0f});
+    ASSERT_NE(menu->fader(), nullptr);
+    EXPECT_EQ(app.screen_fader->started, 1);
+    EXPECT_TRUE(fader_in_manager(*menu));
+    EXPECT_FALSE(menu->control()->is_visible());
+
+    frame();  // the user selection logs Ann in and closes; the menu is active again
+    ASSERT_NE(session.current, nullptr);
+    EXPECT_EQ(session.current->name, "Ann");
+    EXPECT_EQ(top(), menu.get());
+    EXPECT_TRUE(menu->logoff_button().is_visible());
+    EXPECT_EQ(menu->logoff_button().get_label(), L"Not Ann?");
+    // Right-aligned at x 790: the label's width left of it.
+    EXPECT_EQ(menu->logoff_button().get_position().x + menu->logoff_button().get_dimensions().width, 790);
+
+    const int trail_steps = app.trail->updated;
+    frame(3);
+    EXPECT_EQ(menu->fader(), nullptr);
+    EXPECT_TRUE(menu->control()->is_visible());
+    EXPECT_EQ(app.trail->updated, trail_steps + 1) << "the trail stands still while the fader runs";
+    EXPECT_EQ(std::count(manager.mWidgets.begin(), manager.mWidgets.end(), nullptr), 0);
+
+    // Later activations never fade.
+    menu->on_highscores();
+    frame();
+    system.pop();
+    frame();
+    EXPECT_EQ(app.screen_fader_seconds.size(), 1u);
+}
+
+TEST_F(MainMenuTest, SurvivalIsRefusedWithAMessageUntilUnlocked)
+{
+    log_in("Ann");
+    auto menu = start();
+    frame(4);
+    menu->on_survival();
+    frame();
+    ASSERT_NE(top_as<MessageScreen>(), nullptr);
+    auto& calls = fonts["root/message_screen/font"]->calls;
+    calls.clear();
+    driver.draw();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().text, L"Locked");
+    driver.key(test_support::KEY_RETURN);
+    frame();
+    EXPECT_EQ(top(), menu.get());
+    EXPECT_TRUE(session.calls.empty());
+
+    session.current->unlocked.insert("survival");
+    menu->on_survival();
+    menu->on_play();
+    EXPECT_EQ(session.calls, (std::vector<std::string>{"play_survival", "play_adventure"}));
+}
+
+TEST_F(MainMenuTest, MenuActionsWithNobodyLoggedInDoNothing)
+{
+    auto menu = start();
+    frame();
+    session.calls.clear();
+    const auto pushed = menu->pushed_screen();
+    menu->on_play();
+    menu->on_survival();
+    menu->on_logoff();
+    frame();
+    EXPECT_TRUE(session.calls.empty());
+    EXPECT_EQ(menu->pushed_screen(), pushed);
+}
+
+TEST_F(MainMenuTest, EscapeOpensTheExitDialogWhoseLogOffAsksForAUserAgain)
+{
+    make_profiles({"Bob"});
+    log_in("Ann");
+    auto menu = start();
+    frame(4);
+    session.users().set_last_user("Ann");
+    driver.key(test_support::KEY_ESCAPE);
+    frame();
+    auto* exit = top_as<MenuExitScreen>();
+    ASSERT_NE(exit, nullptr);
+    session.calls.clear();
+    exit->on_logoff();
+    EXPECT_EQ(session.calls, (std::vector<std::string>{"save", "set_current_user -"}));
+    frame(2);
+    // After a log-off the last user is preselected and nobody is logged in until ok.
+    auto* select = top_as<SelectUserScreen>();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(session.current, nullptr);
+    EXPECT_EQ(select->list().get_line(select->list().get_selected_index()), L"Ann");
+    EXPECT_FALSE(menu->logoff_button().is_visible());
+}
+
+TEST_F(MainMenuTest, ExitFromTheDialogEmptiesTheStack)
+{
+    log_in("Ann");
+    auto menu = start();
+    frame(4);
+    menu->on_exit();
+    frame();
+    ASSERT_NE(top_as<MenuExitScreen>(), nullptr);
+    top_as<MenuExitScreen>()->on_exit();
+    frame();
+    EXPECT_TRUE(system.is_empty());
+}
+
+TEST_F(MainMenuTest, ReturningFromAFinishedGameSavesResetsAndShowsTheScores)
+{
+    log_in("Ann");
+    auto menu = start();
+    frame(4);
+    menu->on_highscores();  // stands for the game the player went to
+    frame();
+    session.exit = true;
+    app.music_playing = false;
+    auto scores = boost::make_shared<velto::petalines::HighScoresScreen>(app, "adventure", -1, 5);
+    session.pending_high_scores = scores;
+    session.calls.clear();
+    system.pop();
+    frame();
+    EXPECT_EQ(session.calls, (std::vector<std::string>{"save", "reset"}));
+    EXPECT_FALSE(session.exit);
+    EXPECT_EQ(top(), scores.get());
+    EXPECT_EQ(app.calls, std::vector<std::string>{"play_music"});
+}
+
+TEST_F(MainMenuTest, TheButtonsTakeClicksThroughTheHandAreasLaidOverThem)
+{
+    log_in("Ann");
+    auto menu = start();
+    frame(4);
+    ASSERT_EQ(top(), menu.get());
+    // The play button is centred on x 400 at y 200.
+    driver.click(400, 205);
+    EXPECT_EQ(session.calls, std::vector<std::string>{"play_adventure"});
+    // The trail lies over the whole menu.
+    EXPECT_EQ(app.trail->control().get_dimensions(), velto::math::Dimensions2<int>(800, 600));
+}
+
+TEST_F(MainMenuTest, ThePublisherButtonOpensTheWebsiteShortcut)
+{
+    log_in("Ann");
+    auto menu = start();
+    menu->on_publisher();
+    EXPECT_EQ(app.calls, std::vector<std::string>{"open website.url"});
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+// Logging in: the first start opens the new user screen, the name rules keep ok disabled,
+// creating a profile writes the index, its folder and the last user; auto-login; deleting a
+// profile after the question; a cancelled new player keeps the chosen one; a long list scrolls,
+// and opens scrolled to the chosen player.
+#include "petalines/screens/players/user_selection_screen.h"
+
+#include "kit/widgets/drawn_pixel.h"
+#include "kit/widgets/scrollbutton_widget.h"
+#include "petalines/screens/dialogs/message_screen.h"
+#include "petalines/screens/menu_fixture.h"
+#include "petalines/screens/players/new_user_screen.h"
+#include "petalines/ui/list_box_control.h"
+#include "petalines/ui/scroll_bar_control.h"
+#include "velto/kit/gui/buttons/string_push_button.h"
+#include "velto/kit/gui/widgets/edit_box.h"
+#include "velto/kit/gui/widgets/list_box.h"
+#include "velto/kit/gui/widgets/scroll_bar.h"
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using velto::petalines::MessageScreen;
+using velto::petalines::NewUserScreen;
+using velto::petalines::SelectUserScreen;
+
+class UserSelectionTest : public menu_test::MenuTest {
+protected:
+    UserSelectionTest()
+    {
+        menu = boost::make_shared<velto::kit::BasicScreen>(&system, std::string());
+        system.push(menu);
+        frame();
+    }
+
+    // The selection screen as the main menu pushes it when nobody is logged in.
+    boost::shared_ptr<SelectUserScreen> open(bool auto_login)
+    {
+        auto screen = boost::make_shared<SelectUserScreen>(session, auto_login);
+        system.push_overlay(screen);
+        frame(2);
+        return screen;
+    }
+    template <class S>
+    S* top_as() const
+    {
+        return dynamic_cast<S*>(top());
+    }
+    std::vector<std::wstring> lines(SelectUserScreen& screen)
+    {
+        std::vector<std::wstring> result;
+        for (int i = 0; i < screen.list().get_line_count(); ++i)
+            result.push_back(screen.list().get_line(i));
+        return result;
+    }
+    void make_profiles(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            session.users().save_user(session.users().create_user(name));
+    }
+
+    boost::shared_ptr<velto::kit::BasicScreen> menu;
+};
+
+TEST_F(UserSelectionTest, FirstStartOpensTheNewUserScreenAndCancelLeavesAnEmptyList)
+{
+    auto screen = open(true);
+    ASSERT_NE(top_as<NewUserScreen>(), nullptr);
+    driver.key(test_support::KEY_ESCAPE);
+    frame(2);
+    EXPECT_EQ(top(), screen.get());
+    EXPECT_EQ(screen->list().get_line_count(), 0);
+    EXPECT_FALSE(screen->ok_button().is_enabled());
+    EXPECT_FALSE(screen->delete_button().is_enabled());
+    EXPECT_TRUE(screen->new_user_button().is_enabled());
+    EXPECT_EQ(session.current, nullptr);
+}
+
+TEST_F(UserSelectionTest, ANewNameCreatesTheProfileLogsItInAndIsStoredAsTheLastUser)
+{
+    open(true);
+    auto* new_user = top_as<NewUserScreen>();
+    ASSERT_NE(new_user, nullptr);
+    driver.type(L"Mira");
+    frame();
+    driver.key(test_support::KEY_RETURN);
+    frame(3);
+
+    EXPECT_EQ(top(), menu.get()) << "both screens closed";
+    ASSERT_NE(session.current, nullptr);
+    EXPECT_EQ(session.current->name, "Mira");
+    EXPECT_EQ(session.users().names(), std::set<std::string>{"Mira"});
+    EXPECT_TRUE(fs::is_directory(session.current->folder));
+    EXPECT_TRUE(fs::exists(session.users().users_id_path()));
+    EXPECT_EQ(session.users().last_user(), "Mira");
+    EXPECT_EQ(session.calls, std::vector<std::string>{"set_current_user Mira"});
+}
+
+struct NameCase {
+    const char* name;
+    std::wstring typed;
+    bool ok;
+    std::wstring kept;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
+class NameRules : public UserSelectionTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameRules, OkIsEnabledOnlyForANewNonEmptyName)
+{
+    const NameCase& c = GetParam();
+    make_profiles({"Bob"});
+    auto screen = boost::make_shared<NewUserScreen>(session);
+    system.push_overlay(screen);
+    frame();
+    driver.type(c.typed);
+    frame();
+    EXPECT_EQ(screen->name_box().get_string(), c.kept);
+    EXPECT_EQ(screen->ok_button().is_enabled(), c.ok);
+
+    // Enter while ok is disabled does nothing; otherwise it creates the profile.
+    driver.key(test_support::KEY_RETURN);
+    frame();
+    EXPECT_EQ(session.users().names().size(), c.ok ? 2u : 1u);
+    EXPECT_EQ(top() == screen.get(), !c.ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameRules,
+                         ::testing::Values(NameCase{"Empty", L"", false, L""}, NameCase{"Taken", L"Bob", false, L"Bob"},
+                                           NameCase{"OtherCase", L"bob", true, L"bob"},
+                                           NameCase{"Blanks", L"   ", true, L"   "},
+                                           NameCase{"Twelve", L"abcdefghijkl", true, L"abcdefghijkl"},
+                                           NameCase{"Thirteen", L"abcdefghijklm", true, L"abcdefghijkl"},
+                                           NameCase{"Wide", L"\u0416\u0443\u043A", true, L"\u0416\u0443\u043A"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AutoLoginCase {
+    const char* name;
+    std::vector<const char*> profiles;
+    const char* last;
+    bool auto_login;
+    const char* logged_in;  // null: nobody, the screen waits
+    int selected;
+};
+
+void PrintTo(const AutoLoginCase& c, std::ostream* out) { *out << c.name; }
+
+class AutoLogin : public UserSelectionTest, public ::testing::WithParamInterface<AutoLoginCase> {};
+
+TEST_P(AutoLogin, TheFirstActivationLogsInOrPreselects)
+{
+    const AutoLoginCase& c = GetParam();
+    for (const char* name : c.profiles)
+        session.users().save_user(session.users().create_user(name));
+    if (c.last)
+        session.users().set_last_user(c.last);
+    auto screen = open(c.auto_login);
+    frame();
+    if (c.logged_in) {
+        ASSERT_NE(session.current, nullptr);
+        EXPECT_EQ(session.current->name, c.logged_in);
+        EXPECT_EQ(top(), menu.get());
+        EXPECT_EQ(session.users().last_user(), c.logged_in);
+    } else {
+        EXPECT_EQ(session.current, nullptr);
+        EXPECT_EQ(top(), screen.get());
+        EXPECT_EQ(screen->list().get_selected_index(), c.selected);
+        EXPECT_EQ(screen->ok_button().is_enabled(), c.selected >= 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoLogin,
+    ::testing::Values(AutoLoginCase{"OneProfile", {"Ann"}, nullptr, true, "Ann", 0},
+                      AutoLoginCase{"SeveralLastKnown", {"Ann", "Bob", "Cid"}, "Bob", true, "Bob", 1},
+                      AutoLoginCase{"SeveralLastGone", {"Ann", "Bob"}, "Zed", true, nullptr, -1},
+                      AutoLoginCase{"SeveralNoLast", {"Ann", "Bob"}, nullptr, true, nullptr, -1},
+                      AutoLoginCase{"LastDiffersInCase", {"Ann", "Bob"}, "bob", true, nullptr, -1},
+                      AutoLoginCase{"AfterLogOffPreselects", {"Ann", "Bob"}, "Bob", false, nullptr, 1},
+                      AutoLoginCase{"AfterLogOffOneProfileWaits", {"Ann"}, "Ann", false, nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserSelectionTest, ADoubleClickFollowedByOkLogsInOnce)
+{
+    make_profiles({"Ann", "Bob"});
+    auto screen = open(false);
+    screen->list().set_selected_index(0);
+    screen->list().open_line(0);
+    screen->on_ok();
+    frame(2);
+    EXPECT_EQ(session.calls, std::vector<std::string>{"set_current_user Ann"});
+    EXPECT_EQ(top(), menu.get());
+}
+
+TEST_F(UserSelectionTest, OkLogsInTheSelectedLine)
+{
+    make_profiles({"Ann", "Bob"});
+    auto screen = open(false);
+    screen->list().set_selected_index(1);
+    frame();
+    click(screen->ok_button());
+    frame(2);
+    ASSERT_NE(session.current, nullptr);
+    EXPECT_EQ(session.current->name, "Bob");
+    EXPECT_EQ(session.users().last_user(), "Bob");
+    EXPECT_EQ(top(), menu.get());
+}
+
+// Asking for a new player and cancelling leaves the player chosen before chosen, whether the
+// screen chose the last player itself or the player clicked a line.
+TEST_F(UserSelectionTest, ANewPlayerCancelledKeepsTheChosenPlayer)
+{
+    struct Case {
+        const char* last_user;
+        int clicked;  // -1: no click
+        int kept;
+    };
+    for (const Case& c : {Case{"Bob", -1, 1}, Case{"Bob", 2, 2}, Case{"", 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.clicked) + " " + c.last_user);
+        if (session.users().names().empty())
+            make_profiles({"Ann", "Bob", "Cy"});
+        session.users().set_last_user(c.last_user);
+        auto screen = open(false);
+        if (c.clicked >= 0)
+            screen->list().select_line(c.clicked);
+        frame();
+        click(screen->new_user_button());
+        frame(2);
+        ASSERT_NE(top_as<NewUserScreen>(), nullptr);
+        driver.key(test_support::KEY_ESCAPE);
+        frame(2);
+        ASSERT_EQ(top(), screen.get());
+        EXPECT_EQ(screen->list().get_selected_index(), c.kept);
+        EXPECT_TRUE(screen->ok_button().is_enabled());
+        system.pop();
+        frame(2);
+    }
+}
+
+// A list longer than the box scrolls with the game's scroll bar: its up button 20 pixels high and
+// its track ending 12 pixels above the bar's bottom.
+TEST_F(UserSelectionTest, ALongListScrollsWithTheGamesScrollBar)
+{
+    for (int i = 0; i < 30; ++i)
+        session.users().save_user(session.users().create_user("Player " + std::to_string(10 + i)));
+    auto screen = open(false);
+    EXPECT_NE(dynamic_cast<velto::petalines::ListBoxControl*>(&screen->list()), nullptr);
+    auto* bar = dynamic_cast<velto::petalines::ScrollBarControl*>(screen->list().scroll_bar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->mUpButton->mHeight, 20);
+    EXPECT_EQ(bar->GetTrackSize(), 170 - 20 - 12);
+    EXPECT_EQ(bar->GetThumbPosition(), 20);
+}
+
+// With more players than rows, the list opens scrolled to the chosen player far down: that row
+// shows whole, on its band, and the band stays inside the list, clear of the scroll bar.
+TEST_F(UserSelectionTest, TheChosenPlayerFarDownShowsOnItsBandInsideTheList)
+{
+    for (int i = 0; i < 30; ++i)
+        session.users().save_user(session.users().create_user("Player " + std::to_string(10 + i)));
+    session.users().set_last_user("Player 37");
+    auto screen = open(false);
+    velto::kit::ListBox& list = screen->list();
+    ASSERT_EQ(list.get_selected_index(), 27);
+    const velto::kit::ScrollBar* bar = list.scroll_bar();
+    ASSERT_NE(bar, nullptr);
+
+    // Rows of the font's 20 pixels from y = 4, inside the margin of 4.
+    const int row = list.mFont->GetHeight();
+    const int top = static_cast<int>((27 - list.mPosition) * row) + 4;
+    EXPECT_GE(top, 4) << "scrolled to " << list.mPosition;
+    EXPECT_LE(top + row, list.mHeight - 4) << "scrolled to " << list.mPosition;
+    // The selected line's text covers the band's left end.
+    const Kit::Rect band = widget_test::drawn_box(list, 0x000080);
+    EXPECT_EQ(band.mY, top);
+    EXPECT_EQ(band.mHeight, row);
+    EXPECT_GE(band.mX, 4);
+    EXPECT_EQ(band.mX + band.mWidth, bar->mX);
+}
+
+class Deletion : public UserSelectionTest {
+protected:
+    // Selects the line and asks to delete it; the question is then on top.
+    boost::shared_ptr<SelectUserScreen> ask_delete(std::initializer_list<const char*> names, int index)
+    {
+        make_profiles(names);
+        auto screen = open(false);
+        screen->list().set_selected_index(index);
+        frame();
+        click(screen->delete_button());
+        frame();
+        EXPECT_NE(top_as<MessageScreen>(), nullptr);
+        return screen;
+    }
+};
+
+TEST_F(Deletion, YesRemovesTheProfileAndKeepsTheNextLineSelected)
+{
+    auto screen = ask_delete({"Ann", "Bob", "Cid"}, 1);
+    const std::string folder = session.users().load_user("Bob")->folder;
+    ASSERT_TRUE(fs::is_directory(folder));
+    auto& calls = fonts["root/message_screen/font"]->calls;
+    calls.clear();
+    driver.draw();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().text, L"Delete Bob? Bob goes for good.");
+
+    driver.key(test_support::KEY_RETURN);
+    frame(2);
+    EXPECT_EQ(top(), screen.get());
+    EXPECT_EQ(lines(*screen), (std::vector<std::wstring>{L"Ann", L"Cid"}));
+    EXPECT_EQ(screen->list().get_selected_index(), 1);
+    EXPECT_EQ(session.users().names(), (std::set<std::string>{"Ann", "Cid"}));
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(session.current, nullptr);
+}
+
+TEST_F(Deletion, DeletingTheOnlyProfileLeavesAnEmptyList)
+{
+    auto screen = ask_delete({"Ann"}, 0);
+    driver.key(test_support::KEY_RETURN);
+    frame(2);
+    EXPECT_EQ(screen->list().get_line_count(), 0);
+    EXPECT_TRUE(session.users().names().empty());
+    EXPECT_FALSE(screen->ok_button().is_enabled());
+    EXPECT_FALSE(screen->delete_button().is_enabled());
+}
+
+TEST_F(Deletion, NoChangesNothingAndKeepsTheListAsItWas)
+{
+    auto screen = ask_delete({"Ann", "Bob"}, 1);
+    // A profile made meanwhile shows only when the list is filled again.
+    session.users().create_user("Cid");
+    driver.key(test_support::KEY_ESCAPE);
+    frame(2);
+    EXPECT_EQ(top(), screen.get());
+    EXPECT_EQ(lines(*screen), (std::vector<std::wstring>{L"Ann", L"Bob"}));
+    EXPECT_EQ(screen->list().get_selected_index(), 1);
+    EXPECT_EQ(session.users().names().size(), 3u);
+}
+
+TEST_F(Deletion, DeleteWithoutASelectedLineAsksNothing)
+{
+    make_profiles({"Ann", "Bob"});
+    auto screen = open(false);
+    screen->on_delete();
+    frame();
+    EXPECT_EQ(top(), screen.get());
+}
+
+}  // namespace
