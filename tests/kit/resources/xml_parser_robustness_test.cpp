@@ -135,8 +135,9 @@ TEST(XmlRobustness, DocumentsBeyondTheBoundAreRefusedUnread)
                                         std::to_wstring(bound) + L" bytes a document may hold");
         EXPECT_EQ(p.GetCurrentLineNum(), 1);
         EXPECT_FALSE(p.NextElement(&e));
-        if (before >= 0)
+        if (before >= 0) {
             ASSERT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+        }
     }
 }
 
@@ -165,6 +166,7 @@ TEST(XmlRobustness, AtTheBoundADocumentIsReadAndAnEndlessStreamStops)
     EXPECT_FALSE(p.NextElement(&e));
     EXPECT_EQ(p.GetErrorText(),
               L"The document holds more than the " + std::to_wstring(bound) + L" bytes a document may hold");
-    if (before >= 0)
+    if (before >= 0) {
         EXPECT_LT(test_support::bytes_read_by_process() - before, 2 * bound);
+    }
 }

@@ -263,8 +263,9 @@ TEST_F(Registry, AFileFarLargerThanAStoreIsKeptAsideUnread)
     DWORD type = 0;
     std::string value;
     EXPECT_EQ(read("SOFTWARE\\Maker", "A", type, value), ERROR_FILE_NOT_FOUND);
-    if (before >= 0)
+    if (before >= 0) {
         EXPECT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+    }
     EXPECT_FALSE(std::filesystem::exists(file_));
     EXPECT_EQ(std::filesystem::file_size(file_ + ".bad"), huge);
     EXPECT_EQ(platform::take_saved_file_troubles().damaged, std::vector<std::string>{file_});

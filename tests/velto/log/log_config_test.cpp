@@ -175,8 +175,9 @@ TEST_F(LogConfig, AFileOfGigabytesIsIgnoredUnread)
     const std::string before = thresholds("*");
     const std::int64_t read_before = test_support::bytes_read_by_process();
     EXPECT_TRUE(velto::read_log_config(path.c_str()));
-    if (read_before >= 0)
+    if (read_before >= 0) {
         EXPECT_LT(test_support::bytes_read_by_process() - read_before, 1 << 20);
+    }
     EXPECT_EQ(velto::find_log_levels("huge.file"), nullptr);
     EXPECT_EQ(thresholds("*"), before);
     EXPECT_EQ(levels("!").mute, 0);

@@ -558,8 +558,9 @@ TEST_F(AppTest, ADocumentIsComparedWithoutReadingAFileOfAnotherSize)
         test_support::write_sparse_file(file, c.size, c.head);
         const std::int64_t before = test_support::bytes_read_by_process();
         EXPECT_EQ(velto::kit::detail::write_if_changed(file, bytes, write, read_only), c.result);
-        if (before >= 0)
+        if (before >= 0) {
             EXPECT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+        }
     }
     EXPECT_EQ(writes, 0);
 }

@@ -89,8 +89,9 @@ TEST(ConfigRobustness, AFileOfGigabytesIsSetAsideUnread)
     DefaultLogCapture log;
     const std::int64_t before = test_support::bytes_read_by_process();
     EXPECT_FALSE(store.load(path));
-    if (before >= 0)
+    if (before >= 0) {
         EXPECT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+    }
     EXPECT_NE(log.text().find(path + "(1): The document holds " + std::to_string(size) + " bytes"), std::string::npos)
         << log.text();
     EXPECT_NE(log.text().find("set aside as " + path + ".bad"), std::string::npos) << log.text();

@@ -131,8 +131,9 @@ TEST(WebStatisticsState, AFileOfGigabytesIsSetAsideUnread)
     auto client = make_client(ticks);
     const std::int64_t before = test_support::bytes_read_by_process();
     client->start(path);
-    if (before >= 0)
+    if (before >= 0) {
         EXPECT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+    }
     EXPECT_EQ(client->user_id().size(), 16u);
     EXPECT_EQ(client->queued_events().size(), 2u);  // "#start" and the hardware event
     EXPECT_EQ(std::filesystem::file_size(path + ".bad"), size);

@@ -168,8 +168,9 @@ TEST_F(MusicPlayerTest, AListOfGigabytesIsNotReadAndAnEndlessOneIsCut)
     test_support::write_sparse_file(sounds.file("huge.txt"), std::uint64_t(3) << 30, "b.wav\n");
     const std::int64_t before = test_support::bytes_read_by_process();
     EXPECT_FALSE(player.load_play_list("huge.txt"));
-    if (before >= 0)
+    if (before >= 0) {
         EXPECT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+    }
     EXPECT_EQ(player.play_list_path(), "play_list.txt");
     player.play();
     EXPECT_EQ(music->started, Names{"a.wav"});

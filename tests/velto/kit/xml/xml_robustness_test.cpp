@@ -134,8 +134,9 @@ TEST(XmlReadersRobustness, DocumentsOfGigabytesAreRefusedUnread)
     EXPECT_FALSE(read_whole_nodes(document, path, fault));
     EXPECT_NE(fault.find("The document holds " + std::to_string(size) + " bytes"), std::string::npos) << fault;
     EXPECT_TRUE(document.roots().empty());
-    if (before >= 0)
+    if (before >= 0) {
         EXPECT_LT(test_support::bytes_read_by_process() - before, 1 << 20);
+    }
 
     // A document at the bound is read by the node reader (it fails where its nothing begins).
     const std::string large = dir.file("large.xml");
