@@ -80,22 +80,51 @@ bool make_folder(const std::string& folder, bool tell)
     return problem.empty();
 }
 
-bool socket_address(const std::string& path, sockaddr_un& address)
-{
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
+// The address of the socket file "<folder>/<file>". An address holds at most 107 bytes of path; a
+// deeper folder (a long temporary folder) is reached through a descriptor of it, whose name under
+// /proc/self/fd is short, while the object lives. The folder's own permissions still apply.
+class SocketAddress {
+public:
+    SocketAddress(const std::string& folder, const std::string& file)
+    {
+        std::memset(&address_, 0, sizeof address_);
+        address_.sun_family = AF_UNIX;
+        std::string path = folder + "/" + file;
+        if (path.size() >= sizeof address_.sun_path) {
+            folder_fd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (folder_fd_ < 0)
+                return;
+            path = "/proc/self/fd/" + std::to_string(folder_fd_) + "/" + file;
+            if (path.size() >= sizeof address_.sun_path)
+                return;
+        }
+        std::memcpy(address_.sun_path, path.c_str(), path.size() + 1);
+        usable_ = true;
+    }
+    ~SocketAddress()
+    {
+        if (folder_fd_ >= 0)
+            ::close(folder_fd_);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
 
-int connect_to(const sockaddr_un& address)
+    bool usable() const { return usable_; }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address_); }
+    socklen_t size() const { return sizeof address_; }
+
+private:
+    sockaddr_un address_;
+    int folder_fd_ = -1;
+    bool usable_ = false;
+};
+
+int connect_to(const SocketAddress& address)
 {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (connect(fd, address.get(), address.size()) != 0) {
         close(fd);
         return -1;
     }
@@ -199,8 +228,10 @@ void listen_for_wake_ups(const std::wstring& name, UINT message)
 {
     std::string folder = instance_folder();
     std::string path = folder + "/" + file_name(name) + ".sock";
-    sockaddr_un address;
-    if (!socket_address(path, address) || !make_folder(folder, false))
+    if (!make_folder(folder, false))
+        return;
+    const SocketAddress address(folder, file_name(name) + ".sock");
+    if (!address.usable())
         return;
     {
         auto& s = instances();
@@ -227,7 +258,7 @@ void listen_for_wake_ups(const std::wstring& name, UINT message)
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return;
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 8) != 0) {
+    if (bind(fd, address.get(), address.size()) != 0 || listen(fd, 8) != 0) {
         close(fd);
         return;
     }
@@ -285,8 +316,10 @@ void forward_to_first_instance(const std::wstring& name, WPARAM wparam, LPARAM l
                 return;  // this process is the first instance
     }
     const std::string folder = instance_folder();
-    sockaddr_un address;
-    if (!socket_address(folder + "/" + file_name(name) + ".sock", address) || !make_folder(folder, false))
+    if (!make_folder(folder, false))
+        return;
+    const SocketAddress address(folder, file_name(name) + ".sock");
+    if (!address.usable())
         return;
     int fd = connect_to(address);
     if (fd < 0)

@@ -65,6 +65,7 @@ TEST_F(WindowTest, TheInstanceCheckHoldsWhenTheDataFolderCannotBeMade)
     test_support::write_file(user_data_home() + "/not-a-folder", "");
     ScopedVariable data("XDG_DATA_HOME", (user_data_home() + "/not-a-folder/data").c_str());
     ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
+    std::filesystem::create_directories(user_data_home() + "/tmp");
     ScopedVariable tmpdir("TMPDIR", (user_data_home() + "/tmp").c_str());
     HANDLE first = CreateMutexW(nullptr, TRUE, L"TestProductMutex");
     ASSERT_NE(first, nullptr);
@@ -167,35 +168,44 @@ TEST_F(WindowTest, AnInstanceFolderNotTheUsersAloneIsNotUsed)
     fs::remove_all(folder);
 }
 
-// A second process finds the mutex taken and wakes the first through the registered message.
+// A second process finds the mutex taken and wakes the first through the registered message, also
+// from a folder too deep for a socket address to name (a long temporary folder).
 TEST_F(WindowTest, SecondInstanceWakesTheFirst)
 {
-    UINT notify = RegisterWindowMessageW(L"NotifyTestProduct");
-    HANDLE mutex = CreateMutexW(nullptr, TRUE, L"TestProductMutex");
-    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
-    HWND main = make();
+    const std::string deep = user_data_home() + "/" + std::string(60, 'd') + "/" + std::string(60, 'e');
+    std::filesystem::create_directories(deep);
+    ASSERT_GT((deep + "/petalines/NotifyTestProduct.sock").size(), sizeof(sockaddr_un{}.sun_path));
+    for (const std::string& runtime : {user_data_home(), deep}) {
+        SCOPED_TRACE(runtime);
+        ScopedVariable variable("XDG_RUNTIME_DIR", runtime.c_str());
+        UINT notify = RegisterWindowMessageW(L"NotifyTestProduct");
+        HANDLE mutex = CreateMutexW(nullptr, TRUE, L"TestProductMutex");
+        ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+        HWND main = make();
 
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        UINT message = RegisterWindowMessageW(L"NotifyTestProduct");
-        CreateMutexW(nullptr, TRUE, L"TestProductMutex");
-        if (GetLastError() != ERROR_ALREADY_EXISTS)
-            _exit(2);
-        PostMessageW(HWND_BROADCAST, message, 0, 42);
-        _exit(0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            UINT message = RegisterWindowMessageW(L"NotifyTestProduct");
+            CreateMutexW(nullptr, TRUE, L"TestProductMutex");
+            if (GetLastError() != ERROR_ALREADY_EXISTS)
+                _exit(2);
+            PostMessageW(HWND_BROADCAST, message, 0, 42);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+
+        auto got = drain();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].hwnd, main);
+        EXPECT_EQ(got[0].message, notify);
+        EXPECT_EQ(got[0].lParam, 42);
+        DestroyWindow(main);
+        CloseHandle(mutex);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-
-    auto got = drain();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].hwnd, main);
-    EXPECT_EQ(got[0].message, notify);
-    EXPECT_EQ(got[0].lParam, 42);
-    CloseHandle(mutex);
 }
 
 // Registering the name again listens anew when the socket is gone (its folder was cleaned
