@@ -136,4 +136,11 @@ void keep_beside_board(const TooltipPtr& tooltip, kit::Control& control, const T
     });
 }
 
+void set_text_tooltip_beside_board(kit::Control& control, const std::wstring& text)
+{
+    const TooltipPtr tooltip = make_text_tooltip("root/tooltips/tooltip", text);
+    keep_beside_board(tooltip, control);
+    control.set_tooltip(tooltip);
+}
+
 }  // namespace velto::petalines::hud

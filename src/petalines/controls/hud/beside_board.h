@@ -11,7 +11,7 @@
 // screen, or when no strip holds the tooltip, it stands at the pointer as any tooltip does.
 //
 //   hud::BoardArea area({145, 50, 475, 495}, root);      // while the level's screen shows
-//   hud::keep_beside_board(tooltip, tooltip_area);       // a text tooltip
+//   hud::set_text_tooltip_beside_board(area, text);      // a text tooltip
 //   hud::keep_beside_board(tooltip, slot, shaper);       // any other, with a shaper of its own
 #include "kit/graphics/rect.h"
 #include "petalines/controls/hud/hud_services.h"
@@ -64,5 +64,7 @@ void shape_text_tooltip(kit::Tooltip& tooltip, int width);
 // next to the control as it stands then. Nothing for no tooltip.
 void keep_beside_board(const TooltipPtr& tooltip, kit::Control& control,
                        const TooltipShaper& shaper = shape_text_tooltip);
+// Gives the control a text tooltip in the game's tooltip style, kept beside the board.
+void set_text_tooltip_beside_board(kit::Control& control, const std::wstring& text);
 
 }  // namespace velto::petalines::hud

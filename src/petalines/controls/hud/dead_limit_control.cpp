@@ -2,7 +2,6 @@
 
 #include "kit/graphics/graphics.h"
 #include "petalines/controls/hud/beside_board.h"
-#include "petalines/controls/hud/hud_services.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
 
@@ -60,10 +59,8 @@ void DeadLimitControl::update_tooltip_()
     set_placeholder(placeholders, L"%total%", limit_);
     set_placeholder(placeholders, L"%current%", dead_count_);
     set_placeholder(placeholders, L"%left%", limit_ - dead_count_);
-    const hud::TooltipPtr tooltip = hud::make_text_tooltip(
-        "root/tooltips/tooltip", kit::skin()->format_text("root/tooltips/@dead_limit_hint", placeholders));
-    hud::keep_beside_board(tooltip, tooltip_area_);
-    tooltip_area_.set_tooltip(tooltip);
+    hud::set_text_tooltip_beside_board(tooltip_area_,
+                                       kit::skin()->format_text("root/tooltips/@dead_limit_hint", placeholders));
 }
 
 void DeadLimitControl::on_draw(Kit::Graphics* g)

@@ -2,7 +2,6 @@
 
 #include "kit/graphics/graphics.h"
 #include "petalines/controls/hud/beside_board.h"
-#include "petalines/controls/hud/hud_services.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
 
@@ -14,10 +13,7 @@ MenuButton::MenuButton(kit::Control* parent, const std::string& skin_path)
       back_(kit::skin()->image(skin_path + "/menu_back"))
 {
     button_.use_own_hand_cursor();
-    const hud::TooltipPtr tooltip = hud::make_text_tooltip("root/tooltips/tooltip",
-                                                           kit::skin()->text("root/tooltips/@game_menu_button"));
-    hud::keep_beside_board(tooltip, button_);
-    button_.set_tooltip(tooltip);
+    hud::set_text_tooltip_beside_board(button_, kit::skin()->text("root/tooltips/@game_menu_button"));
     const math::Point2<int> at = button_.get_position();
     button_.set_position({at.x - button_.get_dimensions().width / 2, at.y});
 }

@@ -1,7 +1,6 @@
 #include "petalines/levels/kinds/survival_level.h"
 
 #include "petalines/controls/hud/beside_board.h"
-#include "petalines/controls/hud/hud_services.h"
 #include "petalines/controls/hud/time_control.h"
 #include "petalines/desc/level_desc.h"
 #include "petalines/io/record_io.h"
@@ -64,10 +63,7 @@ void SurvivalLevel::make_kind_controls(kit::Control& root)
     time_control_->set_time(clock_.time_left());
     root.add_child(time_control_.get());
     const kit::Skin* skin = kit::skin();
-    const hud::TooltipPtr tooltip = hud::make_text_tooltip(
-        "root/tooltips/tooltip", skin ? skin->text("root/tooltips/@shop_button") : std::wstring());
-    hud::keep_beside_board(tooltip, *shop_button_);
-    shop_button_->set_tooltip(tooltip);
+    hud::set_text_tooltip_beside_board(*shop_button_, skin ? skin->text("root/tooltips/@shop_button") : std::wstring());
     shop_button_->hide();
 }
 

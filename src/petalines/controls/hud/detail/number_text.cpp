@@ -1,7 +1,6 @@
 #include "petalines/controls/hud/detail/number_text.h"
 
 #include "petalines/controls/hud/beside_board.h"
-#include "petalines/controls/hud/hud_services.h"
 #include "velto/kit/gui/skin/skin.h"
 
 namespace velto::petalines::hud::detail {
@@ -19,9 +18,7 @@ void show_number(const NumberText& how, std::int32_t value, kit::StringSpot& tex
 
     WPlaceholderMap placeholders;
     set_placeholder(placeholders, how.placeholder, value);
-    const TooltipPtr tooltip = make_text_tooltip("root/tooltips/tooltip", skin.format_text(how.hint, placeholders));
-    keep_beside_board(tooltip, tooltip_area);
-    tooltip_area.set_tooltip(tooltip);
+    set_text_tooltip_beside_board(tooltip_area, skin.format_text(how.hint, placeholders));
 }
 
 }  // namespace velto::petalines::hud::detail
