@@ -3,6 +3,7 @@
 // names taken from the shipped levels document and the shop) exists in English and in Russian,
 // is not empty, and keeps the placeholders the code fills in.
 #include "current_folder.h"
+#include "language_document.h"
 #include "petalines/bonuses/bonus_shop.h"
 #include "petalines/desc/levels_desc.h"
 #include "velto/kit/text/language_text.h"
@@ -22,7 +23,9 @@
 namespace {
 
 using namespace velto::petalines;
+using data_test::all_texts_of;
 using data_test::CurrentFolder;
+using data_test::words_of;
 
 using data_test::kSource;
 
@@ -207,49 +210,6 @@ TEST(GameTexts, RussianTextsAreTranslated)
     }
 }
 
-// Every text of a language document with where it stands: an attribute's value or an element's
-// own text, each in wide characters.
-std::vector<std::pair<std::string, std::wstring>> all_texts_of(const std::string& file)
-{
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_file(file.c_str())) << file;
-    std::vector<std::pair<std::string, std::wstring>> texts;
-    struct Walker : pugi::xml_tree_walker {
-        std::vector<std::pair<std::string, std::wstring>>* out;
-        bool for_each(pugi::xml_node& node) override
-        {
-            if (node.type() == pugi::node_pcdata)
-                out->emplace_back(node.parent().path(), pugi::as_wide(node.value()));
-            for (const pugi::xml_attribute attribute : node.attributes())
-                out->emplace_back(node.path() + "/@" + attribute.name(), pugi::as_wide(attribute.value()));
-            return true;
-        }
-    } walker;
-    walker.out = &texts;
-    document.traverse(walker);
-    return texts;
-}
-
-// The Cyrillic words of a text, in lower case.
-std::vector<std::wstring> russian_words(const std::wstring& text)
-{
-    std::vector<std::wstring> words;
-    std::wstring word;
-    for (wchar_t c : text + L" ") {
-        if (c >= 0x410 && c <= 0x42F)
-            c += 0x20;
-        else if (c == 0x401)
-            c = 0x451;
-        if ((c >= 0x430 && c <= 0x44F) || c == 0x451) {
-            word += c;
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    return words;
-}
-
 // The player is one person of either sex, spoken to politely: never with "ты" and its forms,
 // never with the informal imperative of a verb that another text asks for politely ("нажмите"
 // here, "нажми" there), never as "дорогая" or with a verb ending for one sex ("вырастил(а)").
@@ -263,14 +223,14 @@ TEST(GameTexts, RussianTextsSpeakToThePlayerPolitelyWhateverTheirSex)
         L"твоим", L"твоего", L"твоей", L"твоему", L"твою", L"здравствуй", L"дорогая", L"дорогой", L"милая", L"милый"};
     std::set<std::wstring> polite_imperative_stems;
     for (const auto& [where, text] : texts)
-        for (const std::wstring& word : russian_words(text))
+        for (const std::wstring& word : words_of(text))
             if (word.size() > 4 && word.compare(word.size() - 2, 2, L"те") == 0)
                 polite_imperative_stems.insert(word.substr(0, word.size() - 2));
     ASSERT_TRUE(polite_imperative_stems.count(L"нажми")) << "the texts ask the player to click politely";
     for (const auto& [where, text] : texts) {
         SCOPED_TRACE(where);
         EXPECT_EQ(text.find(L"(а)"), std::wstring::npos) << "a verb ending for one sex";
-        for (const std::wstring& word : russian_words(text)) {
+        for (const std::wstring& word : words_of(text)) {
             EXPECT_FALSE(informal_or_gendered.count(word)) << "the word " << pugi::as_utf8(word);
             EXPECT_FALSE(polite_imperative_stems.count(word)) << "the informal imperative " << pugi::as_utf8(word);
         }

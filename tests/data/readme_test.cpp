@@ -2,6 +2,7 @@
 // reads the language from, quotes it as shipped, and names every language the data set holds with
 // the line that chooses it.
 #include "current_folder.h"
+#include "language_document.h"
 #include "petalines/app/start_up.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,16 +42,12 @@ TEST(Readme, TellsHowToSwitchTheLanguage)
     EXPECT_NE(readme.find(line), std::string::npos) << "the README quotes " << line;
 
     // Every language of the data set (a folder of xml/ with its texts) and how to choose it.
-    int languages = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kSource / "xml")) {
-        const std::string code = entry.path().filename().string();
-        if (!entry.is_directory() || !fs::exists(entry.path() / (code + ".xml")))
-            continue;
-        ++languages;
+    const std::vector<std::string> languages = data_test::shipped_languages();
+    for (const std::string& code : languages) {
         EXPECT_NE(readme.find("(`" + code + "`)"), std::string::npos) << "the README names the language " << code;
         EXPECT_NE(readme.find("lang=\"" + code + "\""), std::string::npos) << "the README chooses " << code;
     }
-    EXPECT_GE(languages, 2);
+    EXPECT_GE(languages.size(), 2u);
 }
 
 }  // namespace

@@ -193,8 +193,11 @@ LOCATIONS = {
          "Соседи прослышали о цветах и пришли за букетами."),
         ("Some flowers are weak after the long sleep. Take care of them.",
          "Некоторые цветы ослабли после долгого сна. Берегите их."),
-        ("Grandma's garden is in bloom! She gives you her old shears for the road.",
-         "Бабушкин сад цветёт! Она дарит вам в дорогу свои старые ножницы."),
+        # Finishing here gives gold and only puts the shears on sale: the old garden gives them.
+        ("Grandma's garden is in bloom! She gives you some gold for the road. Her old shears are now for sale "
+         "in the shop.",
+         "Бабушкин сад цветёт! Она дарит вам немного золота в дорогу. А её старые ножницы теперь продаются в "
+         "лавке."),
     ]),
     "garden": (("The old garden", "Старый сад"), [
         ("Weed has taken the old garden. Pull it out with rows of flowers.",
