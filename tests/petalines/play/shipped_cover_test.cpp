@@ -2,9 +2,10 @@
 // what the player must see: over the shipped data, no control of the game screen's (the HUD, the
 // bonus bar, the buyers' roll, the goal controls), no buyer's balloon, whether it asks to be
 // clicked or shows the order, and no tooltip of the game screen's (the HUD's, the bonus bar's,
-// the buyers') lies over a playing cell of any shipped level, in any language; and on the
-// adventure map, wherever it comes to rest on a place, no place lies under the menu button, the
-// shop button or the balloons that tell of a new bonus and of the places.
+// the buyers') lies over a playing cell of any shipped level, in any language, nor stays over a
+// neighbouring control the pointer moved onto; and on the adventure map, wherever it comes to
+// rest on a place, no place lies under the menu button, the shop button or the balloons that tell
+// of a new bonus and of the places.
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/bonuses/bonus_shop.h"
@@ -21,10 +22,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,6 +208,101 @@ protected:
             expect_tooltips_clear_of(cells, *buyer, what, true);
     }
 
+    // The control whose tooltip the player reads on resting the pointer at the point, the pointer
+    // coming from the empty place `away`; null where none shows.
+    Control* explained_after_a_rest(const Point2<int>& point, const Point2<int>& away)
+    {
+        driver.move(away.x, away.y);
+        driver.hover(away.x, away.y);
+        driver.move(point.x, point.y);
+        driver.hover(point.x, point.y);
+        return screens().current_tooltip_control();
+    }
+
+    // From each control beside the board that shows a tooltip when the pointer rests on its
+    // middle, the pointer moves straight onto each neighbouring control (one near it, or one its
+    // tooltip lies over; the buyers' balloons too): onto the neighbour's point nearest to it and
+    // onto the middle of what the tooltip covers of the neighbour. There the tooltip shown, if
+    // any, must be the one a rest there shows, that of the control under the pointer, and no other
+    // may lie over it; once the pointer rests, it must be that one. `away` is a place without a
+    // tooltip. Returns how many moves off a control with a tooltip were checked.
+    int expect_tooltips_follow_the_pointer(const std::vector<Control*>& controls, const Point2<int>& away,
+                                           const std::string& what)
+    {
+        constexpr int neighbourhood = 16;
+        const auto name = [](const Control* control) {
+            if (!control)
+                return std::string("none");
+            std::ostringstream out;
+            out << "\"" << control->get_skin_path() << "\" " << rect_of(*control);
+            return out.str();
+        };
+        if (Control* at_away = explained_after_a_rest(away, away)) {
+            ADD_FAILURE() << what << ": a tooltip away from the controls, of " << name(at_away);
+            return 0;
+        }
+        std::vector<Control*> neighbours = controls;
+        for (Control* balloon : buyer_balloons())
+            neighbours.push_back(balloon);
+        std::map<std::pair<int, int>, Control*> explained;
+        const auto explained_at = [&](const Point2<int>& point) {
+            const auto key = std::make_pair(point.x, point.y);
+            const auto found = explained.find(key);
+            return found != explained.end() ? found->second : explained[key] = explained_after_a_rest(point, away);
+        };
+        std::set<Control*> owners;
+        int moves = 0, failures = 0;
+        for (Control* control : controls) {
+            const Rect at = rect_of(*control);
+            const Point2<int> rest{(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+            Control* owner = explained_at(rest);
+            if (!owner || !owners.insert(owner).second)
+                continue;
+            explained_after_a_rest(rest, away);
+            const boost::shared_ptr<velto::kit::Tooltip> tooltip = screens().current_tooltip();
+            if (!tooltip) {
+                ADD_FAILURE() << what << ": no tooltip of " << name(owner) << " on a second rest";
+                continue;
+            }
+            const Rect covered = rect_of(*tooltip);
+            for (Control* neighbour : neighbours) {
+                const Rect next = rect_of(*neighbour);
+                if (next.left >= next.right || next.top >= next.bottom ||
+                    !(next.meets(rect_of(*owner).grown(neighbourhood)) || next.meets(covered)))
+                    continue;
+                std::vector<Point2<int>> targets{
+                    {std::clamp(rest.x, next.left, next.right - 1), std::clamp(rest.y, next.top, next.bottom - 1)}};
+                if (next.meets(covered))
+                    targets.push_back({(std::max(next.left, covered.left) + std::min(next.right, covered.right)) / 2,
+                                       (std::max(next.top, covered.top) + std::min(next.bottom, covered.bottom)) / 2});
+                for (const Point2<int>& target : targets) {
+                    if (owner->hit_test(target))
+                        continue;
+                    Control* expected = explained_at(target);
+                    explained_after_a_rest(rest, away);
+                    driver.move(target.x, target.y);
+                    Control* moved = screens().current_tooltip_control();
+                    const bool unexplained = screens().current_tooltip() && !moved;
+                    driver.hover(target.x, target.y);
+                    Control* rested = screens().current_tooltip_control();
+                    ++moves;
+                    if ((moved && moved != expected) || unexplained || rested != expected) {
+                        ADD_FAILURE() << what << ": from " << name(owner) << " onto " << name(neighbour) << " at "
+                                      << target.x << ", " << target.y << " the tooltip of " << name(moved)
+                                      << (unexplained ? " (a tooltip of no control)" : "")
+                                      << " showed, then on a rest of " << name(rested) << "; a rest there shows "
+                                      << name(expected) << "'s";
+                        if (++failures == 5)
+                            return moves;
+                    }
+                }
+            }
+        }
+        driver.move(away.x, away.y);
+        driver.hover(away.x, away.y);
+        return moves;
+    }
+
     // The controls of the game screen that the test checks, outside the board: the board's own
     // control and what lies in it, the layers that span the whole screen under or over the board
     // for its background and its flights, and the fairy, who stands on her bonds in the board and
@@ -316,6 +416,51 @@ TEST_P(ShippedCoverTest, NoTooltipOfTheGameScreenLiesOverAPlayingCell)
         // At least the points, the gold, the lives and the dead-flower counter.
         EXPECT_GE(with_tooltips, 4);
     }
+}
+
+// The tooltips of the game screen stand beside the board, away from the pointer, and may lie over
+// a neighbouring control: the spider's over the goal's tubes, a tube's over the spider, the
+// lives' over the gold, a buyer's over the next buyer and that buyer's balloon. Whichever control
+// the pointer moves onto from one with a tooltip, the tooltip shown is that control's own or
+// none, in every kind of level, with the buyers asking, having ordered and owing gold.
+TEST_P(ShippedCoverTest, TheTooltipShownIsThatOfTheControlUnderThePointer)
+{
+    GameScreen* screen = start_level(GetParam());
+    ASSERT_NE(screen, nullptr) << log.text();
+    frames(2);  // the numbers' tooltips come with their first drawing
+    const std::vector<Rect> cells = playing_cells();
+    ASSERT_FALSE(cells.empty());
+    const Rect& middle = cells[cells.size() / 2];
+    const Point2<int> away{(middle.left + middle.right) / 2, (middle.top + middle.bottom) / 2};
+    const std::vector<Control*> controls = controls_beside_the_board(*screen, cells);
+    // Every level has neighbours to move between: the numbers, the lives, the bonus bar.
+    EXPECT_GT(expect_tooltips_follow_the_pointer(controls, away, "the HUD"), 0);
+
+    BouquetsControl* bouquets = nullptr;
+    for (Control* control : controls)
+        if (auto* panel = dynamic_cast<BouquetsControl*>(control))
+            bouquets = panel;
+    if (!bouquets) {
+        EXPECT_EQ(game()->level()->desc().combs, 0) << "the level takes bouquets but shows no buyers";
+        return;
+    }
+    ASSERT_TRUE(run_until([&] { return buyer_balloons().size() == 3; }, 6000)) << buyer_balloons().size();
+    EXPECT_GT(expect_tooltips_follow_the_pointer(controls_beside_the_board(*screen, cells), away, "buyers who ask"), 0);
+    for (const auto& buyer : bouquets->buyers()) {
+        click(*buyer);
+        frames(2);
+    }
+    frames(10);
+    ASSERT_EQ(buyer_balloons().size(), 3u);
+    EXPECT_GT(expect_tooltips_follow_the_pointer(controls_beside_the_board(*screen, cells), away, "buyers who ordered"),
+              0);
+    for (const auto& buyer : bouquets->buyers()) {
+        ASSERT_TRUE(buyer->order());
+        bouquets->deliver_comb(buyer->order());
+    }
+    frames(2);
+    EXPECT_GT(
+        expect_tooltips_follow_the_pointer(controls_beside_the_board(*screen, cells), away, "buyers who owe gold"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedDocument, ShippedCoverTest, ::testing::ValuesIn(shipped_levels()),

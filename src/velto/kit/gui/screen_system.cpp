@@ -47,30 +47,36 @@ std::vector<Control*> top_level_controls(Kit::WidgetManager& manager)
     return controls;
 }
 
-// A tooltip and the control that gave it.
+// A tooltip and the control that gave it; or the control whose tooltip shows, reached again.
 struct FoundTooltip {
     boost::shared_ptr<Tooltip> tooltip;
     Control* control = nullptr;
+    bool shown = false;
+    explicit operator bool() const { return tooltip || shown; }
 };
 
 // The first tooltip among the children (front-most first, recursively), else the control's own.
-FoundTooltip find_control_tooltip(Control& control, const math::Point2<int>& point)
+// The control whose tooltip shows is not asked again: the search ends there.
+FoundTooltip find_control_tooltip(Control& control, const math::Point2<int>& point, const Control* shown_for)
 {
     if (!control.is_visible() || !control.is_enabled() || !control.hit_test(point))
         return {};
     const auto& widgets = control.get_widget()->mWidgets;
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         if (Control* child = Control::from_widget(*it))
-            if (FoundTooltip found = find_control_tooltip(*child, point); found.tooltip)
+            if (FoundTooltip found = find_control_tooltip(*child, point, shown_for))
                 return found;
+    if (&control == shown_for)
+        return {nullptr, &control, true};
     return {control.get_tooltip(), &control};
 }
 
 // Only the top screen and what lies in front of it can show tooltips.
-FoundTooltip find_tooltip(Kit::WidgetManager& manager, const math::Point2<int>& point)
+FoundTooltip find_tooltip(Kit::WidgetManager& manager, const math::Point2<int>& point,
+                          const Control* shown_for = nullptr)
 {
     for (Control* control : top_level_controls(manager)) {
-        if (FoundTooltip found = find_control_tooltip(*control, point); found.tooltip)
+        if (FoundTooltip found = find_control_tooltip(*control, point, shown_for))
             return found;
         if (dynamic_cast<ScreenControl*>(control))
             break;
@@ -94,7 +100,11 @@ struct ScreenSystem::_Impl_ {
     // forgotten.
     boost::shared_ptr<Tooltip> shown_tooltip();
     void set_tooltip_owner(Control* control);
-    bool on_tooltip_owner(const math::Point2<int>& point) const;
+    // The control the shown tooltip came from, while it lives.
+    Control* live_tooltip_owner() const;
+    // The control that the shown tooltip explains when its maker placed it away from the pointer;
+    // null for a tooltip at the pointer or one shown without a control.
+    Control* placed_tooltip_owner(const boost::shared_ptr<Tooltip>& shown) const;
 
     Kit::WidgetManager* widget_manager = nullptr;
     ResourceManager* resource_manager = nullptr;
@@ -156,10 +166,14 @@ void ScreenSystem::_Impl_::set_tooltip_owner(Control* control)
         tooltip_owner_alive.emplace(*control);
 }
 
-bool ScreenSystem::_Impl_::on_tooltip_owner(const math::Point2<int>& point) const
+Control* ScreenSystem::_Impl_::live_tooltip_owner() const
 {
-    return tooltip_owner && tooltip_owner_alive && tooltip_owner_alive->is_alive() && tooltip_owner->is_visible() &&
-           tooltip_owner->hit_test(point);
+    return tooltip_owner_alive && tooltip_owner_alive->is_alive() ? tooltip_owner : nullptr;
+}
+
+Control* ScreenSystem::_Impl_::placed_tooltip_owner(const boost::shared_ptr<Tooltip>& shown) const
+{
+    return shown && shown->has_fixed_position() ? live_tooltip_owner() : nullptr;
 }
 
 ScreenSystem::ScreenSystem(Kit::WidgetManager* widget_manager, ResourceManager* resource_manager)
@@ -249,16 +263,25 @@ void ScreenSystem::dispatch(const events::Event& event)
 
 void ScreenSystem::on_cursor_move(int x, int y)
 {
-    // A tooltip closes once the pointer leaves it. One its maker placed away from the pointer stays
-    // while the pointer moves on its control too, and the next control with such a tooltip that
-    // the pointer reaches shows its own at once, not after the pointer rests there again, until it
-    // rests where no control has one.
+    const math::Point2<int> point{x, y};
     const boost::shared_ptr<Tooltip> current = impl_->shown_tooltip();
-    const bool keep = current &&
-                      (current->hit_test({x, y}) || (current->has_fixed_position() && impl_->on_tooltip_owner({x, y})));
-    if (!keep && (current || impl_->tooltip_run)) {
+    // A tooltip at the pointer closes once the pointer leaves it. One its maker placed away from
+    // the pointer explains its control alone: it stays while that control is the one the pointer
+    // finds a tooltip on, and not for lying under the pointer itself, so that it never hides a
+    // neighbour the pointer moved onto. After a placed tooltip, the next control that the pointer
+    // reaches with a placed one shows it at once, not after the pointer rests there again, until
+    // the pointer rests where no control has one.
+    Control* const owner = impl_->placed_tooltip_owner(current);
+    FoundTooltip found;
+    if (owner && impl_->widget_manager)
+        found = find_tooltip(*impl_->widget_manager, point, owner);
+    const bool keep = owner ? found.shown : current && current->hit_test(point);
+    if (!keep) {
         const bool look = impl_->tooltip_run && impl_->widget_manager && !visual_holders_active();
-        FoundTooltip found = look ? find_tooltip(*impl_->widget_manager, {x, y}) : FoundTooltip{};
+        if (!look)
+            found = {};
+        else if (!owner)
+            found = find_tooltip(*impl_->widget_manager, point);
         if (found.tooltip)
             found.tooltip->apply_placement();
         if (found.tooltip && found.tooltip->has_fixed_position())
@@ -274,7 +297,9 @@ void ScreenSystem::on_hover(int x, int y)
     if (visual_holders_active() || !impl_->widget_manager)
         return;
     const boost::shared_ptr<Tooltip> current = impl_->shown_tooltip();
-    if (current && current->hit_test({x, y}))
+    // A placed tooltip is not kept for lying under the pointer: the control there gives its own,
+    // asked again so that it tells how that control stands now.
+    if (current && !impl_->placed_tooltip_owner(current) && current->hit_test({x, y}))
         return;
     if (FoundTooltip found = find_tooltip(*impl_->widget_manager, {x, y}); found.tooltip) {
         found.tooltip->apply_placement();
@@ -346,6 +371,11 @@ void ScreenSystem::hide_tooltip()
 }
 
 boost::shared_ptr<Tooltip> ScreenSystem::current_tooltip() const { return impl_->current_tooltip.lock(); }
+
+Control* ScreenSystem::current_tooltip_control() const
+{
+    return impl_->current_tooltip.expired() ? nullptr : impl_->live_tooltip_owner();
+}
 
 void ScreenSystem::set_change_effect(const boost::shared_ptr<ChangeScreenEffect>& effect)
 {

@@ -55,6 +55,8 @@ public:
     void hide_tooltip();
     // The tooltip shown now, empty when none lives.
     boost::shared_ptr<Tooltip> current_tooltip() const;
+    // The control the shown tooltip explains, when the pointer found it there; null otherwise.
+    Control* current_tooltip_control() const;
     // Closes the shown tooltip when the point is not on it.
     void hide_tooltip_outside(int x, int y);
 
@@ -66,16 +68,17 @@ public:
 
     // Offers one event to the controls; a control destroyed meanwhile is skipped.
     void dispatch(const events::Event& event);
-    // A shown tooltip closes when the pointer leaves it; one with a fixed position stays while the
-    // pointer is on the control it came from too. Once such a tooltip showed, each control with
-    // one of fixed position that the pointer reaches shows its own at once, until the pointer
-    // rests where none is or a click or a change of the screens takes the tooltip away. Then asks
-    // for the next hover notification.
+    // A shown tooltip closes when the pointer leaves it. One with a fixed position explains the
+    // control it came from alone: it stays while that control is the one under the pointer with a
+    // tooltip, wherever the tooltip stands, and goes as soon as the pointer is on another control.
+    // Once such a tooltip showed, each control with one of fixed position that the pointer reaches
+    // shows its own at once, until the pointer rests where none is or a click or a change of the
+    // screens takes the tooltip away. Then asks for the next hover notification.
     void on_cursor_move(int x, int y);
     // Shows the tooltip of the control under the resting pointer (only the top screen and what
-    // lies in front of it), or closes the shown one when there is none; the shown one stays while
-    // the pointer rests on it. A tooltip the control made for this hover is kept while it shows; a
-    // push or pop of a screen closes the shown tooltip.
+    // lies in front of it), or closes the shown one when there is none; one at the pointer stays
+    // while the pointer rests on it. A tooltip the control made for this hover is kept while it
+    // shows; a push or pop of a screen closes the shown tooltip.
     void on_hover(int x, int y);
     void track_hover();
 

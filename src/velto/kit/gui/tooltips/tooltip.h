@@ -59,7 +59,8 @@ public:
     float get_border_bottom() const;
     math::Dimensions2<int> get_padded_content_size() const;
 
-    // Placed by its maker: the screen system shows the tooltip there rather than at the pointer.
+    // Placed by its maker: the screen system shows the tooltip there rather than at the pointer,
+    // and only while the pointer is on the control it explains.
     void set_fixed_position(const math::Point2<int>& position);
     bool has_fixed_position() const;
     // Asked each time the screen system shows the tooltip for the pointer, for a maker that can

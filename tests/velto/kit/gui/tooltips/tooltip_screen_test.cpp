@@ -1,6 +1,6 @@
 // Tooltips shown by the screen system when the pointer rests on a control; those placed away from
-// the pointer are kept while it moves on the control and shown at once on the next controls it
-// reaches.
+// the pointer are kept only while it moves on their control and shown at once on the next
+// controls it reaches.
 #include "../gui_test_support.h"
 #include "../screen_test_support.h"
 #include "kit/widgets/widget.h"
@@ -145,6 +145,85 @@ TEST_F(TooltipScreenTest, ATooltipAtThePointerClosesWhenThePointerLeavesIt)
     EXPECT_FALSE(second->is_shown());
     fixture.system.on_hover(320, 110);
     EXPECT_TRUE(second->is_shown());
+}
+
+// A tooltip placed away from the pointer explains its control alone. Once the pointer is on a
+// neighbour, be it where the tooltip lies over it, or on a control in front of its own, or on the
+// tooltip itself, the tooltip of the control there shows (a placed one at once, one at the pointer
+// when the pointer rests) or none does. One at the pointer stays while the pointer is on it.
+TEST_F(TooltipScreenTest, APlacedTooltipGivesWayToTheControlThePointerMovesOnto)
+{
+    // Below the button, its lower half under the button's placed tooltip; and a badge in front of
+    // the button's top right corner.
+    gui_test::RecordingControl neighbour(fixture.log, "neighbour", screen->control());
+    neighbour.set_position({100, 130});
+    neighbour.set_dimensions({50, 40});
+    gui_test::RecordingControl badge(fixture.log, "badge", button.get());
+    badge.set_position({40, 0});
+    badge.set_dimensions({10, 10});
+    auto badge_tooltip = boost::make_shared<CountingTooltip>(Dimensions2<int>{30, 20});
+    badge_tooltip->set_fixed_position({600, 20});
+    badge.set_tooltip(badge_tooltip);
+    auto placed = boost::make_shared<CountingTooltip>(Dimensions2<int>{40, 20});
+    placed->set_fixed_position({300, 300});
+    auto at_pointer = boost::make_shared<CountingTooltip>(Dimensions2<int>{40, 20});
+    const Point2<int> under_tooltip{120, 160}, beside_tooltip{120, 135}, tooltip_alone{120, 175}, on_badge{145, 105};
+
+    Control* const none = nullptr;
+    const struct {
+        const char* name;
+        bool placed;  // the button's tooltip
+        boost::shared_ptr<Tooltip> neighbours;
+        Point2<int> to;
+        Control* after_move;  // whose tooltip shows when the pointer got there
+        Control* after_rest;  // and once it rested there
+    } cases[] = {
+        {"a neighbour without one, under the tooltip", true, {}, under_tooltip, none, none},
+        {"a neighbour without one, beside the tooltip", true, {}, beside_tooltip, none, none},
+        {"a neighbour with a placed one, under the tooltip", true, placed, under_tooltip, &neighbour, &neighbour},
+        {"a neighbour with a placed one, beside the tooltip", true, placed, beside_tooltip, &neighbour, &neighbour},
+        {"a neighbour with one at the pointer, under the tooltip", true, at_pointer, under_tooltip, none, &neighbour},
+        {"the tooltip where it lies over no control", true, placed, tooltip_alone, none, none},
+        {"a control in front of the button", true, {}, on_badge, &badge, &badge},
+        {"a control under the tooltip at the pointer", false, {}, on_badge, button.get(), button.get()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture.system.on_cursor_move(400, 400);
+        fixture.system.on_hover(400, 400);
+        ASSERT_FALSE(fixture.system.current_tooltip());
+        neighbour.set_tooltip(c.neighbours);
+        if (c.placed)
+            tooltip->set_fixed_position({95, 150});
+        else
+            tooltip = boost::make_shared<CountingTooltip>(Dimensions2<int>{60, 30});
+        button->set_tooltip(tooltip);
+        // At the pointer it is shown above the point, over the badge.
+        fixture.system.on_cursor_move(120, 119);
+        fixture.system.on_hover(120, 119);
+        ASSERT_TRUE(tooltip->is_shown());
+        ASSERT_EQ(fixture.system.current_tooltip_control(), button.get());
+        ASSERT_EQ(tooltip->hit_test(c.to), c.to.y >= 150 || !c.placed);
+
+        const auto expect_explained = [&](Control* control) {
+            EXPECT_EQ(fixture.system.current_tooltip_control(), control);
+            EXPECT_EQ(tooltip->is_shown(), control == button.get());
+            if (!control)
+                EXPECT_EQ(popup(), nullptr);
+            else
+                EXPECT_EQ(popup(), widget_of(*control->get_tooltip()));
+        };
+        fixture.system.on_cursor_move(c.to.x, c.to.y);
+        {
+            SCOPED_TRACE("moved there");
+            expect_explained(c.after_move);
+        }
+        fixture.system.on_hover(c.to.x, c.to.y);
+        {
+            SCOPED_TRACE("rested there");
+            expect_explained(c.after_rest);
+        }
+    }
 }
 
 // Once a tooltip of fixed position showed, the pointer reaching another control with one shows
