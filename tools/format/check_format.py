@@ -82,7 +82,7 @@ def stray_lines(files, clang_format, root=ROOT):
     def dry_run(batch):
         names = set(batch)
         args = [clang_format, "--style=file", "--dry-run", "--Werror"] + batch
-        done = subprocess.run(args, cwd=root, capture_output=True, text=True)
+        done = subprocess.run(args, cwd=root, capture_output=True, text=True, errors="replace")
         found = {}
         for line in done.stderr.split("\n"):
             # Each report is followed by the source line it names, which could look like one.
