@@ -19,6 +19,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   xvfb libpixman-1-dev
   clang libclang-rt-14-dev
+  python3 clang-format
 )
 
 install_missing() {

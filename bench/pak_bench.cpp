@@ -1,7 +1,7 @@
 // Reading through the archive layer: opening an entry is one map lookup, and a read copies
 // straight out of the mapped view while descrambling.
-#include "../tests/kit/pak/pak_test_archive.h"
 #include "kit/pak/pak_file.h"
+#include "kit/pak/pak_test_archive.h"
 #include "kit/resources/xml_parser.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // Object streams over a file, each case beside stdio moving the same bytes (the stream's own
 // output, read back) with one call per object record, alternately in each iteration.
-#include "../tests/velto/io/stream_fixtures.h"
 #include "side_by_side.h"
 #include "velto/io/factory.h"
 #include "velto/io/file_stream.h"
 #include "velto/io/stream.h"
+#include "velto/io/stream_fixtures.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -5,12 +5,12 @@
 //
 // Seeds: run the target with PETALINES_WRITE_LEVEL_SEEDS=<folder> to write a fresh level of every
 // kind there (seed-<mode>.bin).
-#include "every_kind_levels.h"
 #include "fuzz_support.h"
 #include "petalines/controls/level_kinds/fairy_control.h"
 #include "petalines/desc/levels_desc.h"
+#include "petalines/fixture/skin_fixture.h"
+#include "petalines/levels/kinds/every_kind_levels.h"
 #include "petalines/levels/level_factory.h"
-#include "skin_fixture.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,8 +1,8 @@
 // Object streams (saved games, "grm.dat", "_anim.dat" and the other stored files): the input is
 // a stream file, read the way loaders read one, under both exception masks.
 #include "fuzz_support.h"
-#include "stream_fixtures.h"
 #include "velto/io/io_block.h"
+#include "velto/io/stream_fixtures.h"
 
 #include <set>
 #include <vector>

@@ -2,7 +2,7 @@
 // file functions read.
 #include "fuzz_support.h"
 #include "kit/pak/pak_interface.h"
-#include "pak_test_archive.h"
+#include "kit/pak/pak_test_archive.h"
 
 FUZZ_TARGET(const std::uint8_t* data, std::size_t size)
 {

@@ -1,7 +1,7 @@
 // Back-buffer records: depth formats, multisampling types and texture format equivalents.
 #include "d3d/back_buffer_caps.h"
 
-#include "fake_direct3d.h"
+#include "d3d/fake_direct3d.h"
 
 #include <gtest/gtest.h>
 

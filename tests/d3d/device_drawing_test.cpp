@@ -1,9 +1,9 @@
 // Pixels drawn through the device layer and read back from the headless renderer: textures
 // written through the pixel library into their system copies, drawn with Direct3D's pixel
 // centres, blending and alpha test, and drawn the same after a lost device was restored.
+#include "d3d/device_fixture.h"
 #include "d3d/font.h"
 #include "d3d/texture.h"
-#include "device_fixture.h"
 #include "g/image/image_row.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 // A hidden 800x600 OpenGL window, the layer started on the headless adapter, and a
 // Device created on the window from a windowed mode request. Every step asserts: without
 // OpenGL the tests fail, they never pass silently.
-#include "../platform/d3d9/gl_test_support.h"
 #include "d3d/d3d.h"
 #include "d3d/device.h"
 #include "d3d/device_mode.h"
+#include "platform/d3d9/gl_test_support.h"
 #include "platform/d3d9/test_hooks.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Device mode selection over a catalogue built by hand.
 #include "d3d/device_mode.h"
 
-#include "log_reader.h"
+#include "d3d/log_reader.h"
 #include "velto/errors/exception.h"
 
 #include <gtest/gtest.h>

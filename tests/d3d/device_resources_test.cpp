@@ -1,12 +1,12 @@
 // Resources of the device: texture size and format fitting, textures with their system
 // copies and mip levels, the shared dynamic vertex buffers, palette slots, registration.
+#include "d3d/device_fixture.h"
 #include "d3d/excd3d.h"
+#include "d3d/log_reader.h"
 #include "d3d/texture.h"
 #include "d3d/vertex_buffer.h"
-#include "device_fixture.h"
 #include "g/image/image_row.h"
 #include "g/resample/resample.h"
-#include "log_reader.h"
 #include "velto/errors/exception.h"
 
 namespace d3d_test {

@@ -1,12 +1,12 @@
 // The device on the headless OpenGL adapter: creation and its log, the state records sent
 // to the device, the lost / not-reset sequence and the replay after the reset.
+#include "d3d/device_fixture.h"
 #include "d3d/excd3d.h"
 #include "d3d/font.h"
+#include "d3d/log_reader.h"
 #include "d3d/shaders.h"
 #include "d3d/texture.h"
 #include "d3d/vertex_buffer.h"
-#include "device_fixture.h"
-#include "log_reader.h"
 
 #include <algorithm>
 #include <set>

@@ -1,9 +1,9 @@
 // The device layer's texture font: texture sizes, glyph layout, the texel rule and ranges.
 #include "d3d/font.h"
 
+#include "d3d/device_fixture.h"
 #include "d3d/surface.h"
 #include "d3d/texture.h"
-#include "device_fixture.h"
 
 #include <algorithm>
 #include <cmath>

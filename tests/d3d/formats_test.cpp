@@ -2,7 +2,7 @@
 #include "d3d/d3d.h"
 #include "d3d/excd3d.h"
 #include "d3d/log.h"
-#include "log_reader.h"
+#include "d3d/log_reader.h"
 
 #include <gtest/gtest.h>
 

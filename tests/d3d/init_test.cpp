@@ -1,6 +1,6 @@
 // Direct3D start-up over the headless OpenGL adapter: the log of d3d::init and the catalogue.
 #include "d3d/d3d.h"
-#include "log_reader.h"
+#include "d3d/log_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the board is at rest, it waits for the buyers with the game running, holds the game over the
 // veil, and runs to its end through a click on a buyer (the order balloon) and a click on that
 // balloon, recording its keys; nothing the lesson or the level reads is missing.
-#include "../petalines/game/session_fixture.h"
+#include "data/shipped_skin.h"
 #include "kit/sound/dsound_manager.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/buyers/bouquets_control.h"
@@ -11,6 +11,7 @@
 #include "petalines/game/game_session.h"
 #include "petalines/game/level_bouquets.h"
 #include "petalines/game/level_operations.h"
+#include "petalines/game/session_fixture.h"
 #include "petalines/levels/level.h"
 #include "petalines/play/game_screen_session.h"
 #include "petalines/play/level_kinds_operations.h"
@@ -19,7 +20,6 @@
 #include "petalines/tutorial/tutorial_bouquets_screen.h"
 #include "petalines/users/user.h"
 #include "petalines/users/user_list.h"
-#include "shipped_skin.h"
 #include "support/gui_driver.h"
 #include "support/temp_dir.h"
 #include "velto/kit/gui/input/cursor_events.h"

@@ -2,7 +2,7 @@
 // loads through the project's readers (from the loose files and from the packed archive alone),
 // the fonts cover Latin and Cyrillic and draw, the frame table fits its image, and the documents
 // hold the keys the framework's screens read, in both languages.
-#include "current_folder.h"
+#include "data/current_folder.h"
 #include "imagelib/image_lib.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/graphics.h"

@@ -3,10 +3,10 @@
 // whose frames lie inside the strip and inside the frame box, plays for its play time showing each
 // of its frames, and ends, so the controls that drop finished sparks do drop them. With
 // PETALINES_SCREEN_SHOTS naming a folder, every variant's frames are drawn side by side there.
+#include "data/shipped_skin.h"
 #include "imagelib/image_lib.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
-#include "shipped_skin.h"
 #include "velto/kit/gui/paths/positions_path.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/animation_spot.h"

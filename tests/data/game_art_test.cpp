@@ -3,11 +3,12 @@
 // the manifest declares, the back board pieces compose a board, the flower kinds and healths can
 // be told apart by shape and brightness alone, not by hue, and the pieces of the game screen, the
 // bonus bar and the buyers' panel are found under the keys the controls read.
+#include "data/level_place.h"
+#include "data/shipped_skin.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/graphics/rect.h"
 #include "kit/sound/dsound_manager.h"
 #include "kit/util/random.h"
-#include "level_place.h"
 #include "petalines/buyers/buyer_balloon.h"
 #include "petalines/cells/cell_grid.h"
 #include "petalines/combs/comb_icon.h"
@@ -21,7 +22,6 @@
 #include "petalines/levels/level.h"
 #include "petalines/view/back_board_image.h"
 #include "petalines/view/cell_skin.h"
-#include "shipped_skin.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/animation_spot.h"

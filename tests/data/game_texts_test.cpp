@@ -2,8 +2,8 @@
 // (the fixed ones listed here from the code, the ones made from location, level, bonus and mode
 // names taken from the shipped levels document and the shop) exists in English and in Russian,
 // is not empty, and keeps the placeholders the code fills in.
-#include "current_folder.h"
-#include "language_document.h"
+#include "data/current_folder.h"
+#include "data/language_document.h"
 #include "petalines/bonuses/bonus_shop.h"
 #include "petalines/desc/levels_desc.h"
 #include "velto/kit/text/language_text.h"

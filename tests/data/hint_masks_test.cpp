@@ -5,6 +5,7 @@
 // the hint's balloon, built as the hint screen builds it, stays on the screen and off the control.
 // The balloons' dagger button has its four looks and fits the room the balloons leave for it. With
 // PETALINES_SCREEN_SHOTS naming a folder, each hint is drawn there over a background.
+#include "data/shipped_skin.h"
 #include "imagelib/image_lib.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
@@ -12,7 +13,6 @@
 #include "petalines/controls/hud/time_control.h"
 #include "petalines/tutorial/fader_image.h"
 #include "petalines/tutorial/hint_balloon.h"
-#include "shipped_skin.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/tooltips/tooltip.h"

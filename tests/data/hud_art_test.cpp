@@ -3,6 +3,7 @@
 // (none left at the holders' default place and size), stays apart from the others and from the
 // buyers' roll, and holds its pieces; the heart beats in a loop. With PETALINES_SCREEN_SHOTS naming
 // a folder, the HUD is drawn over the first location's background and written there.
+#include "data/shipped_skin.h"
 #include "imagelib/image_lib.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
@@ -15,7 +16,6 @@
 #include "petalines/controls/hud/time_control.h"
 #include "petalines/stats/game_stat.h"
 #include "petalines/stats/lives.h"
-#include "shipped_skin.h"
 
 #include <gtest/gtest.h>
 

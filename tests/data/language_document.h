@@ -1,7 +1,7 @@
 #pragma once
 // A shipped language document as the data set's tests read its texts: the languages the data set
 // ships, every text of a document under the key the game reads it by, and the words of a text.
-#include "current_folder.h"
+#include "data/current_folder.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

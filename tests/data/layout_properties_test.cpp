@@ -2,7 +2,7 @@
 // the properties before the skin (a control built without a stored place sits at (0, 0), 50 x 50),
 // so every place and size the skin of a language gives is in that language's properties with the
 // same numbers, and the dialogs' sizes are there too.
-#include "shipped_skin.h"
+#include "data/shipped_skin.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

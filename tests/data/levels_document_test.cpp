@@ -3,9 +3,9 @@
 // every level kind and both modes are there, the lessons and the fairy find the levels and cells
 // they expect, the puzzles can be solved, the difficulty never falls, and the tables the game
 // reads (combs, bonuses, lives, puzzle points, default scores) are complete.
-#include "current_folder.h"
+#include "data/current_folder.h"
+#include "data/level_place.h"
 #include "kit/util/string_util.h"
-#include "level_place.h"
 #include "petalines/board/cell_selection.h"
 #include "petalines/bonuses/bonus_price.h"
 #include "petalines/bonuses/bonus_shop.h"

@@ -1,13 +1,13 @@
 // The adventure map's shop over the shipped data of each language: with wares in the shop, a player
 // who has not seen the shop's hint gets it over the map as it opens (its mask and the shop button's
 // looks are found), and the button stands on the screen clear of the navigator and the menu button.
+#include "data/shipped_skin.h"
 #include "petalines/desc/levels_desc.h"
 #include "petalines/map/global_map_screen.h"
 #include "petalines/map/map_session.h"
 #include "petalines/screens/menus/start_location_screen.h"
 #include "petalines/tutorial/tutorial_session.h"
 #include "petalines/users/user.h"
-#include "shipped_skin.h"
 #include "support/gui_driver.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/kit/gui/screen_system.h"

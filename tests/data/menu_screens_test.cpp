@@ -4,8 +4,8 @@
 // its dialog, apart from the others, and the dialog on the screen, the pieces read through optional
 // look-ups (check boxes, sliders, page arrows, the publisher badge) exist, and the drawn dialog
 // covers its area. The user list opens at the chosen player, its band inside the list's frame.
-#include "../petalines/screens/menu_fixture.h"
-#include "dialog_checks.h"
+#include "data/dialog_checks.h"
+#include "data/shipped_skin.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/drawn_pixel.h"
 #include "kit/widgets/list_widget.h"
@@ -21,6 +21,7 @@
 #include "petalines/screens/dialogs/level_stat_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/game_services.h"
+#include "petalines/screens/menu_fixture.h"
 #include "petalines/screens/menus/game_menu_screen.h"
 #include "petalines/screens/menus/main_menu_screen.h"
 #include "petalines/screens/menus/menu_exit_screen.h"
@@ -31,7 +32,6 @@
 #include "petalines/screens/players/user_selection_screen.h"
 #include "petalines/screens/shop/shop_screen.h"
 #include "petalines/stats/game_stat.h"
-#include "shipped_skin.h"
 #include "velto/kit/gui/widgets/list_box.h"
 #include "velto/kit/gui/widgets/scroll_bar.h"
 

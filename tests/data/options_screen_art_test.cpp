@@ -1,12 +1,12 @@
 // The options dialog over the shipped data of each language, in the game's application object:
 // it builds from the shipped skin, texts and language properties, and its sliders, boxes, labels
 // and buttons lie inside the dialog, apart from each other.
-#include "../petalines/app/game_app_fixture.h"
-#include "dialog_checks.h"
+#include "data/dialog_checks.h"
+#include "data/shipped_skin.h"
 #include "petalines/app/apply_options.h"
+#include "petalines/app/game_app_fixture.h"
 #include "petalines/screens/options/options_screen.h"
 #include "petalines/users/user.h"
-#include "shipped_skin.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/sound/music.h"

@@ -6,8 +6,8 @@
 // mode's message names only the places that unlock it. Which text is whose comes from its key in
 // the language document: "root/start_location/<location>/p<N>" is the story of that location
 // told before its level N, and after its last level when N is its level count.
-#include "current_folder.h"
-#include "language_document.h"
+#include "data/current_folder.h"
+#include "data/language_document.h"
 #include "petalines/bonuses/bonus_shop.h"
 #include "petalines/desc/levels_desc.h"
 #include "velto/kit/text/language_text.h"

@@ -1,8 +1,8 @@
 // The README tells a player how to switch the game's language: it names the document the program
 // reads the language from, quotes it as shipped, and names every language the data set holds with
 // the line that chooses it.
-#include "current_folder.h"
-#include "language_document.h"
+#include "data/current_folder.h"
+#include "data/language_document.h"
 #include "petalines/app/start_up.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // manager with every texture its maps name, plays to its end with the picture changing as it
 // goes, and its sound companion names sounds that load. The main menu's screen control plays its
 // scene, and the logo screen shows the 3D logo after the image logos.
+#include "data/shipped_skin.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "resources/group_resource_manager.h"
-#include "shipped_skin.h"
 #include "support/image_compare.h"
 #include "support/temp_dir.h"
 #include "velto/kit/a3d/model/animation.h"

@@ -6,14 +6,13 @@
 // lines that report a file or resource not found or not loaded, and the texts the screens looked
 // up that the language document lacks (the debug switch "create_path_in_language_xml" makes every
 // such look-up add the path to the document, so the paths the document gained are the misses).
-#include "../petalines/app/game_app_fixture.h"
-#include "../velto/log_capture.h"
-#include "current_folder.h"
+#include "data/current_folder.h"
 #include "imagelib/image_lib.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/app/data_paths.h"
+#include "petalines/app/game_app_fixture.h"
 #include "petalines/app/start_up.h"
 #include "petalines/play/level_kinds_operations.h"
 #include "petalines/play/play_services.h"
@@ -21,6 +20,7 @@
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/text/language_text.h"
+#include "velto/log_capture.h"
 
 #include <boost/core/demangle.hpp>
 #include <pugixml.hpp>

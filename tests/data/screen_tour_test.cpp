@@ -5,7 +5,7 @@
 // dialog. A step fails on a log line that reports something not found or not loaded, on a text
 // the screens looked up that the language lacks (it would show its own key) and on an exception.
 // Each language runs in a process of its own: the program reads its language once.
-#include "screen_tour.h"
+#include "data/screen_tour.h"
 
 #include "kit/util/random.h"
 #include "petalines/board/level_stat.h"

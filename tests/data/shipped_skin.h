@@ -2,7 +2,7 @@
 // The shipped skin of a language over the shipped manifest, group "Common" loaded, with the
 // source folder as the current folder, and its language properties: the data set as the game
 // reads it.
-#include "current_folder.h"
+#include "data/current_folder.h"
 #include "kit/app/app_test_fixture.h"
 #include "kit/sound/dsound_manager.h"
 #include "support/gui_driver.h"

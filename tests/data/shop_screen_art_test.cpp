@@ -4,7 +4,8 @@
 // shows the picture's disabled look; the tiles' tooltips stand clear of what they describe and
 // follow the pointer from tile to tile. With PETALINES_SCREEN_SHOTS naming a folder the drawn shop
 // is written there.
-#include "dialog_checks.h"
+#include "data/dialog_checks.h"
+#include "data/shipped_skin.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/bonuses/bonus_inventory.h"
@@ -14,7 +15,6 @@
 #include "petalines/screens/shop/shop_screen.h"
 #include "petalines/screens/shop/tile_tooltip_place.h"
 #include "petalines/stats/game_stat.h"
-#include "shipped_skin.h"
 #include "support/gui_driver.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"

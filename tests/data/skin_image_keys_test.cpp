@@ -6,7 +6,7 @@
 // time is looked up in the table below, which lists the keys the code can build there (from the
 // levels document where the names come from it), and a place missing from the table fails, so a
 // new reader cannot go unchecked. A missing image would throw "Image resource not found" in play.
-#include "shipped_skin.h"
+#include "data/shipped_skin.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // play, each effect loads and plays through the GUI layer's sound functions, every file keeps the
 // loudness bounds of its generator and starts and ends in silence, and the music player runs
 // through the shipped play list and wraps around.
-#include "current_folder.h"
+#include "data/current_folder.h"
 #include "kit/app/app_test_fixture.h"
 #include "kit/sound/bass_music_interface.h"
 #include "kit/sound/dsound_manager.h"

@@ -1,6 +1,6 @@
 // Damaged image files of every format: truncations and seeded byte flips must load as a
 // failure or as a sound picture, never crash or touch memory outside the buffers.
-#include "image_fixtures.h"
+#include "imagelib/image_fixtures.h"
 #include "imagelib/image_lib.h"
 #include "support/temp_dir.h"
 #include "velto/log_capture.h"

@@ -1,4 +1,4 @@
-#include "image_fixtures.h"
+#include "imagelib/image_fixtures.h"
 #include "imagelib/image_lib.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 // The program as players start it, headless: it opens its window, runs the loop, closes cleanly
 // and leaves its log; a second copy wakes the first and ends.
-#include "program_process.h"
+#include "petalines/program_process.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 

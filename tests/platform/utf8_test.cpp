@@ -28,7 +28,8 @@ TEST(Utf8, EncodesEachLengthAndRefusesWhatHasNoForm)
     };
     for (const Case& c : cases) {
         std::string out = "x";
-        EXPECT_EQ(platform::append_utf8(out, c.character), !c.bytes.empty()) << std::hex << static_cast<std::uint32_t>(c.character);
+        EXPECT_EQ(platform::append_utf8(out, c.character), !c.bytes.empty())
+            << std::hex << static_cast<std::uint32_t>(c.character);
         EXPECT_EQ(out, "x" + c.bytes) << std::hex << static_cast<std::uint32_t>(c.character);
         if (c.bytes.empty())
             continue;

@@ -1,5 +1,5 @@
-#include "../velto/log_capture.h"
-#include "manager_fixture.h"
+#include "resources/manager_fixture.h"
+#include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "resources/group.h"
 
-#include "fakes.h"
+#include "resources/fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The manager with its real ruler and loader threads. CI runs these under ThreadSanitizer too.
-#include "../velto/log_capture.h"
-#include "fakes.h"
+#include "resources/fakes.h"
+#include "velto/log_capture.h"
 
 #include <boost/thread/thread.hpp>
 #include <gtest/gtest.h>

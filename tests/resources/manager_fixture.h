@@ -1,7 +1,7 @@
 #pragma once
 // A group resource manager started without threads and without state file, with the fake loader
 // under the type "t" and a clock moved by hand: the test drives the ruler and the loader steps.
-#include "fakes.h"
+#include "resources/fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "manager_fixture.h"
+#include "resources/manager_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "resources/fakes.h"
 #include "resources/resource_manager.h"
 #include "support/temp_dir.h"
 

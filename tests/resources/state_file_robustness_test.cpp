@@ -1,6 +1,6 @@
 // "grm.dat" is read as untrusted input: a damaged file is ignored whole, whatever is wrong with it.
-#include "fakes.h"
-#include "state_bytes.h"
+#include "resources/fakes.h"
+#include "resources/state_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "../velto/log_capture.h"
-#include "fakes.h"
-#include "state_bytes.h"
+#include "resources/fakes.h"
+#include "resources/state_bytes.h"
+#include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // plain garbage are refused or stop decoding, never read outside their buffers.
 #include "theora/theora_exception.h"
 #include "theora/theora_frame_queue.h"
+#include "theora/theora_test_support.h"
 #include "theora/theora_timer.h"
 #include "theora/theora_video_clip.h"
-#include "theora_test_support.h"
 
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>

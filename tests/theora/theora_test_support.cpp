@@ -1,4 +1,4 @@
-#include "theora_test_support.h"
+#include "theora/theora_test_support.h"
 
 #include "support/temp_dir.h"
 

@@ -4,8 +4,8 @@
 
 #include "theora/theora_exception.h"
 #include "theora/theora_frame_queue.h"
+#include "theora/theora_test_support.h"
 #include "theora/theora_timer.h"
-#include "theora_test_support.h"
 
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>

@@ -3,10 +3,10 @@
 #include "theora/theora_video_manager.h"
 
 #include "theora/theora_frame_queue.h"
+#include "theora/theora_test_support.h"
 #include "theora/theora_thread.h"
 #include "theora/theora_timer.h"
 #include "theora/theora_video_clip.h"
-#include "theora_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,48 +2,22 @@
 """Sorts and groups the #include lines of the project's C++ files as .clang-format says (own header,
 project headers, libraries, the standard library, each block sorted), and changes nothing else.
 
-    tools/format/regroup_includes.py [--check] [file...]
+    tools/format/regroup_includes.py [file...]
 
-Without files it takes every C++ file git knows under src/, tests/, bench/, fuzz/ and tools/. Each
-run of #include and blank lines is handed to clang-format as a line range of its own, so the rest
-of a file keeps its layout even where the file was never formatted; a file whose other lines would
-change anyway is left alone and named. A comment or any other line between two includes ends a
-run: an include that must come before another (<jpeglib.h> after <cstdio>) stays put below a
-comment saying why. --check changes nothing and fails when a file would change.
+Without files it takes the C++ files of src/, tests/, bench/, fuzz/ and tools/ that the format check
+(check_format.py) finds astray. Each run of #include and blank lines is handed to clang-format as a
+line range of its own, so the rest of a file keeps its layout even where it strays; a file whose
+other lines would change anyway is left alone and named. A comment or any other line between two
+includes ends a run: an include that must come before another (<jpeglib.h> after <cstdio>) stays
+put below a comment saying why.
 """
 import concurrent.futures
 import os
-import re
 import subprocess
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-FOLDERS = ["src", "tests", "bench", "fuzz", "tools"]
-INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]')
-
-
-def cpp_files():
-    out = subprocess.run(["git", "ls-files", "--"] + FOLDERS, cwd=ROOT, check=True, capture_output=True, text=True)
-    return [f for f in out.stdout.split("\n") if re.search(r"\.(cpp|h|c)$", f)]
-
-
-def include_runs(lines):
-    """The 1-based (first, last) line ranges of the runs of include and blank lines, each starting
-    and ending with an include."""
-    runs, start, last = [], None, None
-    for number, line in enumerate(lines, 1):
-        if INCLUDE.match(line):
-            if start is None:
-                start = number
-            last = number
-        elif line.strip() == "":
-            continue
-        elif start is not None:
-            runs.append((start, last))
-            start = None
-    if start is not None:
-        runs.append((start, last))
-    return runs
+sys.dont_write_bytecode = True  # no compiled cache left in the source tree
+from check_format import INCLUDE, ROOT, cpp_files, find_clang_format, include_runs, jobs, stray_lines
 
 
 def outside(lines, runs):
@@ -55,14 +29,16 @@ def outside(lines, runs):
     return [l for n, l in kept if l.strip() != "" or not ({n - 1, n + 1} & inside)]
 
 
-def regroup(path):
+def regroup(path, clang_format):
+    """The file's text and its text with the include runs regrouped; raises when clang-format would
+    change more than the include lines."""
     with open(os.path.join(ROOT, path), encoding="utf-8", newline="") as f:
         text = f.read()
     lines = text.split("\n")
     runs = include_runs(lines)
     if not runs:
         return text, text
-    args = ["clang-format", "--style=file", "--assume-filename=" + path]
+    args = [clang_format, "--style=file", "--assume-filename=" + path]
     args += ["--lines=%d:%d" % run for run in runs]
     result = subprocess.run(args, cwd=ROOT, input=text, check=True, capture_output=True, text=True).stdout
     new_lines = result.split("\n")
@@ -74,19 +50,19 @@ def regroup(path):
     return text, result
 
 
-def attempt(path):
-    try:
-        return regroup(path) + (None,)
-    except RuntimeError as error:
-        return None, None, error
-
-
 def main(argv):
-    check = "--check" in argv
-    files = [a for a in argv if a != "--check"] or cpp_files()
+    clang_format = find_clang_format()
+    # Only a file that strays can change: one quick check spares a clang-format run per file.
+    files = argv or sorted(stray_lines(cpp_files(), clang_format))
+
+    def attempt(path):
+        try:
+            return regroup(path, clang_format) + (None,)
+        except RuntimeError as error:
+            return None, None, error
+
     changed, refused = [], []
-    jobs = int(os.environ.get("JOBS", os.cpu_count() or 2))
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs()) as pool:
         results = list(pool.map(lambda path: (path, attempt(path)), files))
     for path, (before, after, error) in results:
         if error:
@@ -94,16 +70,14 @@ def main(argv):
             continue
         if before != after:
             changed.append(path)
-            if not check:
-                with open(os.path.join(ROOT, path), "w", encoding="utf-8", newline="") as f:
-                    f.write(after)
+            with open(os.path.join(ROOT, path), "w", encoding="utf-8", newline="") as f:
+                f.write(after)
     for line in refused:
         print(line, file=sys.stderr)
-    print("%s %d of %d files" % ("would change" if check else "changed", len(changed), len(files)))
-    if check:
-        for path in changed:
-            print("  " + path)
-    return 1 if refused or (check and changed) else 0
+    print("changed %d of %d files" % (len(changed), len(files)))
+    for path in changed:
+        print("  " + path)
+    return 1 if refused else 0
 
 
 if __name__ == "__main__":

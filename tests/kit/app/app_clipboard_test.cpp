@@ -1,5 +1,5 @@
 // The application's clipboard text, and its silence while a demo plays.
-#include "app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "platform/folders.h"
 #include "platform/win32/process/command_line.h"
 #include "platform/win32/process/version_info.h"

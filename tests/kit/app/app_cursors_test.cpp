@@ -1,4 +1,4 @@
-#include "app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/app/cursors.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/cursor_image_drawer.h"

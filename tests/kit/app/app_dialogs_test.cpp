@@ -1,4 +1,4 @@
-#include "app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/app/dialog.h"
 #include "platform/message_box.h"
 #include "platform/win32/input/cursors.h"

@@ -1,4 +1,4 @@
-#include "app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/texture_data.h"
 

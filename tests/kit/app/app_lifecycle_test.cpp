@@ -1,8 +1,8 @@
 // The shell's own pieces over a whole life cycle: settings read before the command line and
 // applied to the sound objects Init makes, the run marked in progress until an orderly end, and
 // the texture images re-made once per screen-mode switch.
-#include "app_test_fixture.h"
 #include "imagelib/image_lib.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/sound/bass_music_interface.h"
 #include "kit/sound/dsound_manager.h"

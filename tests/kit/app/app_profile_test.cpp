@@ -1,5 +1,5 @@
 // The main loop's profiler scopes: nested as the loop calls them, counted per entry.
-#include "app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "velto/time/profile.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/sound/fake_sound_manager.h"
 #include "kit/sound/music_interface.h"
 

@@ -1,7 +1,7 @@
 // The application drives its widget manager: every update step updates the widgets, every drawn
 // frame draws them, and screenshots show them.
-#include "app_test_fixture.h"
 #include "imagelib/image_lib.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/app/dialog.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget_manager.h"

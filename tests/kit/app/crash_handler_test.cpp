@@ -2,7 +2,7 @@
 // upload of the report, whose request is checked byte for byte at a server on 127.0.0.1.
 #include "kit/app/crash_handler.h"
 
-#include "app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/net/local_http_server.h"
 #include "platform/message_box.h"
 

@@ -1,6 +1,6 @@
 // Developer keys, the statistics overlay, program information, screenshots and the image dump.
-#include "app_test_fixture.h"
 #include "imagelib/image_lib.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/app/developer_overlay.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/sound/fake_sound_manager.h"

@@ -1,4 +1,4 @@
-#include "app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/video/video_decode_time.h"
 #include "kit/widgets/widget.h"
 #include "platform/debug_output.h"

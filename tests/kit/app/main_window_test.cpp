@@ -1,7 +1,7 @@
 // Creation and placement of the main window, the renderer failure rules and the application's
 // life cycle around them.
-#include "app_test_fixture.h"
 #include "kit/app/app_folders.h"
+#include "kit/app/app_test_fixture.h"
 #include "platform/message_box.h"
 #include "platform/win32/windows/window_handle.h"
 

@@ -3,8 +3,8 @@
 // renderer. Under X, destroying a window unbinds its OpenGL context, so a renderer that outlives
 // its window frees its device without a current context and the process aborts; the headless
 // driver hides that. Skipped, with the reason, where Xvfb cannot be started.
-#include "app_test_fixture.h"
 #include "d3d/device.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/renderer/d3d_image.h"

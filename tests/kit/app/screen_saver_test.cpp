@@ -1,6 +1,6 @@
 #include "kit/app/screen_saver.h"
 
-#include "app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "platform/win32/input/virtual_keys.h"
 #include "platform/win32/windows/messages.h"
 #include "support/planted_links.h"

@@ -1,6 +1,6 @@
 // The window procedure and the deferred handling, driven with message records on a real main
 // window (headless SDL) of an initialised application.
-#include "app_test_fixture.h"
+#include "kit/app/app_test_fixture.h"
 #include "kit/widgets/edit_widget.h"
 #include "platform/message_box.h"
 #include "platform/win32/input/input.h"

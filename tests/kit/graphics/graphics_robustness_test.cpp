@@ -3,8 +3,8 @@
 #include "kit/graphics/graphics.h"
 
 #include "kit/graphics/memory_image.h"
+#include "kit/graphics/memory_image_test_support.h"
 #include "kit/graphics/recording_image.h"
-#include "memory_image_test_support.h"
 
 #include <gtest/gtest.h>
 

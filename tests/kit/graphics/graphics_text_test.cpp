@@ -1,5 +1,5 @@
 #include "kit/graphics/graphics.h"
-#include "recording_image.h"
+#include "kit/graphics/recording_image.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // formulas it replaces over every input: the helpers directly, and each blending routine through
 // an image holding every pair of source and destination alpha.
 #include "kit/graphics/detail/memory_image_pixels.h"
-#include "memory_image_test_support.h"
+#include "kit/graphics/memory_image_test_support.h"
 
 #include <gtest/gtest.h>
 

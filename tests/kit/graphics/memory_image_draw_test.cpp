@@ -1,4 +1,4 @@
-#include "memory_image_test_support.h"
+#include "kit/graphics/memory_image_test_support.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

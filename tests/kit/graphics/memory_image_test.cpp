@@ -1,5 +1,5 @@
 #include "kit/graphics/image_anim_info.h"
-#include "memory_image_test_support.h"
+#include "kit/graphics/memory_image_test_support.h"
 #include "velto/time/profile.h"
 
 #include <boost/make_shared.hpp>

@@ -1,7 +1,7 @@
 // Transformed blits of memory images: float and rotated blits, nearest and smooth stretching,
 // matrix and triangle blits, pixel for pixel.
+#include "kit/graphics/memory_image_test_support.h"
 #include "kit/raster/triangle_rasterizer.h"
-#include "memory_image_test_support.h"
 
 #include <boost/shared_ptr.hpp>
 #include <gtest/gtest.h>

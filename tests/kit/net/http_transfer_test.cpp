@@ -1,7 +1,7 @@
 // HTTP transfer: the URL split, and every outcome against a server on 127.0.0.1.
 #include "kit/net/http_transfer.h"
 
-#include "local_http_server.h"
+#include "kit/net/local_http_server.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "imagelib/image_fixtures.h"
 #include "imagelib/image_lib.h"
 #include "kit/pak/pak_file.h"
-#include "pak_test_folder.h"
+#include "kit/pak/pak_test_folder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

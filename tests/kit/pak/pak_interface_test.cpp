@@ -1,7 +1,7 @@
 #include "kit/pak/pak_interface.h"
 
 #include "kit/pak/pak_file.h"
-#include "pak_test_folder.h"
+#include "kit/pak/pak_test_folder.h"
 #include "support/temp_dir.h"
 #include "velto/log/log.h"
 

@@ -1,7 +1,7 @@
 // Damaged archives: every truncation and seeded byte flips of a valid archive either mount and
 // read within their bounds or are refused.
 #include "kit/pak/pak_interface.h"
-#include "pak_test_archive.h"
+#include "kit/pak/pak_test_archive.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

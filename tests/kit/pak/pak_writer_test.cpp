@@ -2,7 +2,7 @@
 
 #include "kit/pak/pak_file.h"
 #include "kit/pak/pak_interface.h"
-#include "pak_test_folder.h"
+#include "kit/pak/pak_test_folder.h"
 #include "support/planted_links.h"
 
 #include <gtest/gtest.h>

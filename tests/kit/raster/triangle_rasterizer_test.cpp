@@ -2,7 +2,7 @@
 // fan drawing, clipping, and which pixels a triangle covers.
 #include "kit/raster/triangle_rasterizer.h"
 
-#include "triangle_test_canvas.h"
+#include "kit/raster/triangle_test_canvas.h"
 
 #include <gtest/gtest.h>
 

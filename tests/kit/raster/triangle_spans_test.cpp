@@ -3,7 +3,7 @@
 // blended or stored opaquely.
 #include "kit/raster/detail/triangle_dest_formats.h"
 #include "kit/raster/triangle_rasterizer.h"
-#include "triangle_test_canvas.h"
+#include "kit/raster/triangle_test_canvas.h"
 
 #include <gtest/gtest.h>
 

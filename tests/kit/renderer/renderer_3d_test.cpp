@@ -1,7 +1,7 @@
 // Textured triangles in 3D through Kit::Graphics onto the renderer: matrices, culling, texture
 // addressing and matrices of both stages, draw modes, colourised images and fog, read back from
 // the device; and render-target images read back after 3D draws, as hit tests use them.
-#include "renderer_fixture.h"
+#include "kit/renderer/renderer_fixture.h"
 
 #include <boost/make_shared.hpp>
 

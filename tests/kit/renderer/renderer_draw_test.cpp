@@ -1,5 +1,5 @@
 // Draws through Kit::Graphics onto the renderer's screen image, read back from the device.
-#include "renderer_fixture.h"
+#include "kit/renderer/renderer_fixture.h"
 
 #include <cmath>
 #include <random>

@@ -2,7 +2,7 @@
 // render-target images, the drawn cursor, a lost device, and error reports.
 #include "kit/app/developer_overlay.h"
 #include "kit/renderer/cursor_image_drawer.h"
-#include "renderer_fixture.h"
+#include "kit/renderer/renderer_fixture.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,6 +1,6 @@
 // What the renderer gives back: the bits of pictures loaded from files once software stops asking
 // for them, while pictures the program paints itself, and pictures whose pixels changed, keep theirs.
-#include "renderer_fixture.h"
+#include "kit/renderer/renderer_fixture.h"
 
 #include <thread>
 

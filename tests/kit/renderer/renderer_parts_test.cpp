@@ -1,7 +1,7 @@
 // Pieces of the renderer that need no frame: fractions, the polygon clipper and batch sizes.
 #include "kit/renderer/cursor_image_drawer.h"
 #include "kit/renderer/d3d_batch.h"
-#include "renderer_fixture.h"
+#include "kit/renderer/renderer_fixture.h"
 
 namespace renderer_test {
 namespace {

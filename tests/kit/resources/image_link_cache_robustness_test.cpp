@@ -2,7 +2,7 @@
 // crash or a read outside the texture.
 #include "kit/resources/image_link_cache.h"
 
-#include "image_files.h"
+#include "kit/resources/image_files.h"
 
 #include <gtest/gtest.h>
 

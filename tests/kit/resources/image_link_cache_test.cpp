@@ -1,7 +1,7 @@
 #include "kit/resources/image_link_cache.h"
 
-#include "image_files.h"
 #include "kit/app/app_test_fixture.h"
+#include "kit/resources/image_files.h"
 
 #include <boost/weak_ptr.hpp>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // consistent and the texture goes with its last sub-image.
 #include "kit/resources/image_link_cache.h"
 
-#include "image_files.h"
+#include "kit/resources/image_files.h"
 
 #include <gtest/gtest.h>
 

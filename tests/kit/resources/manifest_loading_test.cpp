@@ -1,9 +1,9 @@
 // Groups of a resource manifest loaded through the application: images and fonts from the group
 // resource manager's resources, alpha files applied, sounds through the sound manager.
-#include "image_files.h"
 #include "kit/app/app_test_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/resources/image_files.h"
 #include "kit/resources/image_link_cache.h"
 #include "kit/resources/resource_font.h"
 #include "kit/resources/resource_image.h"

@@ -1,7 +1,7 @@
 #include "kit/resources/resource_font.h"
 
-#include "image_files.h"
 #include "kit/app/app_test_fixture.h"
+#include "kit/resources/image_files.h"
 #include "kit/text/image_font.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "kit/resources/resource_image.h"
 
-#include "image_files.h"
 #include "kit/app/app_test_fixture.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/resources/image_files.h"
 #include "kit/resources/image_link_cache.h"
 #include "kit/resources/resource_font.h"
 

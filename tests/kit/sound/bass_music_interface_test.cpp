@@ -1,8 +1,8 @@
 #include "kit/sound/bass_music_interface.h"
 
-#include "music_files.h"
+#include "kit/sound/music_files.h"
+#include "kit/sound/sound_fixture.h"
 #include "platform/music/test_hooks.h"
-#include "sound_fixture.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Damaged and lying sound files and cache files: refused without reading past the data, and
 // never leaving a sound behind.
-#include "mp3_files.h"
-#include "sound_fixture.h"
+#include "kit/sound/mp3_files.h"
+#include "kit/sound/sound_fixture.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

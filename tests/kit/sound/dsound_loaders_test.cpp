@@ -1,5 +1,5 @@
+#include "kit/sound/sound_fixture.h"
 #include "platform/files.h"
-#include "sound_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "kit/app/kit_app_base.h"
-#include "sound_fixture.h"
+#include "kit/sound/sound_fixture.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Sound effects from ".mp3" files: decoded through the FMOD binding when the manager has the
 // FMOD flag, cached like the other decoded formats, and never tried without the flag.
-#include "mp3_files.h"
+#include "kit/sound/mp3_files.h"
+#include "kit/sound/sound_fixture.h"
 #include "platform/files.h"
-#include "sound_fixture.h"
 
 #include <gtest/gtest.h>
 

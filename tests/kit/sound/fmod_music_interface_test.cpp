@@ -3,9 +3,9 @@
 #include "kit/app/app_folders.h"
 #include "kit/app/app_test_fixture.h"
 #include "kit/sound/bass_music_interface.h"
-#include "music_files.h"
+#include "kit/sound/music_files.h"
+#include "kit/sound/sound_fixture.h"
 #include "platform/music/test_hooks.h"
-#include "sound_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Music fixtures: a wave, an Ogg Vorbis file and a tracker module made in the test, and the MP3
 // file kept under tests/data/music.
+#include "kit/sound/sound_files.h"
 #include "platform/music/module_file.h"
-#include "sound_files.h"
 
 #include <algorithm>
 #include <cstdint>

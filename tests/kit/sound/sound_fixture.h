@@ -4,8 +4,8 @@
 #include "kit/pak/pak_test_folder.h"
 #include "kit/sound/dsound_instance.h"
 #include "kit/sound/dsound_manager.h"
+#include "kit/sound/sound_files.h"
 #include "platform/dsound/test_hooks.h"
-#include "sound_files.h"
 #include "support/temp_dir.h"
 
 #include <cstdint>

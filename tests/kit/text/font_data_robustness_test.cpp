@@ -3,8 +3,8 @@
 // them measure and draw inside their target at several sizes.
 #include "kit/text/font_data.h"
 
-#include "font_test_app.h"
 #include "kit/graphics/graphics.h"
+#include "kit/text/font_test_app.h"
 #include "kit/text/image_font.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 #include "kit/text/font_data.h"
 
-#include "font_test_app.h"
+#include "kit/text/font_test_app.h"
 #include "kit/util/string_util.h"
 #include "support/temp_dir.h"
 

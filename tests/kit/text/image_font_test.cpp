@@ -1,8 +1,8 @@
 #include "kit/text/image_font.h"
 
-#include "font_test_app.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/recording_image.h"
+#include "kit/text/font_test_app.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // fade of the over look, and which image state is drawn.
 #include "kit/widgets/button_widget.h"
 
-#include "drawn_pixel.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/dialog_button.h"
+#include "kit/widgets/drawn_pixel.h"
+#include "kit/widgets/widget_test_app.h"
 #include "support/gui_driver.h"
 #include "support/gui_recorders.h"
-#include "widget_test_app.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // listener's refusals, mouse selection and non-Latin text.
 #include "kit/widgets/edit_widget.h"
 
-#include "drawn_pixel.h"
 #include "kit/util/string_util.h"
+#include "kit/widgets/drawn_pixel.h"
+#include "kit/widgets/widget_test_app.h"
 #include "platform/win32/input/virtual_keys.h"
 #include "support/gui_driver.h"
-#include "widget_test_app.h"
 
 #include <gtest/gtest.h>
 

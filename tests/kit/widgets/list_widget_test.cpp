@@ -2,10 +2,10 @@
 // the highlight under the pointer, clicks and the wheel.
 #include "kit/widgets/list_widget.h"
 
-#include "drawn_pixel.h"
+#include "kit/widgets/drawn_pixel.h"
 #include "kit/widgets/scrollbar_widget.h"
+#include "kit/widgets/widget_test_app.h"
 #include "support/gui_driver.h"
-#include "widget_test_app.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // timing of held arrows and of a held track.
 #include "kit/widgets/scrollbar_widget.h"
 
-#include "drawn_pixel.h"
+#include "kit/widgets/drawn_pixel.h"
 #include "kit/widgets/scrollbutton_widget.h"
+#include "kit/widgets/widget_test_app.h"
 #include "support/gui_driver.h"
-#include "widget_test_app.h"
 
 #include <gtest/gtest.h>
 

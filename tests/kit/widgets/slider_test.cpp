@@ -2,8 +2,8 @@
 #include "kit/widgets/slider.h"
 
 #include "kit/graphics/memory_image.h"
+#include "kit/widgets/widget_test_app.h"
 #include "support/gui_driver.h"
-#include "widget_test_app.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

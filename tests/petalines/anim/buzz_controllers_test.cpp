@@ -2,7 +2,7 @@
 // nudges towards the triangle's centre.
 #include "petalines/anim/buzz_controllers.h"
 
-#include "fake_board.h"
+#include "petalines/anim/fake_board.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

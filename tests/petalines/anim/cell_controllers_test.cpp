@@ -1,7 +1,7 @@
 // Timing of the swap, fall, arrive and remove controllers at the game's frame times.
 #include "petalines/anim/cell_controllers.h"
 
-#include "fake_board.h"
+#include "petalines/anim/fake_board.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // the game-screen hook, the game log and the factories of the saved classes.
 #include "petalines/app/app.h"
 
-#include "game_app_fixture.h"
 #include "imagelib/image.h"
 #include "imagelib/image_lib.h"
+#include "petalines/app/game_app_fixture.h"
 #include "petalines/bonuses/bonus.h"
 #include "petalines/game/game_holder.h"
 #include "petalines/io/game_log.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The game's application object headless in a temporary program folder (see app_fixture.h),
 // recording the volumes, screen-mode switches and cursor applications it is asked for, in order.
-#include "../../velto/kit/app/app_fixture.h"
 #include "petalines/app/app.h"
+#include "velto/kit/app/app_fixture.h"
 
 #include <string>
 #include <vector>

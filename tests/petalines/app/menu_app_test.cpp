@@ -2,8 +2,8 @@
 // with their defaults, the fader effects, the pointer's star trail, the music and the shortcuts.
 #include "petalines/app/menu_app.h"
 
-#include "game_app_fixture.h"
 #include "petalines/app/data_paths.h"
+#include "petalines/app/game_app_fixture.h"
 #include "petalines/controls/hud/cursor_control.h"
 #include "petalines/fixture/fixture.h"
 #include "petalines/scores/high_score_table.h"

@@ -2,8 +2,8 @@
 // apply_options bringing the application in line, in its order.
 #include "petalines/options/options.h"
 
-#include "game_app_fixture.h"
 #include "petalines/app/apply_options.h"
+#include "petalines/app/game_app_fixture.h"
 #include "velto/kit/config/config_store.h"
 
 #include <gtest/gtest.h>

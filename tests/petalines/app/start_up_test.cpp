@@ -3,7 +3,7 @@
 // the first steps of shut-down.
 #include "petalines/app/start_up.h"
 
-#include "game_app_fixture.h"
+#include "petalines/app/game_app_fixture.h"
 #include "petalines/options/options.h"
 #include "petalines/screens/start/logo_screen.h"
 #include "platform/message_box.h"

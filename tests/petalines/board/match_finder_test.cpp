@@ -2,7 +2,7 @@
 // joining of runs that share cells.
 #include "petalines/board/match_finder.h"
 
-#include "board_text.h"
+#include "petalines/board/board_text.h"
 #include "petalines/cells/cell_grid.h"
 
 #include <gtest/gtest.h>

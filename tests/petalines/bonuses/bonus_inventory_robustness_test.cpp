@@ -3,7 +3,7 @@
 #include "petalines/bonuses/bonus_inventory.h"
 
 #include "petalines/combs/comb_shapes.h"
-#include "stream_pair.h"
+#include "petalines/fixture/stream_pair.h"
 #include "velto/io/stream_fixtures.h"
 
 #include <gtest/gtest.h>

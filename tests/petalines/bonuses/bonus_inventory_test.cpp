@@ -4,8 +4,8 @@
 
 #include "petalines/bonuses/bonus_price.h"
 #include "petalines/bonuses/bonus_shop.h"
+#include "petalines/fixture/stream_pair.h"
 #include "petalines/io/record_io.h"
-#include "stream_pair.h"
 #include "support/temp_dir.h"
 #include "velto/io/stream_fixtures.h"
 

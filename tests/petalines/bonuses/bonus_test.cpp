@@ -2,7 +2,7 @@
 // heals acting when each cell's shake ends, and the level's dead count.
 #include "petalines/bonuses/bonus.h"
 
-#include "real_board.h"
+#include "petalines/fixture/real_board.h"
 
 #include <gtest/gtest.h>
 

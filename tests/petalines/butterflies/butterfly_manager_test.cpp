@@ -3,13 +3,13 @@
 // price, the budget kept by removals and dying cells, and the record.
 #include "petalines/butterflies/butterfly_manager.h"
 
-#include "hud_fixture.h"
 #include "kit/util/random.h"
 #include "petalines/effects/effect_layers.h"
+#include "petalines/fixture/hud_fixture.h"
+#include "petalines/fixture/real_board.h"
+#include "petalines/fixture/stream_pair.h"
+#include "petalines/fixture/working_levels_document.h"
 #include "petalines/stats/game_stat.h"
-#include "real_board.h"
-#include "stream_pair.h"
-#include "working_levels_document.h"
 
 #include <gtest/gtest.h>
 

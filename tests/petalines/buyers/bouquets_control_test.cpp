@@ -4,7 +4,6 @@
 // its origin), and the buyer record.
 #include "petalines/buyers/bouquets_control.h"
 
-#include "hud_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/util/random.h"
@@ -13,11 +12,12 @@
 #include "petalines/combs/comb_shapes.h"
 #include "petalines/combs/combs_manager.h"
 #include "petalines/controls/hud/image_with_text_control.h"
-#include "skin_fixture.h"
-#include "stream_pair.h"
+#include "petalines/fixture/hud_fixture.h"
+#include "petalines/fixture/skin_fixture.h"
+#include "petalines/fixture/stream_pair.h"
+#include "petalines/fixture/working_levels_document.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/text_spot.h"
-#include "working_levels_document.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/buyers/baloon_input_handler.h"
-#include "skin_fixture.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "support/gui_driver.h"
 #include "velto/kit/dev/dev_test_support.h"
 #include "velto/kit/gui/input/cursor_events.h"

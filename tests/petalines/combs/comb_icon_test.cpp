@@ -2,8 +2,8 @@
 // just large enough, the scale, and no icon before it is rendered.
 #include "petalines/combs/comb_icon.h"
 
-#include "comb_boards.h"
 #include "kit/graphics/graphics.h"
+#include "petalines/combs/comb_boards.h"
 #include "petalines/combs/comb_shapes.h"
 #include "support/temp_dir.h"
 #include "velto/io/ref_ptr_io.h"

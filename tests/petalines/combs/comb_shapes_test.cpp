@@ -2,7 +2,7 @@
 // test, equality and the comb record.
 #include "petalines/combs/comb_shapes.h"
 
-#include "comb_boards.h"
+#include "petalines/combs/comb_boards.h"
 #include "velto/io/factory.h"
 #include "velto/io/ref_ptr_io.h"
 #include "velto/io/stream_fixtures.h"

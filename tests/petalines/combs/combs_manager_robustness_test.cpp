@@ -2,7 +2,7 @@
 // or an empty reference in the list are refused without crashing, and nothing empty is listed.
 #include "petalines/combs/combs_manager.h"
 
-#include "comb_boards.h"
+#include "petalines/combs/comb_boards.h"
 #include "petalines/combs/comb_shapes.h"
 #include "velto/io/stream_fixtures.h"
 

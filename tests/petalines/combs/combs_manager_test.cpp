@@ -2,7 +2,7 @@
 // priority order, and its record, in which a comb a buyer also holds reads back shared.
 #include "petalines/combs/combs_manager.h"
 
-#include "comb_boards.h"
+#include "petalines/combs/comb_boards.h"
 #include "petalines/combs/comb_shapes.h"
 #include "petalines/io/record_io.h"
 #include "velto/io/ref_ptr_io.h"

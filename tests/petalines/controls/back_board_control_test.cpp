@@ -4,8 +4,8 @@
 #include "kit/graphics/graphics.h"
 #include "kit/util/random.h"
 #include "petalines/controls/board_control.h"
+#include "petalines/fixture/real_board.h"
 #include "petalines/view/back_board_image.h"
-#include "real_board.h"
 #include "velto/kit/dev/dev_test_support.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "kit/widgets/widget_container.h"
 #include "petalines/controls/board_control_selection.h"
-#include "real_board.h"
+#include "petalines/fixture/real_board.h"
 #include "velto/kit/gui/input/cursor_events.h"
 
 #include <boost/make_shared.hpp>

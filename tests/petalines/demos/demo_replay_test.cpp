@@ -16,7 +16,7 @@
 //                        set to VALUE, as it had when the demo was recorded (the program reads it
 //                        from the file, the demo does not carry it)
 // and comments ("#").
-#include "program_process.h"
+#include "petalines/program_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "kit/graphics/memory_image.h"
 #include "kit/util/random.h"
-#include "test_fx.h"
+#include "petalines/effects/test_fx.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

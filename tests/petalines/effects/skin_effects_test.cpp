@@ -4,10 +4,10 @@
 // missing path image, and a star burst that rests at the end of its way until its animations end.
 #include "petalines/effects/skin_effects.h"
 
-#include "effects_skin.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/util/random.h"
+#include "petalines/effects/effects_skin.h"
 
 #include <gtest/gtest.h>
 

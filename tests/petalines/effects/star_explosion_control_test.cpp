@@ -3,7 +3,7 @@
 #include "petalines/effects/star_explosion_control.h"
 
 #include "kit/util/random.h"
-#include "test_fx.h"
+#include "petalines/effects/test_fx.h"
 
 #include <gtest/gtest.h>
 

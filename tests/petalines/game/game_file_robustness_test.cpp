@@ -1,8 +1,8 @@
 // Damaged saved games: every truncation and every flipped byte of a game in the middle of a level,
 // read as a record and loaded from its ".game" file, which is then set aside as "<file>.bad".
-#include "game_fixture.h"
 #include "petalines/fixture/damaged_records.h"
 #include "petalines/game/game.h"
+#include "petalines/game/game_fixture.h"
 #include "petalines/game/game_slots.h"
 #include "support/temp_dir.h"
 

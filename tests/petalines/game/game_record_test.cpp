@@ -1,9 +1,9 @@
 // The ".game" record: its exact bytes, a game in the middle of a level written and read back
 // equal, the mode strings of the file, the shared holder, and a level place the description no
 // longer has.
-#include "game_fixture.h"
 #include "petalines/fixture/stream_pair.h"
 #include "petalines/game/game.h"
+#include "petalines/game/game_fixture.h"
 #include "petalines/game/game_holder.h"
 #include "petalines/io/record_io.h"
 #include "velto/io/ref_ptr_io.h"

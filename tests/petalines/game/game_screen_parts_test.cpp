@@ -10,12 +10,12 @@
 #include "petalines/controls/hud/game_stat_control.h"
 #include "petalines/controls/hud/level_complete_effect_control.h"
 #include "petalines/controls/hud/lives_control.h"
+#include "petalines/fixture/stream_pair.h"
 #include "petalines/game/game.h"
 #include "petalines/game/level_bouquets.h"
 #include "petalines/levels/level.h"
 #include "petalines/play/play_world.h"
 #include "petalines/view/cell_skin.h"
-#include "stream_pair.h"
 #include "velto/kit/gui/control.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "petalines/game/game_session.h"
 
 #include "petalines/game/game.h"
-#include "session_fixture.h"
+#include "petalines/game/session_fixture.h"
 #include "support/temp_dir.h"
 #include "velto/log_capture.h"
 

@@ -2,7 +2,7 @@
 // levels, the frame update, and what completing a location changes.
 #include "petalines/game/game.h"
 
-#include "game_fixture.h"
+#include "petalines/game/game_fixture.h"
 #include "petalines/game/game_holder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // A session over a profiles folder with one user logged in, whose application records the map
 // screens, questions and high-score screens the session asks for and keeps its tables in the
 // profiles folder.
-#include "game_fixture.h"
+#include "petalines/game/game_fixture.h"
 #include "petalines/game/game_session.h"
 #include "petalines/game/game_slots.h"
 #include "petalines/scores/high_score_table.h"

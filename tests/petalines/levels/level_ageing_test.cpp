@@ -1,7 +1,7 @@
 // Ageing of the flowers that move: turns_to_ill lowered every dec_turns moved cells but never
 // below 1, grass and dead flowers never ageing, a flower falling ill at turns_to_ill and dying the
 // next time it moves, and the dead count that removals and heals lower again.
-#include "level_fixture.h"
+#include "petalines/levels/level_fixture.h"
 
 #include <gtest/gtest.h>
 

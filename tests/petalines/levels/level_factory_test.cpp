@@ -3,6 +3,7 @@
 #include "petalines/levels/level_factory.h"
 
 #include "petalines/desc/levels_desc.h"
+#include "petalines/fixture/stream_pair.h"
 #include "petalines/levels/kinds/clear_web_level.h"
 #include "petalines/levels/kinds/clear_weed_level.h"
 #include "petalines/levels/kinds/every_kind_levels.h"
@@ -11,7 +12,6 @@
 #include "petalines/levels/kinds/kind_board.h"
 #include "petalines/levels/kinds/puzzle_level.h"
 #include "petalines/levels/kinds/survival_level.h"
-#include "stream_pair.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

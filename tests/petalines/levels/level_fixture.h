@@ -12,12 +12,12 @@
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/cells/cell_grid.h"
 #include "petalines/desc/level_desc.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "petalines/levels/level.h"
 #include "petalines/levels/level_hints.h"
 #include "petalines/levels/level_parts.h"
 #include "petalines/users/user.h"
 #include "petalines/view/cell_skin.h"
-#include "skin_fixture.h"
 #include "velto/kit/gui/control.h"
 #include "velto/kit/gui/skin/skin.h"
 

@@ -2,11 +2,11 @@
 // pixels a frame and handing over the saved buyers once in place, the end call-back once the end
 // effect is over, the slide-out by 50 pixels a frame and the salute call-back after it, and the
 // level record with and without buyers.
-#include "level_fixture.h"
 #include "petalines/board/level_stat.h"
 #include "petalines/effects/effect_layers.h"
 #include "petalines/fixture/stream_pair.h"
 #include "petalines/io/record_io.h"
+#include "petalines/levels/level_fixture.h"
 #include "velto/io/stream_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Damaged level records: every truncation fails the stream and every flipped byte ends quietly,
 // and a record that stops early hands no buyers over.
-#include "level_fixture.h"
 #include "petalines/effects/effect_layers.h"
 #include "petalines/fixture/damaged_records.h"
 #include "petalines/fixture/stream_pair.h"
+#include "petalines/levels/level_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The level on a game screen: its controls made and deleted in order, its flights joining the
 // effect layer, a finished comb flying to its buyer, and the one-time hints tried in order for a
 // user who has seen none of them.
-#include "level_fixture.h"
 #include "petalines/combs/comb_shapes.h"
 #include "petalines/effects/effect_layers.h"
+#include "petalines/levels/level_fixture.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

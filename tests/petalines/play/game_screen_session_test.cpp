@@ -6,8 +6,8 @@
 #include "petalines/game/game.h"
 #include "petalines/game/game_session.h"
 #include "petalines/levels/level.h"
+#include "petalines/play/play_world.h"
 #include "petalines/play/session_tutorials.h"
-#include "play_world.h"
 #include "velto/kit/gui/control.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "petalines/game/game.h"
 #include "petalines/levels/kinds/survival_level.h"
+#include "petalines/play/play_world.h"
 #include "petalines/stats/game_stat.h"
-#include "play_world.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

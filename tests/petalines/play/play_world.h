@@ -2,9 +2,9 @@
 // A real game's world for the tests of the play adapters: a small levels document of one
 // "clear_weed" level at "meadow" index 0, the test skin with the keys the level's controls read,
 // and the level kinds installed (the operations before are put back afterwards).
+#include "petalines/fixture/skin_fixture.h"
 #include "petalines/game/level_operations.h"
 #include "petalines/play/level_kinds_operations.h"
-#include "skin_fixture.h"
 #include "support/temp_dir.h"
 
 #include <string>

@@ -4,9 +4,9 @@
 #include "petalines/play/session_application.h"
 
 #include "petalines/app/menu_app.h"
+#include "petalines/play/shipped_game.h"
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/menus/new_or_continue_screen.h"
-#include "shipped_game.h"
 
 #include <gtest/gtest.h>
 

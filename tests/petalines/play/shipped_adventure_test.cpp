@@ -5,6 +5,7 @@
 #include "petalines/game/game_slots.h"
 #include "petalines/map/global_map_screen.h"
 #include "petalines/map/location_control.h"
+#include "petalines/play/shipped_game.h"
 #include "petalines/rules/cell_generator.h"
 #include "petalines/screens/dialogs/adventure_complete_screen.h"
 #include "petalines/screens/dialogs/game_over_screen.h"
@@ -24,7 +25,6 @@
 #include "petalines/tutorial/tutorial_first_screen.h"
 #include "petalines/tutorial/tutorial_simple_screen.h"
 #include "platform/win32/input/virtual_keys.h"
-#include "shipped_game.h"
 
 #include <boost/weak_ptr.hpp>
 #include <gtest/gtest.h>

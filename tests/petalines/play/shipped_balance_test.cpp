@@ -10,8 +10,8 @@
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/desc/levels_desc.h"
-#include "player/greedy_player.h"
-#include "shipped_game.h"
+#include "petalines/play/player/greedy_player.h"
+#include "petalines/play/shipped_game.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 // (switched on in the application configuration), the session and its adapters over the shipped
 // levels document, and a fresh user logged in. Frames run through the application's own update;
 // keys and clicks go in through its widget manager.
-#include "../../data/dialog_checks.h"
-#include "../app/game_app_fixture.h"
+#include "data/dialog_checks.h"
+#include "petalines/app/game_app_fixture.h"
 #include "petalines/app/start_up.h"
 #include "petalines/desc/levels_desc.h"
 #include "petalines/game/game.h"

@@ -4,12 +4,12 @@
 // ends with the loss key in the game over). Nothing on the way may be missing from the data set
 // or fail to load.
 #include "petalines/desc/levels_desc.h"
+#include "petalines/play/shipped_game.h"
 #include "petalines/screens/dialogs/game_over_screen.h"
 #include "petalines/screens/dialogs/level_stat_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/tutorial/tutorial_simple_screen.h"
 #include "platform/win32/input/virtual_keys.h"
-#include "shipped_game.h"
 
 #include <boost/weak_ptr.hpp>
 #include <gtest/gtest.h>

@@ -8,13 +8,13 @@
 #include "petalines/controls/board_control.h"
 #include "petalines/controls/board_control_selection.h"
 #include "petalines/levels/kinds/survival_level.h"
+#include "petalines/play/shipped_game.h"
 #include "petalines/screens/dialogs/game_over_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/menus/game_menu_screen.h"
 #include "petalines/screens/menus/pause_screen.h"
 #include "petalines/screens/shop/shop_screen.h"
 #include "platform/win32/input/virtual_keys.h"
-#include "shipped_game.h"
 
 #include <gtest/gtest.h>
 

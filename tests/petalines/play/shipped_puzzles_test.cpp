@@ -4,9 +4,9 @@
 #include "kit/util/random.h"
 #include "petalines/board/cell_selection.h"
 #include "petalines/desc/levels_desc.h"
+#include "petalines/play/puzzle_solver.h"
+#include "petalines/play/shipped_game.h"
 #include "petalines/screens/dialogs/level_stat_screen.h"
-#include "puzzle_solver.h"
-#include "shipped_game.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // the start, on "Continue" or on the high-score screen, the game goes on, tells the player once,
 // keeps the damaged file as "<file>.bad" and every other file of the player as it was.
 #include "petalines/game/game_slots.h"
+#include "petalines/play/shipped_game.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/menus/main_menu_screen.h"
 #include "petalines/screens/menus/new_or_continue_screen.h"
 #include "petalines/screens/players/user_selection_screen.h"
 #include "platform/saved_files.h"
-#include "shipped_game.h"
 
 #include <chrono>
 #include <functional>

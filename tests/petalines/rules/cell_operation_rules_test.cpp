@@ -3,9 +3,9 @@
 #include "petalines/rules/cell_operation_rules.h"
 
 #include "petalines/cells/cell_grid.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "petalines/view/cell_skin.h"
 #include "petalines/view/cell_view_grid.h"
-#include "skin_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // screen asks of them in one shared list, and the level plays its part of the end of a level as
 // the real one does: the end effect's completion runs on the update after it was started, the
 // salute's a set number of updates after it began, both from inside the level's update.
-#include "menu_fixture.h"
 #include "petalines/anim/float_points.h"
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/board/level_stat.h"
 #include "petalines/effects/effect_layers.h"
 #include "petalines/effects/fly_visualizer.h"
 #include "petalines/screens/game_services.h"
+#include "petalines/screens/menu_fixture.h"
 #include "petalines/stats/game_stat.h"
 #include "petalines/stats/lives.h"
 

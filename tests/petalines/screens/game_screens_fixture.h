@@ -2,16 +2,16 @@
 // The play screens' test world: the menu screens' widget manager, screen system and recording
 // fonts, with a skin and language texts of the game screen, its dialogs and the shop, and a game
 // whose gold, bonus catalogue and inventory are real.
-#include "../../velto/kit/gui/widget_test_support.h"
 #include "kit/widgets/widget_manager.h"
-#include "menu_fixture.h"
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/bonuses/bonus_inventory.h"
 #include "petalines/bonuses/bonus_shop.h"
 #include "petalines/screens/game_services.h"
+#include "petalines/screens/menu_fixture.h"
 #include "petalines/stats/game_stat.h"
 #include "support/gui_driver.h"
 #include "velto/kit/gui/screen_system.h"
+#include "velto/kit/gui/widget_test_support.h"
 #include "velto/log_capture.h"
 
 #include <boost/make_shared.hpp>

@@ -3,7 +3,6 @@
 // small skin and language texts of their own (fonts of fixed metrics that record what they draw,
 // see the GUI layer's test font), a profiles folder, and stand-ins for the application and the
 // session that record what the screens ask of them.
-#include "../../velto/kit/gui/widget_test_support.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/screens/menu_services.h"
@@ -14,6 +13,7 @@
 #include "velto/kit/gui/screen_effect.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/widget_test_support.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 
 #include "kit/graphics/memory_image.h"
 #include "petalines/cells/cell_grid.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "petalines/view/cell_skin.h"
 #include "petalines/view/cell_view.h"
 #include "petalines/view/cell_view_grid.h"
-#include "skin_fixture.h"
 #include "velto/kit/gui/widget_test_support.h"
 
 #include <gtest/gtest.h>

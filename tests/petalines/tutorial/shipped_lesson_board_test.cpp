@@ -2,13 +2,13 @@
 // level's flower kinds and board codes, has no line of three, and the two taught turns, made
 // through the board control as the player makes them, each make a line that the board manager
 // submits as a chain; the lesson itself runs over it to its end.
-#include "hint_fixture.h"
-#include "lesson_fixture.h"
 #include "petalines/board/game_events_listener.h"
 #include "petalines/cells/cell_grid.h"
 #include "petalines/desc/levels_desc.h"
+#include "petalines/fixture/real_board.h"
 #include "petalines/io/stream_file.h"
-#include "real_board.h"
+#include "petalines/tutorial/hint_fixture.h"
+#include "petalines/tutorial/lesson_fixture.h"
 
 #include <gtest/gtest.h>
 

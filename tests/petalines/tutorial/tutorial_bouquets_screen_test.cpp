@@ -4,9 +4,9 @@
 // the clicks it ignores and its pop.
 #include "petalines/tutorial/tutorial_bouquets_screen.h"
 
-#include "hint_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "petalines/tutorial/hint_balloon.h"
+#include "petalines/tutorial/hint_fixture.h"
 #include "petalines/tutorial/lesson_session.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 

@@ -4,13 +4,13 @@
 // the key recorded at the end.
 #include "petalines/tutorial/tutorial_first_screen.h"
 
-#include "hint_fixture.h"
-#include "lesson_fixture.h"
+#include "petalines/fixture/real_board.h"
 #include "petalines/io/stream_file.h"
 #include "petalines/tutorial/detail/lesson_input_handler.h"
 #include "petalines/tutorial/hint_balloon.h"
+#include "petalines/tutorial/hint_fixture.h"
+#include "petalines/tutorial/lesson_fixture.h"
 #include "petalines/tutorial/lesson_session.h"
-#include "real_board.h"
 #include "velto/kit/gui/buttons/basic_button.h"
 
 #include <gtest/gtest.h>

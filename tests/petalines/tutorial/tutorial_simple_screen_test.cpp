@@ -3,9 +3,9 @@
 // the pop, the placement of the balloons of every hint screen, and the fifteen keys.
 #include "petalines/tutorial/tutorial_simple_screen.h"
 
-#include "hint_fixture.h"
 #include "petalines/controls/hud/image_with_text_control.h"
 #include "petalines/tutorial/hint_balloon.h"
+#include "petalines/tutorial/hint_fixture.h"
 #include "petalines/tutorial/tutorial_keys.h"
 #include "velto/kit/config/app_values.h"
 #include "velto/kit/gui/tooltips/tooltip.h"

@@ -4,8 +4,8 @@
 #include "petalines/users/user_list.h"
 
 #include "petalines/fixture/damaged_records.h"
+#include "petalines/users/profiles_fixture.h"
 #include "platform/saved_files.h"
-#include "profiles_fixture.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // "last_logged_user.dat", and users whose record was never written.
 #include "petalines/users/user_list.h"
 
+#include "petalines/users/profiles_fixture.h"
 #include "platform/debug_output.h"
-#include "profiles_fixture.h"
 #include "velto/kit/config/config_store.h"
 
 #include <boost/make_shared.hpp>

@@ -5,8 +5,8 @@
 #include "kit/graphics/memory_image.h"
 #include "kit/util/random.h"
 #include "petalines/cells/cell_grid.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "petalines/view/cell_skin.h"
-#include "skin_fixture.h"
 #include "support/image_compare.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "petalines/view/cell_skin.h"
 
 #include "kit/graphics/memory_image.h"
-#include "skin_fixture.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "support/image_compare.h"
 
 #include <gtest/gtest.h>

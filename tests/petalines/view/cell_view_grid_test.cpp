@@ -2,11 +2,11 @@
 // good, checked lookups, and the draw in serial order with highlights over selected sick cells.
 #include "petalines/view/cell_view_grid.h"
 
-#include "image_recorder.h"
 #include "kit/graphics/graphics.h"
 #include "petalines/cells/cell_grid.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "petalines/view/cell_skin.h"
-#include "skin_fixture.h"
+#include "petalines/view/image_recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // which pixels it covers.
 #include "petalines/view/cell_view.h"
 
-#include "image_recorder.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "petalines/view/cell_skin.h"
-#include "skin_fixture.h"
+#include "petalines/view/image_recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shared test skin loads as the game loads its data: every image key of the board's views and
 // a bitmap font whose glyphs draw exactly.
-#include "skin_fixture.h"
+#include "petalines/fixture/skin_fixture.h"
 
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"

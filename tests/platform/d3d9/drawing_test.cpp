@@ -1,5 +1,5 @@
 // Pixels drawn through the OpenGL-backed device and read back: Direct3D's rasterisation rules.
-#include "gl_device_fixture.h"
+#include "platform/d3d9/gl_device_fixture.h"
 
 #include <array>
 #include <cstring>

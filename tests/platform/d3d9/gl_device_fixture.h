@@ -1,8 +1,8 @@
 #pragma once
 // A hidden 800x600 OpenGL window with a Direct3D device on it, and helpers to draw
 // pre-transformed quads and read the render target back pixel by pixel.
-#include "gl_test_support.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/gl_test_support.h"
 #include "platform/d3d9/test_hooks.h"
 #include "platform/win32/windows/window_handle.h"
 

@@ -1,6 +1,6 @@
 // Device life: presentation parameters, scenes, lost and reset devices, the reset rules for
 // default-pool resources, failing creations, reference counts and copies between surfaces.
-#include "gl_device_fixture.h"
+#include "platform/d3d9/gl_device_fixture.h"
 #include "platform/win32/windows/window.h"
 
 namespace d3d9_test {

@@ -1,6 +1,6 @@
 // Texture-stage operations, arguments, addressing and filtering of the OpenGL-backed device,
 // read back from the headless renderer.
-#include "gl_device_fixture.h"
+#include "platform/d3d9/gl_device_fixture.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // draw (other states, clears, copies, presents, textures made, refreshed or freed, a reset, the
 // context moving to another window, another device's context) must not show in its pixels: each
 // draw here is compared with the same draw made first on a freshly reset device.
-#include "gl_device_fixture.h"
+#include "platform/d3d9/gl_device_fixture.h"
 #include "platform/win32/windows/window.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // Textures that GL holds exactly give up their copy in system memory once drawn, and a lock gives
 // the very bytes back; textures GL cannot give back bit for bit, and textures that keep changing,
 // keep their copy.
-#include "gl_device_fixture.h"
+#include "platform/d3d9/gl_device_fixture.h"
 
 #include <ostream>
 #include <string>

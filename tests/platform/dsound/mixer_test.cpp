@@ -1,6 +1,6 @@
 #include "platform/dsound/mixer.h"
 
-#include "dsound_fixture.h"
+#include "platform/dsound/dsound_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The mixer's pull runs on the device's thread while buffers are made, played, changed and
 // released on the main thread; a thread of ours pulls in its place.
-#include "dsound_fixture.h"
+#include "platform/dsound/dsound_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // One pass through the real SDL device output: SDL's disk audio driver writes what the mixer
 // hands the device into a file, which is read back.
-#include "dsound_fixture.h"
+#include "platform/dsound/dsound_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

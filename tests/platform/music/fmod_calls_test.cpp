@@ -1,6 +1,6 @@
-#include "module_file.h"
-#include "music_fixture.h"
 #include "platform/music/fmod.h"
+#include "platform/music/module_file.h"
+#include "platform/music/music_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "music_fixture.h"
 #include "platform/music/fmod.h"
+#include "platform/music/music_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "kit/sound/sound_files.h"
-#include "module_file.h"
 #include "platform/music/decoders.h"
+#include "platform/music/module_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "kit/sound/sound_files.h"
-#include "module_file.h"
-#include "music_fixture.h"
 #include "platform/music/decoders.h"
+#include "platform/music/module_file.h"
+#include "platform/music/music_fixture.h"
 
 #include <gtest/gtest.h>
 

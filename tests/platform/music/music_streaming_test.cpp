@@ -2,10 +2,10 @@
 // memory: to their end, looped, and from positions set while they play. The songs are longer
 // than the decoding window, and the device pulls pieces whose edges do not meet the window's.
 #include "kit/sound/sound_files.h"
-#include "module_file.h"
-#include "music_fixture.h"
 #include "platform/music/decoders.h"
 #include "platform/music/fmod.h"
+#include "platform/music/module_file.h"
+#include "platform/music/music_fixture.h"
 
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>

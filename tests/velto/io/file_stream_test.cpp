@@ -2,8 +2,8 @@
 // to open, re-opening, and a buffer whose file refuses writes.
 #include "velto/io/file_stream.h"
 
-#include "stream_fixtures.h"
 #include "support/temp_dir.h"
+#include "velto/io/stream_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Plain object references read into shared pointers: holders share one owner, also with counted
 // pointers to the same object, and the stream lets go when it closes.
-#include "stream_fixtures.h"
+#include "velto/io/stream_fixtures.h"
 
 #include <gtest/gtest.h>
 

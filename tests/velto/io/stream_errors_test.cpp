@@ -1,6 +1,6 @@
 // Object streams on bad paths: unknown classes, loaders that read too little or too much,
 // damaged factory references and lengths, headerless detection, state bits and the exception mask.
-#include "stream_fixtures.h"
+#include "velto/io/stream_fixtures.h"
 #include "velto/io/stream_registry.h"
 #include "velto/log_capture.h"
 

@@ -1,6 +1,6 @@
 // Byte layout of object streams: header, primitives, strings, object records, factory references
 // in both registries, raw blocks and counted pointers, and reading each of them back.
-#include "stream_fixtures.h"
+#include "velto/io/stream_fixtures.h"
 #include "velto/io/stream_header.h"
 #include "velto/io/stream_registry.h"
 #include "velto/log_capture.h"

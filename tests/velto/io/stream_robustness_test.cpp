@@ -1,8 +1,8 @@
 // Damaged object-stream files: every truncation and thousands of seeded byte flips of a valid
 // multi-object file must end in a failure state (or a clean read), never in a crash, a sanitizer
 // finding or a lost object.
-#include "stream_fixtures.h"
 #include "velto/io/io_block.h"
+#include "velto/io/stream_fixtures.h"
 
 #include <gtest/gtest.h>
 

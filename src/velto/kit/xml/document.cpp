@@ -233,7 +233,10 @@ bool read_whole_nodes(Document& document, const std::string& file_name, std::str
     return read_document(document, file_name, fault) && fault.empty();
 }
 
-void add_overlay(const std::string& document, const std::string& overlay) { document_overlays().add(document, overlay); }
+void add_overlay(const std::string& document, const std::string& overlay)
+{
+    document_overlays().add(document, overlay);
+}
 
 NodePtr find_child(const NodeList& nodes, const std::string& path)
 {

@@ -6,11 +6,11 @@
 // picture.
 #include "petalines/controls/hud/beside_board.h"
 
-#include "hud_fixture.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/controls/hud/image_with_text_control.h"
 #include "petalines/controls/hud/picture_tooltip.h"
-#include "skin_fixture.h"
+#include "petalines/fixture/hud_fixture.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/spots/text_spot.h"

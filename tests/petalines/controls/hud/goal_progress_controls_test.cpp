@@ -1,14 +1,14 @@
 // The goal gauges: the clear kinds' gauge filling from the bottom (empty for a total of 0), the
 // spider's number, limit report and tooltip, and the puzzle sample in miniature.
-#include "hud_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/controls/hud/covered_cells_progress_control.h"
 #include "petalines/controls/hud/dead_limit_control.h"
 #include "petalines/controls/hud/puzzle_sample_control.h"
 #include "petalines/desc/level_desc.h"
+#include "petalines/fixture/hud_fixture.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "petalines/view/cell_skin.h"
-#include "skin_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // of 32 stars pointing down first, and whether the salutes have finished.
 #include "petalines/controls/hud/level_complete_effect_control.h"
 
-#include "hud_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/util/random.h"
-#include "skin_fixture.h"
+#include "petalines/fixture/hud_fixture.h"
+#include "petalines/fixture/skin_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // rectangle as the only click area, the sound of the empty bar and the slide-out by whole pixels.
 #include "petalines/controls/hud/select_bonus_control.h"
 
-#include "hud_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/bonuses/bonus_inventory.h"
 #include "petalines/controls/hud/image_with_text_control.h"
-#include "real_board.h"
+#include "petalines/fixture/hud_fixture.h"
+#include "petalines/fixture/real_board.h"
 #include "velto/kit/gui/spots/text_spot.h"
 
 #include <gtest/gtest.h>

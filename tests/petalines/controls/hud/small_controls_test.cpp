@@ -1,13 +1,13 @@
 // The menu button (centred on its place, its tooltip, its required background) and the pointer's
 // star trail: one star every three pixels of a segment, one an update at rest, nothing outside the
 // window and no line drawn from where the pointer left it.
-#include "hud_fixture.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/util/random.h"
 #include "kit/widgets/widget_manager.h"
 #include "petalines/controls/hud/cursor_control.h"
 #include "petalines/controls/hud/menu_button.h"
-#include "skin_fixture.h"
+#include "petalines/fixture/hud_fixture.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "velto/kit/gui/tooltips/text_tooltip.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The numbers of the head-up display: points and gold, lives and the survival clock. Texts and
 // tooltips are built at the first draw and then only when the number changed; the clock text only
 // when the whole second changes.
-#include "hud_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget_container.h"
@@ -9,9 +8,10 @@
 #include "petalines/controls/hud/game_stat_control.h"
 #include "petalines/controls/hud/lives_control.h"
 #include "petalines/controls/hud/time_control.h"
+#include "petalines/fixture/hud_fixture.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "petalines/stats/game_stat.h"
 #include "petalines/stats/lives.h"
-#include "skin_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The fairy's bonds: the built-in bond map, breaking, and the record with its count escape.
 #include "petalines/controls/level_kinds/fairy_bonds.h"
 
+#include "petalines/fixture/stream_pair.h"
 #include "petalines/io/record_io.h"
-#include "stream_pair.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "petalines/controls/level_kinds/fairy_control.h"
 
 #include "kit/graphics/memory_image.h"
-#include "real_board.h"
+#include "petalines/fixture/real_board.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 // from the bottom.
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
 
-#include "hud_fixture.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/controls/hud/image_with_text_control.h"
+#include "petalines/fixture/hud_fixture.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "petalines/view/cell_skin.h"
-#include "skin_fixture.h"
 #include "velto/kit/gui/spots/text_spot.h"
 
 #include <boost/make_shared.hpp>

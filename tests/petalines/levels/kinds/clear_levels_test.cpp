@@ -1,11 +1,11 @@
 // The clear-web and clear-weed levels played headless: what a match, a removal and a dying flower
 // clear, the sounds, the flights to the goal counter and the count that falls only on landing,
 // the highlight, scoring, the complete effect and the record.
-#include "kind_board.h"
 #include "petalines/controls/level_kinds/highlight_control.h"
+#include "petalines/fixture/stream_pair.h"
 #include "petalines/levels/kinds/clear_web_level.h"
 #include "petalines/levels/kinds/clear_weed_level.h"
-#include "stream_pair.h"
+#include "petalines/levels/kinds/kind_board.h"
 #include "velto/kit/gui/input/cursor_events.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // the fairy control listening and following the board, and the record.
 #include "petalines/levels/kinds/fairy_level.h"
 
-#include "kind_board.h"
-#include "stream_pair.h"
+#include "petalines/fixture/stream_pair.h"
+#include "petalines/levels/kinds/kind_board.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // once; the record of the gathered counts.
 #include "petalines/levels/kinds/gather_petalines_level.h"
 
-#include "kind_board.h"
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
-#include "stream_pair.h"
+#include "petalines/fixture/stream_pair.h"
+#include "petalines/levels/kinds/kind_board.h"
 
 #include <gtest/gtest.h>
 

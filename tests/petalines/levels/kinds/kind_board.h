@@ -9,7 +9,6 @@
 //   board.show();
 //   board.manager->rotate_cells({{0, 0}, {1, 0}, {0, 1}});
 //   board.run();
-#include "board_steps.h"
 #include "kit/graphics/memory_image.h"
 #include "petalines/board/game_events_listener_list.h"
 #include "petalines/cells/cell_grid.h"
@@ -20,12 +19,13 @@
 #include "petalines/controls/level_kinds/gathered_petalines_control.h"
 #include "petalines/desc/level_desc.h"
 #include "petalines/effects/effect_layers.h"
+#include "petalines/fixture/board_steps.h"
+#include "petalines/fixture/scripted_generator.h"
+#include "petalines/fixture/skin_fixture.h"
 #include "petalines/levels/kinds/kind_services.h"
 #include "petalines/levels/level_parts.h"
 #include "petalines/stats/game_stat.h"
 #include "petalines/view/cell_view_grid.h"
-#include "scripted_generator.h"
-#include "skin_fixture.h"
 #include "velto/kit/gui/control.h"
 #include "velto/kit/gui/skin/skin.h"
 

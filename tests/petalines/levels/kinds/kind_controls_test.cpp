@@ -1,18 +1,18 @@
 // The kinds' own controls as the game's skin makes them: real goal flights that land and count,
 // the goal gauge with its tooltip, survival's clock display, the
 // puzzle's target picture; and each kind won and lost once.
-#include "hud_fixture.h"
-#include "kind_board.h"
 #include "petalines/controls/hud/image_with_text_control.h"
 #include "petalines/controls/hud/puzzle_sample_control.h"
 #include "petalines/controls/hud/time_control.h"
 #include "petalines/desc/levels_desc.h"
 #include "petalines/effects/skin_effects.h"
 #include "petalines/fixture/fixture.h"
+#include "petalines/fixture/hud_fixture.h"
 #include "petalines/levels/kinds/clear_web_level.h"
 #include "petalines/levels/kinds/clear_weed_level.h"
 #include "petalines/levels/kinds/fairy_level.h"
 #include "petalines/levels/kinds/gather_petalines_level.h"
+#include "petalines/levels/kinds/kind_board.h"
 #include "petalines/levels/kinds/puzzle_level.h"
 #include "petalines/levels/kinds/survival_level.h"
 #include "velto/kit/gui/spots/text_spot.h"

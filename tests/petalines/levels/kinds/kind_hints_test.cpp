@@ -1,11 +1,11 @@
 // The kinds' one-time hints: asked for once per level when its moment has come (the board at rest
 // in its place, or the survival clock run out), shown only to a user without the hint's flag, with
 // the fader's holes over the kind's goal controls; and survival's pause for the shop.
-#include "kind_board.h"
 #include "petalines/controls/hud/puzzle_sample_control.h"
 #include "petalines/levels/kinds/clear_web_level.h"
 #include "petalines/levels/kinds/clear_weed_level.h"
 #include "petalines/levels/kinds/fairy_level.h"
+#include "petalines/levels/kinds/kind_board.h"
 #include "petalines/levels/kinds/puzzle_level.h"
 #include "petalines/levels/kinds/survival_level.h"
 #include "petalines/users/user.h"

@@ -1,11 +1,11 @@
 // Damaged level-kind records: counts the bytes cannot hold and records cut short fail the stream
 // without reading past it, and a current-level record cut anywhere gives no level.
-#include "kind_board.h"
 #include "petalines/desc/levels_desc.h"
+#include "petalines/fixture/stream_pair.h"
 #include "petalines/levels/kinds/clear_web_level.h"
 #include "petalines/levels/kinds/gather_petalines_level.h"
+#include "petalines/levels/kinds/kind_board.h"
 #include "petalines/levels/level_factory.h"
-#include "stream_pair.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

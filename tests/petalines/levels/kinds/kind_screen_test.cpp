@@ -1,6 +1,6 @@
 // What each kind keeps of the base's panels when the game screen builds the level's screen.
-#include "kind_board.h"
 #include "petalines/levels/kinds/clear_web_level.h"
+#include "petalines/levels/kinds/kind_board.h"
 #include "petalines/levels/kinds/puzzle_level.h"
 #include "petalines/levels/kinds/survival_level.h"
 

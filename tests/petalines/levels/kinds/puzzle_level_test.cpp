@@ -2,9 +2,9 @@
 // groups of turns from the levels document, and the record.
 #include "petalines/levels/kinds/puzzle_level.h"
 
-#include "kind_board.h"
+#include "petalines/fixture/stream_pair.h"
+#include "petalines/levels/kinds/kind_board.h"
 #include "petalines/levels/kinds/puzzle_points.h"
-#include "stream_pair.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

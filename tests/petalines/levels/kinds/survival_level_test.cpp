@@ -2,9 +2,9 @@
 // and the record.
 #include "petalines/levels/kinds/survival_level.h"
 
-#include "kind_board.h"
+#include "petalines/fixture/stream_pair.h"
+#include "petalines/levels/kinds/kind_board.h"
 #include "petalines/levels/kinds/survival_clock.h"
-#include "stream_pair.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "greedy_player.h"
+#include "petalines/play/player/greedy_player.h"
 
 #include "petalines/board/match_finder.h"
 #include "petalines/cells/cell.h"

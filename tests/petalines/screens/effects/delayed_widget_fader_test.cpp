@@ -2,8 +2,8 @@
 // only once until stopped, and leaves it when stopped, disabled or destroyed.
 #include "petalines/screens/effects/delayed_widget_fader.h"
 
-#include "effects_test_support.h"
 #include "kit/widgets/widget.h"
+#include "petalines/screens/effects/effects_test_support.h"
 
 #include <gtest/gtest.h>
 

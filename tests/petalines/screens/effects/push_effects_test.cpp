@@ -1,7 +1,7 @@
 // The three push effects: how their progress follows the frame time, when each run ends, the
 // dialog fader's veil, the cross-fade's pictures and the adventure zoom's source rectangle.
-#include "effects_test_support.h"
 #include "petalines/screens/effects/adventure_start_level_push_screen_effect.h"
+#include "petalines/screens/effects/effects_test_support.h"
 #include "petalines/screens/effects/fader_push_screen_effect.h"
 #include "petalines/screens/effects/non_modal_fader_push_screen_effect.h"
 #include "velto/kit/gui/skin/skin.h"

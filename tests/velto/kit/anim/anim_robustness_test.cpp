@@ -1,7 +1,7 @@
 // Damaged controller streams: every truncation and every flipped byte of a stream holding a
 // controlled object with value and probe controllers, tracks and a transformation, read without
 // crashing or leaking.
-#include "anim_fixtures.h"
+#include "velto/kit/anim/anim_fixtures.h"
 #include "velto/kit/anim/linear_controller.h"
 #include "velto/kit/anim/transformation_controller.h"
 

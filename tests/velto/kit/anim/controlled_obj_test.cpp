@@ -1,7 +1,7 @@
 // Controller lists: the order of adding, reading and copying, the update walk (null entries,
 // finished controllers, targets), removal, and the list record.
-#include "anim_fixtures.h"
 #include "velto/io/clone_context.h"
+#include "velto/kit/anim/anim_fixtures.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

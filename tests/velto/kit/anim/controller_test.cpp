@@ -1,6 +1,6 @@
 // Controllers: the local-time mapping of every wrap mode with speed and offset, and the
 // controller record in its current and older forms.
-#include "anim_fixtures.h"
+#include "velto/kit/anim/anim_fixtures.h"
 
 #include <gtest/gtest.h>
 

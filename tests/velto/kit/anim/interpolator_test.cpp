@@ -2,7 +2,7 @@
 // discrete records (current, older and untagged forms, damaged counts).
 #include "velto/kit/anim/interpolator.h"
 
-#include "anim_fixtures.h"
+#include "velto/kit/anim/anim_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // from the track, shared tracks, and the record.
 #include "velto/kit/anim/linear_controller.h"
 
-#include "anim_fixtures.h"
 #include "velto/kit/a3d/model/rgba_f.h"
+#include "velto/kit/anim/anim_fixtures.h"
 
 #include <gtest/gtest.h>
 

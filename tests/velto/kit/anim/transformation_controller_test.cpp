@@ -2,7 +2,7 @@
 // rotation normalisation, the range of the tracks, copy and assignment, and the records.
 #include "velto/kit/anim/transformation_controller.h"
 
-#include "anim_fixtures.h"
+#include "velto/kit/anim/anim_fixtures.h"
 #include "velto/math/matrix_helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The application's developer tools: the window position kept in the registry, the developer
 // keys of the main window (property window, overlay, profile report, update speed).
-#include "app_fixture.h"
 #include "platform/win32/input/virtual_keys.h"
 #include "platform/win32/windows/window_state.h"
+#include "velto/kit/app/app_fixture.h"
 #include "velto/kit/dev/app_developer_tools.h"
 #include "velto/kit/dev/kit_developer_tools.h"
 #include "velto/kit/dev/visual_holders.h"

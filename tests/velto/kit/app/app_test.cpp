@@ -1,12 +1,12 @@
 // The GUI application's life in a temporary program folder: the documents of a first start, the
 // frame time from the configuration, the screen step, the shut-down order, the inactive-window
 // throttle, refused closes and a read-only program folder.
-#include "app_fixture.h"
 #include "kit/app/dialog.h"
 #include "kit/raster/triangle_rasterizer.h"
 #include "kit/sound/dsound_manager.h"
 #include "properties/properties.h"
 #include "resources/group_resource_manager.h"
+#include "velto/kit/app/app_fixture.h"
 #include "velto/kit/app/detail/program_documents.h"
 #include "velto/kit/app/window_screens.h"
 #include "velto/kit/dev/property_manager_selecter.h"

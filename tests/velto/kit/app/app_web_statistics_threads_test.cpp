@@ -1,7 +1,7 @@
 // The application hands the statistics client the host its configuration names, before the
 // game's start hook runs, so the client posts there (a server on 127.0.0.1).
-#include "app_fixture.h"
 #include "kit/net/local_http_server.h"
+#include "velto/kit/app/app_fixture.h"
 #include "velto/kit/net/web_statistics.h"
 
 #include <gtest/gtest.h>

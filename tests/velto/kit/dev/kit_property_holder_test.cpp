@@ -2,9 +2,9 @@
 // ends up in, and the rectangle holders the live editing overlay works with.
 #include "velto/kit/dev/kit_property_holder.h"
 
-#include "dev_test_support.h"
 #include "properties/properties.h"
 #include "properties/property_view.h"
+#include "velto/kit/dev/dev_test_support.h"
 #include "velto/kit/dev/visual_holders.h"
 #include "velto/kit/dev/visual_holders_manager.h"
 

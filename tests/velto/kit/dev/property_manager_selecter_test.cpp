@@ -2,8 +2,8 @@
 // the language manager.
 #include "velto/kit/dev/property_manager_selecter.h"
 
-#include "dev_test_support.h"
 #include "properties/properties.h"
+#include "velto/kit/dev/dev_test_support.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

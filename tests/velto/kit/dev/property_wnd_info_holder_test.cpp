@@ -2,7 +2,7 @@
 // matches, and rendering copies those entries' drawing into the window's buffer.
 #include "velto/kit/dev/property_wnd_info_holder.h"
 
-#include "dev_test_support.h"
+#include "velto/kit/dev/dev_test_support.h"
 #include "velto/kit/dev/property_wnd.h"
 
 #include <boost/make_shared.hpp>

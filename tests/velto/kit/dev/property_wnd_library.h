@@ -3,9 +3,9 @@
 // points the program folder at a folder without or with the library and unloads the window at the
 // end, so the next test loads afresh.
 #include "platform/folders.h"
-#include "property_wnd_test_plugin.h"
 #include "support/temp_dir.h"
 #include "velto/kit/dev/property_wnd.h"
+#include "velto/kit/dev/property_wnd_test_plugin.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

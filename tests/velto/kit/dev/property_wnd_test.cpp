@@ -2,11 +2,11 @@
 // stand-in library the window sees the program's calls and the callback answers its questions.
 #include "velto/kit/dev/property_wnd.h"
 
-#include "dev_test_support.h"
 #include "properties/properties.h"
 #include "properties/property.h"
 #include "properties/property_holder.h"
-#include "property_wnd_library.h"
+#include "velto/kit/dev/dev_test_support.h"
+#include "velto/kit/dev/property_wnd_library.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // A property window library for the tests: it shows nothing and records every call.
-#include "property_wnd_test_plugin.h"
+#include "velto/kit/dev/property_wnd_test_plugin.h"
 
 #include "properties/properties.h"
 #include "properties/property.h"

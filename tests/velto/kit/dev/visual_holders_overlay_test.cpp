@@ -1,16 +1,16 @@
 // The live editing overlay: input capture, hovering and the wheel over stacked holders, dragging,
 // nudging and aligning with undo and redo, picking for the property window, and the placement of
 // the labels.
-#include "dev_test_support.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget.h"
 #include "platform/win32/windows/window_state.h"
 #include "properties/properties.h"
-#include "property_wnd_library.h"
 #include "support/gui_driver.h"
 #include "velto/kit/dev/detail/holder_labels.h"
+#include "velto/kit/dev/dev_test_support.h"
 #include "velto/kit/dev/kit_property_holder.h"
+#include "velto/kit/dev/property_wnd_library.h"
 #include "velto/kit/dev/visual_holders.h"
 #include "velto/kit/dev/visual_holders_listener.h"
 #include "velto/kit/dev/visual_holders_manager.h"

@@ -1,14 +1,14 @@
 #include "velto/kit/gui/control.h"
 
-#include "../dev/dev_test_support.h"
-#include "gui_test_support.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "support/gui_driver.h"
 #include "support/temp_dir.h"
+#include "velto/kit/dev/dev_test_support.h"
 #include "velto/kit/gui/control_property_holder.h"
+#include "velto/kit/gui/gui_test_support.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <boost/make_shared.hpp>

@@ -5,13 +5,13 @@
 #include "kit/raster/triangle_rasterizer.h"
 #include "kit/resources/resource_image.h"
 #include "resources/group_resource_manager.h"
-#include "screen_test_support.h"
 #include "support/temp_dir.h"
 #include "velto/kit/a3d/render/animation_render.h"
 #include "velto/kit/a3d/scene_fixtures.h"
 #include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/a3d/streams/resource_a3d.h"
 #include "velto/kit/a3d/streams/writer.h"
+#include "velto/kit/gui/screen_test_support.h"
 #include "velto/kit/net/web_statistics.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "kit/raster/triangle_rasterizer.h"
 #include "kit/renderer/renderer_fixture.h"
 #include "kit/util/random.h"
-#include "screen_test_support.h"
 #include "velto/kit/dev/font_cache.h"
+#include "velto/kit/gui/screen_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // gone before its children. Run under AddressSanitizer, a dangling pointer shows as a failure.
 #include "velto/kit/gui/screen_system.h"
 
-#include "screen_test_support.h"
+#include "velto/kit/gui/screen_test_support.h"
 
 #include <gtest/gtest.h>
 

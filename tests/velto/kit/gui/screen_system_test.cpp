@@ -1,12 +1,12 @@
 #include "velto/kit/gui/screen_system.h"
 
-#include "../dev/dev_test_support.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/widgets/widget.h"
-#include "screen_test_support.h"
+#include "velto/kit/dev/dev_test_support.h"
 #include "velto/kit/gui/control_property_holder.h"
 #include "velto/kit/gui/screen_control.h"
 #include "velto/kit/gui/screen_effect.h"
+#include "velto/kit/gui/screen_test_support.h"
 #include "velto/kit/gui/screens/grm_loading_screen.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 // A widget manager with the GUI layer's screen system on it, and a screen that records its hooks.
-#include "gui_test_support.h"
 #include "kit/widgets/widget_manager.h"
 #include "support/gui_driver.h"
 #include "velto/kit/gui/basic_screen.h"
+#include "velto/kit/gui/gui_test_support.h"
 #include "velto/kit/gui/screen_system.h"
 #include "velto/kit/gui/skin/skin.h"
 

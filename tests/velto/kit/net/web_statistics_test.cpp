@@ -4,7 +4,7 @@
 
 #include "support/temp_dir.h"
 #include "velto/io/stream.h"
-#include "web_statistics_fixture.h"
+#include "velto/kit/net/web_statistics_fixture.h"
 
 #include <gtest/gtest.h>
 

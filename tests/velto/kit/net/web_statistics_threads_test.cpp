@@ -5,7 +5,7 @@
 #include "kit/net/local_http_server.h"
 #include "support/temp_dir.h"
 #include "velto/kit/net/curl_global.h"
-#include "web_statistics_fixture.h"
+#include "velto/kit/net/web_statistics_fixture.h"
 
 #include <gtest/gtest.h>
 

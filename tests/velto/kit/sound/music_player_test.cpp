@@ -2,10 +2,10 @@
 
 #include "kit/util/random.h"
 #include "platform/music/test_hooks.h"
-#include "recording_music.h"
-#include "sound_app.h"
 #include "support/temp_dir.h"
 #include "velto/kit/sound/music.h"
+#include "velto/kit/sound/recording_music.h"
+#include "velto/kit/sound/sound_app.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "kit/sound/bass_music_interface.h"
 #include "platform/music/module_file.h"
 #include "platform/music/test_hooks.h"
-#include "sound_app.h"
+#include "velto/kit/sound/sound_app.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "velto/kit/sound/resource_sound.h"
 
-#include "sound_app.h"
+#include "velto/kit/sound/sound_app.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sound_app.h"
+#include "velto/kit/sound/sound_app.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Sounds loaded and released by resource loader threads while the main thread plays them and the
 // device's thread mixes them.
-#include "sound_app.h"
 #include "velto/kit/sound/resource_sound.h"
+#include "velto/kit/sound/sound_app.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "velto/kit/xml/document.h"
 
 #include "kit/util/string_util.h"
+#include "velto/kit/xml/xml_file_test.h"
 #include "velto/log_capture.h"
-#include "xml_file_test.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "velto/kit/xml/node_reader.h"
 
 #include "kit/pak/pak_test_archive.h"
+#include "velto/kit/xml/xml_file_test.h"
 #include "velto/log_capture.h"
-#include "xml_file_test.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "velto/kit/gui/effects/black_widgets_fader_effect.h"
 
-#include "effects_test_support.h"
 #include "kit/renderer/renderer_fixture.h"
+#include "velto/kit/gui/effects/effects_test_support.h"
 #include "velto/kit/gui/screen_control.h"
 #include "velto/kit/gui/screen_system.h"
 

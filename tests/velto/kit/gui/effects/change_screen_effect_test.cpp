@@ -1,6 +1,6 @@
 #include "velto/kit/gui/effects/change_screen_effect.h"
 
-#include "effects_test_support.h"
+#include "velto/kit/gui/effects/effects_test_support.h"
 #include "velto/log/log.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Screens that paint their whole control in one colour, and the common skin of a test.
-#include "../screen_test_support.h"
 #include "kit/graphics/graphics.h"
 #include "support/temp_dir.h"
+#include "velto/kit/gui/screen_test_support.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "velto/kit/gui/effects/inactive_screen_drawer.h"
 
-#include "effects_test_support.h"
 #include "kit/graphics/memory_image.h"
+#include "velto/kit/gui/effects/effects_test_support.h"
 #include "velto/kit/gui/screen_control.h"
 #include "velto/kit/gui/screen_image_utils.h"
 

@@ -5,7 +5,7 @@
 
 #include "resources/group.h"
 #include "resources/group_resource_manager.h"
-#include "screens_fixture.h"
+#include "velto/kit/gui/screens/screens_fixture.h"
 #include "velto/screens/screen_system.h"
 
 #include <boost/make_shared.hpp>

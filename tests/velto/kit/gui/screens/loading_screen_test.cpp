@@ -3,8 +3,8 @@
 // drawing and a resource that fails.
 #include "velto/kit/gui/screens/loading_screen.h"
 
-#include "screens_fixture.h"
 #include "velto/kit/gui/control.h"
+#include "velto/kit/gui/screens/screens_fixture.h"
 #include "velto/kit/resources/resource_manager.h"
 #include "velto/log_capture.h"
 

@@ -2,11 +2,11 @@
 // cancelling by click or key, an empty sequence and the image logo's placement.
 #include "velto/kit/gui/screens/logo_fader_screen.h"
 
-#include "../../a3d/scene_fixtures.h"
-#include "../screen_test_support.h"
-#include "screens_fixture.h"
 #include "support/gui_driver.h"
 #include "velto/kit/a3d/render/animation_render.h"
+#include "velto/kit/a3d/scene_fixtures.h"
+#include "velto/kit/gui/screen_test_support.h"
+#include "velto/kit/gui/screens/screens_fixture.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

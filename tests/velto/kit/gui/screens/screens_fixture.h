@@ -1,11 +1,11 @@
 #pragma once
 // The GUI application in a temporary program folder with a fixed 0.5 s step and an 800 x 600
 // window, and small files the screens load: PNG images and resource manifests.
-#include "../../app/app_fixture.h"
 #include "imagelib/image.h"
 #include "imagelib/image_lib.h"
 #include "kit/graphics/graphics.h"
 #include "kit/graphics/memory_image.h"
+#include "velto/kit/app/app_fixture.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,12 +3,12 @@
 #include "kit/pak/pak_test_folder.h"
 #include "kit/resources/resource_image.h"
 #include "resources/group_resource_manager.h"
-#include "skin_test_support.h"
 #include "velto/kit/a3d/render/animation_render.h"
 #include "velto/kit/a3d/streams/factories.h"
 #include "velto/kit/a3d/streams/resource_a3d.h"
 #include "velto/kit/a3d/streams/writer.h"
 #include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/skin/skin_test_support.h"
 #include "velto/log_capture.h"
 
 #include <boost/make_shared.hpp>

@@ -1,9 +1,9 @@
 // The skin document's keys and the typed readers over them, with and without property overrides.
 #include "properties/properties.h"
-#include "skin_test_support.h"
 #include "velto/kit/dev/dev_test_support.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/skin/skin_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "kit/renderer/renderer_fixture.h"
 #include "kit/resources/resource_image.h"
 #include "resources/group_resource_manager.h"
-#include "tooltip_test_support.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
+#include "velto/kit/gui/tooltips/tooltip_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Tooltips shown by the screen system when the pointer rests on a control; those placed away from
 // the pointer are kept only while it moves on their control and shown at once on the next
 // controls it reaches.
-#include "../gui_test_support.h"
-#include "../screen_test_support.h"
 #include "kit/widgets/widget.h"
 #include "velto/kit/dev/property_manager_selecter.h"
+#include "velto/kit/gui/gui_test_support.h"
+#include "velto/kit/gui/screen_test_support.h"
 #include "velto/kit/gui/tooltips/tooltip.h"
 
 #include <boost/weak_ptr.hpp>

@@ -5,11 +5,11 @@
 #include "kit/widgets/widget.h"
 #include "kit/widgets/widget_manager.h"
 #include "support/gui_driver.h"
-#include "tooltip_test_support.h"
 #include "velto/kit/gui/input/cursor_events.h"
 #include "velto/kit/gui/input/keyboard_events.h"
 #include "velto/kit/gui/screen_image_utils.h"
 #include "velto/kit/gui/tooltips/text_tooltip.h"
+#include "velto/kit/gui/tooltips/tooltip_test_support.h"
 
 #include <gtest/gtest.h>
 

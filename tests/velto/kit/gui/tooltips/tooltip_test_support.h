@@ -3,12 +3,12 @@
 // green ones and 10 blue ones; the software rasteriser takes textures of powers of two), the common skin with that
 // image as the frame of "root/tips/tip", a language skin with texts, and the property managers holding borders and
 // paddings.
-#include "../../dev/dev_test_support.h"
 #include "kit/app/kit_app_base.h"
 #include "kit/graphics/memory_image.h"
 #include "kit/raster/triangle_rasterizer.h"
 #include "kit/resources/resource_manager.h"
 #include "support/temp_dir.h"
+#include "velto/kit/dev/dev_test_support.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <boost/make_shared.hpp>

@@ -6,7 +6,7 @@
 #include "platform/win32/input/virtual_keys.h"
 #include "support/gui_driver.h"
 #include "velto/kit/gui/widgets/list_box.h"
-#include "widgets_test_support.h"
+#include "velto/kit/gui/widgets/widgets_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "support/gui_driver.h"
 #include "velto/kit/gui/widgets/scroll_bar.h"
-#include "widgets_test_support.h"
+#include "velto/kit/gui/widgets/widgets_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "kit/widgets/list_widget.h"
 #include "support/gui_driver.h"
 #include "velto/kit/gui/widgets/scroll_bar_button.h"
-#include "widgets_test_support.h"
+#include "velto/kit/gui/widgets/widgets_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "velto/kit/gui/widgets/slide_bar.h"
 
 #include "support/gui_driver.h"
-#include "widgets_test_support.h"
+#include "velto/kit/gui/widgets/widgets_test_support.h"
 
 #include <gtest/gtest.h>
 
