@@ -27,6 +27,7 @@
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <array>
 
 namespace velto::petalines {
@@ -39,6 +40,15 @@ Kit::WidgetManager* widget_manager(kit::BasicScreen& screen)
 {
     kit::ScreenSystem* system = screen.screen_system();
     return system ? system->widget_manager() : nullptr;
+}
+
+// The files as a text's "%files%" shows them: each on a line of its own.
+std::wstring file_lines(const std::vector<std::string>& files)
+{
+    std::wstring lines = L"\n";
+    for (const std::string& file : files)
+        lines += Kit::StringToWString(file) + L"\n";
+    return lines;
 }
 
 }  // namespace
@@ -86,6 +96,7 @@ struct MainMenuScreen::_Impl_ {
     // cannot save.
     bool told_damaged = false;
     bool told_unwritten = false;
+    bool told_in_the_way = false;
 
     _Impl_(MainMenuScreen& screen_, MenuSession& session_) : screen(screen_), session(session_) {}
 
@@ -233,19 +244,41 @@ void MainMenuScreen::tell_saved_file_troubles()
 {
     _Impl_& d = *impl_;
     const platform::SavedFileTroubles troubles = platform::take_saved_file_troubles();
+    // The names the player is to look for: where damaged bytes are kept, and what stands in the way
+    // of a save (each once); a save the folder itself refuses names nothing.
+    std::vector<std::string> kept, in_the_way;
+    bool refused = false;
+    for (const platform::SavedFileTrouble& file : troubles.damaged) {
+        kept.push_back(file.kept_as);
+        log_line(game_log(), "The player is told of the damaged file ")
+            << file.file << ", kept as " << file.kept_as << std::endl;
+    }
+    for (const platform::SavedFileTrouble& file : troubles.unwritten) {
+        if (file.in_the_way.empty())
+            refused = true;
+        else if (std::find(in_the_way.begin(), in_the_way.end(), file.in_the_way) == in_the_way.end())
+            in_the_way.push_back(file.in_the_way);
+        auto entry = log_line(game_log(), "The player is told of the file that cannot be saved ");
+        entry << file.file;
+        if (!file.in_the_way.empty())
+            entry << ", kept from it by " << file.in_the_way;
+        entry << std::endl;
+    }
     std::wstring text;
-    const auto add = [&](bool found, bool& told, const char* key) {
+    const auto add = [&](bool found, bool& told, const char* key, const std::vector<std::string>& files) {
         if (!found || told)
             return;
         told = true;
-        text += (text.empty() ? L"" : L"\n\n") + kit::skin()->text(key);
+        WPlaceholderMap placeholders;
+        set_placeholder(placeholders, L"%files%", file_lines(files));
+        std::wstring told_text = kit::skin()->format_text(key, placeholders);
+        while (!told_text.empty() && (told_text.back() == L'\n' || told_text.back() == L' '))
+            told_text.pop_back();
+        text += (text.empty() ? L"" : L"\n\n") + told_text;
     };
-    add(!troubles.damaged.empty(), d.told_damaged, "root/saved_files/@damaged");
-    add(!troubles.unwritten.empty(), d.told_unwritten, "root/saved_files/@unwritten");
-    for (const std::string& file : troubles.damaged)
-        log_line(game_log(), "The player is told of the damaged file ") << file << std::endl;
-    for (const std::string& file : troubles.unwritten)
-        log_line(game_log(), "The player is told of the file that cannot be saved ") << file << std::endl;
+    add(!kept.empty(), d.told_damaged, "root/saved_files/@damaged", kept);
+    add(refused, d.told_unwritten, "root/saved_files/@unwritten", {});
+    add(!in_the_way.empty(), d.told_in_the_way, "root/saved_files/@in_the_way", in_the_way);
     if (text.empty())
         return;
     d.system().push_overlay(boost::make_shared<MessageScreen>(d.session.app(), MessageScreen::ButtonSet::ok, text,
