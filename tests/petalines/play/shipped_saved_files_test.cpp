@@ -352,7 +352,7 @@ TEST_P(PipedSavedFiles, APipeAtTheNameNeitherHoldsTheGameNorIsWrittenOver)
                 run.session().save();
             }
             EXPECT_EQ(count(log.text(), told_unwritten), 1) << log.text();
-            EXPECT_EQ(count(log.text(), "\n" + file + "\n Remove or rename it"), 1) << log.text();
+            EXPECT_EQ(count(log.text(), "\n" + file + "\nRemove or rename it"), 1) << log.text();
             EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
         });
         EXPECT_EQ(fs::symlink_status(file).type(), linked ? fs::file_type::symlink : fs::file_type::fifo);
@@ -389,10 +389,14 @@ TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOnceAndLosesNothing
         EXPECT_EQ(count(log.text(), told_unwritten), 1) << log.text();
         EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
         EXPECT_EQ(count(log.text(), "may not write to its folder"), 0) << log.text();
-        for (const char* file : {"user.dat", "adventure.game"})
-            EXPECT_EQ(count(log.text(), "\n" + dir_.file("bin/profiles/1/" + std::string(file) + ".tmp") + "\n"), 1)
-                << file << "\n"
-                << log.text();
+        // The box names the first folder and counts the other; the log names both.
+        int named = 0;
+        for (const char* file : {"user.dat", "adventure.game"}) {
+            const std::string folder = dir_.file("bin/profiles/1/" + std::string(file) + ".tmp");
+            named += count(log.text(), "\n" + folder + "\n... +1\nRemove or rename it");
+            EXPECT_EQ(count(log.text(), "kept from it by " + folder + "\n"), 1) << file << "\n" << log.text();
+        }
+        EXPECT_EQ(named, 1) << log.text();
     }
     for (const char* file : {"bin/profiles/1/user.dat", "bin/profiles/1/adventure.game"}) {
         EXPECT_EQ(test_support::read_file(dir_.file(file)), first.at(file)) << file;
@@ -416,6 +420,32 @@ TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOnceAndLosesNothing
     for (const char* file : {"bin/profiles/1/user.dat", "bin/profiles/1/adventure.game"})
         EXPECT_FALSE(fs::exists(dir_.file(file) + ".tmp")) << file;
     EXPECT_TRUE(UserList(profiles()).load_user("Ann")->flags.count("saved once more"));
+}
+
+// Troubles of two kinds in one run: each is told in a box of its own, the second once the first is
+// closed, and each names its file.
+TEST_F(SavedFilesTest, TwoKindsOfTroubleAreToldOneBoxAfterTheOther)
+{
+    const Files& first = play_first_run();
+    const std::string loader_state = "user/Veltomark/Petalines/veltomark/grm.dat";
+    lay_out(first, loader_state, std::string(first.at(loader_state).size(), '\0'));
+    const std::string statistics = dir_.file("user/Veltomark/Petalines/veltomark/ws.dat");
+    fs::remove(statistics);
+    test_support::make_pipe(statistics);
+    EXPECT_FINISHES_IN_CHILD({
+        DefaultLogCapture log;
+        GameRun run(profiles());
+        ASSERT_TRUE(run.run_until([&] { return run.top_as<MessageScreen>() != nullptr; })) << log.text();
+        EXPECT_EQ(count(log.text(), "MessageScreen constructed"), 1) << log.text();
+        EXPECT_EQ(count(log.text(), told_damaged), 1) << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + dir_.file(loader_state) + ".bad\n"), 1) << log.text();
+        EXPECT_EQ(run.close_messages(), 2) << log.text();
+        EXPECT_EQ(count(log.text(), told_unwritten), 1) << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + statistics + "\nRemove or rename it"), 1) << log.text();
+        run.visit_high_scores();
+        EXPECT_EQ(run.close_messages(), 0) << log.text();
+    });
+    EXPECT_TRUE(fs::is_fifo(statistics));
 }
 
 // A player short of space moves the saved folder, or only the record, to another disk and links

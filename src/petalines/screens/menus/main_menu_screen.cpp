@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 namespace velto::petalines {
 
@@ -42,12 +43,16 @@ Kit::WidgetManager* widget_manager(kit::BasicScreen& screen)
     return system ? system->widget_manager() : nullptr;
 }
 
-// The files as a text's "%files%" shows them: each on a line of its own.
+// The files as a text's "%files%" shows them, on lines of their own. A message box holds a few
+// lines: the first file is named in full and the others counted (the log names them all, and
+// the next run tells the next one).
 std::wstring file_lines(const std::vector<std::string>& files)
 {
     std::wstring lines = L"\n";
-    for (const std::string& file : files)
-        lines += Kit::StringToWString(file) + L"\n";
+    if (!files.empty())
+        lines += Kit::StringToWString(files.front()) + L"\n";
+    if (files.size() > 1)
+        lines += L"... +" + std::to_wstring(files.size() - 1) + L"\n";
     return lines;
 }
 
@@ -97,6 +102,8 @@ struct MainMenuScreen::_Impl_ {
     bool told_damaged = false;
     bool told_unwritten = false;
     bool told_in_the_way = false;
+    // Messages about saved files still to show, one box at a time: the next when the menu is back.
+    std::deque<std::wstring> untold;
 
     _Impl_(MainMenuScreen& screen_, MenuSession& session_) : screen(screen_), session(session_) {}
 
@@ -264,25 +271,32 @@ void MainMenuScreen::tell_saved_file_troubles()
             entry << ", kept from it by " << file.in_the_way;
         entry << std::endl;
     }
-    std::wstring text;
+    // Each kind in a box of its own (a box holds a few lines), shown one after the other.
+    std::deque<std::wstring>& texts = d.untold;
     const auto add = [&](bool found, bool& told, const char* key, const std::vector<std::string>& files) {
         if (!found || told)
             return;
         told = true;
         WPlaceholderMap placeholders;
         set_placeholder(placeholders, L"%files%", file_lines(files));
-        std::wstring told_text = kit::skin()->format_text(key, placeholders);
-        while (!told_text.empty() && (told_text.back() == L'\n' || told_text.back() == L' '))
-            told_text.pop_back();
-        text += (text.empty() ? L"" : L"\n\n") + told_text;
+        std::wstring text = kit::skin()->format_text(key, placeholders);
+        // The names stand on lines of their own: no blank begins or ends a line around them.
+        for (std::size_t at = text.find(L" \n"); at != std::wstring::npos; at = text.find(L" \n", at))
+            text.erase(at, 1);
+        for (std::size_t at = text.find(L"\n "); at != std::wstring::npos; at = text.find(L"\n ", at))
+            text.erase(at + 1, 1);
+        while (!text.empty() && (text.back() == L'\n' || text.back() == L' '))
+            text.pop_back();
+        texts.push_back(std::move(text));
     };
     add(!kept.empty(), d.told_damaged, "root/saved_files/@damaged", kept);
     add(refused, d.told_unwritten, "root/saved_files/@unwritten", {});
     add(!in_the_way.empty(), d.told_in_the_way, "root/saved_files/@in_the_way", in_the_way);
-    if (text.empty())
+    if (texts.empty())
         return;
-    d.system().push_overlay(boost::make_shared<MessageScreen>(d.session.app(), MessageScreen::ButtonSet::ok, text,
-                                                              MessageScreen::ResultCallback()));
+    d.system().push_overlay(boost::make_shared<MessageScreen>(d.session.app(), MessageScreen::ButtonSet::ok,
+                                                              texts.front(), MessageScreen::ResultCallback()));
+    texts.pop_front();
 }
 
 void MainMenuScreen::on_deactivated()
