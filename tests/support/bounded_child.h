@@ -13,9 +13,12 @@ inline constexpr unsigned child_bound_seconds = 120;
 }  // namespace test_support
 
 #define EXPECT_FINISHES_IN_CHILD(statement)                                                                            \
+    EXPECT_FINISHES_IN_CHILD_WITHIN(::test_support::child_bound_seconds, statement)
+
+#define EXPECT_FINISHES_IN_CHILD_WITHIN(seconds, statement)                                                            \
     EXPECT_EXIT(                                                                                                       \
         {                                                                                                              \
-            ::alarm(::test_support::child_bound_seconds);                                                              \
+            ::alarm(seconds);                                                                                          \
             /* The child's failed checks are printed where the parent shows them. */                                   \
             ::dup2(STDERR_FILENO, STDOUT_FILENO);                                                                      \
             statement;                                                                                                 \
