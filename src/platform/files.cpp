@@ -105,10 +105,13 @@ namespace {
 // otherwise.
 int open_checked(const char* path, int flags, mode_t mode, Readable readable)
 {
-    // What the name reaches now is looked at first, so that no device is even opened for a saved
-    // file; the check after the open settles a name changed in between.
+    const auto taken = [readable](mode_t kind) {
+        return S_ISREG(kind) || (readable == Readable::files_and_devices && (S_ISCHR(kind) || S_ISBLK(kind)));
+    };
+    // What the name reaches now is looked at first, so that nothing else is even opened; the
+    // check after the open settles a name changed in between.
     struct stat named {};
-    if (readable == Readable::regular_files && ::stat(path, &named) == 0 && !S_ISREG(named.st_mode)) {
+    if (::stat(path, &named) == 0 && !taken(named.st_mode)) {
         errno = S_ISDIR(named.st_mode) ? EISDIR : not_a_regular_file;
         return -1;
     }
@@ -125,8 +128,7 @@ int open_checked(const char* path, int flags, mode_t mode, Readable readable)
         error = errno;
     else if (S_ISDIR(st.st_mode))
         error = EISDIR;
-    else if (!S_ISREG(st.st_mode) &&
-             !(readable == Readable::files_and_devices && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))))
+    else if (!taken(st.st_mode))
         error = not_a_regular_file;
     else if (const int status = ::fcntl(fd, F_GETFL); status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
         error = errno;
@@ -155,7 +157,10 @@ FileHandle open_file_once(const char* path, unsigned access, unsigned share, Dis
     if (disposition != Disposition::open_existing)
         flags |= O_CREAT | O_NOFOLLOW;
     std::string resolved = resolve_path(path);
-    int fd = open_checked(resolved.c_str(), flags, 0666, Readable::regular_files);
+    // Nothing but a regular file is read; a writer may also write to a device (a log sent to
+    // /dev/null).
+    int fd = open_checked(resolved.c_str(), flags, 0666,
+                          (access & access_read) ? Readable::regular_files : Readable::files_and_devices);
     if (fd < 0) {
         fail();
         return invalid_file;

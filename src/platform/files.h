@@ -44,8 +44,9 @@ std::string system_error_text(int code);
 std::string resolve_path(const char* path);
 
 // A disposition that may create the file refuses a symbolic link at the name (ELOOP). Only a
-// regular file is opened: a folder (EISDIR) or anything else the name reaches (not_a_regular_file)
-// is refused, and the open never waits on it (a pipe without a writer).
+// regular file is opened for reading, and besides it only a device for writing alone: a folder
+// (EISDIR) or anything else the name reaches (not_a_regular_file) is refused, and the open never
+// waits on it (a pipe without a writer).
 FileHandle open_file(const char* path, unsigned access, unsigned share, Disposition disposition);
 // Makes a new file for writing at the path as the system spells it (no case lookup): whatever
 // stood at the name that is not a folder (an older file, one a killed run left, a symbolic link)

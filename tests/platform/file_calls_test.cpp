@@ -245,6 +245,7 @@ TEST(Folders, ExecutableTempAndDataFolders)
 struct Unopenable {
     const char* name;
     void (*make)(const std::string& at, const test_support::TempDir& dir);
+    bool device = false;  // may be written to (a log sent to /dev/null), never read
 };
 
 const Unopenable unopenables[] = {
@@ -256,7 +257,8 @@ const Unopenable unopenables[] = {
          std::filesystem::create_symlink(dir.file("elsewhere.pipe"), at);
      }},
     {"link to a device",
-     [](const std::string& at, const test_support::TempDir&) { std::filesystem::create_symlink("/dev/null", at); }},
+     [](const std::string& at, const test_support::TempDir&) { std::filesystem::create_symlink("/dev/null", at); },
+     true},
 };
 
 // Every opener of the file layer refuses them at once, with its own error, never waiting: each
@@ -273,6 +275,8 @@ TEST(FileCalls, WhatIsNoRegularFileIsRefusedWithoutWaiting)
             EXPECT_EQ(last_error(), not_a_regular_file);
             for (const auto disposition : {Disposition::open_existing, Disposition::open_always}) {
                 for (const unsigned access : {access_read, access_write, access_read | access_write}) {
+                    if (kind.device && access == access_write)
+                        continue;
                     EXPECT_EQ(open_file(path.c_str(), access, share_read, disposition), invalid_file);
                     EXPECT_EQ(last_error(), not_a_regular_file);
                 }
@@ -281,6 +285,12 @@ TEST(FileCalls, WhatIsNoRegularFileIsRefusedWithoutWaiting)
             EXPECT_FALSE(read_regular_file(path.c_str(), bytes, 1024));
             EXPECT_EQ(bytes, "");
             EXPECT_FALSE(is_regular_file(path.c_str()));
+            if (kind.device) {
+                const FileHandle written = open_file(path.c_str(), access_write, share_read,
+                                                     Disposition::open_existing);
+                EXPECT_NE(written, invalid_file);
+                close_file(written);
+            }
         });
         // The thing at the name is what it was.
         EXPECT_FALSE(std::filesystem::is_regular_file(path));

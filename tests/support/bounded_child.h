@@ -6,9 +6,26 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace test_support {
 
 inline constexpr unsigned child_bound_seconds = 120;
+
+// The failed checks of the running case, written to standard error for the parent to show.
+inline void report_failed_checks()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!info)
+        return;
+    const ::testing::TestResult* result = info->result();
+    for (int i = 0; i < result->total_part_count(); ++i) {
+        const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+        if (part.failed())
+            std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "", part.line_number(),
+                         part.message());
+    }
+}
 
 }  // namespace test_support
 
@@ -19,9 +36,9 @@ inline constexpr unsigned child_bound_seconds = 120;
     EXPECT_EXIT(                                                                                                       \
         {                                                                                                              \
             ::alarm(seconds);                                                                                          \
-            /* The child's failed checks are printed where the parent shows them. */                                   \
-            ::dup2(STDERR_FILENO, STDOUT_FILENO);                                                                      \
             statement;                                                                                                 \
+            /* The child's failed checks go where the parent shows them. */                                            \
+            ::test_support::report_failed_checks();                                                                    \
             ::_exit(::testing::Test::HasFailure() ? 1 : 0);                                                            \
         },                                                                                                             \
         ::testing::ExitedWithCode(0), "")
