@@ -51,6 +51,8 @@ void set_last_error(int code) { t_last_error = code; }
 
 std::string system_error_text(int code)
 {
+    if (code == not_a_regular_file)
+        return "Not a regular file";
     char buffer[256] = {};
     // The GNU strerror_r returns the text, which may or may not be the buffer.
     std::string text = strerror_r(code, buffer, sizeof buffer);
@@ -98,6 +100,46 @@ std::string resolve_path(const char* path)
 
 namespace {
 
+// Opens without waiting (the open of a pipe waits for its other end), then keeps the descriptor
+// only for a regular file, or a device where allowed, in blocking mode again. -1 with errno set
+// otherwise.
+int open_checked(const char* path, int flags, mode_t mode, Readable readable)
+{
+    const auto taken = [readable](mode_t kind) {
+        return S_ISREG(kind) || (readable == Readable::files_and_devices && (S_ISCHR(kind) || S_ISBLK(kind)));
+    };
+    // What the name reaches now is looked at first, so that nothing else is even opened; the
+    // check after the open settles a name changed in between.
+    struct stat named {};
+    if (::stat(path, &named) == 0 && !taken(named.st_mode)) {
+        errno = S_ISDIR(named.st_mode) ? EISDIR : not_a_regular_file;
+        return -1;
+    }
+    const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        // A pipe opened for writing without a reader fails at once: say what stands there.
+        const int error = errno;
+        errno = error == ENXIO && ::stat(path, &named) == 0 && !S_ISREG(named.st_mode) ? not_a_regular_file : error;
+        return -1;
+    }
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    else if (!taken(st.st_mode))
+        error = not_a_regular_file;
+    else if (const int status = ::fcntl(fd, F_GETFL); status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 // Opens once; `moved` tells that the name was taken away (renamed or deleted by another process)
 // between the open and the lock, so the lock holds a file the name no longer reaches.
 FileHandle open_file_once(const char* path, unsigned access, unsigned share, Disposition disposition, bool& moved)
@@ -115,17 +157,16 @@ FileHandle open_file_once(const char* path, unsigned access, unsigned share, Dis
     if (disposition != Disposition::open_existing)
         flags |= O_CREAT | O_NOFOLLOW;
     std::string resolved = resolve_path(path);
-    int fd = ::open(resolved.c_str(), flags, 0666);
+    // Nothing but a regular file is read; a writer may also write to a device (a log sent to
+    // /dev/null).
+    int fd = open_checked(resolved.c_str(), flags, 0666,
+                          (access & access_read) ? Readable::regular_files : Readable::files_and_devices);
     if (fd < 0) {
         fail();
         return invalid_file;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        t_last_error = EISDIR;
-        return invalid_file;
-    }
+    ::fstat(fd, &st);
     // A writer that does not share writing excludes other such writers; the check comes before
     // any truncation so a refused open never damages the holder's file.
     if ((access & access_write) && !(share & share_write)) {
@@ -172,6 +213,60 @@ FileHandle create_fresh_file(const char* path)
     // exclusive create fail.
     ::unlink(path);
     return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+FileHandle open_for_reading(const char* path, Readable readable)
+{
+    if (!path) {
+        t_last_error = EINVAL;
+        return invalid_file;
+    }
+    const int fd = open_checked(path, O_RDONLY, 0, readable);
+    if (fd < 0)
+        fail();
+    return fd;
+}
+
+bool read_regular_file(const char* path, std::string& bytes, std::uint64_t limit)
+{
+    bytes.clear();
+    const int fd = open_for_reading(path);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool read = ::fstat(fd, &st) == 0 || fail();
+    if (read && static_cast<std::uint64_t>(st.st_size) > limit) {
+        t_last_error = EFBIG;
+        read = false;
+    }
+    char chunk[65536];
+    while (read) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            read = fail();
+            break;
+        }
+        if (n == 0)
+            break;
+        if (static_cast<std::uint64_t>(n) > limit - bytes.size()) {
+            t_last_error = EFBIG;
+            read = false;
+            break;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!read)
+        bytes.clear();
+    return read;
+}
+
+bool is_regular_file(const char* path)
+{
+    struct stat st {};
+    return path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 FileHandle open_file_held_for_reading(const char* path)

@@ -28,6 +28,10 @@ enum class Disposition {
 
 enum class Origin { begin = 0, current = 1, end = 2 };
 
+// The error of an open that found no regular file at the name (a pipe, a socket, a device): bit 29
+// marks a code of this program's own, as on Windows, beyond every errno value.
+constexpr int not_a_regular_file = 0x20000001;
+
 // The calling thread's last error of a platform call (0 for none).
 int last_error();
 void set_last_error(int code);
@@ -39,7 +43,10 @@ std::string system_error_text(int code);
 // from the first component that matches nothing on, the rest is kept as given.
 std::string resolve_path(const char* path);
 
-// A disposition that may create the file refuses a symbolic link at the name (ELOOP).
+// A disposition that may create the file refuses a symbolic link at the name (ELOOP). Only a
+// regular file is opened for reading, and besides it only a device for writing alone: a folder
+// (EISDIR) or anything else the name reaches (not_a_regular_file) is refused, and the open never
+// waits on it (a pipe without a writer).
 FileHandle open_file(const char* path, unsigned access, unsigned share, Disposition disposition);
 // Makes a new file for writing at the path as the system spells it (no case lookup): whatever
 // stood at the name that is not a folder (an older file, one a killed run left, a symbolic link)
@@ -47,6 +54,21 @@ FileHandle open_file(const char* path, unsigned access, unsigned share, Disposit
 // reach no other file. Makes only calls a signal handler may make. invalid_file (errno set) when a
 // folder stands at the name or the name was taken again meanwhile.
 FileHandle create_fresh_file(const char* path);
+// What a reader that must never wait accepts besides a regular file.
+enum class Readable {
+    regular_files,      // saved files: nothing else is ever read
+    files_and_devices,  // documents: a character device too (reading it is bounded by the reader)
+};
+// Opens an existing file read-only at the path as the system spells it (no case lookup), never
+// waiting in the open: a pipe, a socket or (unless allowed) a device at the name, itself or
+// through links, is refused (errno not_a_regular_file), a folder with EISDIR.
+FileHandle open_for_reading(const char* path, Readable readable = Readable::regular_files);
+// The whole of a regular file (opened as open_for_reading does) of at most `limit` bytes; false,
+// with the last error set (EFBIG for a larger file, also one that grows past it while read),
+// otherwise.
+bool read_regular_file(const char* path, std::string& bytes, std::uint64_t limit);
+// True when the name reaches a regular file (through links).
+bool is_regular_file(const char* path);
 // Opens an existing file for reading and holds it against writers for as long as it stays open,
 // as a Windows handle that shares reading only: an advisory shared lock (flock), which writers
 // of this layer that do not share writing respect. Fails (EBUSY) while such a writer holds it.

@@ -3,12 +3,14 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -22,6 +24,9 @@ struct Record {
     // Every file noted this run, so each is told once however often it fails.
     std::set<std::string> damaged_seen;
     std::set<std::string> unwritten_seen;
+    // Files left where they are for the rest of the run (damaged ones that could not be set aside,
+    // names that reach no regular file), by the file the name reaches, with what kept them there.
+    std::map<std::string, std::string> left_in_place;
     SavedFileTroubles pending;
 };
 
@@ -31,13 +36,48 @@ Record& record()
     return r;
 }
 
-void note(std::set<std::string> Record::*seen, std::vector<std::string> SavedFileTroubles::*pending,
-          const std::string& path)
+// The player looks for the files from wherever they are: each name is told in full.
+std::string in_full(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path full = path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
+    return error ? path : full.string();
+}
+
+void note(std::set<std::string> Record::*seen, std::vector<SavedFileTrouble> SavedFileTroubles::*pending,
+          SavedFileTrouble trouble)
+{
+    trouble.file = in_full(trouble.file);
+    trouble.kept_as = in_full(trouble.kept_as);
+    trouble.in_the_way = in_full(trouble.in_the_way);
+    Record& r = record();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if ((r.*seen).insert(trouble.file).second)
+        (r.pending.*pending).push_back(std::move(trouble));
+}
+
+// Left in place: never replaced this run, and told as a file that cannot be saved.
+void leave_in_place(const std::string& reached, const std::string& file, const std::string& in_the_way)
+{
+    {
+        Record& r = record();
+        std::lock_guard<std::mutex> guard(r.lock);
+        r.left_in_place.emplace(reached, in_the_way);
+    }
+    note(&Record::unwritten_seen, &SavedFileTroubles::unwritten, {file, {}, in_the_way});
+}
+
+// True when the file was left in place this run; `in_the_way` receives what kept it there.
+bool left_in_place(const std::string& reached, std::string* in_the_way = nullptr)
 {
     Record& r = record();
     std::lock_guard<std::mutex> guard(r.lock);
-    if ((r.*seen).insert(path).second)
-        (r.pending.*pending).push_back(path);
+    const auto left = r.left_in_place.find(reached);
+    if (left == r.left_in_place.end())
+        return false;
+    if (in_the_way)
+        *in_the_way = left->second;
+    return true;
 }
 
 bool write_all(int fd, std::string_view bytes)
@@ -82,6 +122,47 @@ std::filesystem::path final_target(std::filesystem::path path)
     return {};
 }
 
+// Something stands at the name that is no regular file.
+bool no_regular_file_at(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+bool refused_by_folder(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// What stands in the way of writing the file, for the player to remove or rename; empty when
+// nothing does (the folder refuses the game, or the disk is full).
+std::string in_the_way_of(const std::string& file)
+{
+    namespace fs = std::filesystem;
+    const fs::path target = final_target(file);
+    if (target.empty())
+        return file;  // a loop of links
+    if (std::string kept_there; left_in_place(target.string(), &kept_there))
+        return kept_there;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+        // Something that is no file, reached through the player's link or not: the name is theirs
+        // to clear. So is a file the game may not even read.
+        if (!S_ISREG(st.st_mode) || (::access(target.c_str(), R_OK) != 0 && errno == EACCES))
+            return file;
+    }
+    const std::string temporary = target.string() + ".tmp";
+    if (::lstat(temporary.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return temporary;
+    // A file or a broken link where a folder on the way should be.
+    for (fs::path folder = target.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        if (::stat(folder.c_str(), &st) == 0)
+            return S_ISDIR(st.st_mode) ? std::string() : folder.string();
+        if (::lstat(folder.c_str(), &st) == 0)
+            return folder.string();
+        if (folder == folder.parent_path())
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool write_fresh_file(const std::string& path, std::string_view bytes)
@@ -104,13 +185,19 @@ bool replace_file(const std::string& path, std::string_view bytes)
     if (const std::filesystem::path named(path); named.has_parent_path())
         std::filesystem::create_directories(named.parent_path(), error);
     const std::filesystem::path target = final_target(path);
-    if (target.empty())
+    // Only a regular file is replaced, or made where there is none: a folder, a pipe or a device
+    // (the player's, or reached through their link) stays what it is.
+    if (target.empty() || no_regular_file_at(target.string()) || left_in_place(target.string()))
         return false;
     // Never the name of a link or of a stale file: a link there would have the bytes written
     // into what it names, and then be renamed over the file.
     const std::string temporary = target.string() + ".tmp";
-    if (!write_fresh_file(temporary, bytes))
-        return false;
+    if (!write_fresh_file(temporary, bytes)) {
+        // A folder left empty at the temporary name holds nothing of anybody's; one with anything
+        // in it is not the game's to clear.
+        if (::rmdir(temporary.c_str()) != 0 || !write_fresh_file(temporary, bytes))
+            return false;
+    }
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
@@ -119,20 +206,44 @@ bool replace_file(const std::string& path, std::string_view bytes)
     return true;
 }
 
-bool set_aside_damaged_file(const std::string& path)
+std::string set_aside_damaged_file(const std::string& path)
 {
     const std::string resolved = resolve_path(path.c_str());
-    note(&Record::damaged_seen, &SavedFileTroubles::damaged, resolved);
     // A link the player made stays: the file it names is set aside, beside that file.
     const std::string damaged = final_target(resolved).string();
-    const std::string bad = damaged + ".bad";
-    return !damaged.empty() && path_exists(damaged.c_str()) && !is_directory(damaged.c_str()) &&
-           std::rename(damaged.c_str(), bad.c_str()) == 0;
+    struct stat st {};
+    if (!damaged.empty() && ::lstat(damaged.c_str(), &st) != 0)
+        return {};  // gone: nothing to keep
+    if (damaged.empty() || !S_ISREG(st.st_mode)) {
+        // A loop of links, or no file at all (a pipe, a device, a folder): never moved.
+        leave_in_place(damaged.empty() ? resolved : damaged, resolved, resolved);
+        return {};
+    }
+    // The first name passed over, for the player to clear when no name is left.
+    std::string blocked;
+    for (int n = 0; n <= 9; ++n) {
+        const std::string bad = damaged + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
+        if (!no_regular_file_at(bad)) {
+            if (std::rename(damaged.c_str(), bad.c_str()) == 0) {
+                note(&Record::damaged_seen, &SavedFileTroubles::damaged, {resolved, bad, {}});
+                return bad;
+            }
+            if (refused_by_folder(errno)) {
+                blocked.clear();
+                break;
+            }
+        }
+        if (blocked.empty())
+            blocked = bad;
+    }
+    leave_in_place(damaged, resolved, blocked);
+    return {};
 }
 
 void note_unwritten_file(const std::string& path)
 {
-    note(&Record::unwritten_seen, &SavedFileTroubles::unwritten, resolve_path(path.c_str()));
+    const std::string file = resolve_path(path.c_str());
+    note(&Record::unwritten_seen, &SavedFileTroubles::unwritten, {file, {}, in_the_way_of(file)});
 }
 
 SavedFileTroubles take_saved_file_troubles()
@@ -148,6 +259,7 @@ void start_saved_file_record()
     std::lock_guard<std::mutex> guard(r.lock);
     r.damaged_seen.clear();
     r.unwritten_seen.clear();
+    r.left_in_place.clear();
     r.pending = SavedFileTroubles{};
 }
 

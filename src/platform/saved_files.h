@@ -4,6 +4,9 @@
 // as "<file>.bad", and a record of what went wrong with them, which the game reads to tell the
 // player once.
 //
+// Only regular files are read, replaced or set aside: a name that reaches anything else (a folder,
+// a pipe, a device, a loop of links) is left as it is, and the file is not saved that run.
+//
 // The record is the process's, begun anew by each application, and may be written from any thread.
 #include <string>
 #include <string_view>
@@ -14,35 +17,53 @@ namespace platform {
 // Writes the bytes to "<path>.tmp", flushes them to the disk, renames the temporary file over the
 // path and flushes the folder's entry too, so a crash leaves the old file or the new one, never a
 // cut or zero-filled one. The folders on the way are made. The temporary file is made anew,
-// whatever a killed save left at its name (a link there is removed, never written through). A
-// symbolic link at the path itself is kept: the file it names is replaced, through a temporary
-// file beside that one. False, with the old file untouched and no temporary file left, when any
-// step fails.
+// whatever a killed save left at its name (a link there is removed, never written through; an
+// empty folder there is removed, one with anything in it stays and the save fails). A symbolic link
+// at the path itself is kept: the file it names is replaced, through a temporary file beside that
+// one. Refused when the path reaches no regular file that may be replaced (see above), or a damaged
+// file left in place this run. False, with the old file untouched and no temporary file left, when
+// any step fails.
 bool replace_file(const std::string& path, std::string_view bytes);
 
 // Writes the bytes into a new file made as create_fresh_file does (platform/files.h) and flushes
 // them to the disk; false, with no file left, on failure.
 bool write_fresh_file(const std::string& path, std::string_view bytes);
 
-// Renames a damaged file to "<path>.bad" (replacing an older one) and records it; false when it
-// cannot be moved (it is recorded all the same: the player's data there was not read). A symbolic
-// link at the path is kept and the file it names set aside beside that file.
-bool set_aside_damaged_file(const std::string& path);
+// Sets a damaged file aside, so that the next save does not destroy what it held: renames it to
+// "<path>.bad" (replacing an older file set aside there) or, when something else stands at that
+// name, to the first of "<path>.bad.1" ... "<path>.bad.9" that is free or holds an older one. A
+// symbolic link at the path is kept and the file it names set aside beside that file. Returns the
+// name that now holds the bytes, recorded as damaged. Empty when the file is not set aside: when it
+// is missing nothing is recorded; otherwise (no regular file there, no name to be had, a folder
+// that takes no new names) it is left untouched, refused by replace_file for the rest of the run,
+// and recorded as a file that cannot be written.
+std::string set_aside_damaged_file(const std::string& path);
 
-// Records a file of the player's that could not be written this run.
+// Records a file of the player's that could not be written this run, with what stands in the way
+// of writing it.
 void note_unwritten_file(const std::string& path);
 
+struct SavedFileTrouble {
+    std::string file;     // the file as the system spells it, in full (so are the names below)
+    std::string kept_as;  // damaged: the file that now holds its bytes
+    // Could not be written: what stands where the game must write (a folder, a pipe, a loop of
+    // links, a link to something that is no file, a damaged file with no name left to keep it
+    // under), for the player to remove or rename. Empty when the folder refuses the game.
+    std::string in_the_way;
+};
+
 struct SavedFileTroubles {
-    std::vector<std::string> damaged;    // set aside as "<file>.bad", in the order found
-    std::vector<std::string> unwritten;  // could not be written, in the order found
+    std::vector<SavedFileTrouble> damaged;    // set aside, in the order found
+    std::vector<SavedFileTrouble> unwritten;  // could not be written, in the order found
     bool empty() const { return damaged.empty() && unwritten.empty(); }
 };
 
 // What was recorded since the last call (each file once), and forgets it.
 SavedFileTroubles take_saved_file_troubles();
 
-// Starts the record afresh, the files already told included: a run is an application's life, and
-// one application made after another (as tests make them) hears nothing of the earlier one's files.
+// Starts the record afresh, the files already told and the files left in place included: a run is
+// an application's life, and one application made after another (as tests make them) hears
+// nothing of the earlier one's files.
 void start_saved_file_record();
 
 }  // namespace platform

@@ -20,7 +20,6 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string_view>
@@ -194,16 +193,12 @@ bool GroupResourceManager::load_state(const std::string& path)
 
 namespace {
 
-// The file exists and holds exactly these bytes.
+// A regular file is there and holds exactly these bytes.
 bool same_bytes(const std::string& path, std::string_view bytes)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    // A file of another length differs, however large it is: only one of the same length is read.
-    if (!file || file.tellg() != static_cast<std::streamoff>(bytes.size()))
-        return false;
-    file.seekg(0);
-    std::string held(bytes.size(), '\0');
-    return file.read(held.data(), static_cast<std::streamsize>(held.size())) && held == bytes;
+    // A longer file differs, however large it is: no more than these bytes are read.
+    std::string held;
+    return platform::read_regular_file(path.c_str(), held, bytes.size()) && held == bytes;
 }
 
 }  // namespace

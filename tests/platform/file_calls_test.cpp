@@ -1,7 +1,9 @@
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "support/bounded_child.h"
 #include "support/planted_links.h"
 #include "support/scoped_variable.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +238,95 @@ TEST(Folders, ExecutableTempAndDataFolders)
 
     std::string temp = temp_folder();
     EXPECT_EQ(temp.back(), '/');
+}
+
+// Something at a file's name that is no regular file: a pipe (whose open waits for its other end
+// for ever), a socket, a device, each at the name itself or behind a link.
+struct Unopenable {
+    const char* name;
+    void (*make)(const std::string& at, const test_support::TempDir& dir);
+    bool device = false;  // may be written to (a log sent to /dev/null), never read
+};
+
+const Unopenable unopenables[] = {
+    {"pipe", [](const std::string& at, const test_support::TempDir&) { test_support::make_pipe(at); }},
+    {"socket", [](const std::string& at, const test_support::TempDir&) { test_support::make_socket(at); }},
+    {"link to a pipe",
+     [](const std::string& at, const test_support::TempDir& dir) {
+         test_support::make_pipe(dir.file("elsewhere.pipe"));
+         std::filesystem::create_symlink(dir.file("elsewhere.pipe"), at);
+     }},
+    {"link to a device",
+     [](const std::string& at, const test_support::TempDir&) { std::filesystem::create_symlink("/dev/null", at); },
+     true},
+};
+
+// Every opener of the file layer refuses them at once, with its own error, never waiting: each
+// open runs in a child that an alarm ends should it wait.
+TEST(FileCalls, WhatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    for (const Unopenable& kind : unopenables) {
+        SCOPED_TRACE(kind.name);
+        test_support::TempDir dir;
+        const std::string path = dir.file("users.id");
+        kind.make(path, dir);
+        EXPECT_FINISHES_IN_CHILD({
+            EXPECT_EQ(open_for_reading(path.c_str()), invalid_file);
+            EXPECT_EQ(last_error(), not_a_regular_file);
+            for (const auto disposition : {Disposition::open_existing, Disposition::open_always}) {
+                for (const unsigned access : {access_read, access_write, access_read | access_write}) {
+                    if (kind.device && access == access_write)
+                        continue;
+                    EXPECT_EQ(open_file(path.c_str(), access, share_read, disposition), invalid_file);
+                    EXPECT_EQ(last_error(), not_a_regular_file);
+                }
+            }
+            std::string bytes = "left over";
+            EXPECT_FALSE(read_regular_file(path.c_str(), bytes, 1024));
+            EXPECT_EQ(bytes, "");
+            EXPECT_FALSE(is_regular_file(path.c_str()));
+            if (kind.device) {
+                const FileHandle written = open_file(path.c_str(), access_write, share_read,
+                                                     Disposition::open_existing);
+                EXPECT_NE(written, invalid_file);
+                close_file(written);
+            }
+        });
+        // The thing at the name is what it was.
+        EXPECT_FALSE(std::filesystem::is_regular_file(path));
+    }
+    EXPECT_EQ(system_error_text(not_a_regular_file), "Not a regular file");
+}
+
+// A document reader may read a device (its reader bounds what it takes), but never a pipe or a
+// socket; a regular file is read by every opener, the whole of it within its bound only.
+TEST(FileCalls, DocumentReadersTakeDevicesButNoPipes)
+{
+    test_support::TempDir dir;
+    test_support::make_pipe(dir.file("pipe"));
+    test_support::make_socket(dir.file("socket"));
+    EXPECT_FINISHES_IN_CHILD({
+        for (const char* name : {"pipe", "socket"}) {
+            EXPECT_EQ(open_for_reading(dir.file(name).c_str(), Readable::files_and_devices), invalid_file) << name;
+            EXPECT_EQ(last_error(), not_a_regular_file) << name;
+        }
+    });
+    const FileHandle device = open_for_reading("/dev/zero", Readable::files_and_devices);
+    EXPECT_NE(device, invalid_file);
+    close_file(device);
+    EXPECT_EQ(open_for_reading(dir.path().c_str(), Readable::files_and_devices), invalid_file);
+    EXPECT_EQ(last_error(), EISDIR);
+
+    write_file(dir.file("plain"), "twelve bytes");
+    std::string bytes;
+    EXPECT_TRUE(read_regular_file(dir.file("plain").c_str(), bytes, 12));
+    EXPECT_EQ(bytes, "twelve bytes");
+    EXPECT_FALSE(read_regular_file(dir.file("plain").c_str(), bytes, 11));
+    EXPECT_EQ(last_error(), EFBIG);
+    std::filesystem::create_symlink(dir.file("plain"), dir.file("link"));
+    const FileHandle linked = open_file(dir.file("link").c_str(), access_read, share_read, Disposition::open_existing);
+    EXPECT_NE(linked, invalid_file);
+    close_file(linked);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/saved_files.h"
 
 #include "support/planted_links.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,14 @@ using test_support::read_file;
 using test_support::write_file;
 
 bool entry_exists(const std::string& path) { return fs::exists(fs::symlink_status(path)); }
+
+std::vector<std::string> files_of(const std::vector<platform::SavedFileTrouble>& troubles)
+{
+    std::vector<std::string> files;
+    for (const platform::SavedFileTrouble& trouble : troubles)
+        files.push_back(trouble.file);
+    return files;
+}
 
 TEST(SavedFiles, ReplaceFileWritesBesideAndLeavesNoTemporaryFile)
 {
@@ -155,14 +164,259 @@ TEST(SavedFiles, ADamagedFileBehindALinkIsSetAsideBesideItAndTheLinkKept)
     write_file(target, std::string(8, '\0'));
     fs::create_symlink(target, name);
 
-    EXPECT_TRUE(platform::set_aside_damaged_file(name));
+    platform::start_saved_file_record();
+    EXPECT_EQ(platform::set_aside_damaged_file(name), target + ".bad");
     EXPECT_TRUE(fs::is_symlink(name));
     EXPECT_FALSE(entry_exists(name + ".bad"));
     EXPECT_EQ(read_file(target + ".bad"), std::string(8, '\0'));
+    // The player is told of the file by its name, and where its bytes really are.
+    const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+    ASSERT_EQ(told.damaged.size(), 1u);
+    EXPECT_EQ(told.damaged[0].file, name);
+    EXPECT_EQ(told.damaged[0].kept_as, target + ".bad");
     EXPECT_FALSE(entry_exists(target));
     ASSERT_TRUE(platform::replace_file(name, "fresh"));
     EXPECT_EQ(read_file(target), "fresh");
     EXPECT_TRUE(fs::is_symlink(name));
+    platform::start_saved_file_record();
+}
+
+// Something at a saved file's name that is no regular file, made in the test's own folder.
+struct NoSavedFile {
+    const char* name;
+    // Makes it at the name; returns the path of the thing itself (the name, or what a link names).
+    std::string (*make)(const std::string& at, const test_support::TempDir& dir);
+};
+
+std::string pipe_at(const std::string& at, const test_support::TempDir&)
+{
+    test_support::make_pipe(at);
+    return at;
+}
+
+std::string socket_at(const std::string& at, const test_support::TempDir&)
+{
+    test_support::make_socket(at);
+    return at;
+}
+
+std::string link_to_pipe_at(const std::string& at, const test_support::TempDir& dir)
+{
+    test_support::make_pipe(dir.file("elsewhere/zero"));
+    fs::create_symlink(dir.file("elsewhere/zero"), at);
+    return dir.file("elsewhere/zero");
+}
+
+std::string link_to_socket_at(const std::string& at, const test_support::TempDir& dir)
+{
+    test_support::make_socket(dir.file("elsewhere/socket"));
+    fs::create_symlink(dir.file("elsewhere/socket"), at);
+    return dir.file("elsewhere/socket");
+}
+
+std::string link_loop_at(const std::string& at, const test_support::TempDir& dir)
+{
+    fs::create_symlink(at, dir.file("elsewhere/loop"));
+    fs::create_symlink(dir.file("elsewhere/loop"), at);
+    return at;
+}
+
+std::string folder_at(const std::string& at, const test_support::TempDir&)
+{
+    fs::create_directories(at + "/inside");
+    return at;
+}
+
+const NoSavedFile no_saved_files[] = {
+    {"pipe", pipe_at},
+    {"socket", socket_at},
+    {"link to a pipe", link_to_pipe_at},
+    {"link to a socket", link_to_socket_at},
+    {"loop of links", link_loop_at},
+    {"folder", folder_at},
+};
+
+// A record found damaged (unreadable) where the name reaches no regular file: nothing is moved,
+// replaced or written through the name, and the player is told the file cannot be saved, naming
+// what stands there to be cleared.
+TEST(SavedFiles, WhatIsNoRegularFileIsNeitherSetAsideNorReplaced)
+{
+    for (const NoSavedFile& kind : no_saved_files) {
+        SCOPED_TRACE(kind.name);
+        test_support::TempDir dir;
+        fs::create_directories(dir.file("elsewhere"));
+        const std::string name = dir.file("profiles/user.dat");
+        fs::create_directories(dir.file("profiles"));
+        const std::string thing = kind.make(name, dir);
+        const fs::file_type type = fs::symlink_status(thing).type();
+        const bool link = fs::is_symlink(name);
+        platform::start_saved_file_record();
+
+        EXPECT_EQ(platform::set_aside_damaged_file(name), "");
+        EXPECT_FALSE(platform::replace_file(name, "fresh"));
+        platform::note_unwritten_file(name);
+
+        EXPECT_EQ(fs::symlink_status(thing).type(), type);
+        EXPECT_EQ(fs::is_symlink(name), link);
+        for (const std::string& at : {name, thing})
+            for (const char* beside : {".bad", ".bad.1", ".tmp"})
+                EXPECT_FALSE(entry_exists(at + beside)) << at + beside;
+        const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+        EXPECT_TRUE(told.damaged.empty());
+        ASSERT_EQ(told.unwritten.size(), 1u);
+        EXPECT_EQ(told.unwritten[0].file, name);
+        EXPECT_EQ(told.unwritten[0].in_the_way, name);
+    }
+    platform::start_saved_file_record();
+}
+
+// When something else stands at "<file>.bad", the damaged bytes go under the first of the numbered
+// names that is free or holds bytes set aside before; what stood in the way stays as it was.
+TEST(SavedFiles, ADamagedFileIsKeptUnderTheFirstNameThatIsFree)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> folders;  // endings of the name where folders stand
+        std::vector<std::string> kept;     // endings where older damaged bytes are kept
+        std::string expected;
+    } cases[] = {
+        {"free", {}, {}, ".bad"},
+        {"an older one", {}, {".bad"}, ".bad"},
+        {"a folder", {".bad"}, {}, ".bad.1"},
+        {"two folders and an older one", {".bad", ".bad.1"}, {".bad.2"}, ".bad.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDir dir;
+        const std::string name = dir.file("user.dat");
+        write_file(name, std::string(16, '\0'));
+        for (const std::string& ending : c.folders)
+            fs::create_directories(name + ending + "/kept by the player");
+        for (const std::string& ending : c.kept)
+            write_file(name + ending, "older damage");
+        platform::start_saved_file_record();
+
+        EXPECT_EQ(platform::set_aside_damaged_file(name), name + c.expected);
+        EXPECT_EQ(read_file(name + c.expected), std::string(16, '\0'));
+        for (const std::string& ending : c.folders)
+            EXPECT_TRUE(fs::is_directory(name + ending + "/kept by the player")) << ending;
+        const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+        ASSERT_EQ(told.damaged.size(), 1u);
+        EXPECT_EQ(told.damaged[0].kept_as, name + c.expected);
+        EXPECT_TRUE(told.unwritten.empty());
+        // The next save writes a fresh file at the name.
+        EXPECT_TRUE(platform::replace_file(name, "fresh"));
+        EXPECT_EQ(read_file(name), "fresh");
+    }
+    // A link at "<file>.bad" is passed over, and what it names left alone.
+    test_support::TempDir dir;
+    PlantedLinks links(dir.file("victims"));
+    const std::string name = dir.file("user.dat");
+    write_file(name, "damaged");
+    links.plant(name + ".bad");
+    EXPECT_EQ(platform::set_aside_damaged_file(name), name + ".bad.1");
+    EXPECT_TRUE(links.untouched());
+    EXPECT_TRUE(fs::is_symlink(name + ".bad"));
+    platform::start_saved_file_record();
+}
+
+// With no name to keep it under, the damaged file stays as it is and nothing is written over it
+// for the rest of the run; the player is told it cannot be saved, and what to clear. A new run
+// that finds a name sets it aside.
+TEST(SavedFiles, ADamagedFileWithNoNameToKeepItUnderIsNeverWrittenOver)
+{
+    test_support::TempDir dir;
+    const std::string name = dir.file("profiles/0/user.dat");
+    fs::create_directories(dir.file("profiles/0"));
+    write_file(name, "damaged bytes");
+    fs::create_directories(name + ".bad/inside");
+    for (int n = 1; n <= 9; ++n)
+        fs::create_directories(name + ".bad." + std::to_string(n) + "/inside");
+    platform::start_saved_file_record();
+
+    EXPECT_EQ(platform::set_aside_damaged_file(name), "");
+    EXPECT_FALSE(platform::replace_file(name, "a fresh record"));
+    platform::note_unwritten_file(name);
+    EXPECT_EQ(read_file(name), "damaged bytes");
+    const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+    EXPECT_TRUE(told.damaged.empty());
+    ASSERT_EQ(told.unwritten.size(), 1u);
+    EXPECT_EQ(told.unwritten[0].file, name);
+    EXPECT_EQ(told.unwritten[0].in_the_way, name + ".bad");
+
+    fs::remove_all(name + ".bad.9");
+    platform::start_saved_file_record();
+    EXPECT_EQ(platform::set_aside_damaged_file(name), name + ".bad.9");
+    EXPECT_EQ(read_file(name + ".bad.9"), "damaged bytes");
+    EXPECT_TRUE(platform::replace_file(name, "a fresh record"));
+    platform::start_saved_file_record();
+}
+
+// A save that fails names what stands in its way, and every later save finds it there the same:
+// the message tells the player what to remove or rename. An empty folder at the temporary name
+// holds nothing of anybody's and is cleared.
+TEST(SavedFiles, WhatStandsInTheWayOfASaveIsNamed)
+{
+    test_support::TempDir dir;
+    platform::start_saved_file_record();
+    const std::string emptied = dir.file("a/registry.dat");
+    fs::create_directories(emptied + ".tmp");
+    EXPECT_TRUE(platform::replace_file(emptied, "settings"));
+    EXPECT_EQ(read_file(emptied), "settings");
+    EXPECT_FALSE(entry_exists(emptied + ".tmp"));
+
+    const std::string held = dir.file("b/user.dat");
+    fs::create_directories(held + ".tmp");
+    write_file(held + ".tmp/the player's", "mine");
+    write_file(held, "old");
+    const std::string looped = dir.file("c/user.dat");
+    fs::create_directories(dir.file("c"));
+    fs::create_symlink("user.dat", looped);
+    const std::string under_file = dir.file("d/profiles/users.id");
+    fs::create_directories(dir.file("d"));
+    write_file(dir.file("d/profiles"), "a file where a folder goes");
+    const std::string under_link = dir.file("e/profiles/users.id");
+    fs::create_directories(dir.file("e"));
+    fs::create_symlink("gone", dir.file("e/profiles"));
+    const struct {
+        std::string file;
+        std::string in_the_way;
+    } cases[] = {
+        {held, held + ".tmp"},
+        {looped, looped},
+        {under_file, dir.file("d/profiles")},
+        {under_link, dir.file("e/profiles")},
+    };
+    for (int run = 0; run < 2; ++run) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file);
+            EXPECT_FALSE(platform::replace_file(c.file, "new"));
+            platform::note_unwritten_file(c.file);
+        }
+        const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+        ASSERT_EQ(told.unwritten.size(), std::size(cases));
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            EXPECT_EQ(told.unwritten[i].file, cases[i].file);
+            EXPECT_EQ(told.unwritten[i].in_the_way, cases[i].in_the_way);
+        }
+        platform::start_saved_file_record();
+    }
+    EXPECT_EQ(read_file(held), "old");
+    EXPECT_EQ(read_file(held + ".tmp/the player's"), "mine");
+    EXPECT_EQ(read_file(dir.file("d/profiles")), "a file where a folder goes");
+
+    // A folder that takes no new files: nothing stands in the way, the folder refuses.
+    if (geteuid() != 0) {
+        const std::string locked = dir.file("locked");
+        fs::create_directories(locked);
+        chmod(locked.c_str(), 0555);
+        EXPECT_FALSE(platform::replace_file(locked + "/user.dat", "new"));
+        platform::note_unwritten_file(locked + "/user.dat");
+        chmod(locked.c_str(), 0755);
+        const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+        ASSERT_EQ(told.unwritten.size(), 1u);
+        EXPECT_EQ(told.unwritten[0].in_the_way, "");
+    }
     platform::start_saved_file_record();
 }
 
@@ -172,19 +426,19 @@ TEST(SavedFiles, TroublesAreToldOncePerFileAndTakenOnce)
     platform::take_saved_file_troubles();
     const std::string damaged = dir.file("users.id");
     write_file(damaged, std::string(64, '\0'));
-    EXPECT_TRUE(platform::set_aside_damaged_file(damaged));
+    EXPECT_EQ(platform::set_aside_damaged_file(damaged), damaged + ".bad");
     EXPECT_FALSE(fs::exists(damaged));
     EXPECT_EQ(read_file(damaged + ".bad"), std::string(64, '\0'));
-    // The same file noted again, and a file that is not there to move.
+    // The same file noted again, and a file that is not there to move (nothing is told of it).
     write_file(damaged, "again");
     platform::set_aside_damaged_file(damaged);
-    EXPECT_FALSE(platform::set_aside_damaged_file(dir.file("gone.dat")));
+    EXPECT_EQ(platform::set_aside_damaged_file(dir.file("gone.dat")), "");
     platform::note_unwritten_file(dir.file("0/adventure.game"));
     platform::note_unwritten_file(dir.file("0/adventure.game"));
 
     const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
-    EXPECT_EQ(told.damaged, (std::vector<std::string>{damaged, dir.file("gone.dat")}));
-    EXPECT_EQ(told.unwritten, std::vector<std::string>{dir.file("0/adventure.game")});
+    EXPECT_EQ(files_of(told.damaged), std::vector<std::string>{damaged});
+    EXPECT_EQ(files_of(told.unwritten), std::vector<std::string>{dir.file("0/adventure.game")});
     EXPECT_TRUE(platform::take_saved_file_troubles().empty());
     platform::note_unwritten_file(dir.file("0/adventure.game"));
     EXPECT_TRUE(platform::take_saved_file_troubles().empty());
@@ -197,6 +451,7 @@ TEST(SavedFiles, ANewRecordForgetsTheFilesAlreadyTold)
     test_support::TempDir dir;
     platform::start_saved_file_record();
     platform::note_unwritten_file(dir.file("0/user.dat"));
+    write_file(dir.file("users.id"), "damaged");
     platform::set_aside_damaged_file(dir.file("users.id"));
     EXPECT_FALSE(platform::take_saved_file_troubles().empty());
     platform::note_unwritten_file(dir.file("adventure.hs"));
@@ -204,10 +459,11 @@ TEST(SavedFiles, ANewRecordForgetsTheFilesAlreadyTold)
     platform::start_saved_file_record();
     EXPECT_TRUE(platform::take_saved_file_troubles().empty());
     platform::note_unwritten_file(dir.file("0/user.dat"));
+    write_file(dir.file("users.id"), "damaged again");
     platform::set_aside_damaged_file(dir.file("users.id"));
     const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
-    EXPECT_EQ(told.unwritten, std::vector<std::string>{dir.file("0/user.dat")});
-    EXPECT_EQ(told.damaged, std::vector<std::string>{dir.file("users.id")});
+    EXPECT_EQ(files_of(told.unwritten), std::vector<std::string>{dir.file("0/user.dat")});
+    EXPECT_EQ(files_of(told.damaged), std::vector<std::string>{dir.file("users.id")});
 }
 
 }  // namespace

@@ -248,7 +248,8 @@ TEST_F(StateFile, AFailedWriteKeepsTheOldFile)
         grm->save_state();
     }
     const std::string before = file_bytes();
-    std::filesystem::create_directories(path + ".tmp");  // the temporary file cannot be made
+    // The temporary file cannot be made: a folder with something in it holds its name.
+    std::filesystem::create_directories(path + ".tmp/kept");
     {
         DefaultLogCapture log;
         auto grm = manager(7);

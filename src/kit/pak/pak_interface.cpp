@@ -100,8 +100,22 @@ PakFile* OpenOnDisk(const char* name, const char* mode)
 {
     if (!name || !mode)
         return nullptr;
-    FILE* stream = std::fopen(platform::resolve_path(name).c_str(), mode);
-    return stream ? new PakFile{nullptr, 0, stream} : nullptr;
+    const std::string path = platform::resolve_path(name);
+    if (std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0) {
+        FILE* stream = std::fopen(path.c_str(), mode);
+        return stream ? new PakFile{nullptr, 0, stream} : nullptr;
+    }
+    // A reader never waits in the open: a pipe or a socket at the name is refused (a device is
+    // read, its reader bounding what it takes).
+    const int fd = platform::open_for_reading(path.c_str(), platform::Readable::files_and_devices);
+    if (fd < 0)
+        return nullptr;
+    FILE* stream = ::fdopen(fd, mode);
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
+    }
+    return new PakFile{nullptr, 0, stream};
 }
 
 int TellOnDisk(FILE* stream)

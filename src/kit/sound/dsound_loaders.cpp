@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -74,21 +73,23 @@ std::string DiskPath(const std::string& path) { return platform::resolve_path(pa
 
 // A cache file that is there but no RIFF file, or shorter than its RIFF size (cut, or zero-filled
 // by a crash), is kept aside rather than written over; one that is merely stale is replaced.
+// Anything at the name that is no regular file is left alone (and never written over).
 void SetAsideDamagedCache(const std::string& path)
 {
     const std::string disk = DiskPath(path);
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(disk, error);
-    if (error)
+    const platform::FileHandle file = platform::open_for_reading(disk.c_str());
+    if (file == platform::invalid_file)
         return;
-    std::ifstream file(disk, std::ios::binary);
+    const std::int64_t size = platform::file_size(file);
     char head[8] = {};
+    std::uint32_t got = 0;
+    const bool read = platform::read_file(file, head, sizeof head, &got) && got == sizeof head;
+    platform::close_file(file);
     // The cache's own chunks follow the samples the RIFF size counts: the file is at least as long.
-    const bool whole = file.read(head, sizeof head) && std::memcmp(head, "RIFF", 4) == 0 &&
+    const bool whole = read && std::memcmp(head, "RIFF", 4) == 0 &&
                        8 + (std::uint64_t(std::uint8_t(head[4])) | std::uint64_t(std::uint8_t(head[5])) << 8 |
                             std::uint64_t(std::uint8_t(head[6])) << 16 | std::uint64_t(std::uint8_t(head[7])) << 24) <=
-                           size;
-    file.close();
+                           static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
     if (!whole)
         platform::set_aside_damaged_file(disk);
 }
@@ -189,7 +190,9 @@ bool DSoundManager::LoadSound(SoundId id, const std::string& name)
     std::string cache_path;
     if (name.size() > 2 && name[0] != '\\' && name[0] != '/' && name[1] != ':') {
         cache_path = mCacheFolder + "\\" + name + ".wav";
-        if (LoadWavFile(id, cache_path))
+        // Only a regular file is read from the cache: a device behind a link there could make the
+        // read wait for ever.
+        if (platform::is_regular_file(DiskPath(cache_path).c_str()) && LoadWavFile(id, cache_path))
             return true;
         SetAsideDamagedCache(cache_path);
         CreateFoldersAlong(cache_path);

@@ -11,12 +11,13 @@ void note_unwritten(const std::string& path) { platform::note_unwritten_file(pat
 bool set_aside_damaged(const std::string& path)
 {
     const std::string resolved = platform::resolve_path(path.c_str());
-    const bool moved = platform::set_aside_damaged_file(resolved);
-    if (moved)
-        log_line(warning_log, "Damaged file set aside as ") << resolved << ".bad" << std::endl;
+    const std::string kept = platform::set_aside_damaged_file(resolved);
+    if (!kept.empty())
+        log_line(warning_log, "Damaged file set aside as ") << kept << std::endl;
     else
-        log_line(warning_log, "Damaged file cannot be set aside: ") << resolved << std::endl;
-    return moved;
+        log_line(warning_log, "Unreadable file cannot be set aside, left as it is and not saved this run: ")
+            << resolved << std::endl;
+    return !kept.empty();
 }
 
 }  // namespace velto::petalines

@@ -84,8 +84,8 @@ bool write_stream_file(const std::string& path, Write&& write)
     return false;
 }
 
-// Renames a damaged file to "<path>.bad" (replacing an older one), logs and records it; false when
-// the file cannot be moved.
+// Sets a damaged file aside as platform::set_aside_damaged_file does, and logs where its bytes
+// went; false when it is left where it is (and is then not written over this run).
 bool set_aside_damaged(const std::string& path);
 
 }  // namespace velto::petalines

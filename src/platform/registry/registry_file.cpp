@@ -1,14 +1,10 @@
 #include "platform/registry/registry_file.h"
 
+#include "platform/files.h"
 #include "platform/saved_files.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -160,47 +156,26 @@ namespace {
 // ours, and read whole it could cost gigabytes: it is damage.
 constexpr std::size_t kMaxStoreBytes = std::size_t(1) << 20;
 
-// The whole file; false with errno set when it cannot be opened or read as a plain file, EFBIG
-// when it is larger than a store can be.
+// The whole file; false with errno set when it cannot be opened or read as a regular file (a
+// pipe or a device at the name is never opened in a way that waits), EFBIG when it is larger than
+// a store can be.
 bool read_whole_file(const std::string& path, std::string& bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        return false;
-    }
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxStoreBytes) {
-        ::close(fd);
-        errno = EFBIG;
-        return false;
-    }
-    char chunk[65536];
-    for (;;) {
-        // A file that grows while it is read is held to the same bound.
-        if (bytes.size() > kMaxStoreBytes) {
-            ::close(fd);
-            errno = EFBIG;
-            return false;
-        }
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
+    if (platform::read_regular_file(path.c_str(), bytes, kMaxStoreBytes))
+        return true;
+    errno = platform::last_error();
+    return false;
+}
+
+// Logs where the damaged store's bytes went, or that they stay where they are.
+void set_aside(const std::string& path, const char* damage)
+{
+    const std::string kept = platform::set_aside_damaged_file(path);
+    if (!kept.empty())
+        std::fprintf(stderr, "registry: %s %s; kept as %s, starting empty\n", path.c_str(), damage, kept.c_str());
+    else
+        std::fprintf(stderr, "registry: %s %s and cannot be set aside; left as it is, starting empty\n", path.c_str(),
+                     damage);
 }
 
 }  // namespace
@@ -213,22 +188,21 @@ StoreData load_store_file(const std::string& path, bool* unreadable)
     std::string bytes;
     if (!read_whole_file(path, bytes)) {
         if (errno == EFBIG) {
-            std::fprintf(stderr,
-                         "registry: %s is larger than a settings store can be; kept as %s.bad, starting empty\n",
-                         path.c_str(), path.c_str());
-            platform::set_aside_damaged_file(path);
+            set_aside(path, "is larger than a settings store can be");
         } else if (errno != ENOENT && errno != ENOTDIR) {
-            std::fprintf(stderr, "registry: %s cannot be read (%s); running on defaults and leaving it as it is\n",
-                         path.c_str(), std::strerror(errno));
+            std::fprintf(stderr,
+                         "registry: %s cannot be read (%s); running on defaults, leaving it as it is and saving no "
+                         "settings\n",
+                         path.c_str(), platform::system_error_text(errno).c_str());
+            // The player's settings may be in it: it is not written over, and they are told.
+            platform::note_unwritten_file(path);
             if (unreadable)
                 *unreadable = true;
         }
         return data;
     }
-    if (!decode_store(bytes, data)) {
-        std::fprintf(stderr, "registry: %s is damaged; kept as %s.bad, starting empty\n", path.c_str(), path.c_str());
-        platform::set_aside_damaged_file(path);
-    }
+    if (!decode_store(bytes, data))
+        set_aside(path, "is damaged");
     return data;
 }
 

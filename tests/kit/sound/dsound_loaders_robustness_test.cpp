@@ -2,10 +2,14 @@
 // never leaving a sound behind.
 #include "kit/sound/mp3_files.h"
 #include "kit/sound/sound_fixture.h"
+#include "support/bounded_child.h"
+#include "support/special_files.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -123,6 +127,37 @@ TEST_F(DamagedSounds, ADamagedCacheFileIsDecodedAgain)
         EXPECT_EQ(test_support::read_file(cache), good);
         EXPECT_EQ(test_support::read_file(cache + ".bad"), bytes);
     }
+}
+
+// A pipe at a cache file's name (itself or behind a link) would hold the loader for ever in the
+// open: the sound is decoded from its source as if there were no cache, and the pipe is neither
+// moved nor written over. Run in a child, which an alarm ends should the load wait.
+TEST_F(DamagedSounds, APipeInTheCacheIsPassedOverAndLeftAlone)
+{
+    sounds.write("law.au", au(1, std::string("\x81\x01\x90\x10", 4)));
+    ASSERT_TRUE(manager.LoadSound(1, "law"));
+    const std::string decoded = buffer_bytes(manager, 1);
+    const std::string cache = sounds.file("cache/law.wav");
+    const std::string pipe = sounds.file("elsewhere.pipe");
+    test_support::make_pipe(pipe);
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a link to a pipe" : "a pipe");
+        std::filesystem::remove(cache);
+        if (linked)
+            std::filesystem::create_symlink(pipe, cache);
+        else
+            test_support::make_pipe(cache);
+        EXPECT_FINISHES_IN_CHILD({
+            ASSERT_TRUE(manager.LoadSound(1, "law"));
+            EXPECT_EQ(buffer_bytes(manager, 1), decoded);
+        });
+        EXPECT_EQ(std::filesystem::symlink_status(cache).type(),
+                  linked ? std::filesystem::file_type::symlink : std::filesystem::file_type::fifo);
+        for (const std::string& at : {cache, pipe})
+            for (const char* beside : {".bad", ".tmp"})
+                EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at + beside))) << at + beside;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST_F(DamagedSounds, AnOggThatIsNotVorbisIsRefused)

@@ -198,15 +198,15 @@ TEST_F(Session, AFailedSaveKeepsThePreviousFileAndTheGame)
     const std::string file = game_file("adventure");
     const std::string before = test_support::read_file(file);
     session.game()->open_location("forest");
-    // The temporary file cannot be made, as a folder holds its name.
-    fs::create_directory(file + ".tmp");
+    // The temporary file cannot be made, as a folder with something in it holds its name.
+    fs::create_directories(file + ".tmp/kept");
     session.save();
     EXPECT_EQ(test_support::read_file(file), before);
     ASSERT_TRUE(session.has_game());
     EXPECT_TRUE(session.game()->is_location_open("forest"));
 
     if (geteuid() != 0) {
-        fs::remove(file + ".tmp");
+        fs::remove_all(file + ".tmp");
         fs::permissions(ann->folder, fs::perms::owner_read | fs::perms::owner_exec);
         session.save();
         fs::permissions(ann->folder, fs::perms::owner_all);

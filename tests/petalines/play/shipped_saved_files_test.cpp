@@ -1,7 +1,9 @@
 // The game over a player's saved files with one of them damaged the ways a crash or a failing disk
 // leaves a file: cut, emptied, zero-filled, its first bytes flipped. Whether the file is read at
 // the start, on "Continue" or on the high-score screen, the game goes on, tells the player once,
-// keeps the damaged file as "<file>.bad" and every other file of the player as it was.
+// keeps the damaged file as "<file>.bad" (or the next free name) and every other file of the player
+// as it was. A pipe at a file's name never holds the game, and what stands in the way of a save is
+// named for the player to clear.
 #include "petalines/game/game_slots.h"
 #include "petalines/play/shipped_game.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
@@ -10,6 +12,8 @@
 #include "petalines/screens/menus/new_or_continue_screen.h"
 #include "petalines/screens/players/user_selection_screen.h"
 #include "platform/saved_files.h"
+#include "support/bounded_child.h"
+#include "support/special_files.h"
 
 #include <chrono>
 #include <functional>
@@ -204,6 +208,40 @@ protected:
         }
     }
 
+    // Ann comes in by herself, unless the file was the one that names her: then the list of
+    // players stays on top, and still holds both. Then the game reads the file where it does
+    // (Ann's saved game on "Continue", which cannot go on, the table on the high-score screen).
+    // `shown` counts the messages closed on the way.
+    static void read_as_the_player(GameRun& run, const FileKind& kind, DefaultLogCapture& log, int& shown)
+    {
+        if (!run.run_until([&] { return run.top_as<MessageScreen>() || run.top_as<MainMenuScreen>(); }, 1000)) {
+            ASSERT_NE(run.top_as<SelectUserScreen>(), nullptr) << log.text();
+            ASSERT_EQ(run.session().current_user(), nullptr);
+            ASSERT_EQ(run.session().users().names(), (std::set<std::string>{"Ann", "Bob"}));
+            run.session().set_current_user(run.session().users().load_user("Ann"));
+            run.top_as<SelectUserScreen>()->on_activated();
+            ASSERT_TRUE(run.run_until([&] { return !run.top_as<SelectUserScreen>(); }));
+        }
+        shown += run.close_messages();
+        ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() != nullptr; })) << log.text();
+        ASSERT_NE(run.session().current_user(), nullptr);
+        EXPECT_EQ(run.session().current_user()->name, "Ann");
+
+        if (kind.read_on == ReadOn::continue_game) {
+            run.session().play_adventure();
+            auto* question = run.settled_top<NewOrContinueGameScreen>();
+            ASSERT_NE(question, nullptr);
+            question->on_continue_game();
+            // The game cannot be continued: the menu stays, and says why.
+            ASSERT_TRUE(run.run_until([&] { return run.top_as<MessageScreen>() != nullptr; })) << log.text();
+            EXPECT_EQ(run.session().game(), nullptr);
+            shown += run.close_messages();
+        } else if (kind.read_on == ReadOn::high_scores) {
+            run.visit_high_scores();
+            shown += run.close_messages();
+        }
+    }
+
     static int count(const std::string& text, const std::string& line)
     {
         int found = 0;
@@ -230,35 +268,8 @@ TEST_P(DamagedSavedFiles, TheGameGoesOnTellsThePlayerOnceAndKeepsTheRest)
         {
             DefaultLogCapture log;
             GameRun run(profiles());
-            // Ann comes in by herself, unless the damaged file was the one that names her: then the
-            // list of players stays on top, and still holds both.
             int shown = 0;
-            if (!run.run_until([&] { return run.top_as<MessageScreen>() || run.top_as<MainMenuScreen>(); }, 1000)) {
-                ASSERT_NE(run.top_as<SelectUserScreen>(), nullptr) << log.text();
-                ASSERT_EQ(run.session().current_user(), nullptr);
-                ASSERT_EQ(run.session().users().names(), (std::set<std::string>{"Ann", "Bob"}));
-                run.session().set_current_user(run.session().users().load_user("Ann"));
-                run.top_as<SelectUserScreen>()->on_activated();
-                ASSERT_TRUE(run.run_until([&] { return !run.top_as<SelectUserScreen>(); }));
-            }
-            shown += run.close_messages();
-            ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() != nullptr; })) << log.text();
-            ASSERT_NE(run.session().current_user(), nullptr);
-            EXPECT_EQ(run.session().current_user()->name, "Ann");
-
-            if (kind.read_on == ReadOn::continue_game) {
-                run.session().play_adventure();
-                auto* question = run.settled_top<NewOrContinueGameScreen>();
-                ASSERT_NE(question, nullptr);
-                question->on_continue_game();
-                // The game cannot be continued: the menu stays, and says why.
-                ASSERT_TRUE(run.run_until([&] { return run.top_as<MessageScreen>() != nullptr; })) << log.text();
-                EXPECT_EQ(run.session().game(), nullptr);
-                shown += run.close_messages();
-            } else if (kind.read_on == ReadOn::high_scores) {
-                run.visit_high_scores();
-                shown += run.close_messages();
-            }
+            read_as_the_player(run, kind, log, shown);
             EXPECT_EQ(shown, 1) << log.text();
 
             // The menu once more, through the high-score screen: nothing more is told.
@@ -291,6 +302,67 @@ TEST_P(DamagedSavedFiles, TheGameGoesOnTellsThePlayerOnceAndKeepsTheRest)
                       first.at("bin/profiles/adventure.hs"));
         }
     }
+
+    // A folder of the player's at "<file>.bad": the damaged bytes go to the next free name, which
+    // is the one the player is told, and the folder stays as it was.
+    const std::string damaged(first.at(kind.file).size(), '\0');
+    lay_out(first, kind.file, damaged);
+    const std::string file = dir_.file(kind.file);
+    fs::create_directories(file + ".bad/the player's");
+    {
+        DefaultLogCapture log;
+        GameRun run(profiles());
+        int shown = 0;
+        read_as_the_player(run, kind, log, shown);
+        EXPECT_EQ(shown, 1) << log.text();
+        EXPECT_EQ(count(log.text(), told_damaged), 1) << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + file + ".bad.1\n"), 1) << log.text();
+        EXPECT_EQ(count(log.text(), file + ".bad\n"), 0) << log.text();
+    }
+    EXPECT_EQ(test_support::read_file(file + ".bad.1"), damaged);
+    EXPECT_TRUE(fs::is_directory(file + ".bad/the player's"));
+}
+
+// A pipe at a saved file's name, or a link to one, would hold the game for ever in the open. The
+// game starts all the same, tells the player once that it cannot save, naming the name to clear,
+// and leaves the pipe as it was. Each run is a child that an alarm ends should the game wait.
+class PipedSavedFiles : public SavedFilesTest, public ::testing::WithParamInterface<FileKind> {};
+
+TEST_P(PipedSavedFiles, APipeAtTheNameNeitherHoldsTheGameNorIsWrittenOver)
+{
+    const FileKind& kind = GetParam();
+    const Files& first = play_first_run();
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a link to a pipe" : "a pipe");
+        lay_out(first, "", "");
+        const std::string file = dir_.file(kind.file);
+        const std::string pipe = dir_.file("elsewhere.pipe");
+        fs::remove(file);
+        fs::remove(pipe);
+        test_support::make_pipe(linked ? pipe : file);
+        if (linked)
+            fs::create_symlink(pipe, file);
+        EXPECT_FINISHES_IN_CHILD({
+            DefaultLogCapture log;
+            {
+                GameRun run(profiles());
+                int shown = 0;
+                read_as_the_player(run, kind, log, shown);
+                EXPECT_EQ(shown, 1) << log.text();
+                run.session().save();
+            }
+            EXPECT_EQ(count(log.text(), told_unwritten), 1) << log.text();
+            EXPECT_EQ(count(log.text(), "\n" + file + "\nRemove or rename it"), 1) << log.text();
+            EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
+        });
+        EXPECT_EQ(fs::symlink_status(file).type(), linked ? fs::file_type::symlink : fs::file_type::fifo);
+        EXPECT_TRUE(fs::is_fifo(linked ? pipe : file));
+        for (const std::string& at : {file, pipe})
+            for (const char* beside : {".bad", ".bad.1", ".tmp"})
+                EXPECT_FALSE(fs::exists(fs::symlink_status(at + beside))) << at + beside;
+        for (const auto& [name, bytes] : first)
+            EXPECT_FALSE(fs::exists(dir_.file(name) + ".bad")) << name;
+    }
 }
 
 // A player whose files cannot be written (a full or read-only disk; here folders stand where the
@@ -300,8 +372,9 @@ TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOnceAndLosesNothing
 {
     const Files& first = play_first_run();
     lay_out(first, "", "");
+    // Folders holding something of somebody's: the game names them for the player to clear.
     for (const char* file : {"user.dat", "adventure.game"})
-        fs::create_directories(dir_.file("bin/profiles/1/" + std::string(file) + ".tmp"));
+        fs::create_directories(dir_.file("bin/profiles/1/" + std::string(file) + ".tmp/kept"));
     {
         DefaultLogCapture log;
         GameRun run(profiles());
@@ -315,9 +388,64 @@ TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOnceAndLosesNothing
         }
         EXPECT_EQ(count(log.text(), told_unwritten), 1) << log.text();
         EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
+        EXPECT_EQ(count(log.text(), "may not write to its folder"), 0) << log.text();
+        // The box names the first folder and counts the other; the log names both.
+        int named = 0;
+        for (const char* file : {"user.dat", "adventure.game"}) {
+            const std::string folder = dir_.file("bin/profiles/1/" + std::string(file) + ".tmp");
+            named += count(log.text(), "\n" + folder + "\n... +1\nRemove or rename it");
+            EXPECT_EQ(count(log.text(), "kept from it by " + folder + "\n"), 1) << file << "\n" << log.text();
+        }
+        EXPECT_EQ(named, 1) << log.text();
+    }
+    for (const char* file : {"bin/profiles/1/user.dat", "bin/profiles/1/adventure.game"}) {
+        EXPECT_EQ(test_support::read_file(dir_.file(file)), first.at(file)) << file;
+        EXPECT_TRUE(fs::is_directory(dir_.file(file) + ".tmp/kept")) << file;
+    }
+
+    // Empty folders there hold nothing of anybody's: they are cleared, and the game saves.
+    lay_out(first, "", "");
+    for (const char* file : {"user.dat", "adventure.game"})
+        fs::create_directories(dir_.file("bin/profiles/1/" + std::string(file) + ".tmp"));
+    {
+        DefaultLogCapture log;
+        GameRun run(profiles());
+        ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); }));
+        ASSERT_TRUE(run.session().slots()->load("adventure"));
+        run.session().current_user()->flags.insert("saved once more");
+        run.session().save();
+        run.visit_high_scores();
+        EXPECT_EQ(run.close_messages(), 0) << log.text();
     }
     for (const char* file : {"bin/profiles/1/user.dat", "bin/profiles/1/adventure.game"})
-        EXPECT_EQ(test_support::read_file(dir_.file(file)), first.at(file)) << file;
+        EXPECT_FALSE(fs::exists(dir_.file(file) + ".tmp")) << file;
+    EXPECT_TRUE(UserList(profiles()).load_user("Ann")->flags.count("saved once more"));
+}
+
+// Troubles of two kinds in one run: each is told in a box of its own, the second once the first is
+// closed, and each names its file.
+TEST_F(SavedFilesTest, TwoKindsOfTroubleAreToldOneBoxAfterTheOther)
+{
+    const Files& first = play_first_run();
+    const std::string loader_state = "user/Veltomark/Petalines/veltomark/grm.dat";
+    lay_out(first, loader_state, std::string(first.at(loader_state).size(), '\0'));
+    const std::string statistics = dir_.file("user/Veltomark/Petalines/veltomark/ws.dat");
+    fs::remove(statistics);
+    test_support::make_pipe(statistics);
+    EXPECT_FINISHES_IN_CHILD({
+        DefaultLogCapture log;
+        GameRun run(profiles());
+        ASSERT_TRUE(run.run_until([&] { return run.top_as<MessageScreen>() != nullptr; })) << log.text();
+        EXPECT_EQ(count(log.text(), "MessageScreen constructed"), 1) << log.text();
+        EXPECT_EQ(count(log.text(), told_damaged), 1) << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + dir_.file(loader_state) + ".bad\n"), 1) << log.text();
+        EXPECT_EQ(run.close_messages(), 2) << log.text();
+        EXPECT_EQ(count(log.text(), told_unwritten), 1) << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + statistics + "\nRemove or rename it"), 1) << log.text();
+        run.visit_high_scores();
+        EXPECT_EQ(run.close_messages(), 0) << log.text();
+    });
+    EXPECT_TRUE(fs::is_fifo(statistics));
 }
 
 // A player short of space moves the saved folder, or only the record, to another disk and links
@@ -379,6 +507,17 @@ TEST_F(SavedFilesTest, FilesKeptElsewhereThroughALinkArePlayedOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, DamagedSavedFiles, ::testing::ValuesIn(file_kinds),
+                         [](const ::testing::TestParamInfo<FileKind>& info) { return info.param.name; });
+
+// Every saved file, and the settings store, which the game reads before anything else.
+std::vector<FileKind> piped_kinds()
+{
+    std::vector<FileKind> kinds(std::begin(file_kinds), std::end(file_kinds));
+    kinds.push_back({"settings_store", "registry.dat", ReadOn::start});
+    return kinds;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, PipedSavedFiles, ::testing::ValuesIn(piped_kinds()),
                          [](const ::testing::TestParamInfo<FileKind>& info) { return info.param.name; });
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "petalines/fixture/damaged_records.h"
 #include "petalines/users/profiles_fixture.h"
 #include "platform/saved_files.h"
+#include "support/bounded_child.h"
+#include "support/special_files.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -540,6 +542,105 @@ TEST(UserListRobustness, ARefusedUserFileIsToldAsOneThatCannotBeSaved)
     list.save_user(ann);
     EXPECT_FALSE(fs::exists(outside));
     EXPECT_EQ(platform::take_saved_file_troubles().unwritten.size(), 1u);
+    platform::start_saved_file_record();
+}
+
+// A damaged record is kept under the first free name when something stands at "user.dat.bad", and
+// the player is told that name. With no name free it is left whole: the player plays on with a
+// fresh record this run, which is never written over the damaged bytes, and is told the record
+// cannot be saved and what stands in the way.
+TEST(UserListRobustness, ADamagedRecordIsKeptUnderAFreeNameOrNeverWrittenOver)
+{
+    for (const int folders : {1, 10}) {
+        SCOPED_TRACE(std::to_string(folders) + " folders in the way");
+        Profiles p;
+        UserList list(p.folder);
+        list.save_user(list.create_user("Ann"));
+        const std::string damaged = Bytes().header().i32(0).u32(0xFFFFFFF0);
+        put_file(p.user_file(0), damaged);
+        for (int n = 0; n < folders; ++n)
+            fs::create_directories(p.user_file(0) + ".bad" + (n == 0 ? "" : "." + std::to_string(n)) + "/inside");
+        platform::start_saved_file_record();
+
+        const auto user = list.load_user("Ann");
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->folder, p.user_folder(0));
+        EXPECT_TRUE(user->flags.empty());
+        user->flags.insert("first_screen");
+        list.save_user(user);
+
+        const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+        if (folders == 1) {
+            EXPECT_EQ(read_file(p.user_file(0) + ".bad.1"), damaged);
+            ASSERT_EQ(told.damaged.size(), 1u);
+            EXPECT_EQ(told.damaged[0].file, p.user_file(0));
+            EXPECT_EQ(told.damaged[0].kept_as, p.user_file(0) + ".bad.1");
+            EXPECT_TRUE(told.unwritten.empty());
+            EXPECT_EQ(UserList(p.folder).load_user("Ann")->flags, std::set<std::string>{"first_screen"});
+        } else {
+            EXPECT_EQ(read_file(p.user_file(0)), damaged);
+            EXPECT_TRUE(told.damaged.empty());
+            ASSERT_EQ(told.unwritten.size(), 1u);
+            EXPECT_EQ(told.unwritten[0].file, p.user_file(0));
+            EXPECT_EQ(told.unwritten[0].in_the_way, p.user_file(0) + ".bad");
+        }
+        EXPECT_TRUE(fs::is_directory(p.user_file(0) + ".bad/inside"));
+    }
+    platform::start_saved_file_record();
+}
+
+// A pipe at a profile file's name, or a link to one, would hold the start for ever in the open: the
+// list refuses it like a file that cannot be read, leaves it as it is, never writes over it, and
+// the player is told which name to clear. Each case runs in a child, which an alarm ends should a
+// read wait.
+TEST(UserListRobustness, PipesAtTheProfileFilesAreNeitherWaitedOnNorWrittenOver)
+{
+    const struct {
+        const char* what;
+        std::string (*file)(const Profiles& p);
+    } files[] = {
+        {"users.id", [](const Profiles& p) { return p.users_id(); }},
+        {"last_logged_user.dat", [](const Profiles& p) { return p.folder + "/last_logged_user.dat"; }},
+        {"user.dat", [](const Profiles& p) { return p.user_file(0); }},
+    };
+    for (const auto& f : files) {
+        for (const bool linked : {false, true}) {
+            SCOPED_TRACE(std::string(f.what) + (linked ? ", a link to a pipe" : ", a pipe"));
+            Profiles p;
+            {
+                UserList list(p.folder);
+                const auto ann = list.create_user("Ann");
+                ann->flags.insert("first_screen");
+                list.save_user(ann);
+                list.set_last_user("Ann");
+            }
+            const std::string file = f.file(p);
+            const std::string pipe = p.temp.file("elsewhere.pipe");
+            fs::remove(file);
+            test_support::make_pipe(linked ? pipe : file);
+            if (linked)
+                fs::create_symlink(pipe, file);
+            platform::start_saved_file_record();
+            EXPECT_FINISHES_IN_CHILD({
+                UserList list(p.folder);
+                list.last_user();
+                const auto ann = list.load_user("Ann");
+                if (ann)
+                    list.save_user(ann);
+                list.set_last_user("Ann");
+                list.create_user("Bob");
+                const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+                EXPECT_TRUE(told.damaged.empty());
+                ASSERT_EQ(told.unwritten.size(), 1u);
+                EXPECT_EQ(told.unwritten[0].file, file);
+                EXPECT_EQ(told.unwritten[0].in_the_way, file);
+            });
+            EXPECT_EQ(fs::symlink_status(file).type(), linked ? fs::file_type::symlink : fs::file_type::fifo);
+            for (const std::string& at : {file, pipe})
+                for (const char* beside : {".bad", ".tmp"})
+                    EXPECT_FALSE(fs::exists(fs::symlink_status(at + beside))) << at + beside;
+        }
+    }
     platform::start_saved_file_record();
 }
 

@@ -1,6 +1,8 @@
 #include "platform/registry/registry.h"
 
 #include "platform/saved_files.h"
+#include "support/bounded_child.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +205,64 @@ TEST_F(Registry, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
     ASSERT_EQ(read("SOFTWARE\\Maker", "B", type, value), ERROR_SUCCESS);
     EXPECT_EQ(as_dword(value), 8u);
     EXPECT_EQ(test_support::read_file(file_ + ".bad"), bytes);
+
+    // Damaged again while a folder stands at "<file>.bad": the bytes go to the next free name, the
+    // folder stays, and the player is told that name.
+    std::filesystem::remove(file_ + ".bad");
+    std::filesystem::create_directories(file_ + ".bad/the player's");
+    test_support::write_file(file_, bytes);
+    platform::registry::reload();
+    platform::start_saved_file_record();
+    EXPECT_EQ(read("SOFTWARE\\Maker", "A", type, value), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(test_support::read_file(file_ + ".bad.1"), bytes);
+    EXPECT_TRUE(std::filesystem::is_directory(file_ + ".bad/the player's"));
+    const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+    ASSERT_EQ(told.damaged.size(), 1u);
+    EXPECT_EQ(told.damaged[0].kept_as, file_ + ".bad.1");
+    EXPECT_TRUE(told.unwritten.empty());
+    platform::start_saved_file_record();
+}
+
+// A pipe at the store's name, or a link to one, would hold the start for ever in the open: it is
+// refused at once like any file that cannot be read, left as it is, and the player is told the
+// settings cannot be saved because of it. Each case runs in a child, which an alarm ends should the
+// read wait.
+TEST_F(Registry, APipeInPlaceOfTheStoreIsNeitherWaitedOnNorWrittenOver)
+{
+    const std::string pipe = dir_.file("elsewhere.pipe");
+    test_support::make_pipe(pipe);
+    std::filesystem::create_directories(dir_.file("sub"));
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a link to a pipe" : "a pipe");
+        const std::string store = dir_.file(linked ? "sub/linked.dat" : "sub/piped.dat");
+        if (linked)
+            std::filesystem::create_symlink(pipe, store);
+        else
+            test_support::make_pipe(store);
+        platform::registry::set_store_file(store);
+        platform::start_saved_file_record();
+        EXPECT_FINISHES_IN_CHILD({
+            DWORD type = 0;
+            std::string value;
+            EXPECT_EQ(read("SOFTWARE\\Maker", "A", type, value), ERROR_FILE_NOT_FOUND);
+            HKEY key = create("SOFTWARE\\Maker");
+            set_dword(key, "B", 8);
+            RegCloseKey(key);
+            EXPECT_EQ(read("SOFTWARE\\Maker", "B", type, value), ERROR_SUCCESS);
+            const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+            EXPECT_TRUE(told.damaged.empty());
+            ASSERT_EQ(told.unwritten.size(), 1u);
+            EXPECT_EQ(told.unwritten[0].file, store);
+            EXPECT_EQ(told.unwritten[0].in_the_way, store);
+        });
+        EXPECT_EQ(std::filesystem::symlink_status(store).type(),
+                  linked ? std::filesystem::file_type::symlink : std::filesystem::file_type::fifo);
+        for (const std::string& at : {store, pipe})
+            for (const char* beside : {".bad", ".tmp"})
+                EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at + beside))) << at + beside;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    platform::start_saved_file_record();
 }
 
 // A store that is there but cannot be read may hold the player's settings: the run goes on in
@@ -268,7 +328,10 @@ TEST_F(Registry, AFileFarLargerThanAStoreIsKeptAsideUnread)
     }
     EXPECT_FALSE(std::filesystem::exists(file_));
     EXPECT_EQ(std::filesystem::file_size(file_ + ".bad"), huge);
-    EXPECT_EQ(platform::take_saved_file_troubles().damaged, std::vector<std::string>{file_});
+    const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+    ASSERT_EQ(told.damaged.size(), 1u);
+    EXPECT_EQ(told.damaged[0].file, file_);
+    EXPECT_EQ(told.damaged[0].kept_as, file_ + ".bad");
 
     HKEY key = create("SOFTWARE\\Maker");
     set_dword(key, "B", 8);

@@ -65,7 +65,9 @@ public:
 
 private:
     // Shows, under what the activation opens, what the run found wrong with the saved files:
-    // damaged files set aside, files that cannot be written; each kind once a run.
+    // damaged files set aside (naming where their bytes are kept), files the folder refuses, names
+    // something stands in the way of (naming it); each kind once a run, in a box of its own, the
+    // next when the menu is back.
     void tell_saved_file_troubles();
 
     struct _Impl_;

@@ -61,14 +61,14 @@ bool writable_attribute(const std::string& path, const std::string& name)
 void set_aside(const std::string& file_name, const std::string& fault)
 {
     const std::string path = platform::resolve_path(file_name.c_str());
-    const std::string bad = path + ".bad";
     auto entry = log_line(warning_log, fault);
     entry << "; the configuration's defaults are used";
     if (platform::path_exists(path.c_str()) && !platform::is_directory(path.c_str())) {
-        if (platform::set_aside_damaged_file(path))
-            entry << ", the file is set aside as " << bad;
+        const std::string kept = platform::set_aside_damaged_file(path);
+        if (!kept.empty())
+            entry << ", the file is set aside as " << kept;
         else
-            entry << ", the file cannot be set aside as " << bad;
+            entry << ", the file cannot be set aside and is left as it is, not saved this run";
     }
     entry << std::endl;
 }
@@ -120,6 +120,13 @@ void ConfigStore::add_value(BasicConfigValue* value)
 bool ConfigStore::load(const std::string& file_name)
 {
     elements_.clear();
+    // The file may be the player's: a name that reaches no regular file (a pipe, which would hold
+    // the start for ever, or a device) is not read, and never written over.
+    const std::string path = platform::resolve_path(file_name.c_str());
+    if (platform::path_exists(path.c_str()) && !platform::is_regular_file(path.c_str())) {
+        log_line(warning_log, "Configuration file ") << path << " is no regular file: it is not read" << std::endl;
+        return false;
+    }
     Kit::XMLParser parser;
     if (!parser.OpenFile(file_name))
         return false;

@@ -1,4 +1,7 @@
 // The program's own configuration values and files, through the two process stores.
+#include "platform/saved_files.h"
+#include "support/bounded_child.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "velto/kit/config/app_values.h"
 #include "velto/kit/config/config_value.h"
@@ -156,6 +159,48 @@ TEST(UserConfig, NeitherFileLoads)
     EXPECT_NE(log.text().find("Cannot load user configuration file " + own + "\n"), std::string::npos) << log.text();
     EXPECT_EQ(music_volume.get(), 70);
     EXPECT_NE(read_file(own).find("music_volume=\"70\""), std::string::npos);
+}
+
+// A pipe at the player's configuration, or a link to one, would hold the start for ever in the
+// open: it is not read, the copy beside the program gives the values, the pipe is left as it is and
+// the player is told the settings cannot be saved because of it. Run in a child, which an alarm
+// ends should the load wait.
+TEST(UserConfig, APipeInPlaceOfTheUsersOwnFileIsNeitherWaitedOnNorWrittenOver)
+{
+    test_support::TempDir dir;
+    const std::string copy = dir.file("program/petalines_user.cfg.xml");
+    std::filesystem::create_directories(dir.file("program"));
+    std::filesystem::create_directories(dir.file("user"));
+    write_file(copy, "<root><options music_volume=\"25\"/></root>");
+    const std::string pipe = dir.file("elsewhere.pipe");
+    test_support::make_pipe(pipe);
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a link to a pipe" : "a pipe");
+        const std::string own = dir.file(linked ? "user/linked_user.cfg.xml" : "user/piped_user.cfg.xml");
+        if (linked)
+            std::filesystem::create_symlink(pipe, own);
+        else
+            test_support::make_pipe(own);
+        platform::start_saved_file_record();
+        EXPECT_FINISHES_IN_CHILD({
+            DefaultLogCapture log;
+            EXPECT_TRUE(load_user_config(own, copy));
+            EXPECT_EQ(music_volume.get(), 25);
+            EXPECT_FALSE(save_user_config(own));
+            EXPECT_NE(log.text().find(own + " is no regular file"), std::string::npos) << log.text();
+            const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+            EXPECT_TRUE(told.damaged.empty());
+            ASSERT_EQ(told.unwritten.size(), 1u);
+            EXPECT_EQ(told.unwritten[0].file, own);
+            EXPECT_EQ(told.unwritten[0].in_the_way, own);
+        });
+        EXPECT_EQ(std::filesystem::symlink_status(own).type(),
+                  linked ? std::filesystem::file_type::symlink : std::filesystem::file_type::fifo);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(own + ".bad")));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(pipe + ".bad")));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    platform::start_saved_file_record();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,6 +20,17 @@ namespace {
 using namespace velto::kit;
 using test_support::read_file;
 using test_support::write_file;
+
+using Told = std::vector<std::pair<std::string, std::string>>;
+
+// The files told as damaged since the last look, each with the name that keeps its bytes.
+Told damaged_told()
+{
+    Told told;
+    for (const platform::SavedFileTrouble& file : platform::take_saved_file_troubles().damaged)
+        told.emplace_back(file.file, file.kept_as);
+    return told;
+}
 
 const char* const damaged_files[] = {
     "<root><app dt=\"0.05\"></root>",                   // mismatched end
@@ -71,7 +83,7 @@ TEST(ConfigRobustness, AFileWithoutAnyElementIsSetAside)
         ConfigStore store;
         EXPECT_FALSE(store.load(path));
         EXPECT_EQ(read_file(path + ".bad"), bytes);
-        EXPECT_EQ(platform::take_saved_file_troubles().damaged, std::vector<std::string>{path});
+        EXPECT_EQ(damaged_told(), (Told{{path, path + ".bad"}}));
     }
 }
 
@@ -99,7 +111,7 @@ TEST(ConfigRobustness, AFileOfGigabytesIsSetAsideUnread)
     EXPECT_TRUE(store.values_added());
     EXPECT_EQ(volume.value(), 50);
     EXPECT_EQ(std::filesystem::file_size(path + ".bad"), size);
-    EXPECT_EQ(platform::take_saved_file_troubles().damaged, std::vector<std::string>{path});
+    EXPECT_EQ(damaged_told(), (Told{{path, path + ".bad"}}));
 
     const std::string data = dir.file("lives.xml");
     test_support::write_sparse_file(data, size, "<root><lives count=\"3\"/>");

@@ -244,7 +244,8 @@ TEST_F(ConfigStoreTest, ANameRepeatedInAListIsWrittenOnceWithTheValueLookupsTake
 TEST_F(ConfigStoreTest, AFailedSaveKeepsThePreviousFile)
 {
     const std::string path = file("keep.cfg.xml", "<root><app dt=\"0.05\"/></root>");
-    std::filesystem::create_directory(path + ".tmp");  // the temporary file cannot be made
+    // The temporary file cannot be made: a folder with something in it holds its name.
+    std::filesystem::create_directories(path + ".tmp/kept");
     ConfigStore store;
     store.set_int("app/@dt", 1);
     EXPECT_FALSE(store.save(path));

@@ -110,7 +110,8 @@ TEST_F(DocumentTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
     EXPECT_FALSE(save(document, blocker + "/inside.xml"));
 
     const std::string path = file("kept.xml", "<old/>");
-    std::filesystem::create_directory(path + ".tmp");  // the temporary file cannot be made
+    // The temporary file cannot be made: a folder with something in it holds its name.
+    std::filesystem::create_directories(path + ".tmp/kept");
     EXPECT_FALSE(save(document, path));
     EXPECT_EQ(read_file(path), "<old/>");
 }
