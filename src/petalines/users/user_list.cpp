@@ -152,7 +152,7 @@ struct UserList::_Impl_ {
     std::string recorded_name(std::int32_t id) const
     {
         User user;
-        const StreamFileRead result = read_stream_file(folder_of(id) + "/user.dat",
+        const StreamFileRead result = read_stream_file(folder_of(id) + "/user.dat", user_record_bounds,
                                                        [&](io::IStream& in) { read_user(in, user); });
         return result == StreamFileRead::read ? user.name : std::string();
     }
@@ -282,7 +282,8 @@ boost::shared_ptr<User> UserList::load_user(const std::string& name)
         save_index();
     }
     auto user = boost::make_shared<User>();
-    const StreamFileRead result = read_stream_file(row->user_file, [&](io::IStream& in) { read_user(in, *user); });
+    const StreamFileRead result = read_stream_file(row->user_file, user_record_bounds,
+                                                   [&](io::IStream& in) { read_user(in, *user); });
     if (result == StreamFileRead::read) {
         // The row names the user and the folder the saved games go to; a record that says
         // otherwise (copied from another profile, or crafted) must not move them elsewhere.
@@ -348,7 +349,7 @@ void UserList::set_last_user(const std::string& name)
 void UserList::load_index()
 {
     auto& impl = *impl_;
-    const StreamFileRead result = read_stream_file(users_id_path(), [&](io::IStream& in) {
+    const StreamFileRead result = read_stream_file(users_id_path(), users_index_bounds, [&](io::IStream& in) {
         std::int32_t next_id = 0;
         io::read_pod32(in, next_id);
         impl.next_id = std::max(next_id, 0);
@@ -411,7 +412,7 @@ void UserList::load_last_user()
 {
     impl_->last_user.clear();
     std::string name;
-    const StreamFileRead result = read_stream_file(last_logged_user_path(),
+    const StreamFileRead result = read_stream_file(last_logged_user_path(), last_user_bounds,
                                                    [&](io::IStream& in) { in.read_string(name); });
     if (result == StreamFileRead::read)
         impl_->last_user = std::move(name);

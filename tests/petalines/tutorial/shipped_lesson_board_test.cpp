@@ -7,6 +7,7 @@
 #include "petalines/board/game_events_listener.h"
 #include "petalines/cells/cell_grid.h"
 #include "petalines/desc/levels_desc.h"
+#include "petalines/game/game.h"
 #include "petalines/io/stream_file.h"
 #include "real_board.h"
 
@@ -31,7 +32,7 @@ LevelDesc first_level()
 CellGrid shipped_board()
 {
     CellGrid grid;
-    const StreamFileRead read = read_stream_file(source_dir + "/data/tutorial/board.dat",
+    const StreamFileRead read = read_stream_file(source_dir + "/data/tutorial/board.dat", saved_game_bounds,
                                                  [&grid](velto::io::IStream& in) { grid.load(in); });
     EXPECT_EQ(read, StreamFileRead::read);
     return grid;
