@@ -64,6 +64,10 @@ public:
     std::string last_user();
     void set_last_user(const std::string& name);
 
+    // The comparisons the list's lookups of folders and names have made so far: the measure of its
+    // work, which grows as n log n in the rows.
+    std::uint64_t comparisons() const;
+
     // The file names in the profiles folder.
     std::string users_id_path() const;
     std::string last_logged_user_path() const;

@@ -10,6 +10,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -297,6 +298,42 @@ TEST(UserListRobustness, FilesAndNamesBeyondTheBoundsAreSetAsideUnread)
             EXPECT_LT(fs::file_size(path), 4096u);
         }
     }
+}
+
+// An index of as many rows as its size bound admits loads in work that grows as n log n: scanning
+// the rows for each row made n * n / 2 comparisons, minutes at this size. Half the rows claim a
+// folder another row has; some of those find theirs by the records in the numbered folders.
+TEST(UserListRobustness, AnIndexOfAsManyRowsAsItsBoundAdmitsLoadsInLinearithmicWork)
+{
+    Profiles p;
+    // Rows of "u<i>", "<i>" and "<i>/user.dat", 37 bytes each for five digits.
+    const std::int32_t rows = static_cast<std::int32_t>((users_index_bounds.file_bytes - 21 - 8) / 37);
+    ASSERT_LT(rows, 100000);
+    Bytes index;
+    index.header().i32(rows).i32(rows);
+    for (std::int32_t i = 0; i < rows; ++i) {
+        const std::string claimed = std::to_string(i % (rows / 2));
+        index.counted("u" + std::to_string(i)).counted(claimed).counted(claimed + "/user.dat");
+    }
+    ASSERT_LE(index.str().size(), users_index_bounds.file_bytes);
+    put_file(p.users_id(), index);
+    // The records of twenty of the rows that lost their folder, in folders no row holds.
+    for (std::int32_t i = 0; i < 20; ++i) {
+        const std::int32_t row = rows - 1 - i;
+        put_file(p.user_file(rows + i),
+                 Bytes().header().i32(0).counted("u" + std::to_string(row)).counted("x").u8(1).u32(0).u32(0));
+    }
+
+    UserList list(p.folder);
+    EXPECT_EQ(list.names().size(), static_cast<std::size_t>(rows));
+    EXPECT_FALSE(fs::exists(p.users_id() + ".bad"));
+    const double log_rows = std::log2(static_cast<double>(rows));
+    EXPECT_LT(static_cast<double>(list.comparisons()), 8 * rows * log_rows) << list.comparisons();
+    // Rows keep the folders they claimed first; those of the records found theirs.
+    EXPECT_EQ(list.load_user("u0")->folder, p.user_folder(0));
+    EXPECT_EQ(list.load_user("u" + std::to_string(rows / 2 - 1))->folder, p.user_folder(rows / 2 - 1));
+    for (std::int32_t i = 0; i < 20; ++i)
+        EXPECT_EQ(list.load_user("u" + std::to_string(rows - 1 - i))->folder, p.user_folder(rows + i)) << i;
 }
 
 TEST(UserListRobustness, TwoRowsNamingOneFolderDoNotShareIt)
