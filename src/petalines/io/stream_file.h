@@ -76,17 +76,22 @@ bool read_stream_bytes(std::string bytes, Read&& read)
 }
 
 // The stream header and what `write` puts after it, saved through a temporary file; false, with
-// the old file untouched, when the stream failed or the file could not be written (which is
-// recorded for the player).
+// the old file untouched, when the stream failed, `write` threw (memory included) or the file could
+// not be written, which is recorded for the player. Saving never ends the game: it is called from
+// the main loop and from destructors.
 template <class Write>
 bool write_stream_file(const std::string& path, Write&& write)
 {
-    std::stringbuf bytes(std::ios_base::out | std::ios_base::binary);
-    io::OStream out(&bytes);
-    out.write_header();
-    write(out);
-    if (out && kit::save_file_contents(path, bytes.view()))
-        return true;
+    try {
+        std::stringbuf bytes(std::ios_base::out | std::ios_base::binary);
+        io::OStream out(&bytes);
+        out.write_header();
+        write(out);
+        if (out && kit::save_file_contents(path, bytes.view()))
+            return true;
+    } catch (const std::exception&) {
+    } catch (const char*) {
+    }
     note_unwritten(path);
     return false;
 }

@@ -1,19 +1,25 @@
 // Whole saved files within the bounds of their kind: a file larger than any the game writes is
 // damaged before anything past its header is read, whatever its strings claim, and a string longer
-// than the kind's bound fails the read; a file at the bound reads.
+// than the kind's bound fails the read; a file at the bound reads. Saving is never an exception.
 #include "petalines/io/stream_file.h"
 
+#include "platform/saved_files.h"
 #include "support/temp_dir.h"
 #include "velto/io/stream_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace velto::petalines;
 using stream_fixtures::Bytes;
+namespace fs = std::filesystem;
 
 constexpr SavedFileBounds bounds{4096, 100};
 
@@ -69,6 +75,24 @@ TEST(StreamFile, AFileOfGigabytesIsDamagedUnread)
         EXPECT_LT(test_support::bytes_read_by_process() - before, 64 << 10);
     }
     EXPECT_FALSE(read);
+}
+
+// A writer that runs out of memory (or throws anything else) leaves the old file and is recorded
+// as a file that could not be saved, for the player to be told; the game goes on.
+TEST(StreamFile, AWriterThatThrowsLeavesTheOldFileAndIsTold)
+{
+    test_support::TempDir dir;
+    const std::string path = dir.file("record.dat");
+    test_support::write_file(path, "old");
+    platform::start_saved_file_record();
+    EXPECT_FALSE(write_stream_file(path, [](velto::io::OStream& out) {
+        out.write_string("half");
+        throw std::bad_alloc();
+    }));
+    EXPECT_FALSE(write_stream_file(path, [](velto::io::OStream&) { throw std::runtime_error("disk"); }));
+    EXPECT_EQ(test_support::read_file(path), "old");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(platform::take_saved_file_troubles().unwritten, std::vector<std::string>{path});
 }
 
 }  // namespace
