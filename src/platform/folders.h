@@ -14,8 +14,11 @@ std::string temp_folder();
 // A folder of one user in a place others share (the temporary folder): made with mode 0700 when
 // it is missing (the folder above must exist), and used only when it is a real folder, not a
 // link, owned by `owner` and closed to group and others, as the runtime folder of a session must
-// be. Another user who made it first would read and steer what is kept in it. Empty when it may
-// be used; else why not, in a sentence for the player.
+// be. Another user who made it first would read and steer what is kept in it. One of the owner's
+// that others may read but not write (an earlier build made it 0755) holds nothing of anybody
+// else's: it is made private in place, with a line on the standard error, and used. Empty when it
+// may be used; else why not, for the player: for a folder others may write, with the chmod
+// command that makes it private and keeps what is in it.
 std::string make_private_folder(const std::string& folder, unsigned owner);
 // The same for a folder of this process's user.
 std::string make_private_folder(const std::string& folder);

@@ -35,6 +35,12 @@ constexpr std::int32_t state_version = 1;
 constexpr std::int32_t group_version = 1;
 constexpr std::int32_t desc_version = 0;
 
+// The data set's few hundred resources, each named in a few groups by its type, file and options
+// (paths below the system's 4096 bytes), make a state of some hundred kilobytes: a file beyond
+// these is damage, and read it could cost gigabytes.
+constexpr std::uint64_t max_state_bytes = std::uint64_t(16) << 20;
+constexpr std::uint32_t max_state_string_bytes = 16 << 10;
+
 // Smallest stored sizes, which bound every count by the bytes left in the file.
 constexpr std::uint64_t min_time_entry = 4 + 8;
 constexpr std::uint64_t min_group_entry = 4 + 4 + 4 + 4;
@@ -158,6 +164,12 @@ bool GroupResourceManager::load_state(const std::string& path)
         // Every state is written with the header: a file without it is a cut or zero-filled one.
         if (!io::has_header(*in))
             throw Damaged{"no stream header"};
+        const std::int64_t size = in->bytes_remaining();
+        if (size < 0)
+            throw Damaged{"its size cannot be told"};
+        if (static_cast<std::uint64_t>(size) > max_state_bytes)
+            throw Damaged{"larger than any state (" + std::to_string(size) + " bytes after the header)"};
+        in->set_max_string_length(max_state_string_bytes);
         const std::int32_t version = io::read_io_block_version(*in, "grm_version", state_version);
         check(*in, "the version");
         const std::int32_t key = version > 0 ? read_int(*in, "the content key") : 0;

@@ -423,6 +423,33 @@ TEST(Program, WithoutAHomeEveryPerUserFileGoesToOneFolder)
               fs::perms::owner_all);
 }
 
+// Earlier builds made that folder with the default mode (0755): others could read the player's
+// files but never write there, so the folder is made private with all in it, and the game starts.
+TEST(Program, WithoutAHomeAnEarlierBuildsFolderIsMadePrivateAndKeptWithItsFiles)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+    const std::string folder = dir.file("tmp/petalines-data-" + std::to_string(getuid()));
+    fs::create_directories(folder + "/Veltomark/Petalines/profiles");
+    test_support::write_file(folder + "/Veltomark/Petalines/profiles/progress", "the player's");
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const pid_t pid = program.start(
+        {"-HOME", "-XDG_DATA_HOME", "TMPDIR=" + dir.file("tmp"), "PETALINES_QUIT_AFTER_FRAMES=3"},
+        dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    const std::string said_file = dir.file("stderr.txt");
+    ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(said_file);
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(test_support::read_file(folder + "/Veltomark/Petalines/profiles/progress"), "the player's");
+    EXPECT_TRUE(fs::exists(folder + "/Veltomark/Petalines/registry.dat"));
+    EXPECT_NE(test_support::read_file(said_file)
+                  .find("The folder " + folder + " was readable by other users (mode 0755); it is now yours alone"),
+              std::string::npos)
+        << test_support::read_file(said_file);
+}
+
 // Without a home, a folder of that name that another user made first, or that is open to others,
 // would hand them the player's files: the start ends with the reason, and nothing is written to it.
 TEST(Program, WithoutAHomeAFolderNotThePlayersAloneEndsTheStartWithTheReason)
@@ -433,7 +460,9 @@ TEST(Program, WithoutAHomeAFolderNotThePlayersAloneEndsTheStartWithTheReason)
         bool another_user;
         const char* reason;
     } cases[] = {
-        {"open to others", fs::perms::all, false, "is open to other users (mode 0777)"},
+        {"open to others", fs::perms::all, false,
+         "is open to other users (mode 0777). If nothing in it is someone else's, make it yours alone with:\n"
+         "    chmod 700 '"},
         {"another user's", fs::perms::owner_all, true, "belongs to another user (user id 65534)"},
     };
     for (const auto& c : cases) {
@@ -456,6 +485,8 @@ TEST(Program, WithoutAHomeAFolderNotThePlayersAloneEndsTheStartWithTheReason)
         EXPECT_NE(said.find("Petalines cannot go on:\nThe folder " + folder + " " + c.reason), std::string::npos)
             << said;
         EXPECT_NE(said.find("HOME"), std::string::npos) << said;
+        // The advice keeps the player's files.
+        EXPECT_EQ(said.find("remove"), std::string::npos) << said;
         EXPECT_NE(program.log().find("error: The game stopped: The folder " + folder), std::string::npos)
             << program.log();
         EXPECT_TRUE(fs::is_empty(folder));

@@ -1,5 +1,6 @@
 // Folders of one user in the shared temporary folder: made private, and refused when another user
-// made them first, when they are open to others or when a link stands in their place.
+// made them first, when others may write into them or when a link stands in their place. A folder
+// of the user's that others may only read is made private in place, with all that is in it.
 #include "platform/folders.h"
 #include "support/scoped_variable.h"
 #include "support/temp_dir.h"
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,30 +24,42 @@ fs::perms mode_of(const std::string& path) { return fs::symlink_status(path).per
 TEST(PrivateFolder, IsMadeForItsOwnerAloneAndRefusedOtherwise)
 {
     test_support::TempDir dir;
-    const std::string folder = dir.file("folder");
+    // A quote in the name shows the command's path is one word for the shell.
+    const std::string folder = dir.file("player's folder");
+    const std::string chmod_command = "\n    chmod 700 '" + dir.file("player'\\''s folder") + "'";
     const unsigned me = ::geteuid();
+    // A folder of the mode with the player's progress in it.
+    const auto own_folder = [&](unsigned mode) {
+        return [&folder, mode] {
+            fs::create_directory(folder);
+            test_support::write_file(folder + "/progress", "kept");
+            ::chmod(folder.c_str(), mode);
+        };
+    };
     const struct {
         const char* what;
         std::function<void()> prepare;
         unsigned owner;
         const char* refusal;  // a part of the reason; null when the folder may be used
+        const char* closed;   // the line on the standard error when it was made private, else null
+        bool chmod_helps;     // the refusal gives the command that makes the folder private
     } cases[] = {
-        {"missing", [] {}, me, nullptr},
-        {"private already", [&] { fs::create_directory(folder), fs::permissions(folder, fs::perms::owner_all); }, me,
-         nullptr},
-        {"open to all", [&] { fs::create_directory(folder), fs::permissions(folder, fs::perms::all); }, me,
-         "is open to other users (mode 0777)"},
-        {"readable by the group", [&] { fs::create_directory(folder), ::chmod(folder.c_str(), 0740); }, me,
-         "is open to other users (mode 0740)"},
-        {"another user's", [&] { fs::create_directory(folder), fs::permissions(folder, fs::perms::owner_all); }, me + 1,
-         "belongs to another user"},
+        {"missing", [] {}, me, nullptr, nullptr, false},
+        {"private already", own_folder(0700), me, nullptr, nullptr, false},
+        {"readable by all, as an earlier build made it", own_folder(0755), me, nullptr,
+         "was readable by other users (mode 0755); it is now yours alone (mode 0700)", false},
+        {"readable by the group", own_folder(0740), me, nullptr, "was readable by other users (mode 0740)", false},
+        {"open to all", own_folder(0777), me, "is open to other users (mode 0777)", nullptr, true},
+        {"writable by the group", own_folder(0770), me, "is open to other users (mode 0770)", nullptr, true},
+        {"another user's", own_folder(0700), me + 1, "belongs to another user", nullptr, false},
+        {"another user's, readable by all", own_folder(0755), me + 1, "belongs to another user", nullptr, false},
         {"a link to a private folder",
          [&] {
              fs::create_directory(dir.file("elsewhere")), fs::permissions(dir.file("elsewhere"), fs::perms::owner_all);
              fs::create_directory_symlink(dir.file("elsewhere"), folder);
          },
-         me, "there is a link"},
-        {"a file", [&] { test_support::write_file(folder, "x"); }, me, "there is a file"},
+         me, "there is a link", nullptr, false},
+        {"a file", [&] { test_support::write_file(folder, "x"); }, me, "there is a file", nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,15 +67,31 @@ TEST(PrivateFolder, IsMadeForItsOwnerAloneAndRefusedOtherwise)
         fs::remove_all(dir.file("elsewhere"));
         c.prepare();
         const fs::perms before = fs::exists(fs::symlink_status(folder)) ? mode_of(folder) : fs::perms::none;
+        testing::internal::CaptureStderr();
         const std::string problem = platform::make_private_folder(folder, c.owner);
+        const std::string said = testing::internal::GetCapturedStderr();
+        // Whatever the answer, the player's files stay.
+        if (fs::is_directory(fs::symlink_status(folder)) && fs::exists(folder + "/progress")) {
+            EXPECT_EQ(test_support::read_file(folder + "/progress"), "kept");
+        }
+        EXPECT_EQ(said.find("remove"), std::string::npos) << said;
         if (!c.refusal) {
             EXPECT_EQ(problem, "");
             EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
             EXPECT_EQ(mode_of(folder), fs::perms::owner_all);
+            if (c.closed) {
+                EXPECT_NE(said.find("The folder " + folder + " " + c.closed), std::string::npos) << said;
+                EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            } else {
+                EXPECT_EQ(said, "");
+            }
             continue;
         }
         EXPECT_NE(problem.find(folder), std::string::npos) << problem;
         EXPECT_NE(problem.find(c.refusal), std::string::npos) << problem;
+        // The advice keeps what is there: a command that does, never its removal.
+        EXPECT_EQ(problem.find(chmod_command) != std::string::npos, c.chmod_helps) << problem;
+        EXPECT_EQ(problem.find("remove"), std::string::npos) << problem;
         // What stands there is left as it is.
         EXPECT_EQ(mode_of(folder), before);
     }
@@ -89,6 +119,7 @@ protected:
         EXPECT_NE(problem.find(folder_), std::string::npos) << problem;
         EXPECT_NE(problem.find(reason), std::string::npos) << problem;
         EXPECT_NE(problem.find("HOME"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("remove"), std::string::npos) << problem;
     }
 };
 
@@ -104,13 +135,33 @@ TEST_F(DataFolderWithoutHome, IsMadeForTheUserAlone)
     EXPECT_EQ(platform::special_folder(platform::csidl_appdata), "/home/player/.local/share");
 }
 
-TEST_F(DataFolderWithoutHome, OneOpenToOthersIsRefused)
+TEST_F(DataFolderWithoutHome, OneOpenToOthersIsRefusedWithTheCommandThatKeepsIt)
 {
     fs::create_directory(folder_);
     fs::permissions(folder_, fs::perms::all);
-    expect_refused("is open to other users (mode 0777)");
+    expect_refused("is open to other users (mode 0777). If nothing in it is someone else's, make it yours alone "
+                   "with:\n    chmod 700 '" +
+                   folder_ + "'\n");
     EXPECT_TRUE(fs::is_empty(folder_));
     EXPECT_EQ(mode_of(folder_), fs::perms::all);
+}
+
+// Earlier builds made the folder with the default mode: the player's settings and progress in it
+// stay, and the folder becomes the player's alone.
+TEST_F(DataFolderWithoutHome, AnEarlierBuildsFolderOthersCouldReadIsMadePrivateWithItsFiles)
+{
+    fs::create_directories(folder_ + "/Veltomark/Petalines");
+    test_support::write_file(folder_ + "/Veltomark/Petalines/registry.dat", "settings");
+    ::chmod(folder_.c_str(), 0755);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::data_folder_problem(), "");
+    EXPECT_EQ(platform::special_folder(platform::csidl_appdata), folder_);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mode_of(folder_), fs::perms::owner_all);
+    EXPECT_EQ(test_support::read_file(folder_ + "/Veltomark/Petalines/registry.dat"), "settings");
+    // Told once: the second look finds it private already.
+    EXPECT_EQ(said, "The folder " + folder_ +
+                        " was readable by other users (mode 0755); it is now yours alone (mode 0700).\n");
 }
 
 TEST_F(DataFolderWithoutHome, ALinkInItsPlaceIsRefused)

@@ -20,8 +20,12 @@
 #include "velto/screens/screen_system.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/system/system_error.hpp>
 
+#include <cerrno>
 #include <exception>
+#include <new>
+#include <system_error>
 
 namespace velto::petalines {
 
@@ -70,6 +74,17 @@ void report_stop(HWND window, const std::string& reason, const std::string& advi
     log_line(error_log, "The game stopped: ") << reason << std::endl;
     MessageBoxA(window, ("Petalines cannot go on:\n" + reason + (advice.empty() ? "" : "\n\n" + advice)).c_str(),
                 "Petalines", MB_OK | MB_ICONERROR);
+}
+
+std::string stop_advice(const std::exception& error)
+{
+    const auto shortage = [](int value) { return value == ENOMEM || value == EAGAIN; };
+    const auto* std_error = dynamic_cast<const std::system_error*>(&error);
+    const auto* boost_error = dynamic_cast<const boost::system::system_error*>(&error);
+    if (dynamic_cast<const std::bad_alloc*>(&error) || (std_error && shortage(std_error->code().value())) ||
+        (boost_error && shortage(boost_error->code().value())))
+        return "There is not enough memory for the game: close other programs and start it again.";
+    return "Reinstall the game or rebuild its data set.";
 }
 
 bool initialise(App& app)

@@ -14,6 +14,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,11 @@ void load_properties_files(velto::kit::App& app);
 // Tells the player in a message, and the log, why the program ends: "Petalines cannot go on:", the
 // reason, and below it the advice when there is one.
 void report_stop(HWND window, const std::string& reason, const std::string& advice = std::string());
+// The advice for a fault the start or the play cannot go on from. A shortage of memory, or of the
+// threads it takes (std::bad_alloc, a system error of ENOMEM or EAGAIN), is the machine's: close
+// other programs. Anything else is the data set's, as the player's files are read within bounds
+// and set aside when damaged: reinstall.
+std::string stop_advice(const std::exception& error);
 // The application's initialisation. A fault it cannot go on from (a file or setting it cannot do
 // without, memory) ends the start with report_stop rather than in the crash handler: false then.
 bool initialise(App& app);

@@ -8,6 +8,7 @@
 #include "petalines/bonuses/bonus_inventory.h"
 #include "petalines/bonuses/bonus_shop.h"
 #include "petalines/desc/levels_desc.h"
+#include "petalines/io/record_io.h"
 #include "petalines/levels/level_parts.h"
 #include "petalines/stats/game_stat.h"
 #include "petalines/stats/lives.h"
@@ -141,6 +142,11 @@ private:
     std::set<std::string> open_locations_;
     std::map<std::string, std::int32_t> location_progress_;
 };
+
+// A saved game takes a few kilobytes (the largest board has 99 cells, the data set some dozen
+// locations, each named once or twice): a megabyte is far beyond anything the game writes. Its
+// strings are keys of the data set.
+inline constexpr SavedFileBounds saved_game_bounds{1 << 20, saved_name_bound};
 
 // The ".game" record: version 0, the holder as a shared reference, the three mode strings, the
 // open locations, the statistics, the bonuses owned and on sale, the lives, the locations'

@@ -65,7 +65,8 @@ bool GameSlots::load(const std::string& mode)
 {
     new_game(mode);
     const std::string file = path(mode);
-    const StreamFileRead result = read_stream_file(file, [&](io::IStream& in) { read_game(in, *game_); });
+    const StreamFileRead result = read_stream_file(file, saved_game_bounds,
+                                                   [&](io::IStream& in) { read_game(in, *game_); });
     if (result == StreamFileRead::read)
         return true;
     if (result == StreamFileRead::damaged)

@@ -12,6 +12,23 @@
 
 namespace velto::petalines {
 
+// What one kind of saved file may hold: its writer never writes more, by far, so a larger file or
+// a longer string is damage (or made to harm), set aside unread rather than read whole. The bytes
+// count the whole file, stream header included.
+struct SavedFileBounds {
+    std::uint64_t file_bytes;
+    std::uint32_t string_bytes;
+};
+
+// Bounds on the strings of saved records. A player's name has at most 12 characters (the new-user
+// screen), 48 bytes in UTF-8, and the data set's keys (modes, locations, bonuses, looks) a few
+// dozen; older files stored whole paths, which the system keeps below 4096 bytes.
+inline constexpr std::uint32_t saved_name_bound = 1024;
+inline constexpr std::uint32_t saved_path_bound = 8192;
+
+// The stream header before every saved record.
+inline constexpr std::uint64_t stream_header_bytes = 21;
+
 // A count written as this value is followed by the real count.
 inline constexpr std::uint32_t long_count_marker = 0xFFFFFFFE;
 

@@ -8,6 +8,21 @@ namespace velto::petalines {
 
 void note_unwritten(const std::string& path) { platform::note_unwritten_file(path); }
 
+bool within_file_bounds(const std::string& path, io::IStream& in, const SavedFileBounds& bounds)
+{
+    // Asked of the open file: its size is what would be read, whatever stood at the name before.
+    const std::int64_t left = in.bytes_remaining();
+    if (left < 0) {
+        log_line(warning_log, "The size of the file cannot be told: ") << path << std::endl;
+        return false;
+    }
+    if (static_cast<std::uint64_t>(left) <= bounds.file_bytes - stream_header_bytes)
+        return true;
+    log_line(warning_log, "The file is larger than any the game writes (")
+        << bounds.file_bytes << " bytes at most): " << path << std::endl;
+    return false;
+}
+
 bool set_aside_damaged(const std::string& path)
 {
     const std::string resolved = platform::resolve_path(path.c_str());

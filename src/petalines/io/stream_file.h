@@ -6,6 +6,7 @@
 // deleted. The game writes every such file with its stream header, so one without it (cut, or
 // zero-filled by a crash) is damaged, not a file of the older layout. Files that cannot be
 // written or were set aside are recorded for the player to be told.
+#include "petalines/io/record_io.h"
 #include "velto/files/file.h"
 #include "velto/io/file_stream.h"
 #include "velto/io/stream.h"
@@ -27,10 +28,15 @@ enum class StreamFileRead {
     damaged,  // the file is there but could not be read whole
 };
 
+// True when the file's size (the bytes left after its header) is within the bounds; logs when not.
+bool within_file_bounds(const std::string& path, io::IStream& in, const SavedFileBounds& bounds);
+
 // Opens the file (reading its stream header) and hands the stream to `read`, whose failures
-// throw. Plain-text throws count as damage too.
+// throw. A file larger than the bounds is damaged before anything past its header is read, and a
+// string longer than them fails the stream. Plain-text throws count as damage too, and so does a
+// memory shortage while reading.
 template <class Read>
-StreamFileRead read_stream_file(const std::string& path, Read&& read)
+StreamFileRead read_stream_file(const std::string& path, const SavedFileBounds& bounds, Read&& read)
 {
     if (path.empty() || !file_exists(path.c_str()))
         return StreamFileRead::missing;
@@ -38,8 +44,9 @@ StreamFileRead read_stream_file(const std::string& path, Read&& read)
         io::IFStream in;
         in.open(path.c_str(), AbstractFile::in,
                 io::Stream::state_nobuf | io::Stream::state_eof | io::Stream::state_fail);
-        if (!io::has_header(in))
+        if (!io::has_header(in) || !within_file_bounds(path, in, bounds))
             return StreamFileRead::damaged;
+        in.set_max_string_length(bounds.string_bytes);
         read(static_cast<io::IStream&>(in));
         return StreamFileRead::read;
     } catch (const std::exception&) {
@@ -69,17 +76,22 @@ bool read_stream_bytes(std::string bytes, Read&& read)
 }
 
 // The stream header and what `write` puts after it, saved through a temporary file; false, with
-// the old file untouched, when the stream failed or the file could not be written (which is
-// recorded for the player).
+// the old file untouched, when the stream failed, `write` threw (memory included) or the file could
+// not be written, which is recorded for the player. Saving never ends the game: it is called from
+// the main loop and from destructors.
 template <class Write>
 bool write_stream_file(const std::string& path, Write&& write)
 {
-    std::stringbuf bytes(std::ios_base::out | std::ios_base::binary);
-    io::OStream out(&bytes);
-    out.write_header();
-    write(out);
-    if (out && kit::save_file_contents(path, bytes.view()))
-        return true;
+    try {
+        std::stringbuf bytes(std::ios_base::out | std::ios_base::binary);
+        io::OStream out(&bytes);
+        out.write_header();
+        write(out);
+        if (out && kit::save_file_contents(path, bytes.view()))
+            return true;
+    } catch (const std::exception&) {
+    } catch (const char*) {
+    }
     note_unwritten(path);
     return false;
 }

@@ -56,7 +56,7 @@ int start_and_run(App& app, PlayServices& play, bool demo_to_end)
         app.Start();
         exit_code = app.mExitCode;
     } catch (const std::exception& error) {
-        report_stop(app.mHWnd, error.what(), "Reinstall the game or rebuild its data set.");
+        report_stop(app.mHWnd, error.what(), stop_advice(error));
         exit_code = 1;
     }
     start.shut_down();

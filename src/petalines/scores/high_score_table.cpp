@@ -69,7 +69,7 @@ void HighScoreTable::load(const std::string& mode, const std::string& table_file
                           const std::string& default_scores_file)
 {
     path_ = table_file;
-    const StreamFileRead result = read_stream_file(path_,
+    const StreamFileRead result = read_stream_file(path_, high_score_bounds,
                                                    [&](io::IStream& in) { read_high_scores(in, rows_, capacity_); });
     if (result == StreamFileRead::read)
         return;

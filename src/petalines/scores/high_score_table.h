@@ -3,6 +3,7 @@
 // by every user and kept in "<mode>.hs" in the profiles folder. A row may be the running score of
 // a game still being played; the next score of that user replaces it. A missing or damaged file
 // is set aside and the table is filled from the language's default scores document.
+#include "petalines/io/record_io.h"
 #include "velto/io/stream.h"
 
 #include <cstdint>
@@ -58,6 +59,9 @@ private:
     std::string path_;
     bool unsaved_ = false;
 };
+
+// A table holds ten rows of a name and two numbers: some hundred bytes.
+inline constexpr SavedFileBounds high_score_bounds{64 << 10, saved_name_bound};
 
 // Record of a row: version 0, name, points, the in-game flag as one byte.
 void write_high_score_entry(io::OStream& out, const HighScoreEntry& entry);

@@ -1,6 +1,7 @@
 #pragma once
 // A player's profile: the name, the folder that holds the player's saved games, whether how-to
 // screens are shown, the hints already shown and the modes unlocked; with its "user.dat" record.
+#include "petalines/io/record_io.h"
 #include "velto/io/stream.h"
 
 #include <set>
@@ -23,6 +24,10 @@ struct User {
     // "survival" is unlocked.
     bool survival_enabled() const;
 };
+
+// "user.dat": a name and a folder (a path in older files), and the names of the hints shown and
+// the modes unlocked, of which the game has a few dozen: some kilobytes at the most.
+inline constexpr SavedFileBounds user_record_bounds{64 << 10, saved_path_bound};
 
 // Record: version 0, name, folder, show_how_to as one byte, the flags and the unlocked modes each
 // as a count and the strings in sorted order.

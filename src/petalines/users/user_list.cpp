@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -85,6 +86,17 @@ std::int32_t stored_folder_number(const std::string& folder, const std::string& 
     return folder_number(last_component(record_folder));
 }
 
+// Orders as `<` does and counts its calls: the list's lookups tell how much work a load took.
+template <class T>
+struct CountingLess {
+    std::uint64_t* count;
+    bool operator()(const T& a, const T& b) const
+    {
+        ++*count;
+        return a < b;
+    }
+};
+
 // Removes the folder itself, not what its symbolic links point to.
 bool remove_folder(const std::string& folder)
 {
@@ -103,6 +115,11 @@ struct UserList::_Impl_ {
     std::set<std::string> names;
     std::int32_t next_id = 0;
     std::string last_user;
+    // Comparisons made by the lookups below; each is a tree's, so a load of n rows makes
+    // O(n log n) of them where a scan of the rows for each row made n * n.
+    std::uint64_t comparisons = 0;
+    // The folder numbers the rows hold.
+    std::set<std::int32_t, CountingLess<std::int32_t>> row_numbers{CountingLess<std::int32_t>{&comparisons}};
 
     UserEntry* find(const std::string& name)
     {
@@ -126,12 +143,10 @@ struct UserList::_Impl_ {
     {
         row.folder = folder_of(id);
         row.user_file = row.folder + "/user.dat";
+        row_numbers.insert(id);
     }
 
-    bool folder_taken(const std::string& folder) const
-    {
-        return std::any_of(index.begin(), index.end(), [&](const UserEntry& e) { return e.folder == folder; });
-    }
+    bool number_taken(std::int32_t id) const { return row_numbers.count(id) != 0; }
 
     // The numbered folders of the profiles folder, by number.
     std::vector<std::int32_t> numbered_folders() const
@@ -152,25 +167,32 @@ struct UserList::_Impl_ {
     std::string recorded_name(std::int32_t id) const
     {
         User user;
-        const StreamFileRead result = read_stream_file(folder_of(id) + "/user.dat",
+        const StreamFileRead result = read_stream_file(folder_of(id) + "/user.dat", user_record_bounds,
                                                        [&](io::IStream& in) { read_user(in, user); });
         return result == StreamFileRead::read ? user.name : std::string();
     }
 
     // Gives rows without a folder the numbered folder whose record names them, when no other row
-    // has it.
+    // has it; of rows with one name, the first.
     void find_lost_folders()
     {
-        if (std::none_of(index.begin(), index.end(), [](const UserEntry& e) { return e.folder.empty(); }))
+        std::multimap<std::string, std::size_t, CountingLess<std::string>> lost{
+            CountingLess<std::string>{&comparisons}};
+        for (std::size_t i = 0; i < index.size(); ++i)
+            if (index[i].folder.empty())
+                lost.emplace(index[i].name, i);
+        if (lost.empty())
             return;
         for (const std::int32_t id : numbered_folders()) {
-            if (folder_taken(folder_of(id)))
+            if (number_taken(id))
                 continue;
             const std::string name = recorded_name(id);
-            const auto row = std::find_if(index.begin(), index.end(),
-                                          [&](const UserEntry& e) { return e.folder.empty() && e.name == name; });
-            if (!name.empty() && row != index.end())
-                set_folder(*row, id);
+            // The first row of the name: equal keys stay in the order they were put in.
+            const auto row = lost.lower_bound(name);
+            if (name.empty() || row == lost.end() || row->first != name)
+                continue;
+            set_folder(index[row->second], id);
+            lost.erase(row);
         }
     }
 
@@ -180,7 +202,7 @@ struct UserList::_Impl_ {
     {
         bool added = false;
         for (const std::int32_t id : numbered_folders()) {
-            if (folder_taken(folder_of(id)))
+            if (number_taken(id))
                 continue;
             const std::string name = recorded_name(id);
             if (name.empty() || names.count(name))
@@ -201,10 +223,7 @@ struct UserList::_Impl_ {
     // never mixes a new user with somebody's saved games.
     std::set<std::int32_t> taken_numbers() const
     {
-        std::set<std::int32_t> taken;
-        for (const UserEntry& row : index)
-            if (!row.folder.empty())
-                taken.insert(folder_number(last_component(row.folder)));
+        std::set<std::int32_t> taken(row_numbers.begin(), row_numbers.end());
         std::error_code error;
         for (std::filesystem::directory_iterator entry(platform::resolve_path(profiles.c_str()), error), end;
              !error && entry != end; entry.increment(error)) {
@@ -215,11 +234,11 @@ struct UserList::_Impl_ {
         return taken;
     }
 
-    // The folder of the first free number from next_id on, going round to 0 past the largest.
-    // The search passes only taken numbers, so it is no longer than the rows and names there are.
-    // next_id never goes down: once it reaches the top it stays there, and the search finds each
-    // new user a number below.
-    std::string new_folder()
+    // The first free number from next_id on, going round to 0 past the largest. The search
+    // passes only taken numbers, so it is no longer than the rows and names there are. next_id
+    // never goes down: once it reaches the top it stays there, and the search finds each new user
+    // a number below.
+    std::int32_t new_number()
     {
         const std::set<std::int32_t> taken = taken_numbers();
         const auto on_disk = [&](std::int32_t id) {
@@ -232,7 +251,7 @@ struct UserList::_Impl_ {
             id = id == std::numeric_limits<std::int32_t>::max() ? 0 : id + 1;
         if (id >= next_id)
             next_id = id == std::numeric_limits<std::int32_t>::max() ? id : id + 1;
-        return folder_of(id);
+        return id;
     }
 };
 
@@ -252,16 +271,19 @@ const std::set<std::string>& UserList::names() const { return impl_->names; }
 
 std::int32_t UserList::next_id() const { return impl_->next_id; }
 
+std::uint64_t UserList::comparisons() const { return impl_->comparisons; }
+
 boost::shared_ptr<User> UserList::create_user(const std::string& name)
 {
     auto user = boost::make_shared<User>();
     user->name = name;
 
-    const std::string folder = impl_->new_folder();
-    create_directories(folder);
-    user->folder = folder;
+    UserEntry row{name, {}, {}};
+    impl_->set_folder(row, impl_->new_number());
+    create_directories(row.folder);
+    user->folder = row.folder;
 
-    impl_->index.push_back({name, folder, folder + "/user.dat"});
+    impl_->index.push_back(std::move(row));
     impl_->names.insert(name);
     save_index();
     return user;
@@ -277,12 +299,12 @@ boost::shared_ptr<User> UserList::load_user(const std::string& name)
         // the profiles folder (nor does any record there name the user) moves the user into a new
         // one, and whatever the row named is left as it is.
         log_line(warning_log, "The user gets a new folder in the profiles folder: ") << name << std::endl;
-        row->folder = impl_->new_folder();
-        row->user_file = row->folder + "/user.dat";
+        impl_->set_folder(*row, impl_->new_number());
         save_index();
     }
     auto user = boost::make_shared<User>();
-    const StreamFileRead result = read_stream_file(row->user_file, [&](io::IStream& in) { read_user(in, *user); });
+    const StreamFileRead result = read_stream_file(row->user_file, user_record_bounds,
+                                                   [&](io::IStream& in) { read_user(in, *user); });
     if (result == StreamFileRead::read) {
         // The row names the user and the folder the saved games go to; a record that says
         // otherwise (copied from another profile, or crafted) must not move them elsewhere.
@@ -326,6 +348,8 @@ void UserList::delete_user(const std::string& name)
                 << row->folder << std::endl;
         else if (!row->folder.empty() && !remove_folder(row->folder))
             log_line(warning_log, "The user folder cannot be removed: ") << row->folder << std::endl;
+        if (!row->folder.empty())
+            impl_->row_numbers.erase(folder_number(last_component(row->folder)));
         *row = std::move(index.back());
         index.pop_back();
         impl_->names.erase(name);
@@ -348,7 +372,7 @@ void UserList::set_last_user(const std::string& name)
 void UserList::load_index()
 {
     auto& impl = *impl_;
-    const StreamFileRead result = read_stream_file(users_id_path(), [&](io::IStream& in) {
+    const StreamFileRead result = read_stream_file(users_id_path(), users_index_bounds, [&](io::IStream& in) {
         std::int32_t next_id = 0;
         io::read_pod32(in, next_id);
         impl.next_id = std::max(next_id, 0);
@@ -356,6 +380,7 @@ void UserList::load_index()
         io::read_pod32(in, count);
         impl.index.clear();
         impl.names.clear();
+        impl.row_numbers.clear();
         if (count < 0)
             in.setstate(io::Stream::state_fail);
         // Nothing is reserved for the count: rows are taken one by one until the bytes run out,
@@ -369,7 +394,7 @@ void UserList::load_index()
             // Two rows never share a folder: a second claim is settled like a lost number.
             row.folder.clear();
             row.user_file.clear();
-            if (number >= 0 && !impl.folder_taken(impl.folder_of(number)))
+            if (number >= 0 && !impl.number_taken(number))
                 impl.set_folder(row, number);
             impl.names.insert(row.name);
             impl.index.push_back(std::move(row));
@@ -411,7 +436,7 @@ void UserList::load_last_user()
 {
     impl_->last_user.clear();
     std::string name;
-    const StreamFileRead result = read_stream_file(last_logged_user_path(),
+    const StreamFileRead result = read_stream_file(last_logged_user_path(), last_user_bounds,
                                                    [&](io::IStream& in) { in.read_string(name); });
     if (result == StreamFileRead::read)
         impl_->last_user = std::move(name);

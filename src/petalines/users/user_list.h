@@ -23,6 +23,13 @@
 
 namespace velto::petalines {
 
+// "users.id": a row per player of a name and two paths relative to the profiles folder (whole
+// paths in older files), under a hundred bytes as the game writes them. A megabyte holds more
+// than ten thousand players, and bounds the rows a damaged index can claim.
+inline constexpr SavedFileBounds users_index_bounds{1 << 20, saved_path_bound};
+// "last_logged_user.dat": one name.
+inline constexpr SavedFileBounds last_user_bounds{4 << 10, saved_name_bound};
+
 class UserList {
 public:
     // Reads the index of the profiles folder; a missing one gives an empty list numbering from 0,
@@ -56,6 +63,10 @@ public:
     // Re-reads the last-user file; empty when there is none.
     std::string last_user();
     void set_last_user(const std::string& name);
+
+    // The comparisons the list's lookups of folders and names have made so far: the measure of its
+    // work, which grows as n log n in the rows.
+    std::uint64_t comparisons() const;
 
     // The file names in the profiles folder.
     std::string users_id_path() const;

@@ -277,6 +277,12 @@ IStream& IStream::read_string(std::string& text)
     read_pod32(*this, length);
     if (!*this || length == 0xFFFFFFFF)
         return *this;
+    if (length > max_string_length_) {
+        stream_log::error("String length (" + std::to_string(length) + ") exceeds the bound of " +
+                          std::to_string(max_string_length_) + " bytes.");
+        setstate(state_fail);
+        return *this;
+    }
     if (!check_length(length, "String"))
         return *this;
     // In pieces, so a length the buffer could not check allocates no more than arrives.

@@ -237,8 +237,15 @@ public:
         static_assert(sizeof(T) == 1);
         return read_bytes(&value, 1);
     }
-    // Counted string: 32-bit length, then the bytes; 0xFFFFFFFF also reads as empty.
+    // Counted string: 32-bit length, then the bytes; 0xFFFFFFFF also reads as empty. A length
+    // beyond the bytes left or beyond max_string_length() fails the stream (state_fail, with a log
+    // entry) before anything is taken for it.
     IStream& read_string(std::string& text);
+    // The longest string a reader of a known format accepts: its writer never writes a longer
+    // one, so a longer length is damage, not a reason to read megabytes. Unbounded (the largest
+    // length) until set; kept across attach, as it belongs to the reader, not to the buffer.
+    void set_max_string_length(std::uint32_t length) { max_string_length_ = length; }
+    std::uint32_t max_string_length() const { return max_string_length_; }
     IStream& read_string_map(std::map<std::string, std::string>& map);
 
     // The object read, the one read before for a back-reference, or none. A hint replaces the
@@ -276,6 +283,7 @@ private:
 
     Registry1* legacy_registry_ = nullptr;
     std::vector<const void*> loading_;
+    std::uint32_t max_string_length_ = 0xFFFFFFFE;
 };
 
 class OStream : public virtual Stream {

@@ -16,14 +16,18 @@
 #include "velto/screens/screen_system.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/thread/exceptions.hpp>
 #include <boost/weak_ptr.hpp>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -84,6 +88,37 @@ TEST_F(InitialisationTest, AFaultItCannotGoOnFromIsToldAndEndsTheStart)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].rfind("Petalines: Petalines cannot go on:\n", 0), 0u) << shown[0];
     EXPECT_NE(shown[0].find("std::bad_alloc"), std::string::npos) << shown[0];
+}
+
+// A shortage of memory, or of the threads it takes, is the machine's: the advice is to close other
+// programs, not to reinstall (as a saved file of gigabytes once left no memory for the loader's
+// threads). Only what remains can be the data set's.
+TEST(StopAdvice, AShortageIsTheMachinesAndTheRestTheDataSets)
+{
+    const std::string close_programs =
+        "There is not enough memory for the game: close other programs and start it again.";
+    const std::string reinstall = "Reinstall the game or rebuild its data set.";
+    const struct {
+        const char* what;
+        std::function<void()> fault;
+        const std::string& advice;
+    } cases[] = {
+        {"memory", [] { throw std::bad_alloc(); }, close_programs},
+        {"a thread", [] { throw std::system_error(EAGAIN, std::generic_category()); }, close_programs},
+        {"a loader thread", [] { throw boost::thread_resource_error(EAGAIN); }, close_programs},
+        {"memory for a mapping", [] { throw std::system_error(ENOMEM, std::system_category()); }, close_programs},
+        {"a missing document", [] { throw std::system_error(ENOENT, std::generic_category(), "xml/en/en.xml"); },
+         reinstall},
+        {"a damaged document", [] { throw std::runtime_error("xml/levels.xml: no root"); }, reinstall},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.fault();
+            ADD_FAILURE() << c.what << ": no throw";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(velto::petalines::stop_advice(error), c.advice) << c.what;
+        }
+    }
 }
 
 TEST_F(InitialisationTest, AWorkingInitialisationGoesOn)

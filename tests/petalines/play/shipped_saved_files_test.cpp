@@ -15,9 +15,12 @@
 #include "support/bounded_child.h"
 #include "support/special_files.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -113,19 +116,52 @@ struct FileKind {
     // The file, relative to the test's folder.
     const char* file;
     ReadOn read_on;
+    // Where a string the reader reads lies in an object stream: the first one from this offset on
+    // (after the header and the numbers before it), or the one of this text; 0 and none for a
+    // document.
+    std::size_t strings_from = 0;
+    const char* text = nullptr;
 };
 
 // Every file kind of the player's, in the layout the game made them below.
 const FileKind file_kinds[] = {
-    {"user_list", "bin/profiles/users.id", ReadOn::start},
-    {"last_user", "bin/profiles/last_logged_user.dat", ReadOn::start},
-    {"user_record", "bin/profiles/1/user.dat", ReadOn::start},
-    {"saved_game", "bin/profiles/1/adventure.game", ReadOn::continue_game},
-    {"high_scores", "bin/profiles/adventure.hs", ReadOn::high_scores},
+    {"user_list", "bin/profiles/users.id", ReadOn::start, 21 + 8},
+    {"last_user", "bin/profiles/last_logged_user.dat", ReadOn::start, 21},
+    {"user_record", "bin/profiles/1/user.dat", ReadOn::start, 21 + 4},
+    // The holder's record comes first, with a class name that is no string of the record.
+    {"saved_game", "bin/profiles/1/adventure.game", ReadOn::continue_game, 0, "adventure"},
+    {"high_scores", "bin/profiles/adventure.hs", ReadOn::high_scores, 21 + 8},
     {"settings", "user/Veltomark/Petalines/veltomark/config/config_user.cfg.xml", ReadOn::start},
-    {"loader_state", "user/Veltomark/Petalines/veltomark/grm.dat", ReadOn::start},
-    {"statistics", "user/Veltomark/Petalines/veltomark/ws.dat", ReadOn::start},
+    {"loader_state", "user/Veltomark/Petalines/veltomark/grm.dat", ReadOn::start, 21 + 12},
+    {"statistics", "user/Veltomark/Petalines/veltomark/ws.dat", ReadOn::start, 21 + 8},
 };
+
+// The offset of the length word of the kind's string in the file; npos when there is none.
+std::size_t string_length_at(const FileKind& kind, const std::string& bytes)
+{
+    const auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 4);
+        return value;
+    };
+    if (kind.text) {
+        const std::string text = kind.text;
+        for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1))
+            if (at >= 4 && word(at - 4) == text.size())
+                return at - 4;
+        return std::string::npos;
+    }
+    // A length of a few printable bytes that follow it.
+    for (std::size_t at = kind.strings_from; kind.strings_from && at + 4 <= bytes.size(); ++at) {
+        const std::uint32_t length = word(at);
+        if (length < 3 || length > 256 || at + 4 + length > bytes.size())
+            continue;
+        const auto text = std::string_view(bytes).substr(at + 4, length);
+        if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+            return at;
+    }
+    return std::string::npos;
+}
 
 void PrintTo(const FileKind& kind, std::ostream* out) { *out << kind.name; }
 
@@ -251,35 +287,27 @@ protected:
     }
 };
 
-class DamagedSavedFiles : public SavedFilesTest, public ::testing::WithParamInterface<FileKind> {};
+class DamagedSavedFiles : public SavedFilesTest, public ::testing::WithParamInterface<FileKind> {
+protected:
+    // A run over the laid-out files with the kind's file damaged: the game goes on, tells the
+    // player once, wherever the file is read, and nothing more.
+    void play_told_once(const FileKind& kind)
+    {
+        DefaultLogCapture log;
+        GameRun run(profiles());
+        int shown = 0;
+        read_as_the_player(run, kind, log, shown);
+        EXPECT_EQ(shown, 1) << log.text();
 
-TEST_P(DamagedSavedFiles, TheGameGoesOnTellsThePlayerOnceAndKeepsTheRest)
-{
-    const FileKind& kind = GetParam();
-    const Files& first = play_first_run();
-    ASSERT_TRUE(first.count(kind.file)) << kind.file;
-    for (const auto& [name, bytes] : first)
-        ASSERT_FALSE(bytes.empty()) << name;
+        // The menu once more, through the high-score screen: nothing more is told.
+        run.visit_high_scores();
+        EXPECT_EQ(run.close_messages(), 0);
+        EXPECT_EQ(count(log.text(), told_damaged), 1) << log.text();
+    }
 
-    for (const Damage& damage : damages) {
-        SCOPED_TRACE(damage.name);
-        const std::string damaged = damage.apply(first.at(kind.file));
-        lay_out(first, kind.file, damaged);
-        {
-            DefaultLogCapture log;
-            GameRun run(profiles());
-            int shown = 0;
-            read_as_the_player(run, kind, log, shown);
-            EXPECT_EQ(shown, 1) << log.text();
-
-            // The menu once more, through the high-score screen: nothing more is told.
-            run.visit_high_scores();
-            EXPECT_EQ(run.close_messages(), 0);
-            EXPECT_EQ(count(log.text(), told_damaged), 1) << log.text();
-        }
-
-        // The damaged bytes are kept beside, and nothing else was set aside or lost.
-        EXPECT_EQ(test_support::read_file(dir_.file(kind.file) + ".bad"), damaged);
+    // Nothing but the kind's file was set aside or lost.
+    void expect_the_rest_kept(const Files& first, const FileKind& kind)
+    {
         for (const auto& [name, bytes] : first) {
             if (name == kind.file)
                 continue;
@@ -302,6 +330,25 @@ TEST_P(DamagedSavedFiles, TheGameGoesOnTellsThePlayerOnceAndKeepsTheRest)
                       first.at("bin/profiles/adventure.hs"));
         }
     }
+};
+
+TEST_P(DamagedSavedFiles, TheGameGoesOnTellsThePlayerOnceAndKeepsTheRest)
+{
+    const FileKind& kind = GetParam();
+    const Files& first = play_first_run();
+    ASSERT_TRUE(first.count(kind.file)) << kind.file;
+    for (const auto& [name, bytes] : first)
+        ASSERT_FALSE(bytes.empty()) << name;
+
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const std::string damaged = damage.apply(first.at(kind.file));
+        lay_out(first, kind.file, damaged);
+        play_told_once(kind);
+        // The damaged bytes are kept beside, and nothing else was set aside or lost.
+        EXPECT_EQ(test_support::read_file(dir_.file(kind.file) + ".bad"), damaged);
+        expect_the_rest_kept(first, kind);
+    }
 
     // A folder of the player's at "<file>.bad": the damaged bytes go to the next free name, which
     // is the one the player is told, and the folder stays as it was.
@@ -321,6 +368,37 @@ TEST_P(DamagedSavedFiles, TheGameGoesOnTellsThePlayerOnceAndKeepsTheRest)
     }
     EXPECT_EQ(test_support::read_file(file + ".bad.1"), damaged);
     EXPECT_TRUE(fs::is_directory(file + ".bad/the player's"));
+}
+
+// A string whose length claims a gigabyte, in a file grown to hold it (sparse here: a crafted file,
+// or a damaged length word over a disk's worth of holes), is set aside without being read, the
+// player is told once as for any damage, and the file is not written back at its size.
+TEST_P(DamagedSavedFiles, AStringClaimingAGigabyteIsSetAsideUnread)
+{
+    const FileKind& kind = GetParam();
+    if (!kind.strings_from && !kind.text)
+        GTEST_SKIP() << "a document, not a stream: its size bound is the settings store's";
+    const Files& first = play_first_run();
+    const std::size_t at = string_length_at(kind, first.at(kind.file));
+    ASSERT_NE(at, std::string::npos);
+    const std::uint64_t gigabyte = std::uint64_t(1) << 30;
+    std::string head = first.at(kind.file);
+    const auto claimed = static_cast<std::uint32_t>(gigabyte - at - 4);
+    std::memcpy(head.data() + at, &claimed, 4);
+    lay_out(first, kind.file, head);
+    test_support::write_sparse_file(dir_.file(kind.file), gigabyte, head);
+
+    const std::int64_t before = test_support::bytes_read_by_process();
+    play_told_once(kind);
+    // The run reads its data set, some megabytes; the string alone would be a gigabyte.
+    if (before >= 0) {
+        EXPECT_LT(test_support::bytes_read_by_process() - before, std::int64_t(256) << 20);
+    }
+    EXPECT_EQ(fs::file_size(dir_.file(kind.file) + ".bad"), gigabyte);
+    if (fs::exists(dir_.file(kind.file))) {
+        EXPECT_LT(fs::file_size(dir_.file(kind.file)), 1u << 20);
+    }
+    expect_the_rest_kept(first, kind);
 }
 
 // A pipe at a saved file's name, or a link to one, would hold the game for ever in the open. The

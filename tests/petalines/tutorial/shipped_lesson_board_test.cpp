@@ -6,6 +6,7 @@
 #include "petalines/cells/cell_grid.h"
 #include "petalines/desc/levels_desc.h"
 #include "petalines/fixture/real_board.h"
+#include "petalines/game/game.h"
 #include "petalines/io/stream_file.h"
 #include "petalines/tutorial/hint_fixture.h"
 #include "petalines/tutorial/lesson_fixture.h"
@@ -31,7 +32,7 @@ LevelDesc first_level()
 CellGrid shipped_board()
 {
     CellGrid grid;
-    const StreamFileRead read = read_stream_file(source_dir + "/data/tutorial/board.dat",
+    const StreamFileRead read = read_stream_file(source_dir + "/data/tutorial/board.dat", saved_game_bounds,
                                                  [&grid](velto::io::IStream& in) { grid.load(in); });
     EXPECT_EQ(read, StreamFileRead::read);
     return grid;

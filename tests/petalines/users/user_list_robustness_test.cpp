@@ -12,8 +12,10 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -244,6 +246,96 @@ TEST(UserListRobustness, RowsFindTheirNumberedFolderWhereverTheProfilesFolderWas
         index_row(expected, "Cid", "2");
         EXPECT_EQ(read_file(players.p.users_id()), expected.str());
     }
+}
+
+// Files that claim far more than the game ever writes (a name of a gigabyte backed by a sparse
+// file, half a megabyte of name in an index the size bound admits, a record or a last-user file of a
+// gigabyte) are set aside without being read whole, and no player is lost.
+TEST(UserListRobustness, FilesAndNamesBeyondTheBoundsAreSetAsideUnread)
+{
+    const std::uint64_t gigabyte = std::uint64_t(1) << 30;
+    struct Case {
+        const char* what;
+        std::string file;  // relative to the profiles folder
+        std::string head;
+        std::uint64_t size;
+    };
+    const Case cases[] = {
+        {"an index whose first name claims a gigabyte", "users.id",
+         Bytes().header().i32(2).i32(1).u32(gigabyte - 64).str(), gigabyte},
+        {"an index within its bound whose name claims half of it", "users.id",
+         Bytes().header().i32(2).i32(1).u32(512 << 10).str(), (512 << 10) + 64},
+        {"a record whose name claims a gigabyte", "1/user.dat", Bytes().header().i32(0).u32(gigabyte - 64).str(),
+         gigabyte},
+        {"a record within its bound whose folder claims most of it", "1/user.dat",
+         Bytes().header().i32(0).counted("Bob").u32(60 << 10).str(), (60 << 10) + 64},
+        {"a last-user file whose name claims a gigabyte", "last_logged_user.dat",
+         Bytes().header().u32(gigabyte - 64).str(), gigabyte},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoPlayers players;
+        UserList(players.p.folder).set_last_user("Ann");
+        const std::string path = players.p.folder + "/" + c.file;
+        test_support::write_sparse_file(path, c.size, c.head);
+        platform::start_saved_file_record();
+        const std::int64_t before = test_support::bytes_read_by_process();
+        {
+            UserList list(players.p.folder);
+            const std::string last = list.last_user();
+            if (before >= 0) {
+                EXPECT_LT(test_support::bytes_read_by_process() - before, 64 << 10);
+            }
+            EXPECT_EQ(last, c.file == "last_logged_user.dat" ? "" : "Ann");
+            EXPECT_EQ(list.names(), (std::set<std::string>{"Ann", "Bob"}));
+            const auto bob = list.load_user("Bob");
+            ASSERT_TRUE(bob);
+            EXPECT_EQ(bob->folder, players.p.user_folder(1));
+            EXPECT_EQ(read_file(players.p.user_folder(1) + "/adventure.game"), "Bob's game");
+        }
+        // Kept beside as it was, and told.
+        EXPECT_EQ(fs::file_size(path + ".bad"), c.size);
+        EXPECT_EQ(platform::take_saved_file_troubles().damaged, std::vector<std::string>{path});
+        if (fs::exists(path)) {
+            EXPECT_LT(fs::file_size(path), 4096u);
+        }
+    }
+}
+
+// An index of as many rows as its size bound admits loads in work that grows as n log n: scanning
+// the rows for each row made n * n / 2 comparisons, minutes at this size. Half the rows claim a
+// folder another row has; some of those find theirs by the records in the numbered folders.
+TEST(UserListRobustness, AnIndexOfAsManyRowsAsItsBoundAdmitsLoadsInLinearithmicWork)
+{
+    Profiles p;
+    // Rows of "u<i>", "<i>" and "<i>/user.dat", 37 bytes each for five digits.
+    const std::int32_t rows = static_cast<std::int32_t>((users_index_bounds.file_bytes - 21 - 8) / 37);
+    ASSERT_LT(rows, 100000);
+    Bytes index;
+    index.header().i32(rows).i32(rows);
+    for (std::int32_t i = 0; i < rows; ++i) {
+        const std::string claimed = std::to_string(i % (rows / 2));
+        index.counted("u" + std::to_string(i)).counted(claimed).counted(claimed + "/user.dat");
+    }
+    ASSERT_LE(index.str().size(), users_index_bounds.file_bytes);
+    put_file(p.users_id(), index);
+    // The records of twenty of the rows that lost their folder, in folders no row holds.
+    for (std::int32_t i = 0; i < 20; ++i) {
+        const std::int32_t row = rows - 1 - i;
+        put_file(p.user_file(rows + i),
+                 Bytes().header().i32(0).counted("u" + std::to_string(row)).counted("x").u8(1).u32(0).u32(0));
+    }
+
+    UserList list(p.folder);
+    EXPECT_EQ(list.names().size(), static_cast<std::size_t>(rows));
+    EXPECT_FALSE(fs::exists(p.users_id() + ".bad"));
+    const double log_rows = std::log2(static_cast<double>(rows));
+    EXPECT_LT(static_cast<double>(list.comparisons()), 8 * rows * log_rows) << list.comparisons();
+    // Rows keep the folders they claimed first; those of the records found theirs.
+    EXPECT_EQ(list.load_user("u0")->folder, p.user_folder(0));
+    EXPECT_EQ(list.load_user("u" + std::to_string(rows / 2 - 1))->folder, p.user_folder(rows / 2 - 1));
+    for (std::int32_t i = 0; i < 20; ++i)
+        EXPECT_EQ(list.load_user("u" + std::to_string(rows - 1 - i))->folder, p.user_folder(rows + i)) << i;
 }
 
 TEST(UserListRobustness, TwoRowsNamingOneFolderDoNotShareIt)

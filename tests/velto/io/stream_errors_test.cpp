@@ -393,6 +393,39 @@ TEST(StreamErrors, LengthsBeyondTheDataLeftFailBeforeAllocating)
     }
 }
 
+// A reader's bound on strings holds even where the bytes are there: a longer length fails the
+// stream with nothing taken for it (the read position stays after the length word), and so does
+// one in a map; a string at the bound reads whole.
+TEST(StreamErrors, StringsBeyondTheReadersBoundFailThoughTheBytesAreThere)
+{
+    const std::string text(64, 'x');
+    for (const std::uint32_t bound : {63u, 64u}) {
+        SCOPED_TRACE(bound);
+        LogCapture log;
+        Reader r(Bytes().header().counted(text).u32(0).str());
+        r.in.set_max_string_length(bound);
+        std::string s = "before";
+        r.in.read_string(s);
+        if (bound >= text.size()) {
+            EXPECT_EQ(s, text);
+            EXPECT_EQ(r.in.state(), Stream::state_good);
+            continue;
+        }
+        EXPECT_EQ(s, "");
+        EXPECT_TRUE(r.in.state() & Stream::state_fail);
+        EXPECT_EQ(r.in.tellg(), Stream::invalid_pos);  // a failed stream tells no position
+        r.in.clear(Stream::state_good);
+        EXPECT_EQ(r.in.tellg(), Stream::pos_type(21 + 4));
+        EXPECT_TRUE(log.contains("String length (64) exceeds the bound of 63 bytes.")) << log.text();
+    }
+    Reader map(Bytes().header().u32(1).counted("key").counted(text).str());
+    map.in.set_max_string_length(8);
+    std::map<std::string, std::string> m;
+    map.in.read_string_map(m);
+    EXPECT_TRUE(m.empty());
+    EXPECT_TRUE(map.in.state() & Stream::state_fail);
+}
+
 TEST(StreamErrors, ReferenceToAValueOfAnotherKindIsRefused)
 {
     // A raw block's id reused for an object record: reading it as an object would call into bytes.

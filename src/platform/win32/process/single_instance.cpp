@@ -76,7 +76,7 @@ bool make_folder(const std::string& folder, bool tell)
 {
     const std::string problem = platform::make_private_folder(folder);
     if (!problem.empty() && tell)
-        std::fprintf(stderr, "%s Another copy of the game is not looked for.\n", problem.c_str());
+        std::fprintf(stderr, "%s\nAnother copy of the game is not looked for.\n", problem.c_str());
     return problem.empty();
 }
 

@@ -32,6 +32,9 @@ void write_string_list(io::OStream& out, const Strings& strings)
 // A full queue is a thousand events of some hundred bytes: a state file more than ten times that
 // is damage, and read it could cost gigabytes.
 constexpr std::uintmax_t max_state_bytes = std::uintmax_t(4) << 20;
+// An event is a query of a few numbers and a value, the hardware event's the longest at some
+// hundred bytes; the id is 16 digits.
+constexpr std::uint32_t max_state_string_bytes = 64 << 10;
 
 // Reads a count that the file can hold: every string takes at least its 4-byte length.
 bool read_count(io::IStream& in, std::uint32_t& count, bool long_count_allowed)
@@ -107,6 +110,7 @@ void WebStatistics::_Impl_::load_state()
         std::lock_guard<std::recursive_mutex> guard(lock);
         try {
             io::IFStream in(state_path.c_str());
+            in.set_max_string_length(max_state_string_bytes);
             // Written with the header always: a file without it is cut or zero-filled.
             if (!io::has_header(in))
                 in.setstate(io::Stream::state_fail);
