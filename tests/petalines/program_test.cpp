@@ -444,8 +444,8 @@ TEST(Program, WithoutAHomeAnEarlierBuildsFolderIsMadePrivateAndKeptWithItsFiles)
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(test_support::read_file(folder + "/Veltomark/Petalines/profiles/progress"), "the player's");
     EXPECT_TRUE(fs::exists(folder + "/Veltomark/Petalines/registry.dat"));
-    EXPECT_NE(test_support::read_file(said_file)
-                  .find("The folder " + folder + " was readable by other users (mode 0755); it is now yours alone"),
+    EXPECT_NE(test_support::read_file(said_file).find(
+                  "The folder " + folder + " was readable by other users (mode 0755); it is now yours alone"),
               std::string::npos)
         << test_support::read_file(said_file);
 }

@@ -92,7 +92,9 @@ TEST(StreamFile, AWriterThatThrowsLeavesTheOldFileAndIsTold)
     EXPECT_FALSE(write_stream_file(path, [](velto::io::OStream&) { throw std::runtime_error("disk"); }));
     EXPECT_EQ(test_support::read_file(path), "old");
     EXPECT_FALSE(fs::exists(path + ".tmp"));
-    EXPECT_EQ(platform::take_saved_file_troubles().unwritten, std::vector<std::string>{path});
+    const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+    ASSERT_EQ(told.unwritten.size(), 1u);
+    EXPECT_EQ(told.unwritten[0].file, path);
 }
 
 }  // namespace

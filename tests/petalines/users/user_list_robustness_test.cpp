@@ -295,7 +295,10 @@ TEST(UserListRobustness, FilesAndNamesBeyondTheBoundsAreSetAsideUnread)
         }
         // Kept beside as it was, and told.
         EXPECT_EQ(fs::file_size(path + ".bad"), c.size);
-        EXPECT_EQ(platform::take_saved_file_troubles().damaged, std::vector<std::string>{path});
+        const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+        ASSERT_EQ(told.damaged.size(), 1u);
+        EXPECT_EQ(told.damaged[0].file, path);
+        EXPECT_EQ(told.damaged[0].kept_as, path + ".bad");
         if (fs::exists(path)) {
             EXPECT_LT(fs::file_size(path), 4096u);
         }
