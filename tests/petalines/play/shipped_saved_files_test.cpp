@@ -14,6 +14,7 @@
 #include "platform/saved_files.h"
 #include "support/bounded_child.h"
 #include "support/special_files.h"
+#include "velto/kit/gui/skin/skin.h"
 
 #include <algorithm>
 #include <chrono>
@@ -524,6 +525,34 @@ TEST_F(SavedFilesTest, TwoKindsOfTroubleAreToldOneBoxAfterTheOther)
         EXPECT_EQ(run.close_messages(), 0) << log.text();
     });
     EXPECT_TRUE(fs::is_fifo(statistics));
+}
+
+// A damaged file found while the player still has to choose who plays: the list of players comes
+// first, with nothing told under it where a box would wait unread; once the player is chosen the
+// box shows over the menu, in the middle of the screen.
+TEST_F(SavedFilesTest, ThePlayerIsToldOnceTheListOfPlayersIsClosed)
+{
+    const Files& first = play_first_run();
+    const std::string loader_state = "user/Veltomark/Petalines/veltomark/grm.dat";
+    lay_out(first, loader_state, std::string(first.at(loader_state).size(), '\0'));
+    fs::remove(dir_.file("bin/profiles/last_logged_user.dat"));
+    DefaultLogCapture log;
+    GameRun run(profiles());
+    ASSERT_NE(run.settled_top<SelectUserScreen>(), nullptr) << log.text();
+    for (const auto& screen : run.app.game_screen_system()->screens())
+        EXPECT_EQ(dynamic_cast<MessageScreen*>(screen.get()), nullptr) << log.text();
+
+    run.session().set_current_user(run.session().users().load_user("Ann"));
+    run.top_as<SelectUserScreen>()->on_activated();
+    auto* message = run.settled_top<MessageScreen>();
+    ASSERT_NE(message, nullptr) << log.text();
+    const auto [width, height] = velto::kit::screen_size();
+    const velto::math::Point2<int> at = message->control()->get_position();
+    const velto::math::Dimensions2<int> size = message->control_dimensions();
+    EXPECT_NEAR(at.x + size.width / 2, width / 2, 1);
+    EXPECT_NEAR(at.y + size.height / 2, height / 2, 1);
+    EXPECT_EQ(run.close_messages(), 1) << log.text();
+    EXPECT_EQ(count(log.text(), told_damaged), 1) << log.text();
 }
 
 // A player short of space moves the saved folder, or only the record, to another disk and links

@@ -213,13 +213,18 @@ void MainMenuScreen::on_activated()
     for (auto& area : d.hand_areas)
         control()->add_child(area.get());
     d.pushed_screen.reset();
-    // Under what the menu opens now: the player chooses who plays, or is logged in, first.
-    tell_saved_file_troubles();
+    gather_saved_file_troubles();
 
+    // The player chooses who plays, or sees the scores of the game just ended, before being told
+    // of the saved files: a box pushed under such a screen would wait there unread, and not yet
+    // centred, until the menu is back.
+    bool covered = true;
     if (const boost::shared_ptr<User> user = d.session.current_user()) {
+        covered = false;
         if (const boost::shared_ptr<kit::BasicScreen> scores = d.session.make_high_scores_screen()) {
             log_line(game_log(), "push highscores screen by after game") << std::endl;
             d.push(scores);
+            covered = true;
         }
         d.logoff->set_visible(true);
         WPlaceholderMap placeholders;
@@ -233,6 +238,8 @@ void MainMenuScreen::on_activated()
         d.logged_off = false;
         d.logoff->hide();
     }
+    if (!covered)
+        tell_saved_file_troubles();
 
     if (d.first_activation) {
         d.first_activation = false;
@@ -247,7 +254,7 @@ void MainMenuScreen::on_activated()
     }
 }
 
-void MainMenuScreen::tell_saved_file_troubles()
+void MainMenuScreen::gather_saved_file_troubles()
 {
     _Impl_& d = *impl_;
     const platform::SavedFileTroubles troubles = platform::take_saved_file_troubles();
@@ -292,6 +299,12 @@ void MainMenuScreen::tell_saved_file_troubles()
     add(!kept.empty(), d.told_damaged, "root/saved_files/@damaged", kept);
     add(refused, d.told_unwritten, "root/saved_files/@unwritten", {});
     add(!in_the_way.empty(), d.told_in_the_way, "root/saved_files/@in_the_way", in_the_way);
+}
+
+void MainMenuScreen::tell_saved_file_troubles()
+{
+    _Impl_& d = *impl_;
+    std::deque<std::wstring>& texts = d.untold;
     if (texts.empty())
         return;
     d.system().push_overlay(boost::make_shared<MessageScreen>(d.session.app(), MessageScreen::ButtonSet::ok,
