@@ -1,9 +1,9 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "support/bounded_child.h"
+#include "support/pipes_and_sockets.h"
 #include "support/planted_links.h"
 #include "support/scoped_variable.h"
-#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/saved_files.h"
 
+#include "support/pipes_and_sockets.h"
 #include "support/planted_links.h"
-#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/bounded_child.h"
 
-#include "support/special_files.h"
+#include "support/pipes_and_sockets.h"
 #include "support/temp_dir.h"
 
 #include <fcntl.h>

@@ -26,9 +26,6 @@ struct SavedFileBounds {
 inline constexpr std::uint32_t saved_name_bound = 1024;
 inline constexpr std::uint32_t saved_path_bound = 8192;
 
-// The stream header before every saved record.
-inline constexpr std::uint64_t stream_header_bytes = 21;
-
 // A count written as this value is followed by the real count.
 inline constexpr std::uint32_t long_count_marker = 0xFFFFFFFE;
 

@@ -16,7 +16,7 @@ bool within_file_bounds(const std::string& path, io::IStream& in, const SavedFil
         log_line(warning_log, "The size of the file cannot be told: ") << path << std::endl;
         return false;
     }
-    if (static_cast<std::uint64_t>(left) <= bounds.file_bytes - stream_header_bytes)
+    if (static_cast<std::uint64_t>(left) <= bounds.file_bytes - io::stream_header_bytes)
         return true;
     log_line(warning_log, "The file is larger than any the game writes (")
         << bounds.file_bytes << " bytes at most): " << path << std::endl;

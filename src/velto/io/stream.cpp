@@ -21,7 +21,7 @@ namespace {
 // The header: the stream class's qualified name, then the flags word.
 constexpr char header_name[] = "velto::io::Stream";
 constexpr std::size_t header_name_length = sizeof(header_name) - 1;
-static_assert(header_name_length == 17);
+static_assert(header_name_length + sizeof(std::uint32_t) == stream_header_bytes);
 
 constexpr std::uint32_t unpatched_length = 0xFFFFFFFF;
 // Counted strings are read in pieces of this size when the buffer cannot tell what is left.

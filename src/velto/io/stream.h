@@ -98,6 +98,9 @@ public:
     const char* type_name() const noexcept override { return "class velto::io::Failure"; }
 };
 
+// The bytes of the header every stream begins with.
+inline constexpr std::size_t stream_header_bytes = 21;
+
 // Base of every class written by OStream::write_object and recreated by IStream::read_object.
 class Object {
 public:

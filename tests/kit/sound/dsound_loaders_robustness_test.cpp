@@ -3,7 +3,7 @@
 #include "kit/sound/mp3_files.h"
 #include "kit/sound/sound_fixture.h"
 #include "support/bounded_child.h"
-#include "support/special_files.h"
+#include "support/pipes_and_sockets.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>

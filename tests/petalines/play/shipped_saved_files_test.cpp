@@ -13,7 +13,7 @@
 #include "petalines/screens/players/user_selection_screen.h"
 #include "platform/saved_files.h"
 #include "support/bounded_child.h"
-#include "support/special_files.h"
+#include "support/pipes_and_sockets.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <algorithm>

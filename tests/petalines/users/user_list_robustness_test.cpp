@@ -7,7 +7,7 @@
 #include "petalines/users/profiles_fixture.h"
 #include "platform/saved_files.h"
 #include "support/bounded_child.h"
-#include "support/special_files.h"
+#include "support/pipes_and_sockets.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "platform/saved_files.h"
 #include "support/bounded_child.h"
-#include "support/special_files.h"
+#include "support/pipes_and_sockets.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -123,7 +123,7 @@ bool ConfigStore::load(const std::string& file_name)
     // The file may be the player's: a name that reaches no regular file (a pipe, which would hold
     // the start for ever, or a device) is not read, and never written over.
     const std::string path = platform::resolve_path(file_name.c_str());
-    if (platform::path_exists(path.c_str()) && !platform::is_regular_file(path.c_str())) {
+    if (!platform::is_regular_file(path.c_str()) && platform::path_exists(path.c_str())) {
         log_line(warning_log, "Configuration file ") << path << " is no regular file: it is not read" << std::endl;
         return false;
     }

@@ -1,7 +1,7 @@
 // The program's own configuration values and files, through the two process stores.
 #include "platform/saved_files.h"
 #include "support/bounded_child.h"
-#include "support/special_files.h"
+#include "support/pipes_and_sockets.h"
 #include "support/temp_dir.h"
 #include "velto/kit/config/app_values.h"
 #include "velto/kit/config/config_value.h"

@@ -1,4 +1,4 @@
-#include "support/special_files.h"
+#include "support/pipes_and_sockets.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
