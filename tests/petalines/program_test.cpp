@@ -135,6 +135,44 @@ TEST(Program, PassesThroughTheLogoAndLoadingScreensToTheMainMenu)
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
 }
 
+// A player whose name in the list of players is not UTF-8 (one flipped byte of "emil"): the
+// program comes in with that player by itself, once, and a termination request then ends the run
+// cleanly, the player stored as the last one with the list's bytes.
+TEST(Program, APlayerNameThatIsNotUtf8ComesInOnceAndATerminationRequestEndsTheRun)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+    const auto word = [](std::uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    const auto counted = [&](const std::string& text) { return word(static_cast<std::uint32_t>(text.size())) + text; };
+    const std::string name = "\xe5mil";
+    // The list as the game writes it: the stream's header, the next folder number, one row.
+    const std::string profiles = dir.file("data/Veltomark/Petalines/profiles");
+    fs::create_directories(profiles);
+    test_support::write_file(profiles + "/users.id", std::string("velto::io::Stream\x02\0\0\0", 21) + word(1) +
+                                                         word(1) + counted(name) + counted("0") +
+                                                         counted("0/user.dat"));
+    const pid_t pid = program.start({}, dir.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    const bool reached = wait_for(
+        [&] {
+            const std::string log = program.log();
+            const std::size_t at = log.find("User selected: ");
+            return at != std::string::npos && log.find("MainMenuScreen::on_activated", at) != std::string::npos;
+        },
+        60s);
+    kill(pid, SIGTERM);
+    ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
+    ASSERT_TRUE(reached) << program.log();
+    const std::string log = program.log();
+    EXPECT_EQ(log.find("User selected: "), log.rfind("User selected: ")) << log;
+    EXPECT_NE(log.find("User selected: \u00e5mil"), std::string::npos) << log;
+    EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
+    const std::string last = test_support::read_file(profiles + "/last_logged_user.dat");
+    EXPECT_EQ(last.substr(last.size() - 8), counted(name));
+    EXPECT_NE(test_support::read_file(profiles + "/users.id").find(counted(name)), std::string::npos);
+}
+
 // The same start in a window on an X display.
 TEST(Program, RunsInAWindowOnAnXDisplay)
 {

@@ -18,6 +18,12 @@ LogChannel& screen_system_channel()
 
 enum CommandKind { PUSH = 0, PUSH_OVERLAY = 1, POP_SCREEN = 2, POP_TO = 3, CLEAR = 4 };
 
+// The batches of commands one call applies at most. Screens whose hooks queue changes for ever (one
+// that closes itself on activation under one that pushes it again on its own) must not hold the
+// frame: the application reads its messages between calls, so a close request still ends the
+// program. A change of screens takes a few batches; what is left waits for the next call.
+constexpr int max_batches_per_call = 64;
+
 struct ScreenCommand {
     int kind;
     Screen* target;                  // the screen to push, to pop or to pop down to; or null
@@ -48,6 +54,8 @@ public:
     // The top, the overlays above the topmost full screen and that screen, top first.
     Screens uncovered() const;
     void settle();
+    // Applies batches while the owner lets it, at most `budget` of them; the number applied.
+    int process_batches(int budget);
     // Empties the queue and the stack without screen hooks; the screens forget the system.
     void discard();
 
@@ -308,8 +316,9 @@ void ScreenSystem::calculate()
     // Each screen is calculated once per call, also when commands change the stack meanwhile;
     // the list keeps them alive, so no address is reused within the call.
     Screens calculated;
+    int budget = max_batches_per_call;
     do {
-        process_commands();
+        budget -= impl_->process_batches(budget);
         const std::size_t held = impl_->commands.size();  // held back by can_process_commands
         const Screens screens = impl_->stack;
         for (const ScreenPtr& screen : screens) {
@@ -321,22 +330,27 @@ void ScreenSystem::calculate()
                 break;
         }
         on_calculated();
-    } while (!impl_->commands.empty() && can_process_commands() && !impl_->frozen);
+    } while (!impl_->commands.empty() && can_process_commands() && !impl_->frozen && budget > 0);
 }
 
-void ScreenSystem::process_commands()
+void ScreenSystem::process_commands() { impl_->process_batches(max_batches_per_call); }
+
+int ScreenSystem::ScreenSystem_Impl_::process_batches(int budget)
 {
-    if (impl_->commands.empty() || !can_process_commands())
-        return;
-    while (!impl_->commands.empty() && can_process_commands()) {
+    if (commands.empty() || !owner.can_process_commands())
+        return 0;
+    int applied = 0;
+    while (!commands.empty() && owner.can_process_commands() && applied < budget) {
         // Commands queued while the batch is applied form the next batch.
         std::vector<ScreenCommand> batch;
-        batch.swap(impl_->commands);
+        batch.swap(commands);
         for (const ScreenCommand& command : batch)
-            impl_->apply(command);
-        impl_->settle();
+            apply(command);
+        settle();
+        ++applied;
     }
-    on_commands_processed();
+    owner.on_commands_processed();
+    return applied;
 }
 
 void ScreenSystem::freeze()

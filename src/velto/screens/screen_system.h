@@ -3,8 +3,10 @@
 // the application calls once per update: pushes (full or overlay), pops, pops down to a screen
 // and clears. After each batch of commands the stack settles: the top screen and the overlays
 // above the topmost full screen, down to and including that screen, are started and enabled,
-// and only the top is active. Enabled screens are calculated once per call. The stack owns its
-// screens. Main thread only; hooks may queue commands.
+// and only the top is active. Enabled screens are calculated once per call. A call applies a
+// bounded number of batches, so hooks that queue commands for ever cannot hold the update; the
+// rest waits for the next call. The stack owns its screens. Main thread only; hooks may queue
+// commands.
 #include "velto/screens/screen.h"
 
 #include <boost/shared_ptr.hpp>
@@ -47,8 +49,9 @@ public:
     bool is_screen_change_pending() const;
 
     // Applies the queue and calculates the enabled screens, in passes until the queue stays
-    // empty; nothing at all while frozen.
+    // empty or the call's batches are spent; nothing at all while frozen.
     void calculate();
+    // Applies the queue, the commands queued meanwhile included, within the same bound.
     void process_commands();
     // While frozen the top is inactive and nothing is applied; commands can still be queued.
     void freeze();

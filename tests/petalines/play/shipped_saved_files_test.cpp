@@ -3,7 +3,7 @@
 // the start, on "Continue" or on the high-score screen, the game goes on, tells the player once,
 // keeps the damaged file as "<file>.bad" (or the next free name) and every other file of the player
 // as it was. A pipe at a file's name never holds the game, and what stands in the way of a save is
-// named for the player to clear.
+// named for the player to clear. A player's name that is not UTF-8 is played, chosen and deleted.
 #include "petalines/game/game_slots.h"
 #include "petalines/play/shipped_game.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
@@ -14,7 +14,9 @@
 #include "platform/saved_files.h"
 #include "support/bounded_child.h"
 #include "support/pipes_and_sockets.h"
+#include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/widgets/list_box.h"
 
 #include <algorithm>
 #include <chrono>
@@ -553,6 +555,75 @@ TEST_F(SavedFilesTest, ThePlayerIsToldOnceTheListOfPlayersIsClosed)
     EXPECT_NEAR(at.y + size.height / 2, height / 2, 1);
     EXPECT_EQ(run.close_messages(), 1) << log.text();
     EXPECT_EQ(count(log.text(), told_damaged), 1) << log.text();
+}
+
+// A player's name whose bytes are not UTF-8 in the list of players (one flipped byte of "emil", or
+// bytes that are no UTF-8 at all): the game comes in with that player by itself, once, and names the
+// player readably; the player can log off and be chosen again, and be deleted. Each run is a child
+// that an alarm ends should the start go round for ever.
+TEST_F(SavedFilesTest, APlayerWhoseNameIsNotUtf8ComesInAndCanBeChosenAndDeleted)
+{
+    const struct {
+        std::string stored;
+        std::wstring shown;
+    } names[] = {{"\xe5mil", L"\u00e5mil"}, {"\xff\xfe", L"\u00ff\u00fe"}};
+    const auto counted = [](const std::string& text) {
+        const auto length = static_cast<std::uint32_t>(text.size());
+        return std::string(reinterpret_cast<const char*>(&length), 4) + text;
+    };
+    for (const auto& c : names) {
+        SCOPED_TRACE(testing::PrintToString(c.stored));
+        fs::remove_all(profiles());
+        {
+            UserList users(profiles());
+            users.save_user(users.create_user("emil"));
+            users.set_last_user("emil");
+        }
+        // The name changes in the list alone; the player's record still says "emil".
+        std::string list = test_support::read_file(profiles() + "/users.id");
+        const std::size_t at = list.find(counted("emil"));
+        ASSERT_NE(at, std::string::npos);
+        list.replace(at, 8, counted(c.stored));
+        test_support::write_file(profiles() + "/users.id", list);
+
+        EXPECT_FINISHES_IN_CHILD({
+            DefaultLogCapture log;
+            GameRun run(profiles());
+            const auto in_the_menu = [&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); };
+            ASSERT_TRUE(run.run_until(in_the_menu, 1000)) << log.text();
+            EXPECT_EQ(run.session().current_user()->name, c.stored);
+            EXPECT_EQ(count(log.text(), "User selected: "), 1) << log.text();
+            EXPECT_EQ(run.session().users().last_user(), c.stored);
+            const std::wstring label = run.top_as<MainMenuScreen>()->logoff_button().get_label();
+            EXPECT_NE(label.find(c.shown), std::wstring::npos);
+
+            // Logged off, the player is chosen again from the list.
+            run.top_as<MainMenuScreen>()->on_logoff();
+            auto* select = run.settled_top<SelectUserScreen>();
+            ASSERT_NE(select, nullptr) << log.text();
+            ASSERT_EQ(select->list().get_selected_index(), 0);
+            EXPECT_EQ(select->list().get_line(0), c.shown);
+            select->on_ok();
+            ASSERT_TRUE(run.run_until(in_the_menu, 1000)) << log.text();
+            EXPECT_EQ(run.session().current_user()->name, c.stored);
+
+            // And deleted.
+            const std::string folder = run.session().current_user()->folder;
+            run.top_as<MainMenuScreen>()->on_logoff();
+            select = run.settled_top<SelectUserScreen>();
+            ASSERT_NE(select, nullptr) << log.text();
+            select->on_delete();
+            auto* question = run.settled_top<MessageScreen>();
+            ASSERT_NE(question, nullptr) << log.text();
+            question->on_button(MessageScreen::ButtonType::yes);
+            ASSERT_TRUE(run.run_until([&] { return run.top() == select; }, 1000)) << log.text();
+            EXPECT_EQ(select->list().get_line_count(), 0);
+            EXPECT_TRUE(run.session().users().names().empty());
+            EXPECT_FALSE(fs::exists(folder));
+        });
+        EXPECT_TRUE(UserList(profiles()).names().empty());
+        EXPECT_FALSE(fs::exists(profiles() + "/0"));
+    }
 }
 
 // A player short of space moves the saved folder, or only the record, to another disk and links

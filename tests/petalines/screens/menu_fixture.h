@@ -270,6 +270,14 @@ protected:
 
     void frame(int count = 1) { run_frames(system, driver, count); }
     void click(velto::kit::Control& control) { click_centre(driver, control); }
+    // The first text a message screen draws when the screens are drawn: its message or question.
+    std::wstring message_text()
+    {
+        auto& calls = fonts["root/message_screen/font"]->calls;
+        calls.clear();
+        driver.draw();
+        return calls.empty() ? std::wstring() : calls.front().text;
+    }
     velto::screens::Screen* top() const { return system.top().get(); }
 
     gui_test::SkinFixture skin_files{skin_xml, texts_xml};

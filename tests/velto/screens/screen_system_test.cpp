@@ -1,7 +1,8 @@
 // The screen stack: queued commands, the settling order of start, enable and activate, passes
-// of calculate, freezing and held commands.
+// of calculate, freezing and held commands, and the bound on the changes one call applies.
 #include "velto/screens/screen_system.h"
 
+#include "support/bounded_child.h"
 #include "velto/log_capture.h"
 
 #include <boost/make_shared.hpp>
@@ -28,7 +29,12 @@ public:
     void release_resources() override { add("release"); }
     void on_enabled() override { add("enabled"); }
     void on_disabled() override { add("disabled"); }
-    void on_activated() override { add("activated"); }
+    void on_activated() override
+    {
+        add("activated");
+        if (on_activate)
+            on_activate();
+    }
     void on_deactivated() override { add("deactivated"); }
     void on_calculate() override
     {
@@ -39,6 +45,7 @@ public:
 
     const std::string& name() const { return name_; }
     std::function<void()> on_calc;
+    std::function<void()> on_activate;
 
 private:
     void add(const std::string& what) { log_.push_back(name_ + " " + what); }
@@ -226,6 +233,50 @@ TEST_F(Screens, ACalculatedScreenThatCoversTheOnesAboveItIsNotCalculatedTwice)
     const Lines lines = take();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "A calc"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "sys calculated"), 2);
+}
+
+// A screen that pushes the next on its activation: a chain of such changes settles in one call.
+TEST_F(Screens, AChainOfChangesQueuedByHooksSettlesInOneCall)
+{
+    std::vector<boost::shared_ptr<RecordingScreen>> chain;
+    for (int i = 0; i < 20; ++i)
+        chain.push_back(make("S" + std::to_string(i)));
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        chain[i]->on_activate = [&, i] { system.push_overlay(chain[i + 1]); };
+    system.push(chain.front());
+    system.calculate();
+    EXPECT_EQ(system.screens().size(), chain.size());
+    EXPECT_EQ(system.top(), chain.back());
+    EXPECT_TRUE(system.commands_done());
+}
+
+// Hooks that never let the stack settle (the screen below pushes an overlay on each activation,
+// and the overlay closes itself on its own): each call still returns, so the application goes on
+// reading its messages between calls, and the changes go on in the next call.
+TEST_F(Screens, HooksThatNeverSettleStillLetEachCallReturn)
+{
+    EXPECT_FINISHES_IN_CHILD({
+        auto a = make("A");
+        auto b = make("B");
+        start_with({a});
+        a->on_activate = [&] { system.push_overlay(b); };
+        b->on_activate = [&] { system.pop_screen(b.get()); };
+        const auto rounds = [&] { return std::count(log.begin(), log.end(), "B activated"); };
+        system.push_overlay(b);
+        system.calculate();
+        const auto first = rounds();
+        EXPECT_GT(first, 0);
+        EXPECT_LT(first, 1000);
+        EXPECT_FALSE(system.commands_done());
+        system.calculate();
+        EXPECT_GT(rounds(), first);
+        // Whatever the hooks do, a clear empties the stack.
+        a->on_activate = nullptr;
+        b->on_activate = nullptr;
+        system.clear();
+        system.calculate();
+        EXPECT_TRUE(system.is_empty());
+    });
 }
 
 TEST_F(Screens, ClearRemovesEveryScreenTopFirst)

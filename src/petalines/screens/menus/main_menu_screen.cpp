@@ -92,6 +92,9 @@ struct MainMenuScreen::_Impl_ {
     kit::ImageSpot title;
     std::array<std::unique_ptr<kit::Control>, 6> hand_areas;
     bool logged_off = false;
+    // Only the first user selection of a run logs a player in by itself: one that closed without
+    // a player must not be opened to choose the same line again, and again.
+    bool auto_login_offered = false;
     boost::shared_ptr<velto::screens::Screen> pushed_screen;
     std::unique_ptr<MenuFaderControl> fader;
     float frame_time = 0;
@@ -234,7 +237,8 @@ void MainMenuScreen::on_activated()
         _Impl_::cover(*d.hand_areas[5], *d.logoff);
     } else {
         log_line(game_log(), "push SelectUserScreen") << std::endl;
-        d.push(boost::make_shared<SelectUserScreen>(d.session, !d.logged_off));
+        d.push(boost::make_shared<SelectUserScreen>(d.session, !d.logged_off && !d.auto_login_offered));
+        d.auto_login_offered = true;
         d.logged_off = false;
         d.logoff->hide();
     }

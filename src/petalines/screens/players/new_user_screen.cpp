@@ -11,6 +11,9 @@
 
 #include <boost/bind/bind.hpp>
 
+#include <set>
+#include <string>
+
 namespace velto::petalines {
 
 namespace {
@@ -22,6 +25,10 @@ struct NewUserScreen::_Impl_ {
     std::unique_ptr<kit::EditBox> name_box;
     std::unique_ptr<kit::StringPushButton> ok, cancel;
     kit::StringSpot header;
+    // The profiles' names as the list of players shows them. A stored name whose bytes are not
+    // UTF-8 shows as some valid name does: that name typed here would give a second line that
+    // looks the same.
+    std::set<std::wstring> shown_names;
 
     explicit _Impl_(MenuSession& session_) : session(session_) {}
 
@@ -50,6 +57,9 @@ void NewUserScreen::on_activated()
 {
     log_line(game_log(), "NewUserScreen::on_activated") << std::endl;
     BasicScreen::on_activated();
+    impl_->shown_names.clear();
+    for (const std::string& name : impl_->session.users().names())
+        impl_->shown_names.insert(Kit::StringToWString(name));
     impl_->name_box->focus();
 }
 
@@ -63,7 +73,9 @@ void NewUserScreen::update_ok_button()
 {
     // A name that cannot be written as the profile list writes names counts as empty.
     const std::string name = impl_->name();
-    impl_->ok->set_enabled(!name.empty() && impl_->session.users().names().count(name) == 0);
+    const bool taken = impl_->session.users().names().count(name) != 0 ||
+                       impl_->shown_names.count(impl_->name_box->get_string()) != 0;
+    impl_->ok->set_enabled(!name.empty() && !taken);
 }
 
 void NewUserScreen::on_ok()

@@ -1,8 +1,9 @@
 #pragma once
 // Asks for the name of a new player: at most 12 characters (the name box cuts longer text), not
-// empty and no name a profile already has (compared exactly, so letter case makes names
-// different); anything else the box accepts is allowed. Ok (or Enter while ok is enabled)
-// creates the profile, logs it in and closes; cancel and Escape close without creating anything.
+// empty, no name a profile already has (compared exactly, so letter case makes names different)
+// and none the list of players already shows (a stored name that is not UTF-8 shows as another);
+// anything else the box accepts is allowed. Ok (or Enter while ok is enabled) creates the
+// profile, logs it in and closes; cancel and Escape close without creating anything.
 #include "velto/kit/gui/basic_screen.h"
 
 #include <memory>

@@ -15,6 +15,8 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace velto::petalines {
 
@@ -26,6 +28,10 @@ struct SelectUserScreen::_Impl_ {
     MenuSession& session;
     std::unique_ptr<kit::StringPushButton> ok, new_user, remove;
     std::unique_ptr<ListBoxControl> list;
+    // The profile name of each line, in step with the list's lines. A line shows its name as
+    // text, and a name whose bytes are not UTF-8 shows with each stray byte as the character of
+    // its value, which has no way back to those bytes: a line chooses its profile by this name.
+    std::vector<std::string> names;
     kit::StringSpot header;
     boost::shared_ptr<velto::screens::Screen> sub_screen;
     bool first_activation = true;
@@ -36,9 +42,16 @@ struct SelectUserScreen::_Impl_ {
     _Impl_(MenuSession& session_, bool auto_login_) : session(session_), auto_login(auto_login_) {}
 
     kit::ScreenSystem& system() { return session.app().screen_system(); }
-    std::string selected_name() const { return Kit::WStringToString(list->get_line(list->get_selected_index())); }
+    // The selected line's profile name; empty without one.
+    std::string selected_name() const
+    {
+        const int index = list->get_selected_index();
+        return index >= 0 && static_cast<std::size_t>(index) < names.size() ? names[index] : std::string();
+    }
+    // Selects the first line of the name; none when no line has it.
+    void select_name(const std::string& name);
     void fill_list();
-    void select_last_user();
+    void remove_line(int index);
     void push(const boost::shared_ptr<velto::screens::Screen>& screen)
     {
         sub_screen = screen;
@@ -46,33 +59,33 @@ struct SelectUserScreen::_Impl_ {
     }
 };
 
+void SelectUserScreen::_Impl_::select_name(const std::string& name)
+{
+    const auto line = std::find(names.begin(), names.end(), name);
+    list->set_selected_index(line == names.end() ? -1 : static_cast<int>(line - names.begin()));
+}
+
 void SelectUserScreen::_Impl_::fill_list()
 {
     // The player chosen before (say, before a new player was asked for and cancelled) stays chosen.
-    const int selected = list->get_selected_index();
-    const std::wstring chosen = selected >= 0 ? list->get_line(selected) : std::wstring();
+    const std::string chosen = selected_name();
+    const bool was_chosen = list->get_selected_index() >= 0;
     list->clear();
+    names.clear();
     list->set_selected_index(-1);
-    for (const std::string& name : session.users().names())
+    for (const std::string& name : session.users().names()) {
         list->add_line(Kit::StringToWString(name));
-    if (selected >= 0)
-        for (int i = 0, count = list->get_line_count(); i < count; ++i)
-            if (list->get_line(i) == chosen) {
-                list->set_selected_index(i);
-                break;
-            }
+        names.push_back(name);
+    }
+    if (was_chosen)
+        select_name(chosen);
 }
 
-void SelectUserScreen::_Impl_::select_last_user()
+void SelectUserScreen::_Impl_::remove_line(int index)
 {
-    const std::string last = session.users().last_user();
-    for (int i = 0, count = list->get_line_count(); i < count; ++i) {
-        if (Kit::WStringToString(list->get_line(i)) == last) {
-            list->set_selected_index(i);
-            return;
-        }
-    }
-    list->set_selected_index(-1);
+    list->remove_line(index);
+    if (static_cast<std::size_t>(index) < names.size())
+        names.erase(names.begin() + index);
 }
 
 SelectUserScreen::SelectUserScreen(MenuSession& session, bool auto_login)
@@ -113,10 +126,10 @@ void SelectUserScreen::on_activated()
             if (d.list->get_line_count() == 1)
                 d.list->set_selected_index(0);
             else
-                d.select_last_user();
+                d.select_name(d.session.users().last_user());
             on_ok();
         } else {
-            d.select_last_user();
+            d.select_name(d.session.users().last_user());
         }
     }
     d.keep_list = false;
@@ -136,14 +149,24 @@ void SelectUserScreen::on_draw(Kit::Graphics* g) { impl_->header.draw(g); }
 void SelectUserScreen::on_ok()
 {
     _Impl_& d = *impl_;
-    if (d.login_under_way || d.list->get_selected_index() < 0)
+    const int index = d.list->get_selected_index();
+    if (d.login_under_way || index < 0)
         return;
-    d.login_under_way = true;
     const std::string name = d.selected_name();
+    const std::wstring shown = d.list->get_line(index);
+    const boost::shared_ptr<User> user = d.session.users().load_user(name);
+    if (!user) {
+        // The profile went from the list since it was shown. The screen stays, with the list as
+        // it is now: closed without a player it would only be opened again.
+        log_line(game_log(), "No user of the selected name: ") << Kit::WStringToString(shown) << std::endl;
+        d.fill_list();
+        return;
+    }
+    d.login_under_way = true;
     d.session.users().set_last_user(name);
-    d.session.set_current_user(d.session.users().load_user(name));
+    d.session.set_current_user(user);
     d.system().pop_screen(this);
-    log_line(game_log(), "User selected: ") << name << std::endl;
+    log_line(game_log(), "User selected: ") << Kit::WStringToString(shown) << std::endl;
 }
 
 void SelectUserScreen::push_new_user_screen()
@@ -172,7 +195,7 @@ void SelectUserScreen::on_delete_answer(int button)
     const int index = d.list->get_selected_index();
     if (button == static_cast<int>(MessageScreen::ButtonType::yes) && index >= 0) {
         const std::string name = d.selected_name();
-        d.list->remove_line(index);
+        d.remove_line(index);
         // The selection stays at the same index: the next line, or the last one.
         d.list->set_selected_index(std::min(index, d.list->get_line_count() - 1));
         d.session.users().delete_user(name);

@@ -2,9 +2,11 @@
 // The list of player profiles: ok (or a double click on a line) logs the selected player in and
 // closes the screen, "new user" opens the new user screen, "delete" asks a yes/no question and
 // removes the profile on yes. On its first activation it opens the new user screen when there
-// is no profile, or (with auto-login) logs in the only profile or the last logged one. It closes
-// itself whenever it is activated with somebody logged in; Escape and Enter do nothing, so it
-// cannot be left without a player.
+// is no profile, or (with auto-login) logs in the only profile or the last logged one. A line
+// stands for its profile's stored name, whatever its bytes; a name that is not UTF-8 shows each
+// stray byte as the character of its value. It closes itself whenever it is activated with
+// somebody logged in, and stays when the chosen profile has gone from the list meanwhile; Escape
+// and Enter do nothing, so it cannot be left without a player.
 #include "velto/kit/gui/basic_screen.h"
 
 #include <memory>

@@ -108,11 +108,7 @@ TEST_F(MainMenuTest, SurvivalIsRefusedWithAMessageUntilUnlocked)
     menu->on_survival();
     frame();
     ASSERT_NE(top_as<MessageScreen>(), nullptr);
-    auto& calls = fonts["root/message_screen/font"]->calls;
-    calls.clear();
-    driver.draw();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front().text, L"Locked");
+    EXPECT_EQ(message_text(), L"Locked");
     driver.key(test_support::KEY_RETURN);
     frame();
     EXPECT_EQ(top(), menu.get());
@@ -159,6 +155,28 @@ TEST_F(MainMenuTest, EscapeOpensTheExitDialogWhoseLogOffAsksForAUserAgain)
     EXPECT_EQ(session.current, nullptr);
     EXPECT_EQ(select->list().get_line(select->list().get_selected_index()), L"Ann");
     EXPECT_FALSE(menu->logoff_button().is_visible());
+}
+
+// A user selection that closed without a player (its chosen profile had gone) is opened again
+// without logging anybody in by itself: otherwise it could choose the same line for ever.
+TEST_F(MainMenuTest, OnlyTheFirstUserSelectionOfARunLogsInByItself)
+{
+    make_profiles({"Ann", "Bob"});
+    auto menu = start();
+    frame();
+    const auto first = boost::dynamic_pointer_cast<SelectUserScreen>(system.top());
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(session.current, nullptr) << "two players and no last one: the selection waits";
+
+    session.users().set_last_user("Bob");
+    system.pop_screen(first.get());
+    frame(2);
+    auto* again = top_as<SelectUserScreen>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first.get());
+    EXPECT_EQ(session.current, nullptr);
+    ASSERT_EQ(again->list().get_selected_index(), 1);
+    EXPECT_EQ(again->list().get_line(1), L"Bob");
 }
 
 TEST_F(MainMenuTest, ExitFromTheDialogEmptiesTheStack)

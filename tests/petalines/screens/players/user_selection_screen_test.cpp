@@ -1,9 +1,11 @@
 // Logging in: the first start opens the new user screen, the name rules keep ok disabled,
 // creating a profile writes the index, its folder and the last user; auto-login; deleting a
 // profile after the question; a cancelled new player keeps the chosen one; a long list scrolls,
-// and opens scrolled to the chosen player.
+// and opens scrolled to the chosen player; a profile whose name is not UTF-8 is shown, chosen and
+// deleted as itself; a chosen profile gone meanwhile keeps the screen.
 #include "petalines/screens/players/user_selection_screen.h"
 
+#include "kit/util/string_util.h"
 #include "kit/widgets/drawn_pixel.h"
 #include "kit/widgets/scrollbutton_widget.h"
 #include "petalines/screens/dialogs/message_screen.h"
@@ -59,6 +61,26 @@ protected:
         for (const char* name : names)
             session.users().save_user(session.users().create_user(name));
     }
+    // The screen opened with the line selected and its deletion asked: the question is then on top.
+    boost::shared_ptr<SelectUserScreen> open_and_ask_delete(int line)
+    {
+        auto screen = open(false);
+        screen->list().set_selected_index(line);
+        frame();
+        click(screen->delete_button());
+        frame();
+        EXPECT_NE(top_as<MessageScreen>(), nullptr);
+        return screen;
+    }
+    // Ok clicked on the line; the player it logged in, or null.
+    boost::shared_ptr<velto::petalines::User> choose(SelectUserScreen& screen, int line)
+    {
+        screen.list().set_selected_index(line);
+        frame();
+        click(screen.ok_button());
+        frame(2);
+        return session.current;
+    }
 
     boost::shared_ptr<velto::kit::BasicScreen> menu;
 };
@@ -111,7 +133,8 @@ class NameRules : public UserSelectionTest, public ::testing::WithParamInterface
 TEST_P(NameRules, OkIsEnabledOnlyForANewNonEmptyName)
 {
     const NameCase& c = GetParam();
-    make_profiles({"Bob"});
+    // The second shows as "\u00e5mil": its first byte is no UTF-8.
+    make_profiles({"Bob", "\xe5mil"});
     auto screen = boost::make_shared<NewUserScreen>(session);
     system.push_overlay(screen);
     frame();
@@ -123,7 +146,7 @@ TEST_P(NameRules, OkIsEnabledOnlyForANewNonEmptyName)
     // Enter while ok is disabled does nothing; otherwise it creates the profile.
     driver.key(test_support::KEY_RETURN);
     frame();
-    EXPECT_EQ(session.users().names().size(), c.ok ? 2u : 1u);
+    EXPECT_EQ(session.users().names().size(), c.ok ? 3u : 2u);
     EXPECT_EQ(top() == screen.get(), !c.ok);
 }
 
@@ -133,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Names, NameRules,
                                            NameCase{"Blanks", L"   ", true, L"   "},
                                            NameCase{"Twelve", L"abcdefghijkl", true, L"abcdefghijkl"},
                                            NameCase{"Thirteen", L"abcdefghijklm", true, L"abcdefghijkl"},
-                                           NameCase{"Wide", L"\u0416\u0443\u043A", true, L"\u0416\u0443\u043A"}),
+                                           NameCase{"Wide", L"\u0416\u0443\u043A", true, L"\u0416\u0443\u043A"},
+                                           NameCase{"ShownAsAProfile", L"\u00e5mil", false, L"\u00e5mil"},
+                                           NameCase{"UnlikeTheShownProfile", L"\u00e5mi", true, L"\u00e5mi"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct AutoLoginCase {
@@ -198,11 +223,7 @@ TEST_F(UserSelectionTest, OkLogsInTheSelectedLine)
 {
     make_profiles({"Ann", "Bob"});
     auto screen = open(false);
-    screen->list().set_selected_index(1);
-    frame();
-    click(screen->ok_button());
-    frame(2);
-    ASSERT_NE(session.current, nullptr);
+    ASSERT_NE(choose(*screen, 1), nullptr);
     EXPECT_EQ(session.current->name, "Bob");
     EXPECT_EQ(session.users().last_user(), "Bob");
     EXPECT_EQ(top(), menu.get());
@@ -280,19 +301,132 @@ TEST_F(UserSelectionTest, TheChosenPlayerFarDownShowsOnItsBandInsideTheList)
     EXPECT_EQ(band.mX + band.mWidth, bar->mX);
 }
 
+// A line chooses the profile it stands for. Bob's file is gone meanwhile: ok leaves the screen
+// up, showing the list as it is now, rather than closing it without a player.
+TEST_F(UserSelectionTest, AChosenProfileGoneMeanwhileKeepsTheScreenWithTheListAsItIsNow)
+{
+    make_profiles({"Ann", "Bob"});
+    session.users().set_last_user("Ann");
+    auto screen = open(false);
+    session.users().delete_user("Bob");
+    EXPECT_EQ(choose(*screen, 1), nullptr);
+    EXPECT_EQ(top(), screen.get());
+    EXPECT_EQ(session.current, nullptr);
+    EXPECT_TRUE(session.calls.empty());
+    EXPECT_EQ(lines(*screen), std::vector<std::wstring>{L"Ann"});
+    EXPECT_EQ(screen->list().get_selected_index(), -1);
+    EXPECT_FALSE(screen->ok_button().is_enabled());
+    EXPECT_EQ(session.users().last_user(), "Ann");
+
+    // The screen goes on: another line logs in.
+    ASSERT_NE(choose(*screen, 0), nullptr);
+    EXPECT_EQ(session.current->name, "Ann");
+    EXPECT_EQ(top(), menu.get());
+}
+
+// Names whose bytes are not UTF-8 (one flipped byte is enough), each beside the valid name it
+// shows as: both lines read alike, and each stands for its own profile.
+struct StrayName {
+    const char* name;
+    std::string stored;
+    std::wstring shown;
+};
+
+void PrintTo(const StrayName& c, std::ostream* out) { *out << c.name; }
+
+class StrayBytes : public UserSelectionTest, public ::testing::WithParamInterface<StrayName> {
+protected:
+    // The stray name and its look-alike, in the list's (byte) order.
+    void make_both()
+    {
+        const StrayName& c = GetParam();
+        look_alike = Kit::WStringToString(c.shown);
+        ASSERT_NE(look_alike, c.stored);
+        make_profiles({c.stored.c_str(), look_alike.c_str()});
+        stray_line = c.stored < look_alike ? 0 : 1;
+    }
+    std::string name_of_line(int line) const { return line == stray_line ? GetParam().stored : look_alike; }
+
+    std::string look_alike;
+    int stray_line = -1;
+};
+
+TEST_P(StrayBytes, EachLineShowsReadablyAndLogsInItsOwnProfile)
+{
+    const StrayName& c = GetParam();
+    make_both();
+    for (const int line : {0, 1}) {
+        SCOPED_TRACE(line);
+        // The last player is preselected by the stored name.
+        session.users().set_last_user(name_of_line(line));
+        auto screen = open(false);
+        EXPECT_EQ(lines(*screen), (std::vector<std::wstring>{c.shown, c.shown}));
+        ASSERT_EQ(screen->list().get_selected_index(), line);
+        ASSERT_NE(choose(*screen, line), nullptr);
+        EXPECT_EQ(session.current->name, name_of_line(line));
+        EXPECT_EQ(session.users().last_user(), name_of_line(line));
+        EXPECT_EQ(top(), menu.get());
+        session.current.reset();
+    }
+}
+
+TEST_P(StrayBytes, AutoLoginLogsInTheOnlyProfileOnce)
+{
+    const StrayName& c = GetParam();
+    make_profiles({c.stored.c_str()});
+    session.users().set_last_user("emil");
+    open(true);
+    frame();
+    ASSERT_NE(session.current, nullptr);
+    EXPECT_EQ(session.current->name, c.stored);
+    EXPECT_EQ(session.calls, std::vector<std::string>{"set_current_user " + c.stored});
+    EXPECT_EQ(session.users().last_user(), c.stored);
+    EXPECT_EQ(top(), menu.get());
+}
+
+TEST_P(StrayBytes, DeletingALineDeletesItsOwnProfile)
+{
+    const StrayName& c = GetParam();
+    make_both();
+    for (const int line : {0, 1}) {
+        SCOPED_TRACE(line);
+        const std::string gone = name_of_line(line);
+        const std::string kept = name_of_line(1 - line);
+        const std::string gone_folder = session.users().load_user(gone)->folder;
+        const std::string kept_folder = session.users().load_user(kept)->folder;
+        auto screen = open_and_ask_delete(line);
+        ASSERT_NE(top_as<MessageScreen>(), nullptr);
+        EXPECT_EQ(message_text(), L"Delete " + c.shown + L"? " + c.shown + L" goes for good.");
+        driver.key(test_support::KEY_RETURN);
+        frame(2);
+        EXPECT_EQ(lines(*screen), std::vector<std::wstring>{c.shown});
+        EXPECT_EQ(session.users().names(), std::set<std::string>{kept});
+        EXPECT_FALSE(fs::exists(gone_folder));
+        EXPECT_TRUE(fs::is_directory(kept_folder));
+
+        // The line left stands for the profile kept.
+        ASSERT_NE(choose(*screen, 0), nullptr);
+        EXPECT_EQ(session.current->name, kept);
+        session.current.reset();
+        system.pop_to(menu.get());
+        frame();
+        session.users().save_user(session.users().create_user(gone));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StrayBytes,
+                         ::testing::Values(StrayName{"Latin1Byte", "\xe5mil", L"\u00e5mil"},
+                                           StrayName{"NoUtf8ByteAtAll", "\xff\xfe", L"\u00ff\u00fe"},
+                                           StrayName{"SequenceCutShort", "emi\xc3", L"emi\u00c3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class Deletion : public UserSelectionTest {
 protected:
-    // Selects the line and asks to delete it; the question is then on top.
+    // The profiles made, the line selected and its deletion asked.
     boost::shared_ptr<SelectUserScreen> ask_delete(std::initializer_list<const char*> names, int index)
     {
         make_profiles(names);
-        auto screen = open(false);
-        screen->list().set_selected_index(index);
-        frame();
-        click(screen->delete_button());
-        frame();
-        EXPECT_NE(top_as<MessageScreen>(), nullptr);
-        return screen;
+        return open_and_ask_delete(index);
     }
 };
 
@@ -301,11 +435,7 @@ TEST_F(Deletion, YesRemovesTheProfileAndKeepsTheNextLineSelected)
     auto screen = ask_delete({"Ann", "Bob", "Cid"}, 1);
     const std::string folder = session.users().load_user("Bob")->folder;
     ASSERT_TRUE(fs::is_directory(folder));
-    auto& calls = fonts["root/message_screen/font"]->calls;
-    calls.clear();
-    driver.draw();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front().text, L"Delete Bob? Bob goes for good.");
+    EXPECT_EQ(message_text(), L"Delete Bob? Bob goes for good.");
 
     driver.key(test_support::KEY_RETURN);
     frame(2);

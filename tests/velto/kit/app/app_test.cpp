@@ -1,11 +1,13 @@
 // The GUI application's life in a temporary program folder: the documents of a first start, the
 // frame time from the configuration, the screen step, the shut-down order, the inactive-window
-// throttle, refused closes and a read-only program folder.
+// throttle, refused closes, a termination request while the screens never settle and a read-only
+// program folder.
 #include "kit/app/dialog.h"
 #include "kit/raster/triangle_rasterizer.h"
 #include "kit/sound/dsound_manager.h"
 #include "properties/properties.h"
 #include "resources/group_resource_manager.h"
+#include "support/bounded_child.h"
 #include "velto/kit/app/app_fixture.h"
 #include "velto/kit/app/detail/program_documents.h"
 #include "velto/kit/app/window_screens.h"
@@ -19,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -476,6 +479,42 @@ TEST_F(AppTest, AnAllowedCloseShutsDown)
     SendMessageW(app.mHWnd, WM_CLOSE, 0, 0);
     app.HandleDeferredMessages(false);
     EXPECT_TRUE(app.mShutdown);
+}
+
+// A screen that runs a call-back on each activation.
+class ActivatedScreen : public velto::screens::Screen {
+public:
+    void on_activated() override
+    {
+        if (on_activate)
+            on_activate();
+    }
+    boost::function<void()> on_activate;
+};
+
+// Screens whose hooks never let the stack settle (the one below pushes an overlay on each
+// activation, the overlay closes itself on its own): the loop still reads its messages between
+// updates, so a termination request (a signal, which the window layer turns into a close request)
+// ends the program.
+TEST_F(AppTest, ATerminationRequestEndsTheProgramWhileTheScreensNeverSettle)
+{
+    EXPECT_FINISHES_IN_CHILD({
+        TestApp app;
+        app.Init();
+        auto below = boost::make_shared<ActivatedScreen>();
+        auto above = boost::make_shared<ActivatedScreen>();
+        velto::screens::ScreenSystem& screens = *app.screen_system();
+        below->on_activate = [&] { screens.push_overlay(above); };
+        above->on_activate = [&] { screens.pop_screen(above.get()); };
+        screens.push(below);
+        // Shown as the loop's start shows it: the request closes the windows on the screen.
+        ShowWindow(app.mHWnd, SW_SHOW);
+        ASSERT_FALSE(app.run_until([] { return false; }, 3));
+        std::raise(SIGTERM);
+        EXPECT_TRUE(app.run_until([&] { return app.mShutdown.load(); }, 20));
+        below->on_activate.clear();
+        above->on_activate.clear();
+    });
 }
 
 // "app/@grm_create" makes the copy of the state shipped with the program.
