@@ -13,14 +13,23 @@ from style import CREAM, CREAM_SHADE, INK, LEAF_DARK, PETAL, PETAL_LIGHT, SKY, S
 ICON = 48
 BONUS_IDS = ("cut", "heal_all", "heal_all_ill")
 # The bar: its back, and per button its position, size and the target rectangle (relative to
-# the bar) in which the count is centred and which takes the clicks. The icon sits at the
-# button's top-left; the target's centre lies beside the icon's lower right, where the count
-# shows, and the target still covers most of the icon. The bar lies in the strip below the
-# largest board, so it is no higher than that strip (BAR_PLACE).
-BAR_SIZE = (276, 54)
+# the bar) that takes hover and clicks and in which the bar centres the count. The icon sits at
+# the button's top-left and the whole icon lies in the target, so the count, centred, stands
+# right of the icon only if the target reaches as far right of the count as the icon lies left
+# of it: the target is twice (icon + gap + half the widest count) wide. COUNT_WIDTH is the widest
+# two-digit count in the bar's font ("root/bonuses/select/font", number_20: 13 + 1 + 13).
+# Each button is its target, drawn as one sunk pill in the bar's back: the icon in its round
+# left end, the count in the middle, the house flower pressed into its right end. The bar fills
+# the strip below the largest board (9 x 11 at (145, 50), 475 x 495: y 545..600), left of the
+# menu button, its tray running on under the screen's bottom edge.
+COUNT_WIDTH = 27
+COUNT_GAP = 4
+BUTTON_SIZE = (2 * (ICON + COUNT_GAP + (COUNT_WIDTH + 1) // 2), ICON)
+TARGET = (0, 0) + BUTTON_SIZE  # relative to the button
+BUTTON_GAP = 8
+BAR_MARGIN = (10, 4)
+BAR_SIZE = (2 * BAR_MARGIN[0] + 3 * BUTTON_SIZE[0] + 2 * BUTTON_GAP + 4, 55)
 BAR_PLACE = (16, 600 - BAR_SIZE[1])
-BUTTON_SIZE = (80, 50)
-TARGET = (24, 0, 56, 48)  # relative to the button
 
 
 def bar_layout():
@@ -28,7 +37,7 @@ def bar_layout():
     bar."""
     out = []
     for i in range(3):
-        x, y = 10 + i * (BUTTON_SIZE[0] + 8), 3
+        x, y = BAR_MARGIN[0] + i * (BUTTON_SIZE[0] + BUTTON_GAP), BAR_MARGIN[1]
         out.append(((x, y), (x + TARGET[0], y + TARGET[1]), TARGET[2:]))
     return out
 
@@ -129,10 +138,34 @@ def draw_icon(cr, bonus_id):
 def bar_back():
     w, h = BAR_SIZE
     s, cr = surface(w, h)
-    panel(cr, 1, 1, w - 5, h - 4, 16, CREAM, CREAM_SHADE)
-    # the sunk wells behind the buttons
-    for (x, y), _, _ in bar_layout():
-        rounded_rect(cr, x - 2, y - 2, BUTTON_SIZE[0], BUTTON_SIZE[1] - 2, 10)
+    # a tray that rises from the screen's bottom edge: its lower part lies below the screen
+    panel(cr, 1, 1, w - 5, h + 20, 16, CREAM, CREAM_SHADE)
+    for _, (x, y), (tw, th) in bar_layout():
+        # the sunk well of the button, the round left end around the icon's badge
+        rounded_rect(cr, x, y, tw, th, th / 2.0)
+        cr.set_source_rgba(*rgb(INK, 0.12))
+        cr.fill()
+        # its upper rim in shade, as light falls from the top left
+        cr.save()
+        rounded_rect(cr, x, y, tw, th, th / 2.0)
+        cr.clip()
+        rounded_rect(cr, x, y + 2.5, tw, th + 6, th / 2.0)
+        cr.set_source_rgba(*rgb(INK, 0.12))
+        cr.set_line_width(5)
+        cr.stroke()
+        cr.restore()
+        # the socket of the icon's badge, seen while the button is empty
+        cr.arc(x + ICON / 2.0, y + ICON / 2.0, ICON / 2.0 - 3, 0, 2 * math.pi)
+        cr.set_source_rgba(*rgb(INK, 0.08))
+        cr.fill()
+        # the round right end balances the icon's with the house flower, pressed into the well
+        fx, fy = x + tw - th / 2.0, y + th / 2.0
+        for i in range(5):
+            a = -math.pi / 2 + 2 * math.pi * i / 5
+            cr.new_sub_path()
+            _ellipse(cr, fx + math.cos(a) * 7, fy + math.sin(a) * 7, 6.5, 4.5, a)
+        cr.new_sub_path()
+        cr.arc(fx, fy, 4, 0, 2 * math.pi)
         cr.set_source_rgba(*rgb(INK, 0.1))
         cr.fill()
     return s

@@ -182,10 +182,18 @@ def tube(part):
     return s
 
 
-def menu_back():
+# The menu plate's looks: the plate is the button, lighter under the pointer, as the game's other
+# buttons are (nearly white: the label turns petal pink there), and pressed down while held
+# (darker, 2 pixels lower without its shadow; the game draws the label 2 pixels lower with it).
+MENU_LOOKS = {"normal": (PETAL_LIGHT, PETAL_DARK), "active": (WHITE, (255, 205, 225)), "selected": (PETAL, PETAL_DARK)}
+
+
+def menu_back(state="normal"):
     w, h = MENU_BACK
     s, cr = surface(w, h)
-    panel(cr, 2, 2, w - 7, h - 8, 14, PETAL_LIGHT, PETAL_DARK)
+    top, bottom = MENU_LOOKS[state]
+    pressed = state == "selected"
+    panel(cr, 2, 2 + 2 * pressed, w - 7, h - 8, 14, top, bottom, shadow=not pressed)
     return s
 
 
@@ -243,7 +251,10 @@ def generate(data_dir, make_anim_table):
     for part in ("back", "fill", "fore"):
         save(tube(part), "tube_%s.png" % part, "root/gathered_petalines_control/%s" % part)
     # The game screen's and the map's menu buttons stand on the same plate.
-    save(menu_back(), "menu_back.png", "root/game/menu_button/menu_back", "root/global_map/menu_button/menu_back")
+    for state in MENU_LOOKS:
+        suffix = "" if state == "normal" else "/" + state
+        save(menu_back(state), "menu_back%s.png" % ("" if state == "normal" else "_" + state),
+             *("root/%s/menu_button/menu_back%s" % (screen, suffix) for screen in ("game", "global_map")))
     for name, origin, place in TUBE_HOLES:
         save(fader_hole(origin, place), "%s.png" % name, "root/tutorial/" + name)
     return entries

@@ -272,32 +272,37 @@ TEST_F(GlobalMapScreenTest, TheMenusExitLeavesTheGameAndPopsTheMap)
     EXPECT_NE(system.top(), map);
 }
 
-// The map's menu button is the game's own: its labelled button with the game menu's tooltip, and
-// a click on it opens the game menu as Escape does.
+// The map's menu button is the game's own: its labelled button with the game menu's tooltip over
+// the whole plate (60 x 30 at (700, 10)), and a click a few pixels inside either end, the top or the
+// bottom of the plate opens the game menu as Escape does.
 TEST_F(GlobalMapScreenTest, TheMenuButtonOpensTheGameMenu)
 {
     dev_test::InstalledManagers managers(
         "", "<root><global_map dimensions=\"800; 600\"><menu_button position=\"700; 10\" dimensions=\"60; 30\">"
             "<menu position=\"30; 5\"/></menu_button></global_map></root>");
-    push_map();
-    velto::kit::StringPushButton& button = map->menu_button().button();
-    EXPECT_EQ(button.get_parent(), &map->menu_button());
-    const auto tooltip = boost::dynamic_pointer_cast<velto::kit::TextTooltip>(button.Control::get_tooltip());
-    ASSERT_TRUE(tooltip);
-    EXPECT_EQ(tooltip->get_text(), L"Game menu");
-    ASSERT_GT(button.get_dimensions().width, 0);
-    ASSERT_GT(button.get_dimensions().height, 0);
-
     test_support::GuiDriver driver(*app.mWidgetManager);
-    const Point2<int> at = button.get_absolute_position() + Point2<int>{1, 1};
-    // The map shows, and takes input, once its cross-fade has run.
-    for (int n = 0; n < 100 && !map->control()->is_visible(); ++n)
-        map->on_calculate();
-    ASSERT_TRUE(map->control()->is_visible());
-    driver.click(at.x, at.y);
-    system.process_commands();
-    EXPECT_EQ(take_calls(), (std::vector<std::string>{"menu"}));
-    EXPECT_NE(system.top(), map);
+    for (const Point2<int>& at :
+         {Point2<int>{702, 25}, Point2<int>{757, 25}, Point2<int>{730, 11}, Point2<int>{730, 38}}) {
+        system.discard_all();
+        push_map();
+        velto::kit::StringPushButton& button = map->menu_button().button();
+        EXPECT_EQ(button.get_parent(), &map->menu_button());
+        const auto tooltip = boost::dynamic_pointer_cast<velto::kit::TextTooltip>(button.Control::get_tooltip());
+        ASSERT_TRUE(tooltip);
+        EXPECT_EQ(tooltip->get_text(), L"Game menu");
+        EXPECT_EQ(button.get_absolute_position(), (Point2<int>{700, 10}));
+        EXPECT_EQ(button.get_dimensions(), (velto::math::Dimensions2<int>{60, 30}));
+
+        // The map shows, and takes input, once its cross-fade has run.
+        for (int n = 0; n < 100 && !map->control()->is_visible(); ++n)
+            map->on_calculate();
+        ASSERT_TRUE(map->control()->is_visible());
+        take_calls();
+        driver.click(at.x, at.y);
+        system.process_commands();
+        EXPECT_EQ(take_calls(), (std::vector<std::string>{"menu"})) << at.x << "," << at.y;
+        EXPECT_NE(system.top(), map) << at.x << "," << at.y;
+    }
 }
 
 // A map tall enough to scroll grandma's spot under either of the screen's buttons.

@@ -433,8 +433,12 @@ TEST_P(ShippedCoverTest, TheTooltipShownIsThatOfTheControlUnderThePointer)
     const Rect& middle = cells[cells.size() / 2];
     const Point2<int> away{(middle.left + middle.right) / 2, (middle.top + middle.bottom) / 2};
     const std::vector<Control*> controls = controls_beside_the_board(*screen, cells);
-    // Every level has neighbours to move between: the numbers, the lives, the bonus bar.
-    EXPECT_GT(expect_tooltips_follow_the_pointer(controls, away, "the HUD"), 0);
+    // Every level but the puzzle has neighbours to move between: the numbers, the lives, the bonus
+    // bar's buttons. A puzzle's few controls (the lives, the dead-flower counter, the sample picture,
+    // the menu button) stand apart.
+    const int moves = expect_tooltips_follow_the_pointer(controls, away, "the HUD");
+    if (game()->level()->desc().mode != "puzzle")
+        EXPECT_GT(moves, 0);
 
     BouquetsControl* bouquets = nullptr;
     for (Control* control : controls)

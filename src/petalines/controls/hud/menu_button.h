@@ -1,12 +1,14 @@
 #pragma once
-// The "menu" text button of the game screen and of the adventure map: a text button centred on its
-// skin position over a background image, with its own hand cursor and a tooltip.
-#include "kit/graphics/image.h"
+// The "menu" button of the game screen and of the adventure map: a plate picture that is the
+// button as a whole, in the look of the button's state (the plate's active and selected pictures
+// where the skin has them), under a text label centred on its skin position; with its own hand
+// cursor and a tooltip.
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/control.h"
 
 #include <boost/function.hpp>
 
+#include <memory>
 #include <string>
 
 namespace velto::petalines {
@@ -18,13 +20,13 @@ public:
     ~MenuButton() override;
 
     void set_on_click(const boost::function<void()>& callback);
-    kit::StringPushButton& button() { return button_; }
-
-    void on_draw(Kit::Graphics* g) override;
+    // The button: the plate's picture at this control's origin, its visible pixels taking the
+    // pointer.
+    kit::StringPushButton& button();
 
 private:
-    kit::StringPushButton button_;
-    Kit::ImagePtr back_;
+    struct _Impl_;
+    std::unique_ptr<_Impl_> impl_;
 };
 
 }  // namespace velto::petalines

@@ -16,6 +16,7 @@
 #include "petalines/screens/menus/pause_screen.h"
 #include "platform/win32/input/virtual_keys.h"
 #include "velto/kit/config/config_store.h"
+#include "velto/kit/dev/dev_test_support.h"
 
 #include <boost/make_shared.hpp>
 
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace velto::petalines;
+using velto::math::Point2;
 
 // Turns the developer keys on in the application configuration while it lives.
 class Cheats {
@@ -308,6 +310,29 @@ TEST_F(GameScreenTest, EscapeFreezesPlayUntilTheMenuReturns)
         return std::find(expected.begin(), expected.end(), line) != expected.end();
     });
     EXPECT_EQ(screens, expected) << log.text();
+}
+
+// The menu button's whole plate (80 x 30 at (700, 10) on the screen the properties size) opens the
+// game menu: a click a few pixels inside either end, the top or the bottom, far from the label in
+// its middle.
+TEST_F(GameScreenTest, AClickNearAnyEdgeOfTheMenuPlateOpensTheGameMenu)
+{
+    dev_test::InstalledManagers managers(
+        "", "<root><game dimensions=\"800; 600\"><menu_button position=\"700; 10\"/></game></root>");
+    play();
+    ASSERT_EQ(screen->menu_button()->button().get_absolute_position(), (Point2<int>{700, 10}));
+    ASSERT_EQ(screen->menu_button()->button().get_dimensions(), (velto::math::Dimensions2<int>{80, 30}));
+    for (const Point2<int>& at :
+         {Point2<int>{703, 25}, Point2<int>{776, 25}, Point2<int>{740, 12}, Point2<int>{740, 37}}) {
+        driver.click(at.x, at.y);
+        frame();
+        auto* menu = top_as<GameMenuScreen>();
+        ASSERT_NE(menu, nullptr) << at.x << "," << at.y;
+        settle();
+        click(menu->return_button());
+        frame();
+        ASSERT_EQ(top(), screen.get());
+    }
 }
 
 TEST_F(GameScreenTest, TheMenusExitPopsTheGameAndTheMap)
