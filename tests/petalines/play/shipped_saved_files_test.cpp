@@ -3,7 +3,8 @@
 // the start, on "Continue" or on the high-score screen, the game goes on, tells the player once,
 // keeps the damaged file as "<file>.bad" (or the next free name) and every other file of the player
 // as it was. A pipe at a file's name never holds the game, and what stands in the way of a save is
-// named for the player to clear.
+// named for the player to clear. Every file found in trouble during a run reaches a box of its own
+// in that run.
 #include "petalines/game/game_slots.h"
 #include "petalines/play/shipped_game.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
@@ -28,7 +29,7 @@ namespace {
 using namespace velto::petalines;
 namespace fs = std::filesystem;
 
-const char* const told_damaged = "MessageScreen constructed: text - Some of your saved files were damaged";
+const char* const told_damaged = "MessageScreen constructed: text - One of your saved files was damaged";
 const char* const told_unwritten = "MessageScreen constructed: text - Your progress cannot be saved";
 
 // One run of the game as the program runs it: the application over the shipped data, the session
@@ -445,9 +446,9 @@ TEST_P(PipedSavedFiles, APipeAtTheNameNeitherHoldsTheGameNorIsWrittenOver)
 }
 
 // A player whose files cannot be written (a full or read-only disk; here folders stand where the
-// files are written first) is told once a run however often saving fails, and the files written
-// before stay as they were.
-TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOnceAndLosesNothing)
+// files are written first) is told once a run of each file however often saving fails, in a box
+// naming what to clear, and the files written before stay as they were.
+TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOfEachOnceAndLosesNothing)
 {
     const Files& first = play_first_run();
     lay_out(first, "", "");
@@ -463,19 +464,18 @@ TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOnceAndLosesNothing
         for (int visit = 0; visit < 2; ++visit) {
             run.session().save();
             run.visit_high_scores();
-            EXPECT_EQ(run.close_messages(), visit == 0 ? 1 : 0) << visit << "\n" << log.text();
+            EXPECT_EQ(run.close_messages(), visit == 0 ? 2 : 0) << visit << "\n" << log.text();
         }
-        EXPECT_EQ(count(log.text(), told_unwritten), 1) << log.text();
+        EXPECT_EQ(count(log.text(), told_unwritten), 2) << log.text();
         EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
         EXPECT_EQ(count(log.text(), "may not write to its folder"), 0) << log.text();
-        // The box names the first folder and counts the other; the log names both.
-        int named = 0;
+        // Each folder in a box of its own, the one it keeps the game from; none is only counted.
         for (const char* file : {"user.dat", "adventure.game"}) {
             const std::string folder = dir_.file("bin/profiles/1/" + std::string(file) + ".tmp");
-            named += count(log.text(), "\n" + folder + "\n... +1\nRemove or rename it");
+            EXPECT_EQ(count(log.text(), "\n" + folder + "\nRemove or rename it"), 1) << file << "\n" << log.text();
             EXPECT_EQ(count(log.text(), "kept from it by " + folder + "\n"), 1) << file << "\n" << log.text();
         }
-        EXPECT_EQ(named, 1) << log.text();
+        EXPECT_EQ(count(log.text(), "... +"), 0) << log.text();
     }
     for (const char* file : {"bin/profiles/1/user.dat", "bin/profiles/1/adventure.game"}) {
         EXPECT_EQ(test_support::read_file(dir_.file(file)), first.at(file)) << file;
@@ -525,6 +525,52 @@ TEST_F(SavedFilesTest, TwoKindsOfTroubleAreToldOneBoxAfterTheOther)
         EXPECT_EQ(run.close_messages(), 0) << log.text();
     });
     EXPECT_TRUE(fs::is_fifo(statistics));
+}
+
+// The run a player reported: a pipe at the settings store and folders holding something at the
+// temporary names of the last player and of Ann's record, with the loader state damaged too. The
+// settings, the last player and the loader state are told at the start; Ann's record, which the
+// save of her game cannot write, and the high-score table the save finds damaged, when the menu is
+// back: each in a box of its own that names it, in that run.
+TEST_F(SavedFilesTest, EveryTroubleOfARunReachesABoxInThatRun)
+{
+    const Files& first = play_first_run();
+    const std::string loader_state = "user/Veltomark/Petalines/veltomark/grm.dat";
+    lay_out(first, loader_state, std::string(first.at(loader_state).size(), '\0'));
+    const std::string table = dir_.file("bin/profiles/adventure.hs");
+    test_support::write_file(table, std::string(first.at("bin/profiles/adventure.hs").size(), '\0'));
+    const std::string settings = dir_.file("registry.dat");
+    fs::remove(settings);
+    test_support::make_pipe(settings);
+    const std::string last_player = dir_.file("bin/profiles/last_logged_user.dat.tmp");
+    const std::string record = dir_.file("bin/profiles/1/user.dat.tmp");
+    for (const std::string& folder : {last_player, record})
+        fs::create_directories(folder + "/kept");
+    EXPECT_FINISHES_IN_CHILD({
+        DefaultLogCapture log;
+        GameRun run(profiles());
+        EXPECT_EQ(run.close_messages(), 3) << log.text();
+        ASSERT_NE(run.top_as<MainMenuScreen>(), nullptr) << log.text();
+        ASSERT_NE(run.session().current_user(), nullptr) << log.text();
+        for (const std::string& name : {settings, last_player})
+            EXPECT_EQ(count(log.text(), "\n" + name + "\nRemove or rename it"), 1) << name << "\n" << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + dir_.file(loader_state) + ".bad\n"), 1) << log.text();
+
+        // Ann's game is saved, as a game does at the end of a location; the menu is back.
+        ASSERT_TRUE(run.session().slots()->load("adventure"));
+        run.session().save();
+        run.visit_high_scores();
+        EXPECT_EQ(run.close_messages(), 2) << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + record + "\nRemove or rename it"), 1) << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + table + ".bad\n"), 1) << log.text();
+        EXPECT_EQ(count(log.text(), "MessageScreen constructed"), 5) << log.text();
+        run.visit_high_scores();
+        EXPECT_EQ(run.close_messages(), 0) << log.text();
+    });
+    EXPECT_TRUE(fs::is_fifo(settings));
+    for (const std::string& folder : {last_player, record})
+        EXPECT_TRUE(fs::is_directory(folder + "/kept")) << folder;
+    EXPECT_EQ(test_support::read_file(dir_.file("bin/profiles/1/user.dat")), first.at("bin/profiles/1/user.dat"));
 }
 
 // A damaged file found while the player still has to choose who plays: the list of players comes
