@@ -4,7 +4,7 @@
 // keeps the damaged file as "<file>.bad" (or the next free name) and every other file of the player
 // as it was. A pipe at a file's name never holds the game, and what stands in the way of a save is
 // named for the player to clear. Every file found in trouble during a run reaches a box of its own
-// in that run.
+// in that run, and a player's name no file can hold costs no other file.
 #include "petalines/game/game_slots.h"
 #include "petalines/play/shipped_game.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
@@ -15,6 +15,7 @@
 #include "platform/saved_files.h"
 #include "support/bounded_child.h"
 #include "support/pipes_and_sockets.h"
+#include "velto/io/stream_fixtures.h"
 #include "velto/kit/gui/skin/skin.h"
 
 #include <algorithm>
@@ -22,7 +23,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -571,6 +574,60 @@ TEST_F(SavedFilesTest, EveryTroubleOfARunReachesABoxInThatRun)
     for (const std::string& folder : {last_player, record})
         EXPECT_TRUE(fs::is_directory(folder + "/kept")) << folder;
     EXPECT_EQ(test_support::read_file(dir_.file("bin/profiles/1/user.dat")), first.at("bin/profiles/1/user.dat"));
+}
+
+// A user list naming a player whose name is 2000 bytes long, as earlier builds read and wrote it
+// on. The list is damage, set aside and told, its players kept (Bob before the long name, Ann from
+// her record); whoever plays and saves then, the next start sets nothing aside, and Ann's score
+// stays in the table beside the new one.
+TEST_F(SavedFilesTest, ALongNameInTheUserListCostsNoOtherFile)
+{
+    const Files& first = play_first_run();
+    lay_out(first, "", "");
+    const std::string long_name(2000, 'n');
+    stream_fixtures::Bytes index;
+    index.header().i32(3).i32(3);
+    const std::pair<std::string, std::string> rows[] = {{"Bob", "0"}, {long_name, "2"}, {"Ann", "1"}};
+    for (const auto& [name, folder] : rows)
+        index.counted(name).counted(folder).counted(folder + "/user.dat");
+    test_support::write_file(dir_.file("bin/profiles/users.id"), index);
+    // A table with room for any score, Ann's the one row.
+    test_support::write_file(dir_.file("bin/profiles/adventure.hs"),
+                             stream_fixtures::Bytes().header().u32(1).i32(0).counted("Ann").i32(500).u8(0));
+    // The long-named player's record, as an earlier build wrote it.
+    const std::string record =
+        stream_fixtures::Bytes().header().i32(0).counted(long_name).counted("2").u8(1).u32(0).u32(0);
+    fs::create_directories(dir_.file("bin/profiles/2"));
+    test_support::write_file(dir_.file("bin/profiles/2/user.dat"), record);
+    {
+        DefaultLogCapture log;
+        GameRun run(profiles());
+        EXPECT_EQ(run.close_messages(), 1) << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + dir_.file("bin/profiles/users.id.bad") + "\n"), 1) << log.text();
+        // The player of the longest name the list holds other than Ann logs in, plays and saves.
+        std::string chosen;
+        for (const std::string& name : run.session().users().names())
+            if (name != "Ann" && name.size() >= chosen.size())
+                chosen = name;
+        ASSERT_FALSE(chosen.empty());
+        run.session().users().set_last_user(chosen);
+        run.session().set_current_user(run.session().users().load_user(chosen));
+        run.session().play_adventure();
+        run.app.run_until([] { return false; }, 20);
+        run.session().save();
+    }
+    DefaultLogCapture log;
+    GameRun run(profiles());
+    EXPECT_EQ(run.close_messages(), 0) << log.text();
+    run.visit_high_scores();
+    EXPECT_EQ(run.close_messages(), 0) << log.text();
+    for (const char* file : {"bin/profiles/last_logged_user.dat", "bin/profiles/adventure.hs"})
+        EXPECT_FALSE(fs::exists(dir_.file(file) + ".bad")) << file;
+    EXPECT_EQ(run.session().users().names(), (std::set<std::string>{"Ann", "Bob"}));
+    const HighScoreTable& table = run.session().app().high_scores(adventure_mode);
+    EXPECT_EQ(table.size(), 2);
+    EXPECT_TRUE(std::count(table.rows().begin(), table.rows().end(), HighScoreEntry{"Ann", 500, false}));
+    EXPECT_EQ(test_support::read_file(dir_.file("bin/profiles/2/user.dat")), record);
 }
 
 // A damaged file found while the player still has to choose who plays: the list of players comes
