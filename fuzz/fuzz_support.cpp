@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <system_error>
 
 namespace fuzz {
 
@@ -87,6 +89,12 @@ const std::string& write_input(const std::uint8_t* data, std::size_t size, const
     std::string& path = paths[name];
     if (path.empty())
         path = (scratch_folder() / name).string();
+    // The copies a reader set aside from the inputs before: each input is found damaged as a
+    // player's file is, with every name to keep it under free.
+    for (int n = 0; n <= 9; ++n) {
+        std::error_code error;
+        std::filesystem::remove(path + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n)), error);
+    }
     if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
         if (size > 0)
             std::fwrite(data, 1, size, file);

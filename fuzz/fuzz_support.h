@@ -40,7 +40,8 @@ inline std::string_view as_text(const std::uint8_t* data, std::size_t size)
 const std::filesystem::path& scratch_folder();
 
 // Writes the input to the scratch file of the given name and returns its path: readers that
-// take a file name read the input from there.
+// take a file name read the input from there. The copies of earlier inputs set aside beside it
+// ("<name>.bad" ...) are removed first.
 const std::string& write_input(const std::uint8_t* data, std::size_t size, const std::string& name);
 
 }  // namespace fuzz

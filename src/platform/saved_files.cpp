@@ -21,7 +21,7 @@ namespace {
 
 struct Record {
     std::mutex lock;
-    // Every file noted this run, so each is told once however often it fails.
+    // Every file noted this run (for damage, every name its bytes went to), so each is told once.
     std::set<std::string> damaged_seen;
     std::set<std::string> unwritten_seen;
     // Files left where they are for the rest of the run (damaged ones that could not be set aside,
@@ -50,9 +50,11 @@ void note(std::set<std::string> Record::*seen, std::vector<SavedFileTrouble> Sav
     trouble.file = in_full(trouble.file);
     trouble.kept_as = in_full(trouble.kept_as);
     trouble.in_the_way = in_full(trouble.in_the_way);
+    // A file is told once however often it fails; damaged bytes once for every name that keeps them.
+    const std::string key = trouble.kept_as.empty() ? trouble.file : trouble.kept_as;
     Record& r = record();
     std::lock_guard<std::mutex> guard(r.lock);
-    if ((r.*seen).insert(trouble.file).second)
+    if ((r.*seen).insert(key).second)
         (r.pending.*pending).push_back(std::move(trouble));
 }
 
@@ -130,6 +132,23 @@ bool no_regular_file_at(const std::string& path)
 }
 
 bool refused_by_folder(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// Renames the file to a name nothing stands at, never over anything (an earlier copy set aside,
+// the player's folder or link); false with errno EEXIST when the name is taken.
+bool rename_to_free_name(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot refuse to replace: the name is looked at just before.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
 
 // What stands in the way of writing the file, for the player to remove or rename; empty when
 // nothing does (the folder refuses the game, or the disk is full).
@@ -223,15 +242,13 @@ std::string set_aside_damaged_file(const std::string& path)
     std::string blocked;
     for (int n = 0; n <= 9; ++n) {
         const std::string bad = damaged + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
-        if (!no_regular_file_at(bad)) {
-            if (std::rename(damaged.c_str(), bad.c_str()) == 0) {
-                note(&Record::damaged_seen, &SavedFileTroubles::damaged, {resolved, bad, {}});
-                return bad;
-            }
-            if (refused_by_folder(errno)) {
-                blocked.clear();
-                break;
-            }
+        if (rename_to_free_name(damaged, bad)) {
+            note(&Record::damaged_seen, &SavedFileTroubles::damaged, {resolved, bad, {}});
+            return bad;
+        }
+        if (refused_by_folder(errno)) {
+            blocked.clear();
+            break;
         }
         if (blocked.empty())
             blocked = bad;

@@ -1,8 +1,8 @@
 #pragma once
 // The files a run keeps for the player (progress, scores, settings, caches): whole-file
 // replacement that never leaves a half-written file in place, the setting aside of a damaged file
-// as "<file>.bad", and a record of what went wrong with them, which the game reads to tell the
-// player once.
+// as "<file>.bad" (or the next free name), and a record of what went wrong with them, which the
+// game reads to tell the player once.
 //
 // Only regular files are read, replaced or set aside: a name that reaches anything else (a folder,
 // a pipe, a device, a loop of links) is left as it is, and the file is not saved that run.
@@ -30,13 +30,13 @@ bool replace_file(const std::string& path, std::string_view bytes);
 bool write_fresh_file(const std::string& path, std::string_view bytes);
 
 // Sets a damaged file aside, so that the next save does not destroy what it held: renames it to
-// "<path>.bad" (replacing an older file set aside there) or, when something else stands at that
-// name, to the first of "<path>.bad.1" ... "<path>.bad.9" that is free or holds an older one. A
-// symbolic link at the path is kept and the file it names set aside beside that file. Returns the
-// name that now holds the bytes, recorded as damaged. Empty when the file is not set aside: when it
-// is missing nothing is recorded; otherwise (no regular file there, no name to be had, a folder
-// that takes no new names) it is left untouched, refused by replace_file for the rest of the run,
-// and recorded as a file that cannot be written.
+// the first free name of "<path>.bad", "<path>.bad.1" ... "<path>.bad.9", never over anything
+// standing there (bytes set aside before are kept too). A symbolic link at the path is kept and the
+// file it names set aside beside that file. Returns the name that now holds the bytes, recorded as
+// damaged. Empty when the file is not set aside: when it is missing nothing is recorded; otherwise
+// (no regular file there, none of the ten names free, a folder that takes no new names) it is left
+// whole, refused by replace_file for the rest of the run, and recorded as a file that cannot be
+// written, with "<path>.bad" as what stands in the way (nothing when the folder refuses).
 std::string set_aside_damaged_file(const std::string& path);
 
 // Records a file of the player's that could not be written this run, with what stands in the way
@@ -58,7 +58,8 @@ struct SavedFileTroubles {
     bool empty() const { return damaged.empty() && unwritten.empty(); }
 };
 
-// What was recorded since the last call (each file once), and forgets it.
+// What was recorded since the last call (each file once, and each name damaged bytes went to),
+// and forgets it.
 SavedFileTroubles take_saved_file_troubles();
 
 // Starts the record afresh, the files already told and the files left in place included: a run is

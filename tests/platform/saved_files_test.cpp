@@ -21,6 +21,12 @@ using test_support::write_file;
 
 bool entry_exists(const std::string& path) { return fs::exists(fs::symlink_status(path)); }
 
+// The n-th name a damaged file may be kept under: "<file>.bad", then "<file>.bad.1" ... ".bad.9".
+std::string kept_name(const std::string& file, int n)
+{
+    return file + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
+}
+
 std::vector<std::string> files_of(const std::vector<platform::SavedFileTrouble>& troubles)
 {
     std::vector<std::string> files;
@@ -270,8 +276,8 @@ TEST(SavedFiles, WhatIsNoRegularFileIsNeitherSetAsideNorReplaced)
     platform::start_saved_file_record();
 }
 
-// When something else stands at "<file>.bad", the damaged bytes go under the first of the numbered
-// names that is free or holds bytes set aside before; what stood in the way stays as it was.
+// The damaged bytes go under the first of "<file>.bad", "<file>.bad.1" ... "<file>.bad.9" that is
+// free: what stands at the others (bytes set aside before, the player's folders) stays as it was.
 TEST(SavedFiles, ADamagedFileIsKeptUnderTheFirstNameThatIsFree)
 {
     const struct {
@@ -281,9 +287,15 @@ TEST(SavedFiles, ADamagedFileIsKeptUnderTheFirstNameThatIsFree)
         std::string expected;
     } cases[] = {
         {"free", {}, {}, ".bad"},
-        {"an older one", {}, {".bad"}, ".bad"},
+        {"an older one", {}, {".bad"}, ".bad.1"},
         {"a folder", {".bad"}, {}, ".bad.1"},
-        {"two folders and an older one", {".bad", ".bad.1"}, {".bad.2"}, ".bad.2"},
+        {"a folder and an older one", {".bad"}, {".bad.1"}, ".bad.2"},
+        {"two folders and an older one", {".bad", ".bad.1"}, {".bad.2"}, ".bad.3"},
+        {"a name freed between older ones", {}, {".bad", ".bad.2"}, ".bad.1"},
+        {"the last name",
+         {".bad.3"},
+         {".bad", ".bad.1", ".bad.2", ".bad.4", ".bad.5", ".bad.6", ".bad.7", ".bad.8"},
+         ".bad.9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,13 +305,15 @@ TEST(SavedFiles, ADamagedFileIsKeptUnderTheFirstNameThatIsFree)
         for (const std::string& ending : c.folders)
             fs::create_directories(name + ending + "/kept by the player");
         for (const std::string& ending : c.kept)
-            write_file(name + ending, "older damage");
+            write_file(name + ending, "older damage" + ending);
         platform::start_saved_file_record();
 
         EXPECT_EQ(platform::set_aside_damaged_file(name), name + c.expected);
         EXPECT_EQ(read_file(name + c.expected), std::string(16, '\0'));
         for (const std::string& ending : c.folders)
             EXPECT_TRUE(fs::is_directory(name + ending + "/kept by the player")) << ending;
+        for (const std::string& ending : c.kept)
+            EXPECT_EQ(read_file(name + ending), "older damage" + ending);
         const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
         ASSERT_EQ(told.damaged.size(), 1u);
         EXPECT_EQ(told.damaged[0].kept_as, name + c.expected);
@@ -320,35 +334,70 @@ TEST(SavedFiles, ADamagedFileIsKeptUnderTheFirstNameThatIsFree)
     platform::start_saved_file_record();
 }
 
-// With no name to keep it under, the damaged file stays as it is and nothing is written over it
-// for the rest of the run; the player is told it cannot be saved, and what to clear. A new run
-// that finds a name sets it aside.
-TEST(SavedFiles, ADamagedFileWithNoNameToKeepItUnderIsNeverWrittenOver)
+// A file damaged again and again keeps every copy: each goes under a name of its own, and the
+// player is told each name.
+TEST(SavedFiles, EachDamageOfAFileIsKeptAndTold)
 {
     test_support::TempDir dir;
     const std::string name = dir.file("profiles/0/user.dat");
     fs::create_directories(dir.file("profiles/0"));
-    write_file(name, "damaged bytes");
-    fs::create_directories(name + ".bad/inside");
-    for (int n = 1; n <= 9; ++n)
-        fs::create_directories(name + ".bad." + std::to_string(n) + "/inside");
     platform::start_saved_file_record();
-
-    EXPECT_EQ(platform::set_aside_damaged_file(name), "");
-    EXPECT_FALSE(platform::replace_file(name, "a fresh record"));
-    platform::note_unwritten_file(name);
-    EXPECT_EQ(read_file(name), "damaged bytes");
-    const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
-    EXPECT_TRUE(told.damaged.empty());
-    ASSERT_EQ(told.unwritten.size(), 1u);
-    EXPECT_EQ(told.unwritten[0].file, name);
-    EXPECT_EQ(told.unwritten[0].in_the_way, name + ".bad");
-
-    fs::remove_all(name + ".bad.9");
+    std::vector<std::string> told;
+    for (int damage = 0; damage < 3; ++damage) {
+        write_file(name, "damage " + std::to_string(damage));
+        told.push_back(platform::set_aside_damaged_file(name));
+        EXPECT_EQ(told.back(), kept_name(name, damage));
+    }
+    for (int damage = 0; damage < 3; ++damage)
+        EXPECT_EQ(read_file(told[damage]), "damage " + std::to_string(damage));
+    std::vector<std::string> kept;
+    for (const platform::SavedFileTrouble& trouble : platform::take_saved_file_troubles().damaged) {
+        EXPECT_EQ(trouble.file, name);
+        kept.push_back(trouble.kept_as);
+    }
+    EXPECT_EQ(kept, told);
     platform::start_saved_file_record();
-    EXPECT_EQ(platform::set_aside_damaged_file(name), name + ".bad.9");
-    EXPECT_EQ(read_file(name + ".bad.9"), "damaged bytes");
-    EXPECT_TRUE(platform::replace_file(name, "a fresh record"));
+}
+
+// With no name to keep it under (ten earlier copies, or the player's folders there), the damaged
+// file stays as it is, every copy too, and nothing is written over it for the rest of the run; the
+// player is told it cannot be saved, and what to clear. A new run that finds a name sets it aside.
+TEST(SavedFiles, ADamagedFileWithNoNameToKeepItUnderIsNeverWrittenOver)
+{
+    for (const bool folders : {true, false}) {
+        SCOPED_TRACE(folders ? "folders at every name" : "earlier copies at every name");
+        test_support::TempDir dir;
+        const std::string name = dir.file("profiles/0/user.dat");
+        fs::create_directories(dir.file("profiles/0"));
+        write_file(name, "damaged bytes");
+        for (int n = 0; n <= 9; ++n) {
+            if (folders)
+                fs::create_directories(kept_name(name, n) + "/inside");
+            else
+                write_file(kept_name(name, n), "copy " + std::to_string(n));
+        }
+        platform::start_saved_file_record();
+
+        EXPECT_EQ(platform::set_aside_damaged_file(name), "");
+        EXPECT_FALSE(platform::replace_file(name, "a fresh record"));
+        platform::note_unwritten_file(name);
+        EXPECT_EQ(read_file(name), "damaged bytes");
+        if (!folders) {
+            for (int n = 0; n <= 9; ++n)
+                EXPECT_EQ(read_file(kept_name(name, n)), "copy " + std::to_string(n));
+        }
+        const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+        EXPECT_TRUE(told.damaged.empty());
+        ASSERT_EQ(told.unwritten.size(), 1u);
+        EXPECT_EQ(told.unwritten[0].file, name);
+        EXPECT_EQ(told.unwritten[0].in_the_way, name + ".bad");
+
+        fs::remove_all(name + ".bad.9");
+        platform::start_saved_file_record();
+        EXPECT_EQ(platform::set_aside_damaged_file(name), name + ".bad.9");
+        EXPECT_EQ(read_file(name + ".bad.9"), "damaged bytes");
+        EXPECT_TRUE(platform::replace_file(name, "a fresh record"));
+    }
     platform::start_saved_file_record();
 }
 
@@ -429,9 +478,7 @@ TEST(SavedFiles, TroublesAreToldOncePerFileAndTakenOnce)
     EXPECT_EQ(platform::set_aside_damaged_file(damaged), damaged + ".bad");
     EXPECT_FALSE(fs::exists(damaged));
     EXPECT_EQ(read_file(damaged + ".bad"), std::string(64, '\0'));
-    // The same file noted again, and a file that is not there to move (nothing is told of it).
-    write_file(damaged, "again");
-    platform::set_aside_damaged_file(damaged);
+    // A file that is not there to move (nothing is told of it), and a save that fails twice.
     EXPECT_EQ(platform::set_aside_damaged_file(dir.file("gone.dat")), "");
     platform::note_unwritten_file(dir.file("0/adventure.game"));
     platform::note_unwritten_file(dir.file("0/adventure.game"));

@@ -61,19 +61,19 @@ GAME_TEXTS = {
     "root/mode_enabled/@survival": ("Survival is open! Try it from the main menu: how long can you keep the "
                                     "flowers alive?",
                                     "Открыт режим выживания! Загляните в главное меню: сколько вы продержитесь?"),
-    # %files% stands for the files named, on lines of their own. A message box holds a few lines:
-    # these stay short.
-    "root/saved_files/@damaged": ("Some of your saved files were damaged and could not be read. The game goes on "
-                                  "without them; what they held is kept in %files%",
-                                  "Некоторые сохранённые файлы повреждены, и прочитать их не удалось. Игра "
-                                  "продолжится без них, а их содержимое оставлено в %files%"),
+    # %file% stands for the file named, on a line of its own. A message box holds a few lines, one
+    # name in full among them: these stay short, and each file has a box of its own.
+    "root/saved_files/@damaged": ("One of your saved files was damaged and could not be read. The game goes on "
+                                  "without it; what it held is kept in %file%",
+                                  "Один из сохранённых файлов повреждён, и прочитать его не удалось. Игра "
+                                  "продолжится без него, а его содержимое оставлено в %file%"),
     "root/saved_files/@unwritten": ("Your progress cannot be saved: the game may not write to its folder on this "
                                     "computer. You can play on, but what you do now will not be kept.",
                                     "Ваши успехи не удаётся сохранить: игре нельзя записывать в свою папку на этом "
                                     "компьютере. Играть можно и дальше, но сделанное сейчас не сохранится."),
-    "root/saved_files/@in_the_way": ("Your progress cannot be saved: the game cannot use what stands at %files% "
+    "root/saved_files/@in_the_way": ("Your progress cannot be saved: the game cannot use what stands at %file% "
                                      "Remove or rename it, and the game will save again.",
-                                     "Ваши успехи не удаётся сохранить: игре мешает то, что находится здесь: %files% "
+                                     "Ваши успехи не удаётся сохранить: игре мешает то, что находится здесь: %file% "
                                      "Удалите или переименуйте это, и игра снова сможет сохранять."),
     "root/rotate_ill_warning/@text": ("Moving an ill flower kills it. Turn them anyway?",
                                       "Больной цветок от поворота погибнет. Всё равно повернуть?"),

@@ -36,6 +36,7 @@ struct GameMenuApp::_Impl_ {
     bool headless;
     // Loaded on first use, each mode's once a run.
     std::map<std::string, HighScoreTable> tables = {};
+    SavedFileBoxes saved_file_boxes = {};
 };
 
 GameMenuApp::GameMenuApp(App& app) : GameMenuApp(app, ScoreFiles{}, !platform::has_display()) {}
@@ -87,5 +88,7 @@ bool GameMenuApp::is_music_playing() { return impl_->app.music_player().is_playi
 void GameMenuApp::play_music() { impl_->app.music_player().play(); }
 
 void GameMenuApp::open_shortcut(const std::string& file) { open_shortcut_file(file, impl_->headless); }
+
+SavedFileBoxes& GameMenuApp::saved_file_boxes() { return impl_->saved_file_boxes; }
 
 }  // namespace velto::petalines

@@ -42,6 +42,7 @@ public:
     void play_music() override;
     // Only the http or https address of a ".url" shortcut is opened, and only with a display.
     void open_shortcut(const std::string& file) override;
+    SavedFileBoxes& saved_file_boxes() override;
 
 private:
     struct _Impl_;

@@ -1,6 +1,35 @@
 #include "petalines/io/record_io.h"
 
+#include "velto/log/log.h"
+
+#include <algorithm>
+
 namespace velto::petalines {
+
+bool fits_saved_name(const std::string& name) { return name.size() <= saved_name_bound; }
+
+void write_player_name(io::OStream& out, const std::string& name)
+{
+    if (!fits_saved_name(name)) {
+        log_line(warning_log, "A name longer than the game reads is not saved (")
+            << name.size() << " bytes, " << saved_name_bound << " at most)" << std::endl;
+        out.setstate(io::Stream::state_fail);
+        return;
+    }
+    out.write_string(name);
+}
+
+void read_player_name(io::IStream& in, std::string& name)
+{
+    // The stream's own bound holds again after the name, whatever the reading throws.
+    struct Bound {
+        io::IStream& in;
+        std::uint32_t outer;
+        ~Bound() { in.set_max_string_length(outer); }
+    } bound{in, in.max_string_length()};
+    in.set_max_string_length(std::min(bound.outer, saved_name_bound));
+    in.read_string(name);
+}
 
 void write_record_version(io::OStream& out) { io::write_pod32(out, std::int32_t{0}); }
 

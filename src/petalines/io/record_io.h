@@ -26,6 +26,16 @@ struct SavedFileBounds {
 inline constexpr std::uint32_t saved_name_bound = 1024;
 inline constexpr std::uint32_t saved_path_bound = 8192;
 
+// A player's name goes into every file that names players (the user list, the player's record, the
+// last player, the high-score tables), so it has one bound wherever it is read, the name bound,
+// even in a file whose paths may be longer: a name one file took would otherwise make another
+// file the game writes unreadable.
+bool fits_saved_name(const std::string& name);
+// A name that does not fit fails the stream, so that no file is written with it.
+void write_player_name(io::OStream& out, const std::string& name);
+// A longer name than the bound fails the stream before its bytes are read, as any damage does.
+void read_player_name(io::IStream& in, std::string& name);
+
 // A count written as this value is followed by the real count.
 inline constexpr std::uint32_t long_count_marker = 0xFFFFFFFE;
 

@@ -45,6 +45,8 @@ MapHeldScreen MapSession::make_start_location_screen(const std::string& location
                                                    offer_start);
 }
 
+MapHeldScreen MapSession::make_saved_file_box() { return {}; }
+
 GlobalMapScreen::DrawHighlightLocationsControl::DrawHighlightLocationsControl() = default;
 
 GlobalMapScreen::DrawHighlightLocationsControl::~DrawHighlightLocationsControl() { highlights_.clear(); }
@@ -237,6 +239,13 @@ void GlobalMapScreen::on_activated()
         return;
     if (!push_effect_.is_active())
         set_control_visible(!session_.has_level() || start_location_screen_ != nullptr);
+    // The player hears of a save that failed before the game goes on, one box at a time; each
+    // activation after one goes on from here as this one would have.
+    if (MapHeldScreen box = session_.make_saved_file_box()) {
+        message_screen_ = box;
+        screen_system()->push_overlay(message_screen_);
+        return;
+    }
     game_screen_.reset();
     shop_screen_.reset();
     start_location_screen_.reset();

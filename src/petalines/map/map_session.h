@@ -68,6 +68,9 @@ public:
     virtual MapHeldScreen make_adventure_complete_screen() = 0;
     // An ok message with the text.
     virtual MapHeldScreen make_message_screen(const std::wstring& text) = 0;
+    // An ok message of the next box about the saved files still to show (what a save at the end
+    // of a location found, say); none when none waits, and by default.
+    virtual MapHeldScreen make_saved_file_box();
     // The introduction of the location's level; by default a StartLocationScreen.
     virtual MapHeldScreen make_start_location_screen(const std::string& location, std::int32_t level_index,
                                                      IntroReadMap& read_intros, bool offer_start);

@@ -95,6 +95,14 @@ MapHeldScreen GameMapSession::make_message_screen(const std::wstring& text)
                                              MessageScreen::ResultCallback());
 }
 
+MapHeldScreen GameMapSession::make_saved_file_box()
+{
+    SavedFileBoxes& boxes = play_->application().menus().saved_file_boxes();
+    boxes.gather();
+    const std::wstring text = boxes.take_next();
+    return text.empty() ? MapHeldScreen() : make_message_screen(text);
+}
+
 SessionMapScreen::SessionMapScreen(PlayServices& play)
     : MapSessionHolder{std::make_unique<GameMapSession>(play)}, GlobalMapScreen(*map_session)
 {}

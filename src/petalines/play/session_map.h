@@ -42,6 +42,8 @@ public:
     MapGameMenu make_game_menu_screen() override;
     MapHeldScreen make_adventure_complete_screen() override;
     MapHeldScreen make_message_screen(const std::wstring& text) override;
+    // The next box of the run's saved-file boxes, which the menu shows too.
+    MapHeldScreen make_saved_file_box() override;
 
 private:
     // Throws without a game: the map is shown only with one.

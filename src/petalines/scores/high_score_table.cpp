@@ -41,6 +41,12 @@ const HighScoreEntry& HighScoreTable::at(std::int32_t index) const
 
 std::int32_t HighScoreTable::insert(const HighScoreEntry& entry)
 {
+    // One such row would keep the whole table from being saved, every other player's scores with it.
+    if (!fits_saved_name(entry.name)) {
+        log_line(warning_log, "A name longer than a high-score table holds is left out: ")
+            << entry.name.substr(0, 64) << "..." << std::endl;
+        return -1;
+    }
     std::erase_if(rows_, [&](const HighScoreEntry& row) { return row.in_game && row.name == entry.name; });
     // After every row with as many points: an equal score does not push an older one down.
     const auto place = std::find_if(rows_.begin(), rows_.end(),
@@ -106,7 +112,7 @@ void HighScoreTable::save()
 void write_high_score_entry(io::OStream& out, const HighScoreEntry& entry)
 {
     write_record_version(out);
-    out.write_string(entry.name);
+    write_player_name(out, entry.name);
     io::write_pod32(out, entry.points);
     const char in_game = entry.in_game ? 1 : 0;
     out.write_bytes(&in_game, 1);
@@ -131,7 +137,7 @@ void read_high_scores(io::IStream& in, std::vector<HighScoreEntry>& rows, std::i
     for (std::uint32_t i = 0; i < count && in.usable(); ++i) {
         HighScoreEntry row;
         read_record_version(in);
-        in.read_string(row.name);
+        read_player_name(in, row.name);
         io::read_pod32(in, row.points);
         char in_game = 0;
         in.read_byte(in_game);

@@ -40,7 +40,8 @@ public:
 
     // Drops the running row of the entry's name, sorts the entry in after every row with as many
     // points or more, keeps the best `capacity` rows and saves. The row the entry took, or -1
-    // when it did not stay in the table.
+    // when it did not stay in the table. A name longer than saved_name_bound (from a default
+    // scores document, say) is left out, and the table stays as it was.
     std::int32_t insert(const HighScoreEntry& entry);
     // The running rows of the name become final scores; then the table is saved.
     void close_in_game(const std::string& name);
@@ -63,7 +64,8 @@ private:
 // A table holds ten rows of a name and two numbers: some hundred bytes.
 inline constexpr SavedFileBounds high_score_bounds{64 << 10, saved_name_bound};
 
-// Record of a row: version 0, name, points, the in-game flag as one byte.
+// Record of a row: version 0, name (a player's name, read and written under its bound), points,
+// the in-game flag as one byte.
 void write_high_score_entry(io::OStream& out, const HighScoreEntry& entry);
 // The table file's body: the row count, then the rows best first.
 void write_high_scores(io::OStream& out, const HighScoreTable& table);

@@ -4,6 +4,7 @@
 // (the screen system, the high-score tables, the dialogs' push effects, the music) and the
 // session side (the players and who is logged in, the game in hand).
 #include "petalines/scores/high_score_table.h"
+#include "petalines/screens/saved_file_boxes.h"
 #include "petalines/users/user.h"
 #include "petalines/users/user_list.h"
 
@@ -54,6 +55,8 @@ public:
     // Opens a shortcut file of the program folder with the shell's default action; nothing when it
     // is missing.
     virtual void open_shortcut(const std::string& file) = 0;
+    // The boxes about the saved files still to show, the run's.
+    virtual SavedFileBoxes& saved_file_boxes() = 0;
 };
 
 class MenuSession {

@@ -18,7 +18,7 @@ bool User::survival_enabled() const { return survival_always_enabled.value() || 
 void write_user(io::OStream& out, const User& user)
 {
     write_record_version(out);
-    out.write_string(user.name);
+    write_player_name(out, user.name);
     out.write_string(user.folder);
     const char show_how_to = user.show_how_to ? 1 : 0;
     out.write_bytes(&show_how_to, 1);
@@ -29,7 +29,7 @@ void write_user(io::OStream& out, const User& user)
 void read_user(io::IStream& in, User& user)
 {
     read_record_version(in);
-    in.read_string(user.name);
+    read_player_name(in, user.name);
     in.read_string(user.folder);
     char show_how_to = 1;
     in.read_byte(show_how_to);

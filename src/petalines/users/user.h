@@ -30,9 +30,11 @@ struct User {
 inline constexpr SavedFileBounds user_record_bounds{64 << 10, saved_path_bound};
 
 // Record: version 0, name, folder, show_how_to as one byte, the flags and the unlocked modes each
-// as a count and the strings in sorted order.
+// as a count and the strings in sorted order. The name is bounded as a player's name is (see
+// record_io.h), the other strings by the file's bound.
 void write_user(io::OStream& out, const User& user);
-// Counts the remaining bytes cannot hold fail the stream; the user then keeps what was read.
+// Counts the remaining bytes cannot hold fail the stream, and so does a name over its bound; the
+// user then keeps what was read.
 void read_user(io::IStream& in, User& user);
 
 }  // namespace velto::petalines

@@ -387,7 +387,7 @@ void UserList::load_index()
         // and each string's length is checked against the bytes left.
         for (std::int32_t i = 0; i < count; ++i) {
             UserEntry row;
-            in.read_string(row.name);
+            read_player_name(in, row.name);
             in.read_string(row.folder);
             in.read_string(row.user_file);
             const std::int32_t number = stored_folder_number(row.folder, row.user_file);
@@ -423,7 +423,7 @@ void UserList::save_index()
         // Paths relative to the profiles folder, so that the folder may move.
         for (const UserEntry& row : impl.index) {
             const std::string folder = last_component(row.folder);
-            out.write_string(row.name);
+            write_player_name(out, row.name);
             out.write_string(folder);
             out.write_string(folder.empty() ? folder : folder + "/user.dat");
         }
@@ -437,7 +437,7 @@ void UserList::load_last_user()
     impl_->last_user.clear();
     std::string name;
     const StreamFileRead result = read_stream_file(last_logged_user_path(), last_user_bounds,
-                                                   [&](io::IStream& in) { in.read_string(name); });
+                                                   [&](io::IStream& in) { read_player_name(in, name); });
     if (result == StreamFileRead::read)
         impl_->last_user = std::move(name);
     else if (result == StreamFileRead::damaged)
@@ -446,7 +446,7 @@ void UserList::load_last_user()
 
 void UserList::save_last_user()
 {
-    write_stream_file(last_logged_user_path(), [&](io::OStream& out) { out.write_string(impl_->last_user); });
+    write_stream_file(last_logged_user_path(), [&](io::OStream& out) { write_player_name(out, impl_->last_user); });
 }
 
 }  // namespace velto::petalines

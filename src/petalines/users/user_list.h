@@ -25,7 +25,9 @@ namespace velto::petalines {
 
 // "users.id": a row per player of a name and two paths relative to the profiles folder (whole
 // paths in older files), under a hundred bytes as the game writes them. A megabyte holds more
-// than ten thousand players, and bounds the rows a damaged index can claim.
+// than ten thousand players, and bounds the rows a damaged index can claim. The paths are
+// bounded by the file's string bound, the name by a player's name's (record_io.h): a longer one
+// is damage, and the rows before it are kept.
 inline constexpr SavedFileBounds users_index_bounds{1 << 20, saved_path_bound};
 // "last_logged_user.dat": one name.
 inline constexpr SavedFileBounds last_user_bounds{4 << 10, saved_name_bound};

@@ -116,16 +116,24 @@ TEST_F(DamagedSounds, ADamagedCacheFileIsDecodedAgain)
         EXPECT_EQ(buffer_bytes(manager, 1), decoded) << n;
         EXPECT_EQ(test_support::read_file(cache), good) << n;
     }
-    // Files no whole cache can be, as a crash or a full disk leaves them, are kept aside (a
-    // stale but whole one is simply replaced).
+    // Files no whole cache can be, as a crash or a full disk leaves them, are kept aside (a stale
+    // but whole one is simply replaced), each under the next free name: the copies kept before stay.
+    const auto copies = [&] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(sounds.file("cache")))
+            count += entry.path().filename().string().rfind("law.wav.bad", 0) == 0;
+        return count;
+    };
     const std::string zero_filled(good.size(), '\0');
     const std::string header_only = good.substr(0, 44);
     for (const std::string& bytes : {zero_filled, header_only, std::string()}) {
+        const int before = copies();
         test_support::write_file(cache, bytes);
         ASSERT_TRUE(manager.LoadSound(1, "law"));
         EXPECT_EQ(buffer_bytes(manager, 1), decoded);
         EXPECT_EQ(test_support::read_file(cache), good);
-        EXPECT_EQ(test_support::read_file(cache + ".bad"), bytes);
+        ASSERT_EQ(copies(), before + 1);
+        EXPECT_EQ(test_support::read_file(cache + (before == 0 ? ".bad" : ".bad." + std::to_string(before))), bytes);
     }
 }
 

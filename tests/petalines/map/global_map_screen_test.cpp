@@ -100,6 +100,14 @@ struct FakeMapSession : MapSession, TutorialSession, StartLocationSession {
     {
         return made("message " + std::string(text.begin(), text.end()));
     }
+    MapHeldScreen make_saved_file_box() override
+    {
+        if (saved_file_boxes.empty())
+            return {};
+        const std::string text = saved_file_boxes.front();
+        saved_file_boxes.erase(saved_file_boxes.begin());
+        return made("saved-file box " + text);
+    }
     MapHeldScreen make_start_location_screen(const std::string& location, std::int32_t level_index, IntroReadMap&,
                                              bool offer_start) override
     {
@@ -116,6 +124,8 @@ struct FakeMapSession : MapSession, TutorialSession, StartLocationSession {
     std::string mode = "adventure";
     std::set<std::string> open{"grandma_home", "forest"};
     std::size_t shop = 0;
+    // The texts of the saved-file boxes waiting.
+    std::vector<std::string> saved_file_boxes;
     std::vector<std::string> calls;
     MapHeldScreen last;
     std::unique_ptr<AdventureStartLevelPushScreenEffect> effect;
@@ -375,6 +385,29 @@ TEST_F(GlobalMapScreenTest, ALevelAfterAStartScreenShownForTheLevelScreenGoesWit
     close_top();
     EXPECT_EQ(take_calls(), (std::vector<std::string>{"start forest 1 ok", "game screen", "no push effect"}));
     EXPECT_FALSE(map->skip_zoom());
+}
+
+// A save that failed at the end of a level (the location completed, say) is told on the map before
+// the game goes on, one box at a time over the map; once the last is closed the next level starts
+// as it would have.
+TEST_F(GlobalMapScreenTest, SavedFileBoxesShowBeforeTheNextLevelStarts)
+{
+    push_map();
+    for (int n = 0; n < 100 && !map->control()->is_visible(); ++n)
+        map->on_calculate();
+    map->show_start_location("forest", false);
+    system.process_commands();
+    session.level = true;
+    session.saved_file_boxes = {"user.dat", "adventure.game"};
+    close_top();
+    EXPECT_EQ(take_calls(), (std::vector<std::string>{"start forest 1 ok", "saved-file box user.dat"}));
+    EXPECT_EQ(system.top(), session.last);
+    EXPECT_TRUE(map->control()->is_visible()) << "the map shows under the box";
+    close_top();
+    EXPECT_EQ(take_calls(), std::vector<std::string>{"saved-file box adventure.game"});
+    close_top();
+    EXPECT_EQ(take_calls(), (std::vector<std::string>{"game screen", "no push effect"}));
+    EXPECT_EQ(system.top(), session.last);
 }
 
 TEST_F(GlobalMapScreenTest, ALocationWithoutLevelsIsCompletedAndOnlyShown)

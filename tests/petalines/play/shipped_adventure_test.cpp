@@ -12,6 +12,7 @@
 #include "petalines/screens/dialogs/high_score_screen.h"
 #include "petalines/screens/dialogs/level_failed_screen.h"
 #include "petalines/screens/dialogs/level_stat_screen.h"
+#include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/dialogs/result_dialog.h"
 #include "petalines/screens/game/game_screen.h"
 #include "petalines/screens/menus/game_menu_screen.h"
@@ -212,6 +213,46 @@ TEST_F(ShippedAdventureTest, ALocationIsWonLevelByLevelWithTheCheatKeyAndSaved)
                             "GlobalMapScreen::on_activated"}),
         "")
         << log.text();
+}
+
+// The save at the end of a location that something keeps from being written (a folder holding a
+// file at the temporary name of the player's record) is told on the map, before the game goes on:
+// the box names what to clear, and once it is closed the map is the player's again.
+TEST_F(ShippedAdventureTest, ASaveThatFailsAtTheEndOfALocationIsToldOnTheMap)
+{
+    skip_lessons();
+    session().play_adventure();
+    close_start_dialog(true);
+    // The location's last level: the two before it count as won.
+    game()->advance_location("grandma_home");
+    game()->advance_location("grandma_home");
+    click_location("grandma_home");
+    close_start_dialog(true);
+    const std::string in_the_way = user->folder + "/user.dat.tmp";
+    std::filesystem::create_directories(in_the_way + "/kept");
+
+    GameScreen* screen = playing_screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(game()->level()->index(), 2);
+    driver.key(VK_F11);
+    auto* dialog = run_until_top<LevelStatScreen>();
+    ASSERT_NE(dialog, nullptr);
+    close_result_dialog(*dialog);
+    close_start_dialog(true);  // the location's closing story
+    auto* box = run_until_top<MessageScreen>();
+    ASSERT_NE(box, nullptr) << log.text();
+    const auto& stack = screens().screens();
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[stack.size() - 2].get(), map()) << "the box stands over the map";
+    const std::string text = log.text();
+    EXPECT_NE(text.find("MessageScreen constructed: text - Your progress cannot be saved"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n" + std::filesystem::absolute(in_the_way).string() + "\nRemove or rename it"),
+              std::string::npos)
+        << text;
+    frames(40);  // its fade-in
+    box->on_button(MessageScreen::ButtonType::ok);
+    EXPECT_TRUE(run_until([&] { return top() == map(); })) << log.text();
+    EXPECT_TRUE(std::filesystem::is_directory(in_the_way + "/kept"));
 }
 
 // Each level lost with the loss key costs a life: the failed dialog shows the lives left and takes

@@ -3,7 +3,9 @@
 // the start, on "Continue" or on the high-score screen, the game goes on, tells the player once,
 // keeps the damaged file as "<file>.bad" (or the next free name) and every other file of the player
 // as it was. A pipe at a file's name never holds the game, and what stands in the way of a save is
-// named for the player to clear. A player's name that is not UTF-8 is played, chosen and deleted.
+// named for the player to clear. Every file found in trouble during a run reaches a box of its own
+// in that run, and a player's name no file can hold costs no other file. A player's name that is
+// not UTF-8 is played, chosen and deleted.
 #include "petalines/game/game_slots.h"
 #include "petalines/play/shipped_game.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
@@ -14,6 +16,7 @@
 #include "platform/saved_files.h"
 #include "support/bounded_child.h"
 #include "support/pipes_and_sockets.h"
+#include "velto/io/stream_fixtures.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/widgets/list_box.h"
@@ -23,14 +26,16 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 using namespace velto::petalines;
 namespace fs = std::filesystem;
 
-const char* const told_damaged = "MessageScreen constructed: text - Some of your saved files were damaged";
+const char* const told_damaged = "MessageScreen constructed: text - One of your saved files was damaged";
 const char* const told_unwritten = "MessageScreen constructed: text - Your progress cannot be saved";
 
 // One run of the game as the program runs it: the application over the shipped data, the session
@@ -447,9 +452,9 @@ TEST_P(PipedSavedFiles, APipeAtTheNameNeitherHoldsTheGameNorIsWrittenOver)
 }
 
 // A player whose files cannot be written (a full or read-only disk; here folders stand where the
-// files are written first) is told once a run however often saving fails, and the files written
-// before stay as they were.
-TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOnceAndLosesNothing)
+// files are written first) is told once a run of each file however often saving fails, in a box
+// naming what to clear, and the files written before stay as they were.
+TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOfEachOnceAndLosesNothing)
 {
     const Files& first = play_first_run();
     lay_out(first, "", "");
@@ -465,19 +470,18 @@ TEST_F(SavedFilesTest, APlayerWhoseFilesCannotBeWrittenIsToldOnceAndLosesNothing
         for (int visit = 0; visit < 2; ++visit) {
             run.session().save();
             run.visit_high_scores();
-            EXPECT_EQ(run.close_messages(), visit == 0 ? 1 : 0) << visit << "\n" << log.text();
+            EXPECT_EQ(run.close_messages(), visit == 0 ? 2 : 0) << visit << "\n" << log.text();
         }
-        EXPECT_EQ(count(log.text(), told_unwritten), 1) << log.text();
+        EXPECT_EQ(count(log.text(), told_unwritten), 2) << log.text();
         EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
         EXPECT_EQ(count(log.text(), "may not write to its folder"), 0) << log.text();
-        // The box names the first folder and counts the other; the log names both.
-        int named = 0;
+        // Each folder in a box of its own, the one it keeps the game from; none is only counted.
         for (const char* file : {"user.dat", "adventure.game"}) {
             const std::string folder = dir_.file("bin/profiles/1/" + std::string(file) + ".tmp");
-            named += count(log.text(), "\n" + folder + "\n... +1\nRemove or rename it");
+            EXPECT_EQ(count(log.text(), "\n" + folder + "\nRemove or rename it"), 1) << file << "\n" << log.text();
             EXPECT_EQ(count(log.text(), "kept from it by " + folder + "\n"), 1) << file << "\n" << log.text();
         }
-        EXPECT_EQ(named, 1) << log.text();
+        EXPECT_EQ(count(log.text(), "... +"), 0) << log.text();
     }
     for (const char* file : {"bin/profiles/1/user.dat", "bin/profiles/1/adventure.game"}) {
         EXPECT_EQ(test_support::read_file(dir_.file(file)), first.at(file)) << file;
@@ -527,6 +531,106 @@ TEST_F(SavedFilesTest, TwoKindsOfTroubleAreToldOneBoxAfterTheOther)
         EXPECT_EQ(run.close_messages(), 0) << log.text();
     });
     EXPECT_TRUE(fs::is_fifo(statistics));
+}
+
+// The run a player reported: a pipe at the settings store and folders holding something at the
+// temporary names of the last player and of Ann's record, with the loader state damaged too. The
+// settings, the last player and the loader state are told at the start; Ann's record, which the
+// save of her game cannot write, and the high-score table the save finds damaged, when the menu is
+// back: each in a box of its own that names it, in that run.
+TEST_F(SavedFilesTest, EveryTroubleOfARunReachesABoxInThatRun)
+{
+    const Files& first = play_first_run();
+    const std::string loader_state = "user/Veltomark/Petalines/veltomark/grm.dat";
+    lay_out(first, loader_state, std::string(first.at(loader_state).size(), '\0'));
+    const std::string table = dir_.file("bin/profiles/adventure.hs");
+    test_support::write_file(table, std::string(first.at("bin/profiles/adventure.hs").size(), '\0'));
+    const std::string settings = dir_.file("registry.dat");
+    fs::remove(settings);
+    test_support::make_pipe(settings);
+    const std::string last_player = dir_.file("bin/profiles/last_logged_user.dat.tmp");
+    const std::string record = dir_.file("bin/profiles/1/user.dat.tmp");
+    for (const std::string& folder : {last_player, record})
+        fs::create_directories(folder + "/kept");
+    EXPECT_FINISHES_IN_CHILD({
+        DefaultLogCapture log;
+        GameRun run(profiles());
+        EXPECT_EQ(run.close_messages(), 3) << log.text();
+        ASSERT_NE(run.top_as<MainMenuScreen>(), nullptr) << log.text();
+        ASSERT_NE(run.session().current_user(), nullptr) << log.text();
+        for (const std::string& name : {settings, last_player})
+            EXPECT_EQ(count(log.text(), "\n" + name + "\nRemove or rename it"), 1) << name << "\n" << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + dir_.file(loader_state) + ".bad\n"), 1) << log.text();
+
+        // Ann's game is saved, as a game does at the end of a location; the menu is back.
+        ASSERT_TRUE(run.session().slots()->load("adventure"));
+        run.session().save();
+        run.visit_high_scores();
+        EXPECT_EQ(run.close_messages(), 2) << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + record + "\nRemove or rename it"), 1) << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + table + ".bad\n"), 1) << log.text();
+        EXPECT_EQ(count(log.text(), "MessageScreen constructed"), 5) << log.text();
+        run.visit_high_scores();
+        EXPECT_EQ(run.close_messages(), 0) << log.text();
+    });
+    EXPECT_TRUE(fs::is_fifo(settings));
+    for (const std::string& folder : {last_player, record})
+        EXPECT_TRUE(fs::is_directory(folder + "/kept")) << folder;
+    EXPECT_EQ(test_support::read_file(dir_.file("bin/profiles/1/user.dat")), first.at("bin/profiles/1/user.dat"));
+}
+
+// A user list naming a player whose name is 2000 bytes long, as earlier builds read and wrote it
+// on. The list is damage, set aside and told, its players kept (Bob before the long name, Ann from
+// her record); whoever plays and saves then, the next start sets nothing aside, and Ann's score
+// stays in the table beside the new one.
+TEST_F(SavedFilesTest, ALongNameInTheUserListCostsNoOtherFile)
+{
+    const Files& first = play_first_run();
+    lay_out(first, "", "");
+    const std::string long_name(2000, 'n');
+    stream_fixtures::Bytes index;
+    index.header().i32(3).i32(3);
+    const std::pair<std::string, std::string> rows[] = {{"Bob", "0"}, {long_name, "2"}, {"Ann", "1"}};
+    for (const auto& [name, folder] : rows)
+        index.counted(name).counted(folder).counted(folder + "/user.dat");
+    test_support::write_file(dir_.file("bin/profiles/users.id"), index);
+    // A table with room for any score, Ann's the one row.
+    test_support::write_file(dir_.file("bin/profiles/adventure.hs"),
+                             stream_fixtures::Bytes().header().u32(1).i32(0).counted("Ann").i32(500).u8(0));
+    // The long-named player's record, as an earlier build wrote it.
+    const std::string record =
+        stream_fixtures::Bytes().header().i32(0).counted(long_name).counted("2").u8(1).u32(0).u32(0);
+    fs::create_directories(dir_.file("bin/profiles/2"));
+    test_support::write_file(dir_.file("bin/profiles/2/user.dat"), record);
+    {
+        DefaultLogCapture log;
+        GameRun run(profiles());
+        EXPECT_EQ(run.close_messages(), 1) << log.text();
+        EXPECT_EQ(count(log.text(), "\n" + dir_.file("bin/profiles/users.id.bad") + "\n"), 1) << log.text();
+        // The player of the longest name the list holds other than Ann logs in, plays and saves.
+        std::string chosen;
+        for (const std::string& name : run.session().users().names())
+            if (name != "Ann" && name.size() >= chosen.size())
+                chosen = name;
+        ASSERT_FALSE(chosen.empty());
+        run.session().users().set_last_user(chosen);
+        run.session().set_current_user(run.session().users().load_user(chosen));
+        run.session().play_adventure();
+        run.app.run_until([] { return false; }, 20);
+        run.session().save();
+    }
+    DefaultLogCapture log;
+    GameRun run(profiles());
+    EXPECT_EQ(run.close_messages(), 0) << log.text();
+    run.visit_high_scores();
+    EXPECT_EQ(run.close_messages(), 0) << log.text();
+    for (const char* file : {"bin/profiles/last_logged_user.dat", "bin/profiles/adventure.hs"})
+        EXPECT_FALSE(fs::exists(dir_.file(file) + ".bad")) << file;
+    EXPECT_EQ(run.session().users().names(), (std::set<std::string>{"Ann", "Bob"}));
+    const HighScoreTable& table = run.session().app().high_scores(adventure_mode);
+    EXPECT_EQ(table.size(), 2);
+    EXPECT_TRUE(std::count(table.rows().begin(), table.rows().end(), HighScoreEntry{"Ann", 500, false}));
+    EXPECT_EQ(test_support::read_file(dir_.file("bin/profiles/2/user.dat")), record);
 }
 
 // A damaged file found while the player still has to choose who plays: the list of players comes

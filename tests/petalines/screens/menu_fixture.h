@@ -81,6 +81,7 @@ inline const char* const texts_xml = R"(<root>
   <highscores out_line="You"/>
   <main_menu publisher_text="Visit us"/>
   <survival_disabled text="Locked"/>
+  <saved_files damaged="Damaged, kept in %file%" unwritten="The folder refuses." in_the_way="Clear %file% to save."/>
   <tooltips in_game="Still at it"/>
 </root>
 )";
@@ -144,6 +145,7 @@ public:
         calls.push_back("play_music");
     }
     void open_shortcut(const std::string& file) override { calls.push_back("open " + file); }
+    velto::petalines::SavedFileBoxes& saved_file_boxes() override { return boxes; }
 
     std::map<std::string, velto::petalines::HighScoreTable> tables;
     std::vector<float> fader_seconds;
@@ -153,6 +155,7 @@ public:
     FakeTrail* trail = nullptr;
     std::vector<std::string> calls;
     bool music_playing = true;
+    velto::petalines::SavedFileBoxes boxes;
 
 private:
     velto::kit::ScreenSystem& system_;

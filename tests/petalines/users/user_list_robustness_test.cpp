@@ -361,11 +361,15 @@ TEST(UserListRobustness, ADamagedLastUserFileIsSetAside)
     list.set_last_user("Ann");
     const std::string file = p.folder + "/last_logged_user.dat";
     const std::string whole = read_file(file);
-    for (const std::string& bytes : {std::string(whole.size(), '\0'), whole.substr(21), whole.substr(0, 23)}) {
-        put_file(file, bytes);
+    // Each damage is kept under a name of its own, the earlier copies too.
+    const std::string damages[] = {std::string(whole.size(), '\0'), whole.substr(21), whole.substr(0, 23)};
+    const char* const kept[] = {".bad", ".bad.1", ".bad.2"};
+    for (std::size_t i = 0; i < std::size(damages); ++i) {
+        put_file(file, damages[i]);
         EXPECT_EQ(list.last_user(), "");
-        EXPECT_EQ(read_file(file + ".bad"), bytes);
         EXPECT_FALSE(fs::exists(file));
+        for (std::size_t j = 0; j <= i; ++j)
+            EXPECT_EQ(read_file(file + kept[j]), damages[j]) << kept[j];
     }
 }
 

@@ -12,7 +12,6 @@
 #include "petalines/screens/menu_services.h"
 #include "petalines/screens/menus/menu_exit_screen.h"
 #include "petalines/screens/players/user_selection_screen.h"
-#include "platform/saved_files.h"
 #include "velto/kit/dev/property_manager_selecter.h"
 #include "velto/kit/gui/buttons/image_push_button.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
@@ -27,9 +26,7 @@
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 
-#include <algorithm>
 #include <array>
-#include <deque>
 
 namespace velto::petalines {
 
@@ -41,19 +38,6 @@ Kit::WidgetManager* widget_manager(kit::BasicScreen& screen)
 {
     kit::ScreenSystem* system = screen.screen_system();
     return system ? system->widget_manager() : nullptr;
-}
-
-// The files as a text's "%files%" shows them, on lines of their own. A message box holds a few
-// lines: the first file is named in full and the others counted (the log names them all, and
-// the next run tells the next one).
-std::wstring file_lines(const std::vector<std::string>& files)
-{
-    std::wstring lines = L"\n";
-    if (!files.empty())
-        lines += Kit::StringToWString(files.front()) + L"\n";
-    if (files.size() > 1)
-        lines += L"... +" + std::to_wstring(files.size() - 1) + L"\n";
-    return lines;
 }
 
 }  // namespace
@@ -100,13 +84,6 @@ struct MainMenuScreen::_Impl_ {
     float frame_time = 0;
     std::unique_ptr<CursorTrail> cursor_trail;
     bool first_activation = true;
-    // The player is told once a run that saved files were found damaged, and once that the game
-    // cannot save.
-    bool told_damaged = false;
-    bool told_unwritten = false;
-    bool told_in_the_way = false;
-    // Messages about saved files still to show, one box at a time: the next when the menu is back.
-    std::deque<std::wstring> untold;
 
     _Impl_(MainMenuScreen& screen_, MenuSession& session_) : screen(screen_), session(session_) {}
 
@@ -258,62 +235,16 @@ void MainMenuScreen::on_activated()
     }
 }
 
-void MainMenuScreen::gather_saved_file_troubles()
-{
-    _Impl_& d = *impl_;
-    const platform::SavedFileTroubles troubles = platform::take_saved_file_troubles();
-    // The names the player is to look for: where damaged bytes are kept, and what stands in the way
-    // of a save (each once); a save the folder itself refuses names nothing.
-    std::vector<std::string> kept, in_the_way;
-    bool refused = false;
-    for (const platform::SavedFileTrouble& file : troubles.damaged) {
-        kept.push_back(file.kept_as);
-        log_line(game_log(), "The player is told of the damaged file ")
-            << file.file << ", kept as " << file.kept_as << std::endl;
-    }
-    for (const platform::SavedFileTrouble& file : troubles.unwritten) {
-        if (file.in_the_way.empty())
-            refused = true;
-        else if (std::find(in_the_way.begin(), in_the_way.end(), file.in_the_way) == in_the_way.end())
-            in_the_way.push_back(file.in_the_way);
-        auto entry = log_line(game_log(), "The player is told of the file that cannot be saved ");
-        entry << file.file;
-        if (!file.in_the_way.empty())
-            entry << ", kept from it by " << file.in_the_way;
-        entry << std::endl;
-    }
-    // Each kind in a box of its own (a box holds a few lines), shown one after the other.
-    std::deque<std::wstring>& texts = d.untold;
-    const auto add = [&](bool found, bool& told, const char* key, const std::vector<std::string>& files) {
-        if (!found || told)
-            return;
-        told = true;
-        WPlaceholderMap placeholders;
-        set_placeholder(placeholders, L"%files%", file_lines(files));
-        std::wstring text = kit::skin()->format_text(key, placeholders);
-        // The names stand on lines of their own: no blank begins or ends a line around them.
-        for (std::size_t at = text.find(L" \n"); at != std::wstring::npos; at = text.find(L" \n", at))
-            text.erase(at, 1);
-        for (std::size_t at = text.find(L"\n "); at != std::wstring::npos; at = text.find(L"\n ", at))
-            text.erase(at + 1, 1);
-        while (!text.empty() && (text.back() == L'\n' || text.back() == L' '))
-            text.pop_back();
-        texts.push_back(std::move(text));
-    };
-    add(!kept.empty(), d.told_damaged, "root/saved_files/@damaged", kept);
-    add(refused, d.told_unwritten, "root/saved_files/@unwritten", {});
-    add(!in_the_way.empty(), d.told_in_the_way, "root/saved_files/@in_the_way", in_the_way);
-}
+void MainMenuScreen::gather_saved_file_troubles() { impl_->session.app().saved_file_boxes().gather(); }
 
 void MainMenuScreen::tell_saved_file_troubles()
 {
     _Impl_& d = *impl_;
-    std::deque<std::wstring>& texts = d.untold;
-    if (texts.empty())
+    const std::wstring text = d.session.app().saved_file_boxes().take_next();
+    if (text.empty())
         return;
-    d.system().push_overlay(boost::make_shared<MessageScreen>(d.session.app(), MessageScreen::ButtonSet::ok,
-                                                              texts.front(), MessageScreen::ResultCallback()));
-    texts.pop_front();
+    d.system().push_overlay(boost::make_shared<MessageScreen>(d.session.app(), MessageScreen::ButtonSet::ok, text,
+                                                              MessageScreen::ResultCallback()));
 }
 
 void MainMenuScreen::on_deactivated()

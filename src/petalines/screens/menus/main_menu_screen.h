@@ -64,9 +64,8 @@ public:
     const boost::shared_ptr<velto::screens::Screen>& pushed_screen() const;
 
 private:
-    // Takes what the run found wrong with the saved files into the boxes still to show: damaged
-    // files set aside (naming where their bytes are kept), files the folder refuses, names
-    // something stands in the way of (naming it); each kind once a run, in a box of its own.
+    // Takes what was found wrong with the saved files since the last look, before a game or during
+    // it, into the boxes still to show (SavedFileBoxes).
     void gather_saved_file_troubles();
     // Shows the first box still to show; the next when the menu is back.
     void tell_saved_file_troubles();

@@ -8,10 +8,14 @@
 #include "petalines/screens/menus/menu_exit_screen.h"
 #include "petalines/screens/players/new_user_screen.h"
 #include "petalines/screens/players/user_selection_screen.h"
+#include "platform/saved_files.h"
+#include "support/temp_dir.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/widgets/list_box.h"
+#include "velto/log_capture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -210,6 +214,70 @@ TEST_F(MainMenuTest, ReturningFromAFinishedGameSavesResetsAndShowsTheScores)
     EXPECT_FALSE(session.exit);
     EXPECT_EQ(top(), scores.get());
     EXPECT_EQ(app.calls, std::vector<std::string>{"play_music"});
+}
+
+// Whatever the run finds wrong with the saved files, at the start or in a game, reaches a box the
+// next time the menu is uncovered, one file a box: the second damaged file, and each of two
+// things in the way of a save found together, as much as the first.
+TEST_F(MainMenuTest, EveryTroubleOfTheRunIsToldWhenTheMenuIsBack)
+{
+    namespace fs = std::filesystem;
+    test_support::TempDir dir;
+    platform::start_saved_file_record();
+    const auto damaged = [&](const std::string& name) {
+        test_support::write_file(dir.file(name), "damaged");
+        return platform::set_aside_damaged_file(dir.file(name));
+    };
+    const auto blocked = [&](const std::string& name) {
+        fs::create_directories(dir.file(name) + ".tmp/kept");
+        platform::note_unwritten_file(dir.file(name));
+        return dir.file(name) + ".tmp";
+    };
+    DefaultLogCapture log;
+    // A box names its file on a line of its own.
+    const auto boxes_naming = [&](const std::string& name) {
+        const std::string text = log.text();
+        int found = 0;
+        for (std::size_t at = text.find("\n" + name + "\n"); at != std::string::npos;
+             at = text.find("\n" + name + "\n", at + 1))
+            ++found;
+        return found;
+    };
+    // Closes the box on top; false when there is none.
+    const auto close_box = [&] {
+        if (!top_as<MessageScreen>())
+            return false;
+        driver.key(test_support::KEY_RETURN);
+        frame();
+        return true;
+    };
+
+    log_in("Ann");
+    const std::string first = damaged("users.id");
+    auto menu = start();
+    frame(4);
+    EXPECT_EQ(boxes_naming(first), 1) << log.text();
+    EXPECT_TRUE(close_box());
+    EXPECT_EQ(top(), menu.get());
+
+    // The player goes to a game (here the scores), where another file is found damaged and two
+    // saves fail, each kept from it by a folder of its own; the menu is back.
+    menu->on_highscores();
+    frame();
+    const std::string second = damaged("adventure.hs");
+    const std::string record = blocked("user.dat");
+    const std::string game = blocked("adventure.game");
+    system.pop();
+    frame();
+    int shown = 0;
+    while (close_box() && shown < 5)
+        ++shown;
+    EXPECT_EQ(shown, 3) << log.text();
+    for (const std::string& name : {second, record, game})
+        EXPECT_EQ(boxes_naming(name), 1) << name << "\n" << log.text();
+    EXPECT_EQ(log.text().find("... +"), std::string::npos) << log.text();
+    EXPECT_EQ(top(), menu.get());
+    platform::start_saved_file_record();
 }
 
 TEST_F(MainMenuTest, TheButtonsTakeClicksThroughTheHandAreasLaidOverThem)

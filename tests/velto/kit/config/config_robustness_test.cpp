@@ -121,7 +121,7 @@ TEST(ConfigRobustness, AFileOfGigabytesIsSetAsideUnread)
     EXPECT_EQ(std::filesystem::file_size(data), size);  // data files are not moved
 }
 
-TEST(ConfigRobustness, AnEarlierBadCopyIsReplaced)
+TEST(ConfigRobustness, AnEarlierBadCopyIsKeptBesideTheNewOne)
 {
     test_support::TempDir dir;
     const std::string path = dir.file("petalines_user.cfg.xml");
@@ -129,7 +129,8 @@ TEST(ConfigRobustness, AnEarlierBadCopyIsReplaced)
     write_file(path, "<root><options");
     ConfigStore store;
     EXPECT_FALSE(store.load(path));
-    EXPECT_EQ(read_file(path + ".bad"), "<root><options");
+    EXPECT_EQ(read_file(path + ".bad"), "older");
+    EXPECT_EQ(read_file(path + ".bad.1"), "<root><options");
 }
 
 TEST(ConfigRobustness, ADamagedUserFileFallsBackToTheCopy)

@@ -1,0 +1,88 @@
+// The boxes about the saved files: every file the record takes in during the run gets a box that
+// names it alone, whenever it was found; what stands in the way of several files is named once,
+// and the refusing folder's box, which names no file, shows once a run.
+#include "petalines/screens/saved_file_boxes.h"
+
+#include "petalines/screens/menu_fixture.h"
+#include "platform/saved_files.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using velto::petalines::SavedFileBoxes;
+
+class SavedFileBoxesTest : public menu_test::MenuTest {
+protected:
+    SavedFileBoxesTest() { platform::start_saved_file_record(); }
+    ~SavedFileBoxesTest() override { platform::start_saved_file_record(); }
+
+    // A file found damaged: set aside, its bytes kept under the name returned.
+    std::string damaged(const std::string& name)
+    {
+        test_support::write_file(dir.file(name), "damaged");
+        return platform::set_aside_damaged_file(dir.file(name));
+    }
+    // A file whose save something stands in the way of: a folder holding a file at the name
+    // returned.
+    std::string blocked(const std::string& name, const std::string& in_the_way)
+    {
+        fs::create_directories(dir.file(in_the_way) + "/kept");
+        platform::note_unwritten_file(dir.file(name));
+        return dir.file(in_the_way);
+    }
+    // A file the folder refuses (nothing stands in the way), named by nothing.
+    void refused(const std::string& name) { platform::note_unwritten_file(dir.file(name)); }
+
+    // The texts of the boxes still waiting, in their order.
+    std::vector<std::wstring> take_all()
+    {
+        std::vector<std::wstring> texts;
+        for (std::wstring text = boxes.take_next(); !text.empty(); text = boxes.take_next())
+            texts.push_back(text);
+        return texts;
+    }
+    static std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+    test_support::TempDir dir;
+    SavedFileBoxes boxes;
+};
+
+TEST_F(SavedFileBoxesTest, EachFileFoundInTheRunIsToldInABoxOfItsOwn)
+{
+    EXPECT_TRUE(take_all().empty());
+
+    // At the start: two damaged files, a folder that refuses, and one thing in the way of two
+    // files (a file where their folder goes).
+    const std::string first = damaged("users.id");
+    const std::string second = damaged("grm.dat");
+    refused("registry.dat");
+    test_support::write_file(dir.file("player"), "a file where a folder goes");
+    platform::note_unwritten_file(dir.file("player/user.dat"));
+    platform::note_unwritten_file(dir.file("player/adventure.game"));
+    boxes.gather();
+    EXPECT_EQ(take_all(), (std::vector<std::wstring>{L"Damaged, kept in\n" + wide(first),
+                                                     L"Damaged, kept in\n" + wide(second), L"The folder refuses.",
+                                                     L"Clear\n" + wide(dir.file("player")) + L"\nto save."}));
+
+    // Later in the run, during a game: the next damaged file and the next thing in the way get
+    // boxes of their own; the folder's refusal and the file in the way, told already, do not.
+    const std::string third = damaged("adventure.hs");
+    const std::string folder = blocked("last_logged_user.dat", "last_logged_user.dat.tmp");
+    refused("survival.hs");
+    platform::note_unwritten_file(dir.file("player/survival.game"));
+    boxes.gather();
+    // What waits is shown first; a second look finds nothing more.
+    const std::wstring waiting = boxes.take_next();
+    boxes.gather();
+    EXPECT_EQ(waiting, L"Damaged, kept in\n" + wide(third));
+    EXPECT_EQ(take_all(), std::vector<std::wstring>{L"Clear\n" + wide(folder) + L"\nto save."});
+    boxes.gather();
+    EXPECT_TRUE(take_all().empty());
+}
+
+}  // namespace
