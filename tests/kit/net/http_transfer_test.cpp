@@ -301,9 +301,11 @@ TEST(HTTPTransferDemo, RecordingKeepsEveryStatusChangeWithItsBody)
     app_test::TestApp app;
     app.mRecordingDemo = true;
     LocalHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nbody");
+    server.hold_replies();
     HTTPTransfer t;
     t.SendRequest(server.url(), kRequest);
-    t.UpdateStatus();  // in progress
+    t.UpdateStatus();  // in progress: the server holds its reply
+    server.release_replies();
     t.WaitForCompletion();
     t.UpdateStatus();  // finished
     ASSERT_EQ(t.GetResultCode(), HTTPTransfer::RESULT_DONE);

@@ -1,7 +1,8 @@
 #pragma once
 // A one-connection-at-a-time HTTP server on 127.0.0.1 for tests: it reads each whole request
 // (headers and a Content-Length body), keeps its bytes, answers with the scripted reply and
-// then closes the connection, or keeps it open without answering until the server stops.
+// then closes the connection, or keeps it open without answering until the server stops. Its
+// replies can be held back until the test lets them go.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -43,6 +44,11 @@ public:
     }
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    // While held, a request read waits for its reply until the replies are released: a test sees
+    // the transfer in progress however fast the machine answers.
+    void hold_replies() { held_ = true; }
+    void release_replies() { held_ = false; }
 
     int port() const { return port_; }
     std::string url() const { return "127.0.0.1:" + std::to_string(port_); }
@@ -92,6 +98,8 @@ private:
                 std::lock_guard<std::mutex> lock(mutex_);
                 requests_.push_back(request);
             }
+            while (held_ && !stop_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (silent_) {
                 while (!stop_)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -136,6 +144,7 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> held_{false};
     std::atomic<int> connections_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
