@@ -24,8 +24,8 @@ struct Record {
     // Every file noted this run (for damage, every name its bytes went to), so each is told once.
     std::set<std::string> damaged_seen;
     std::set<std::string> unwritten_seen;
-    // Files left where they are for the rest of the run (damaged ones that could not be set aside,
-    // names that reach no regular file), by the file the name reaches, with what kept them there.
+    // Files left where they are (damaged ones that could not be set aside, names that reach no
+    // regular file), by the file the name reaches, with what kept them there: until that is gone.
     std::map<std::string, std::string> left_in_place;
     SavedFileTroubles pending;
 };
@@ -80,6 +80,13 @@ bool left_in_place(const std::string& reached, std::string* in_the_way = nullptr
     if (in_the_way)
         *in_the_way = left->second;
     return true;
+}
+
+void forget_left_in_place(const std::string& reached)
+{
+    Record& r = record();
+    std::lock_guard<std::mutex> guard(r.lock);
+    r.left_in_place.erase(reached);
 }
 
 bool write_all(int fd, std::string_view bytes)
@@ -182,6 +189,20 @@ std::string in_the_way_of(const std::string& file)
     return {};
 }
 
+// A file left in place stays refused only while what kept it there stands: once the player has
+// removed the thing at its name, or freed a name to keep its damaged bytes under (which is what
+// their box asks), it is saved again in the same run.
+bool still_left_in_place(const std::string& reached)
+{
+    if (!left_in_place(reached))
+        return false;
+    struct stat st {};
+    if (::lstat(reached.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || set_aside_damaged_file(reached).empty()))
+        return true;
+    forget_left_in_place(reached);
+    return false;
+}
+
 }  // namespace
 
 bool write_fresh_file(const std::string& path, std::string_view bytes)
@@ -206,7 +227,7 @@ bool replace_file(const std::string& path, std::string_view bytes)
     const std::filesystem::path target = final_target(path);
     // Only a regular file is replaced, or made where there is none: a folder, a pipe or a device
     // (the player's, or reached through their link) stays what it is.
-    if (target.empty() || no_regular_file_at(target.string()) || left_in_place(target.string()))
+    if (target.empty() || no_regular_file_at(target.string()) || still_left_in_place(target.string()))
         return false;
     // Never the name of a link or of a stale file: a link there would have the bytes written
     // into what it names, and then be renamed over the file.

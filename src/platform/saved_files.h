@@ -5,7 +5,7 @@
 // game reads to tell the player once.
 //
 // Only regular files are read, replaced or set aside: a name that reaches anything else (a folder,
-// a pipe, a device, a loop of links) is left as it is, and the file is not saved that run.
+// a pipe, a device, a loop of links) is left as it is, and the file is not saved while it stands.
 //
 // The record is the process's, begun anew by each application, and may be written from any thread.
 #include <string>
@@ -21,8 +21,9 @@ namespace platform {
 // empty folder there is removed, one with anything in it stays and the save fails). A symbolic link
 // at the path itself is kept: the file it names is replaced, through a temporary file beside that
 // one. Refused when the path reaches no regular file that may be replaced (see above), or a damaged
-// file left in place this run. False, with the old file untouched and no temporary file left, when
-// any step fails.
+// file left in place this run while it still cannot be set aside (once one of its names is free it
+// is set aside and the save goes on). False, with the old file untouched and no temporary file
+// left, when any step fails.
 bool replace_file(const std::string& path, std::string_view bytes);
 
 // Writes the bytes into a new file made as create_fresh_file does (platform/files.h) and flushes
@@ -35,8 +36,8 @@ bool write_fresh_file(const std::string& path, std::string_view bytes);
 // file it names set aside beside that file. Returns the name that now holds the bytes, recorded as
 // damaged. Empty when the file is not set aside: when it is missing nothing is recorded; otherwise
 // (no regular file there, none of the ten names free, a folder that takes no new names) it is left
-// whole, refused by replace_file for the rest of the run, and recorded as a file that cannot be
-// written, with "<path>.bad" as what stands in the way (nothing when the folder refuses).
+// whole, refused by replace_file until what keeps it there is gone, and recorded as a file that
+// cannot be written, with "<path>.bad" as what stands in the way (nothing when the folder refuses).
 std::string set_aside_damaged_file(const std::string& path);
 
 // Records a file of the player's that could not be written this run, with what stands in the way

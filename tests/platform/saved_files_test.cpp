@@ -360,7 +360,7 @@ TEST(SavedFiles, EachDamageOfAFileIsKeptAndTold)
 }
 
 // With no name to keep it under (ten earlier copies, or the player's folders there), the damaged
-// file stays as it is, every copy too, and nothing is written over it for the rest of the run; the
+// file stays as it is, every copy too, and nothing is written over it while none is free; the
 // player is told it cannot be saved, and what to clear. A new run that finds a name sets it aside.
 TEST(SavedFiles, ADamagedFileWithNoNameToKeepItUnderIsNeverWrittenOver)
 {
@@ -398,6 +398,57 @@ TEST(SavedFiles, ADamagedFileWithNoNameToKeepItUnderIsNeverWrittenOver)
         EXPECT_EQ(read_file(name + ".bad.9"), "damaged bytes");
         EXPECT_TRUE(platform::replace_file(name, "a fresh record"));
     }
+    platform::start_saved_file_record();
+}
+
+// The player does as the box asks, in the middle of the run: once what it named is removed, the
+// next save writes the file, without a new start. The damaged bytes left in place go to the name
+// the player freed first.
+TEST(SavedFiles, AFileIsSavedAgainOnceWhatTheBoxNamedIsCleared)
+{
+    for (const NoSavedFile& kind : no_saved_files) {
+        SCOPED_TRACE(kind.name);
+        test_support::TempDir dir;
+        fs::create_directories(dir.file("elsewhere"));
+        fs::create_directories(dir.file("profiles"));
+        const std::string name = dir.file("profiles/user.dat");
+        kind.make(name, dir);
+        platform::start_saved_file_record();
+        EXPECT_EQ(platform::set_aside_damaged_file(name), "");
+        EXPECT_FALSE(platform::replace_file(name, "fresh"));
+        platform::note_unwritten_file(name);
+        const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+        ASSERT_EQ(told.unwritten.size(), 1u);
+
+        fs::remove_all(told.unwritten[0].in_the_way);
+        EXPECT_TRUE(platform::replace_file(name, "fresh"));
+        EXPECT_EQ(read_file(name), "fresh");
+        EXPECT_TRUE(platform::take_saved_file_troubles().empty());
+    }
+
+    SCOPED_TRACE("damaged, with earlier copies at every name");
+    test_support::TempDir dir;
+    const std::string name = dir.file("profiles/0/user.dat");
+    fs::create_directories(dir.file("profiles/0"));
+    write_file(name, "damaged bytes");
+    for (int n = 0; n <= 9; ++n)
+        write_file(kept_name(name, n), "copy " + std::to_string(n));
+    platform::start_saved_file_record();
+    EXPECT_EQ(platform::set_aside_damaged_file(name), "");
+    EXPECT_FALSE(platform::replace_file(name, "a fresh record"));
+    const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+    ASSERT_EQ(told.unwritten.size(), 1u);
+    ASSERT_EQ(told.unwritten[0].in_the_way, name + ".bad");
+
+    fs::remove(name + ".bad");
+    EXPECT_TRUE(platform::replace_file(name, "a fresh record"));
+    EXPECT_EQ(read_file(name), "a fresh record");
+    EXPECT_EQ(read_file(name + ".bad"), "damaged bytes");
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_EQ(read_file(kept_name(name, n)), "copy " + std::to_string(n));
+    const platform::SavedFileTroubles kept = platform::take_saved_file_troubles();
+    ASSERT_EQ(kept.damaged.size(), 1u);
+    EXPECT_EQ(kept.damaged[0].kept_as, name + ".bad");
     platform::start_saved_file_record();
 }
 

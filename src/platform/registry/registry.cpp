@@ -74,8 +74,19 @@ StoreData& data_of(Store& s)
     return s.data;
 }
 
-// Writes the store to its file, unless that file is one it could not read.
-bool save(Store& s) { return s.keep_file || platform::registry::save_store_file(s.file, s.data); }
+// Writes the store to its file, unless that file is one it could not read: the player's settings
+// may be in it. Once nothing at all stands at its name (the player removed or renamed what did, as
+// they were asked), there is nothing left to keep, and the store is written there again.
+bool save(Store& s)
+{
+    if (s.keep_file && !s.file.empty()) {
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(s.file, error);
+        if (status.type() == std::filesystem::file_type::not_found)
+            s.keep_file = false;
+    }
+    return s.keep_file || platform::registry::save_store_file(s.file, s.data);
+}
 
 // The path of a root or open key; false for a handle that is neither.
 bool base_path(Store& s, HKEY key, std::string& path)

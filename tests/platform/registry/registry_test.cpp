@@ -265,6 +265,39 @@ TEST_F(Registry, APipeInPlaceOfTheStoreIsNeitherWaitedOnNorWrittenOver)
     platform::start_saved_file_record();
 }
 
+// The player removes the pipe, as the box asks, while the game runs: there is nothing left to keep,
+// and the next change of the settings writes the whole store at the name.
+TEST_F(Registry, OnceThePipeIsRemovedTheStoreIsWrittenInTheSameRun)
+{
+    std::filesystem::create_directories(dir_.file("sub"));
+    const std::string store = dir_.file("sub/piped.dat");
+    test_support::make_pipe(store);
+    platform::registry::set_store_file(store);
+    platform::start_saved_file_record();
+    EXPECT_FINISHES_IN_CHILD({
+        HKEY key = create("SOFTWARE\\Maker");
+        set_dword(key, "A", 7);
+        RegCloseKey(key);
+        EXPECT_TRUE(std::filesystem::is_fifo(store));
+        ASSERT_EQ(platform::take_saved_file_troubles().unwritten.size(), 1u);
+
+        ASSERT_TRUE(std::filesystem::remove(store));
+        key = create("SOFTWARE\\Maker");
+        set_dword(key, "B", 8);
+        RegCloseKey(key);
+        ASSERT_TRUE(std::filesystem::is_regular_file(store));
+        platform::registry::set_store_file(store);
+        DWORD type = 0;
+        std::string value;
+        EXPECT_EQ(read("SOFTWARE\\Maker", "A", type, value), ERROR_SUCCESS);
+        EXPECT_EQ(as_dword(value), 7u);
+        EXPECT_EQ(read("SOFTWARE\\Maker", "B", type, value), ERROR_SUCCESS);
+        EXPECT_EQ(as_dword(value), 8u);
+        EXPECT_TRUE(platform::take_saved_file_troubles().empty());
+    });
+    platform::start_saved_file_record();
+}
+
 // A store that is there but cannot be read may hold the player's settings: the run goes on in
 // memory and the file (or whatever stands in its place) is never written over or moved.
 TEST_F(Registry, AStoreThatCannotBeReadIsUsedInMemoryAndLeftAlone)
