@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include "platform/saved_files.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -91,9 +93,9 @@ const std::string& write_input(const std::uint8_t* data, std::size_t size, const
         path = (scratch_folder() / name).string();
     // The copies a reader set aside from the inputs before: each input is found damaged as a
     // player's file is, with every name to keep it under free.
-    for (int n = 0; n <= 9; ++n) {
+    for (int n = 0; n < platform::kept_copy_names; ++n) {
         std::error_code error;
-        std::filesystem::remove(path + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n)), error);
+        std::filesystem::remove(platform::kept_copy_name(path, n), error);
     }
     if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
         if (size > 0)

@@ -261,8 +261,8 @@ std::string set_aside_damaged_file(const std::string& path)
     }
     // The first name passed over, for the player to clear when no name is left.
     std::string blocked;
-    for (int n = 0; n <= 9; ++n) {
-        const std::string bad = damaged + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
+    for (int n = 0; n < kept_copy_names; ++n) {
+        const std::string bad = kept_copy_name(damaged, n);
         if (rename_to_free_name(damaged, bad)) {
             note(&Record::damaged_seen, &SavedFileTroubles::damaged, {resolved, bad, {}});
             return bad;
@@ -276,6 +276,11 @@ std::string set_aside_damaged_file(const std::string& path)
     }
     leave_in_place(damaged, resolved, blocked);
     return {};
+}
+
+std::string kept_copy_name(const std::string& path, int n)
+{
+    return path + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
 }
 
 void note_unwritten_file(const std::string& path)

@@ -40,6 +40,11 @@ bool write_fresh_file(const std::string& path, std::string_view bytes);
 // cannot be written, with "<path>.bad" as what stands in the way (nothing when the folder refuses).
 std::string set_aside_damaged_file(const std::string& path);
 
+// The names a damaged file may be kept under, in the order they are taken: n = 0 gives
+// "<path>.bad", n = 1 ... 9 give "<path>.bad.1" ... "<path>.bad.9".
+inline constexpr int kept_copy_names = 10;
+std::string kept_copy_name(const std::string& path, int n);
+
 // Records a file of the player's that could not be written this run, with what stands in the way
 // of writing it.
 void note_unwritten_file(const std::string& path);
