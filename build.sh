@@ -15,7 +15,7 @@ PACKAGES=(
   libpugixml-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
   libpng-dev libjpeg-dev libwebp-dev libopenjp2-7 libvpx-dev libogg-dev libvorbis-dev libtheora-dev libmpg123-dev libopenmpt-dev
   libmp3lame-dev
-  libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libgl-dev
+  libsdl2-dev libx11-dev libepoxy-dev libegl-dev libgl1-mesa-dri libgl-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   xvfb libpixman-1-dev
   clang libclang-rt-14-dev

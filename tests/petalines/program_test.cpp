@@ -2,6 +2,7 @@
 // and leaves its log; a second copy wakes the first and ends.
 #include "petalines/program_process.h"
 #include "support/temp_dir.h"
+#include "support/x_windows.h"
 #include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -173,27 +174,63 @@ TEST(Program, APlayerNameThatIsNotUtf8ComesInOnceAndATerminationRequestEndsTheRu
     EXPECT_NE(test_support::read_file(profiles + "/users.id").find(counted(name)), std::string::npos);
 }
 
-// The same start in a window on an X display.
-TEST(Program, RunsInAWindowOnAnXDisplay)
+// The program with the data set beside it started in a window on a private X display, with the
+// extra environment; 0 with the reason in `why` when the display does not come up.
+pid_t start_in_a_window(const Program& program, const test_support::TempDir& dir, test_support::XvfbServer& server,
+                        std::vector<std::string> env, std::string& why)
 {
-    test_support::XvfbServer server;
-    std::string why;
     if (!server.start(1024, 768, why))
-        GTEST_SKIP() << why;
-    test_support::TempDir dir;
-    Program program(dir);
+        return 0;
     // The loading screen needs the data set.
     fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
     write_user_options(dir, "full_screen=\"false\"");
-    const pid_t pid = program.start(
-        {"PETALINES_QUIT_AFTER_FRAMES=5", "SDL_VIDEODRIVER=x11", "DISPLAY=" + server.display()},
-        dir.file("stderr.txt"));
+    env.push_back("SDL_VIDEODRIVER=x11");
+    env.push_back("DISPLAY=" + server.display());
+    return program.start(env, dir.file("stderr.txt"));
+}
+
+// The same start in a window on an X display.
+TEST(Program, RunsInAWindowOnAnXDisplay)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    test_support::XvfbServer server;
+    std::string why;
+    const pid_t pid = start_in_a_window(program, dir, server, {"PETALINES_QUIT_AFTER_FRAMES=5"}, why);
+    if (pid == 0)
+        GTEST_SKIP() << why;
     ASSERT_GT(pid, 0);
     ASSERT_EQ(Program::wait_exit(pid), 0) << test_support::read_file(dir.file("stderr.txt"));
     const std::string log = program.log();
     EXPECT_NE(log.find("Main window 800x600 \"Petalines\""), std::string::npos) << log;
     EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
     EXPECT_NE(log.find("kit::~App()"), std::string::npos) << log;
+}
+
+// Minimised, the game's window is unmapped by the window manager; a termination request (a desktop
+// log-out) still ends the game in order, saving as at exit.
+TEST(Program, AMinimisedGameEndsOnATerminationRequest)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    test_support::XvfbServer server;
+    std::string why;
+    const pid_t pid = start_in_a_window(program, dir, server, {}, why);
+    if (pid == 0)
+        GTEST_SKIP() << why;
+    ASSERT_GT(pid, 0);
+    const bool reached = wait_for(
+        [&] { return program.log().find("NewUserScreen::on_activated") != std::string::npos; }, 60s);
+    const int unmapped = test_support::unmap_windows_titled(server.display(), "Petalines");
+    // The program hears of it within a frame or two; the request must end it however late it comes.
+    std::this_thread::sleep_for(1s);
+    kill(pid, SIGTERM);
+    ASSERT_EQ(Program::wait_exit(pid, 30s), 0) << test_support::read_file(dir.file("stderr.txt"));
+    ASSERT_TRUE(reached) << program.log();
+    EXPECT_EQ(unmapped, 1);
+    const std::string log = program.log();
+    EXPECT_NE(log.find("kit::~App()"), std::string::npos) << log;
+    EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
 }
 
 // The start-up in its steps with the shipped data: the documents of the language, the options

@@ -256,6 +256,7 @@ void clear_message_queue()
     std::lock_guard lock(s.mutex);
     s.posted.clear();
     s.tracking = win32::MouseTracking{};
+    s.quit_pending = false;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

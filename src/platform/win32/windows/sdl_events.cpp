@@ -294,10 +294,13 @@ void translate_sdl_event(const SDL_Event& event, std::vector<MSG>& out)
     std::lock_guard lock(s.mutex);
     switch (event.type) {
     case SDL_QUIT: {
-        // A termination request (signal, session end): close every visible window.
+        // A termination request (a signal, the end of the session) closes every window, shown or
+        // not: a minimised window is unmapped, and its program must end all the same. With no
+        // window yet the request waits for the first one.
         for (auto& [hwnd, w] : s.windows)
-            if (w.visible)
-                add(out, hwnd, WM_CLOSE, 0, 0);
+            add(out, hwnd, WM_CLOSE, 0, 0);
+        if (s.windows.empty())
+            s.quit_pending = true;
         break;
     }
     case SDL_WINDOWEVENT:

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <utility>
 #include <vector>
 
 namespace platform::win32 {
@@ -228,6 +229,8 @@ HWND create_window(DWORD ex_style, const std::wstring& class_name, const std::ws
         auto& s = state();
         std::lock_guard lock(s.mutex);
         s.windows[hwnd] = w;
+        if (std::exchange(s.quit_pending, false))
+            post(hwnd, WM_CLOSE, 0, 0);
     }
     if (send(hwnd, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(hwnd);

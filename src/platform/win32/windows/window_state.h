@@ -65,6 +65,7 @@ struct State {
     std::array<bool, 256> keys{};
     std::deque<MSG> posted;
     MouseTracking tracking;
+    bool quit_pending = false;  // a termination request came while there was no window to close
 };
 
 State& state();

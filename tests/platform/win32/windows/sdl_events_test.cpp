@@ -262,6 +262,55 @@ TEST_F(SdlEventTest, WindowEventsBecomeCloseSizeMoveAndActivation)
     EXPECT_EQ(got[5].wParam, static_cast<WPARAM>(FALSE));
 }
 
+// A termination request (a signal, the end of the session) closes each window whatever it shows:
+// a minimised window is unmapped by the window manager, and its program must end all the same.
+TEST_F(SdlEventTest, ATerminationRequestClosesEveryWindowShownOrNot)
+{
+    const HWND shown = make(L"TestPlain", WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    const HWND hidden = make();
+    const HWND unmapped = make(L"TestPlain", WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    const HWND minimised = make(L"TestPlain", WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    ASSERT_TRUE(shown && hidden && unmapped && minimised);
+    ShowWindow(unmapped, SW_HIDE);
+    ShowWindow(minimised, SW_MINIMIZE);
+    // The window manager's unmapping, as the program hears of it.
+    SDL_Event unmap{};
+    unmap.type = SDL_WINDOWEVENT;
+    unmap.window.windowID = SDL_GetWindowID(platform::sdl_window_of(minimised));
+    unmap.window.event = SDL_WINDOWEVENT_HIDDEN;
+    push(unmap);
+    drain();
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    for (const HWND window : {hwnd, shown, hidden, unmapped, minimised}) {
+        const std::vector<MSG> got = drain(window);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].message, static_cast<UINT>(WM_CLOSE));
+    }
+}
+
+// A request that comes before the program has made any window closes the first one it makes.
+TEST_F(SdlEventTest, ATerminationRequestWithNoWindowClosesTheFirstOneMade)
+{
+    for (const HWND window : windows_)
+        DestroyWindow(window);
+    windows_.clear();
+    drain();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_TRUE(drain().empty());
+
+    const HWND first = make();
+    ASSERT_NE(first, nullptr);
+    const std::vector<MSG> got = drain(first);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, static_cast<UINT>(WM_CLOSE));
+    EXPECT_TRUE(drain(make()).empty()) << "one request closes one run's windows once";
+}
+
 TEST(VirtualKeys, SdlKeysMapToVirtualKeys)
 {
     const struct {

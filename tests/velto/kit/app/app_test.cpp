@@ -517,6 +517,32 @@ TEST_F(AppTest, ATerminationRequestEndsTheProgramWhileTheScreensNeverSettle)
     });
 }
 
+// A termination request ends the program whatever its window shows: a minimised window is
+// unmapped by the window manager, and a desktop log-out must still let the game save and end.
+TEST_F(AppTest, ATerminationRequestEndsTheProgramWhateverItsWindowShows)
+{
+    const struct {
+        const char* name;
+        int show;  // -1: never shown
+    } states[] = {{"shown", SW_SHOW}, {"hidden", SW_HIDE}, {"minimised", SW_MINIMIZE}, {"never shown", -1}};
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        EXPECT_FINISHES_IN_CHILD({
+            TestApp app;
+            app.Init();
+            app.screen_system()->push(boost::make_shared<CountingScreen>());
+            if (state.show != SW_SHOW)
+                ShowWindow(app.mHWnd, SW_HIDE);
+            if (state.show >= 0)
+                ShowWindow(app.mHWnd, state.show);
+            ASSERT_FALSE(app.run_until([] { return false; }, 3));
+            std::raise(SIGTERM);
+            EXPECT_TRUE(app.run_until([&] { return app.mShutdown.load(); }, 20));
+            EXPECT_TRUE(app.mCloseRequested);
+        });
+    }
+}
+
 // "app/@grm_create" makes the copy of the state shipped with the program.
 TEST_F(AppTest, WithGrmCreateTheStateGoesToTheDataFolder)
 {
