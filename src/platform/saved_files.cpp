@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -19,14 +20,49 @@ namespace platform {
 
 namespace {
 
+// What identifies the file the game read at a name: a file put there since is another one.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+};
+
+FileIdentity identity_of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
+
+bool same_file(const FileIdentity& a, const FileIdentity& b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified.tv_sec == b.modified.tv_sec &&
+           a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+// A file left where it is, and why.
+struct LeftInPlace {
+    std::string in_the_way;  // what keeps it there, for the player to clear
+    // A damaged file that had no free name to be kept under: only the file the game read (`read`)
+    // is ever set aside. Otherwise the name reached nothing the game could read.
+    bool damaged = false;
+    FileIdentity read;
+    // Another file has come to stand at the name since: the game never read it, so it is neither
+    // set aside nor written over this run, and the next start reads it.
+    bool put_back = false;
+    // At the name of the player's link: the file the link reached, which decides while the link
+    // still leads there.
+    std::string link_to;
+};
+
 struct Record {
     std::mutex lock;
-    // Every file noted this run (for damage, every name its bytes went to), so each is told once.
+    // Every name damaged bytes went to this run, so each is told once.
     std::set<std::string> damaged_seen;
-    std::set<std::string> unwritten_seen;
+    // The troubles told of each file that cannot be written (what stood in the way, or why it
+    // failed), each once until the file is saved again.
+    std::map<std::string, std::set<std::string>> unwritten_seen;
     // Files left where they are (damaged ones that could not be set aside, names that reach no
-    // regular file), by the file the name reaches, with what kept them there: until that is gone.
-    std::map<std::string, std::string> left_in_place;
+    // regular file), by the file the name reaches: until what kept them there is gone.
+    std::map<std::string, LeftInPlace> left_in_place;
+    // Files whose last save found no room on the disk (or in the player's quota).
+    std::set<std::string> out_of_room;
     SavedFileTroubles pending;
 };
 
@@ -44,42 +80,81 @@ std::string in_full(const std::string& path)
     return error ? path : full.string();
 }
 
-void note(std::set<std::string> Record::*seen, std::vector<SavedFileTrouble> SavedFileTroubles::*pending,
-          SavedFileTrouble trouble)
+// Damaged bytes are told once for every name that keeps them.
+void note_damaged(SavedFileTrouble trouble)
 {
     trouble.file = in_full(trouble.file);
     trouble.kept_as = in_full(trouble.kept_as);
-    trouble.in_the_way = in_full(trouble.in_the_way);
-    // A file is told once however often it fails; damaged bytes once for every name that keeps them.
-    const std::string key = trouble.kept_as.empty() ? trouble.file : trouble.kept_as;
     Record& r = record();
     std::lock_guard<std::mutex> guard(r.lock);
-    if ((r.*seen).insert(key).second)
-        (r.pending.*pending).push_back(std::move(trouble));
+    if (r.damaged_seen.insert(trouble.kept_as).second)
+        r.pending.damaged.push_back(std::move(trouble));
 }
 
-// Left in place: never replaced this run, and told as a file that cannot be saved.
-void leave_in_place(const std::string& reached, const std::string& file, const std::string& in_the_way)
+// A file that cannot be written is told once for each trouble however often it fails, until it has
+// been saved again: then a later trouble is news.
+void note_unwritten(SavedFileTrouble trouble)
+{
+    trouble.file = in_full(trouble.file);
+    trouble.in_the_way = in_full(trouble.in_the_way);
+    Record& r = record();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (trouble.in_the_way.empty())
+        trouble.out_of_room = r.out_of_room.count(trouble.file) != 0;
+    const std::string why = trouble.out_of_room ? std::string("\n") : trouble.in_the_way;
+    if (r.unwritten_seen[trouble.file].insert(why).second)
+        r.pending.unwritten.push_back(std::move(trouble));
+}
+
+// The outcome of a save of the file: one that worked makes every earlier trouble of the file past
+// (one not yet taken is dropped: it no longer holds); one that failed is told as a full disk only
+// when it found no room.
+void note_save(const std::string& path, bool saved, int error)
+{
+    const std::string file = in_full(resolve_path(path.c_str()));
+    Record& r = record();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (!saved) {
+        if (error == ENOSPC || error == EDQUOT)
+            r.out_of_room.insert(file);
+        else
+            r.out_of_room.erase(file);
+        return;
+    }
+    r.out_of_room.erase(file);
+    if (r.unwritten_seen.erase(file) == 0)
+        return;
+    std::erase_if(r.pending.unwritten, [&file](const SavedFileTrouble& trouble) { return trouble.file == file; });
+    r.pending.saved_again.push_back(file);
+}
+
+// Left in place: never replaced while it stands, and told as a file that cannot be saved. Both
+// the name and the file it reaches (through the player's link) are kept from: what comes to stand
+// at either was never read.
+void leave_in_place(const std::string& reached, const std::string& file, const LeftInPlace& left)
 {
     {
         Record& r = record();
         std::lock_guard<std::mutex> guard(r.lock);
-        r.left_in_place.emplace(reached, in_the_way);
+        r.left_in_place.emplace(reached, left);
+        if (file != reached) {
+            LeftInPlace at_link = left;
+            at_link.link_to = reached;
+            r.left_in_place.emplace(file, at_link);
+        }
     }
-    note(&Record::unwritten_seen, &SavedFileTroubles::unwritten, {file, {}, in_the_way});
+    note_unwritten({file, {}, left.in_the_way});
 }
 
-// True when the file was left in place this run; `in_the_way` receives what kept it there.
-bool left_in_place(const std::string& reached, std::string* in_the_way = nullptr)
+// The record of a file left in place this run, if it was.
+std::optional<LeftInPlace> left_in_place(const std::string& reached)
 {
     Record& r = record();
     std::lock_guard<std::mutex> guard(r.lock);
     const auto left = r.left_in_place.find(reached);
     if (left == r.left_in_place.end())
-        return false;
-    if (in_the_way)
-        *in_the_way = left->second;
-    return true;
+        return std::nullopt;
+    return left->second;
 }
 
 void forget_left_in_place(const std::string& reached)
@@ -89,18 +164,29 @@ void forget_left_in_place(const std::string& reached)
     r.left_in_place.erase(reached);
 }
 
-bool write_all(int fd, std::string_view bytes)
+void mark_put_back(const std::string& reached)
+{
+    Record& r = record();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (const auto left = r.left_in_place.find(reached); left != r.left_in_place.end())
+        left->second.put_back = true;
+}
+
+// 0, or the error that stopped the writing (a write that takes nothing counts as a full disk).
+int write_all(int fd, std::string_view bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
 
 // The rename reaches the disk only with its folder's entry.
@@ -165,8 +251,8 @@ std::string in_the_way_of(const std::string& file)
     const fs::path target = final_target(file);
     if (target.empty())
         return file;  // a loop of links
-    if (std::string kept_there; left_in_place(target.string(), &kept_there))
-        return kept_there;
+    if (const std::optional<LeftInPlace> left = left_in_place(target.string()))
+        return left->in_the_way;
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) {
         // Something that is no file, reached through the player's link or not: the name is theirs
@@ -190,60 +276,109 @@ std::string in_the_way_of(const std::string& file)
 }
 
 // A file left in place stays refused only while what kept it there stands: once the player has
-// removed the thing at its name, or freed a name to keep its damaged bytes under (which is what
-// their box asks), it is saved again in the same run.
+// removed the thing at its name, or freed a name to keep the damaged bytes the game read under
+// (which is what their box asks), it is saved again in the same run. A file that has come to
+// stand at the name meanwhile (the player's copy put back) was never read: it stays as it is for
+// the rest of the run, and the next start reads it.
 bool still_left_in_place(const std::string& reached)
 {
-    if (!left_in_place(reached))
+    const std::optional<LeftInPlace> left = left_in_place(reached);
+    if (!left)
+        return false;
+    if (left->put_back)
+        return true;
+    if (!left->link_to.empty() && final_target(reached) == left->link_to)
         return false;
     struct stat st {};
-    if (::lstat(reached.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || set_aside_damaged_file(reached).empty()))
+    if (::lstat(reached.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            return true;
+        forget_left_in_place(reached);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) && left->link_to.empty())
+        return true;
+    if (!left->damaged || !left->link_to.empty() || !same_file(identity_of(st), left->read)) {
+        mark_put_back(reached);
+        return true;
+    }
+    if (set_aside_damaged_file(reached).empty())
         return true;
     forget_left_in_place(reached);
     return false;
+}
+
+// Writes the bytes into a new file at the path; 0, or the error of the step that failed, with no
+// file left.
+int write_new_file(const std::string& path, std::string_view bytes)
+{
+    const int fd = create_fresh_file(path.c_str());
+    if (fd < 0)
+        return errno;
+    int error = write_all(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(path.c_str());
+    return error;
+}
+
+// replace_file's work: 0, or why the file was not replaced (EEXIST when something the game keeps
+// its hands off stands in the way).
+int replace(const std::string& path, std::string_view bytes)
+{
+    std::error_code error;
+    if (const std::filesystem::path named(path); named.has_parent_path()) {
+        std::filesystem::create_directories(named.parent_path(), error);
+        // A folder on the way that finds no room cannot be made later either.
+        if (error.value() == ENOSPC || error.value() == EDQUOT)
+            return error.value();
+    }
+    const std::filesystem::path target = final_target(path);
+    // Only a regular file is replaced, or made where there is none: a folder, a pipe or a device
+    // (the player's, or reached through their link) stays what it is.
+    if (target.empty() || no_regular_file_at(target.string()) || still_left_in_place(target.string()) ||
+        still_left_in_place(resolve_path(path.c_str())))
+        return EEXIST;
+    // Never the name of a link or of a stale file: a link there would have the bytes written
+    // into what it names, and then be renamed over the file.
+    const std::string temporary = target.string() + ".tmp";
+    if (const int failed = write_new_file(temporary, bytes); failed != 0) {
+        // A folder left empty at the temporary name holds nothing of anybody's; one with anything
+        // in it is not the game's to clear.
+        if (::rmdir(temporary.c_str()) != 0)
+            return failed;
+        if (const int again = write_new_file(temporary, bytes); again != 0)
+            return again;
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int failed = errno;
+        ::unlink(temporary.c_str());
+        return failed;
+    }
+    sync_folder(target.parent_path());
+    return 0;
 }
 
 }  // namespace
 
 bool write_fresh_file(const std::string& path, std::string_view bytes)
 {
-    const int fd = create_fresh_file(path.c_str());
-    if (fd < 0)
-        return false;
-    const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-    if (::close(fd) == 0 && written)
-        return true;
-    ::unlink(path.c_str());
-    return false;
+    const int error = write_new_file(path, bytes);
+    errno = error;
+    return error == 0;
 }
 
 bool replace_file(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         return false;
-    std::error_code error;
-    if (const std::filesystem::path named(path); named.has_parent_path())
-        std::filesystem::create_directories(named.parent_path(), error);
-    const std::filesystem::path target = final_target(path);
-    // Only a regular file is replaced, or made where there is none: a folder, a pipe or a device
-    // (the player's, or reached through their link) stays what it is.
-    if (target.empty() || no_regular_file_at(target.string()) || still_left_in_place(target.string()))
-        return false;
-    // Never the name of a link or of a stale file: a link there would have the bytes written
-    // into what it names, and then be renamed over the file.
-    const std::string temporary = target.string() + ".tmp";
-    if (!write_fresh_file(temporary, bytes)) {
-        // A folder left empty at the temporary name holds nothing of anybody's; one with anything
-        // in it is not the game's to clear.
-        if (::rmdir(temporary.c_str()) != 0 || !write_fresh_file(temporary, bytes))
-            return false;
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    sync_folder(target.parent_path());
-    return true;
+    const int error = replace(path, bytes);
+    note_save(path, error == 0, error);
+    errno = error;
+    return error == 0;
 }
 
 std::string set_aside_damaged_file(const std::string& path)
@@ -256,7 +391,7 @@ std::string set_aside_damaged_file(const std::string& path)
         return {};  // gone: nothing to keep
     if (damaged.empty() || !S_ISREG(st.st_mode)) {
         // A loop of links, or no file at all (a pipe, a device, a folder): never moved.
-        leave_in_place(damaged.empty() ? resolved : damaged, resolved, resolved);
+        leave_in_place(damaged.empty() ? resolved : damaged, resolved, {resolved});
         return {};
     }
     // The first name passed over, for the player to clear when no name is left.
@@ -264,7 +399,7 @@ std::string set_aside_damaged_file(const std::string& path)
     for (int n = 0; n < kept_copy_names; ++n) {
         const std::string bad = kept_copy_name(damaged, n);
         if (rename_to_free_name(damaged, bad)) {
-            note(&Record::damaged_seen, &SavedFileTroubles::damaged, {resolved, bad, {}});
+            note_damaged({resolved, bad, {}});
             return bad;
         }
         if (refused_by_folder(errno)) {
@@ -274,7 +409,8 @@ std::string set_aside_damaged_file(const std::string& path)
         if (blocked.empty())
             blocked = bad;
     }
-    leave_in_place(damaged, resolved, blocked);
+    LeftInPlace left{blocked, true, identity_of(st)};
+    leave_in_place(damaged, resolved, left);
     return {};
 }
 
@@ -286,7 +422,7 @@ std::string kept_copy_name(const std::string& path, int n)
 void note_unwritten_file(const std::string& path)
 {
     const std::string file = resolve_path(path.c_str());
-    note(&Record::unwritten_seen, &SavedFileTroubles::unwritten, {file, {}, in_the_way_of(file)});
+    note_unwritten({file, {}, in_the_way_of(file)});
 }
 
 SavedFileTroubles take_saved_file_troubles()
@@ -303,6 +439,7 @@ void start_saved_file_record()
     r.damaged_seen.clear();
     r.unwritten_seen.clear();
     r.left_in_place.clear();
+    r.out_of_room.clear();
     r.pending = SavedFileTroubles{};
 }
 

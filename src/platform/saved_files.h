@@ -2,10 +2,12 @@
 // The files a run keeps for the player (progress, scores, settings, caches): whole-file
 // replacement that never leaves a half-written file in place, the setting aside of a damaged file
 // as "<file>.bad" (or the next free name), and a record of what went wrong with them, which the
-// game reads to tell the player once.
+// game reads to tell the player once, and again after the file has been saved in between.
 //
 // Only regular files are read, replaced or set aside: a name that reaches anything else (a folder,
 // a pipe, a device, a loop of links) is left as it is, and the file is not saved while it stands.
+// Nor is a file the game never read ever set aside or written over: one that comes to stand where
+// such a thing stood (the player's own copy put back) is left as it is for the rest of the run.
 //
 // The record is the process's, begun anew by each application, and may be written from any thread.
 #include <string>
@@ -20,14 +22,17 @@ namespace platform {
 // whatever a killed save left at its name (a link there is removed, never written through; an
 // empty folder there is removed, one with anything in it stays and the save fails). A symbolic link
 // at the path itself is kept: the file it names is replaced, through a temporary file beside that
-// one. Refused when the path reaches no regular file that may be replaced (see above), or a damaged
-// file left in place this run while it still cannot be set aside (once one of its names is free it
-// is set aside and the save goes on). False, with the old file untouched and no temporary file
-// left, when any step fails.
+// one. Refused when the path reaches no regular file that may be replaced (see above), or a file
+// left in place this run: a damaged one while it still cannot be set aside (once one of its names
+// is free it is set aside and the save goes on), a thing that was no file until nothing stands at
+// its name, and for the rest of the run a file that came to stand there meanwhile. False, with the
+// old file untouched, no temporary file left and errno telling why (EEXIST for a refusal), when
+// any step fails; the record learns whether it found no room, and a save that works makes the
+// file's earlier troubles past.
 bool replace_file(const std::string& path, std::string_view bytes);
 
 // Writes the bytes into a new file made as create_fresh_file does (platform/files.h) and flushes
-// them to the disk; false, with no file left, on failure.
+// them to the disk; false, with no file left and errno telling why, on failure.
 bool write_fresh_file(const std::string& path, std::string_view bytes);
 
 // Sets a damaged file aside, so that the next save does not destroy what it held: renames it to
@@ -46,7 +51,7 @@ inline constexpr int kept_copy_names = 10;
 std::string kept_copy_name(const std::string& path, int n);
 
 // Records a file of the player's that could not be written this run, with what stands in the way
-// of writing it.
+// of writing it, or whether its last save found no room.
 void note_unwritten_file(const std::string& path);
 
 struct SavedFileTrouble {
@@ -54,18 +59,24 @@ struct SavedFileTrouble {
     std::string kept_as;  // damaged: the file that now holds its bytes
     // Could not be written: what stands where the game must write (a folder, a pipe, a loop of
     // links, a link to something that is no file, a damaged file with no name left to keep it
-    // under), for the player to remove or rename. Empty when the folder refuses the game.
+    // under), for the player to remove or rename. Empty when the folder refuses the game or the
+    // disk is full.
     std::string in_the_way;
+    // Could not be written for want of room on the disk (or in the player's quota): the game saves
+    // again once there is some.
+    bool out_of_room = false;
 };
 
 struct SavedFileTroubles {
     std::vector<SavedFileTrouble> damaged;    // set aside, in the order found
     std::vector<SavedFileTrouble> unwritten;  // could not be written, in the order found
-    bool empty() const { return damaged.empty() && unwritten.empty(); }
+    // Files told as unwritten that have been saved since (a trouble of theirs that follows is new).
+    std::vector<std::string> saved_again;
+    bool empty() const { return damaged.empty() && unwritten.empty() && saved_again.empty(); }
 };
 
-// What was recorded since the last call (each file once, and each name damaged bytes went to),
-// and forgets it.
+// What was recorded since the last call (each damaged name once; each trouble of a file that
+// cannot be written once until the file is saved again), and forgets it.
 SavedFileTroubles take_saved_file_troubles();
 
 // Starts the record afresh, the files already told and the files left in place included: a run is

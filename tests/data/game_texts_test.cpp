@@ -77,6 +77,12 @@ const std::map<std::string, std::set<std::string>> kFixedKeys = {
     {"root/delete_confirmation/@text", {"%name%"}},
     {"root/survival_disabled/@text", {}},
     {"root/rotate_ill_warning/@text", {}},
+    // The boxes about the saved files: the name of a file or folder, on a line of its own.
+    {"root/saved_files/@damaged", {"%file%"}},
+    {"root/saved_files/@unwritten", {}},
+    {"root/saved_files/@no_room", {"%file%"}},
+    {"root/saved_files/@in_the_way", {"%file%"}},
+    {"root/saved_files/@at_its_name", {"%file%"}},
     {"root/pause_screen/@text", {}},
     {"root/options/@title", {}},
     {"root/options/music_volume/@text", {}},

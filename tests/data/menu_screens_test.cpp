@@ -30,14 +30,21 @@
 #include "petalines/screens/menus/start_location_screen.h"
 #include "petalines/screens/players/new_user_screen.h"
 #include "petalines/screens/players/user_selection_screen.h"
+#include "petalines/screens/saved_file_boxes.h"
 #include "petalines/screens/shop/shop_screen.h"
 #include "petalines/stats/game_stat.h"
+#include "platform/saved_files.h"
+#include "support/small_disk.h"
+#include "support/temp_dir.h"
+#include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/spots/text_spot.h"
 #include "velto/kit/gui/widgets/list_box.h"
 #include "velto/kit/gui/widgets/scroll_bar.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -358,6 +365,57 @@ TEST_P(MenuScreens, TheOptionsKeysAreAllShipped)
         EXPECT_TRUE(skin.attribute_exists(root + place, "position")) << place;
     for (const char* text : {"fullscreen_text", "acc_text", "custom_cursor_text", "how_to_text"})
         EXPECT_TRUE(skin.attribute_exists(root + text, "dimensions")) << text;
+}
+
+// Each box about the saved files, in the language's words, holds a long name in full (a player's
+// folder deep in a long home folder) and stays inside the message's text area.
+TEST_P(MenuScreens, EveryBoxAboutTheSavedFilesKeepsALongNameInsideItsText)
+{
+    namespace fs = std::filesystem;
+    test_support::TempDir dir;
+    const std::string profiles = dir.file(
+        "home/alexandra-konstantinopolskaya/.local/share/Veltomark/Petalines/profiles");
+    const std::string player = profiles + "/12";
+    fs::create_directories(player);
+    platform::start_saved_file_record();
+    test_support::write_file(player + "/adventure.game", "damaged");
+    platform::set_aside_damaged_file(player + "/adventure.game");
+    fs::create_directories(player + "/user.dat/inside");
+    platform::set_aside_damaged_file(player + "/user.dat");
+    fs::create_directories(player + "/survival.game.tmp/kept");
+    platform::note_unwritten_file(player + "/survival.game");
+    platform::note_unwritten_file(profiles + "/survival.hs");
+    test_support::SmallDisk disk;
+    std::string why;
+    const bool full = disk.mount(profiles + "/13", 64, why);
+    if (full) {
+        disk.fill();
+        platform::replace_file(profiles + "/13/user.dat", std::string(6000, 'x'));
+        platform::note_unwritten_file(profiles + "/13/user.dat");
+    }
+    SavedFileBoxes boxes;
+    boxes.gather();
+    platform::start_saved_file_record();
+
+    velto::kit::Skin& skin = *velto::kit::skin();
+    const velto::math::Dimensions2<int> area = skin.dimensions("root/message_screen/text");
+    int count = 0;
+    for (std::wstring text = boxes.take_next(); !text.empty(); text = boxes.take_next()) {
+        SCOPED_TRACE(count);
+        velto::kit::TextSpot spot;
+        spot.set_font(skin.font("root/message_screen/font"));
+        spot.set_dimensions(area);
+        spot.set_text(text);
+        spot.fit_to_text();
+        EXPECT_LE(spot.get_dimensions().width, area.width);
+        EXPECT_LE(spot.get_dimensions().height, area.height);
+        check_overlay("saved_files_" + std::to_string(count++),
+                      boost::make_shared<MessageScreen>(app, MessageScreen::ButtonSet::ok, text,
+                                                        MessageScreen::ResultCallback()));
+    }
+    EXPECT_EQ(count, full ? 5 : 4);
+    if (!full)
+        GTEST_SKIP() << "the full disk's box: " << why;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuScreens, ::testing::Values("en", "ru"));

@@ -2,14 +2,18 @@
 
 #include "support/pipes_and_sockets.h"
 #include "support/planted_links.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,18 @@ bool entry_exists(const std::string& path) { return fs::exists(fs::symlink_statu
 std::string kept_name(const std::string& file, int n)
 {
     return file + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
+}
+
+// A player's record found damaged ("damaged bytes") with earlier copies ("copy <n>") at all ten
+// names it may be kept under.
+std::string damaged_with_every_name_taken(const test_support::TempDir& dir)
+{
+    const std::string name = dir.file("profiles/0/user.dat");
+    fs::create_directories(dir.file("profiles/0"));
+    write_file(name, "damaged bytes");
+    for (int n = 0; n <= 9; ++n)
+        write_file(kept_name(name, n), "copy " + std::to_string(n));
+    return name;
 }
 
 std::vector<std::string> files_of(const std::vector<platform::SavedFileTrouble>& troubles)
@@ -423,16 +439,14 @@ TEST(SavedFiles, AFileIsSavedAgainOnceWhatTheBoxNamedIsCleared)
         fs::remove_all(told.unwritten[0].in_the_way);
         EXPECT_TRUE(platform::replace_file(name, "fresh"));
         EXPECT_EQ(read_file(name), "fresh");
-        EXPECT_TRUE(platform::take_saved_file_troubles().empty());
+        const platform::SavedFileTroubles saved = platform::take_saved_file_troubles();
+        EXPECT_TRUE(saved.damaged.empty() && saved.unwritten.empty());
+        EXPECT_EQ(saved.saved_again, std::vector<std::string>{name});
     }
 
     SCOPED_TRACE("damaged, with earlier copies at every name");
     test_support::TempDir dir;
-    const std::string name = dir.file("profiles/0/user.dat");
-    fs::create_directories(dir.file("profiles/0"));
-    write_file(name, "damaged bytes");
-    for (int n = 0; n <= 9; ++n)
-        write_file(kept_name(name, n), "copy " + std::to_string(n));
+    const std::string name = damaged_with_every_name_taken(dir);
     platform::start_saved_file_record();
     EXPECT_EQ(platform::set_aside_damaged_file(name), "");
     EXPECT_FALSE(platform::replace_file(name, "a fresh record"));
@@ -449,6 +463,163 @@ TEST(SavedFiles, AFileIsSavedAgainOnceWhatTheBoxNamedIsCleared)
     const platform::SavedFileTroubles kept = platform::take_saved_file_troubles();
     ASSERT_EQ(kept.damaged.size(), 1u);
     EXPECT_EQ(kept.damaged[0].kept_as, name + ".bad");
+    platform::start_saved_file_record();
+}
+
+// The box asked the player to remove what stood at the file's name. Removed, the next save writes
+// the file. A copy of the file the player put there instead (in place of the thing, or behind
+// their link) was never read by the game: it is not called damaged, set aside or written over for
+// the rest of the run, and the next run reads it.
+TEST(SavedFiles, AFilePutWhereSomethingElseStoodIsLeftForTheNextRun)
+{
+    enum class Cure { removed, copy_at_the_name, copy_behind_the_link };
+    for (const NoSavedFile& kind : no_saved_files)
+        for (const Cure cure : {Cure::removed, Cure::copy_at_the_name, Cure::copy_behind_the_link}) {
+            test_support::TempDir dir;
+            fs::create_directories(dir.file("elsewhere"));
+            fs::create_directories(dir.file("profiles/0"));
+            const std::string name = dir.file("profiles/0/user.dat");
+            const std::string thing = kind.make(name, dir);
+            if (cure == Cure::copy_behind_the_link && thing == name)
+                continue;
+            SCOPED_TRACE(std::string(kind.name) + (cure == Cure::removed            ? ", removed"
+                                                   : cure == Cure::copy_at_the_name ? ", a copy put at the name"
+                                                                                    : ", a copy put behind the link"));
+            platform::start_saved_file_record();
+            EXPECT_EQ(platform::set_aside_damaged_file(name), "");
+            EXPECT_FALSE(platform::replace_file(name, "fresh"));
+            platform::note_unwritten_file(name);
+            ASSERT_EQ(platform::take_saved_file_troubles().unwritten.size(), 1u);
+
+            const std::string copy_at = cure == Cure::copy_behind_the_link ? thing : name;
+            fs::remove_all(copy_at);
+            if (cure != Cure::removed)
+                write_file(copy_at, "the player's copy");
+            for (int save = 0; save < 2; ++save) {
+                EXPECT_EQ(platform::replace_file(name, "fresh"), cure == Cure::removed) << "save " << save;
+                if (cure != Cure::removed)
+                    platform::note_unwritten_file(name);
+            }
+            EXPECT_EQ(read_file(copy_at), cure == Cure::removed ? "fresh" : "the player's copy");
+            for (const std::string& at : {name, thing})
+                for (const char* beside : {".bad", ".bad.1", ".tmp"})
+                    EXPECT_FALSE(entry_exists(at + beside)) << at + beside;
+            const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+            EXPECT_TRUE(told.damaged.empty());
+            EXPECT_TRUE(told.unwritten.empty()) << "told already: " << told.unwritten[0].in_the_way;
+            EXPECT_EQ(told.saved_again,
+                      cure == Cure::removed ? std::vector<std::string>{name} : std::vector<std::string>{});
+
+            // The next run reads the copy, and saves over it as over any file it read.
+            platform::start_saved_file_record();
+            EXPECT_TRUE(platform::replace_file(name, "next run"));
+            EXPECT_EQ(read_file(copy_at), "next run");
+        }
+    platform::start_saved_file_record();
+}
+
+// A damaged file with no free name to keep it under: the player who puts a good copy in its place,
+// rather than freeing a name, has the copy left alone for the run, even once a name is free.
+TEST(SavedFiles, AGoodCopyInPlaceOfADamagedFileIsNeverSetAside)
+{
+    test_support::TempDir dir;
+    const std::string name = damaged_with_every_name_taken(dir);
+    platform::start_saved_file_record();
+    EXPECT_EQ(platform::set_aside_damaged_file(name), "");
+    EXPECT_FALSE(platform::replace_file(name, "fresh"));
+
+    fs::remove(name);
+    write_file(name, "the player's copy");
+    EXPECT_FALSE(platform::replace_file(name, "fresh"));
+    fs::remove(name + ".bad");
+    EXPECT_FALSE(platform::replace_file(name, "fresh"));
+    EXPECT_EQ(read_file(name), "the player's copy");
+    EXPECT_FALSE(entry_exists(name + ".bad"));
+    EXPECT_TRUE(platform::take_saved_file_troubles().damaged.empty());
+    platform::start_saved_file_record();
+}
+
+// Once a file has been saved again, a later trouble with it is news: told again, once.
+TEST(SavedFiles, ATroubleAfterTheFileWasSavedAgainIsToldAgain)
+{
+    test_support::TempDir dir;
+    const std::string name = dir.file("profiles/1/user.dat");
+    const std::string held = name + ".tmp";
+    platform::start_saved_file_record();
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE("blocked " + std::to_string(time + 1) + " time(s)");
+        fs::create_directories(held + "/kept");
+        for (int save = 0; save < 3; ++save) {
+            EXPECT_FALSE(platform::replace_file(name, "record"));
+            platform::note_unwritten_file(name);
+        }
+        const platform::SavedFileTroubles blocked = platform::take_saved_file_troubles();
+        ASSERT_EQ(blocked.unwritten.size(), 1u);
+        EXPECT_EQ(blocked.unwritten[0].in_the_way, held);
+        EXPECT_TRUE(blocked.saved_again.empty());
+
+        fs::remove_all(held);
+        EXPECT_TRUE(platform::replace_file(name, "record"));
+        EXPECT_TRUE(platform::replace_file(name, "record"));
+        const platform::SavedFileTroubles saved = platform::take_saved_file_troubles();
+        EXPECT_TRUE(saved.unwritten.empty());
+        EXPECT_EQ(saved.saved_again, std::vector<std::string>{name});
+    }
+
+    // A trouble that passes before anybody took it is dropped: it no longer holds.
+    fs::create_directories(held + "/kept");
+    EXPECT_FALSE(platform::replace_file(name, "record"));
+    platform::note_unwritten_file(name);
+    fs::remove_all(held);
+    EXPECT_TRUE(platform::replace_file(name, "record"));
+    const platform::SavedFileTroubles passed = platform::take_saved_file_troubles();
+    EXPECT_TRUE(passed.unwritten.empty());
+    EXPECT_EQ(passed.saved_again, std::vector<std::string>{name});
+    platform::start_saved_file_record();
+}
+
+// A save that finds no room on the disk is told as a full disk, nothing in its way, the old file
+// whole and no temporary file left; once there is room the file is saved, and a later shortage is
+// told again.
+TEST(SavedFiles, ASaveTheDiskHasNoRoomForIsToldAsAFullDisk)
+{
+    test_support::TempDir dir;
+    test_support::SmallDisk disk;
+    std::string why;
+    if (!disk.mount(dir.file("disk"), 64, why))
+        GTEST_SKIP() << why;
+    const std::string name = dir.file("disk/profiles/0/user.dat");
+    const std::string record(6000, 'r');
+    platform::start_saved_file_record();
+    ASSERT_TRUE(platform::replace_file(name, "the first record"));
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE("full " + std::to_string(time + 1) + " time(s)");
+        disk.fill();
+        errno = 0;
+        EXPECT_FALSE(platform::replace_file(name, record));
+        EXPECT_EQ(errno, ENOSPC);
+        platform::note_unwritten_file(name);
+        EXPECT_EQ(read_file(name), time == 0 ? "the first record" : record);
+        EXPECT_FALSE(entry_exists(name + ".tmp"));
+        const platform::SavedFileTroubles full = platform::take_saved_file_troubles();
+        ASSERT_EQ(full.unwritten.size(), 1u);
+        EXPECT_EQ(full.unwritten[0].file, name);
+        EXPECT_TRUE(full.unwritten[0].out_of_room);
+        EXPECT_EQ(full.unwritten[0].in_the_way, "");
+
+        disk.make_room();
+        EXPECT_TRUE(platform::replace_file(name, record));
+        EXPECT_EQ(read_file(name), record);
+        EXPECT_EQ(platform::take_saved_file_troubles().saved_again, std::vector<std::string>{name});
+    }
+    // A file whose folder is still to be made on the full disk is told so too.
+    disk.fill();
+    const std::string elsewhere = dir.file("disk/profiles/2/user.dat");
+    EXPECT_FALSE(platform::replace_file(elsewhere, record));
+    platform::note_unwritten_file(elsewhere);
+    const platform::SavedFileTroubles full = platform::take_saved_file_troubles();
+    ASSERT_EQ(full.unwritten.size(), 1u);
+    EXPECT_TRUE(full.unwritten[0].out_of_room);
     platform::start_saved_file_record();
 }
 

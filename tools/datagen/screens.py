@@ -26,9 +26,10 @@ SCREEN = (800, 600)
 PANEL_TOP = (88, 62, 122)
 PANEL_BOTTOM = (50, 32, 78)
 
-# Dialog sizes; the screen base centres each dialog and takes its size from its background.
+# Dialog sizes; the screen base centres each dialog and takes its size from its background. A
+# message holds a saved file's name in full (three lines for a long home folder) with its advice.
 DIALOGS = {
-    "message_screen": (460, 250),
+    "message_screen": (560, 330),
     "menu_exit": (540, 250),
     "new_or_continue_game": (540, 250),
     "select_user": (460, 420),

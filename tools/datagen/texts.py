@@ -68,13 +68,29 @@ GAME_TEXTS = {
                                   "Один из сохранённых файлов повреждён, и прочитать его не удалось. Игра "
                                   "продолжится без него, а его содержимое оставлено в %file%"),
     "root/saved_files/@unwritten": ("Your progress cannot be saved: the game may not write to its folder on this "
-                                    "computer. You can play on, but what you do now will not be kept.",
+                                    "computer. You can play on, and the game will save again once it may write "
+                                    "there.",
                                     "Ваши успехи не удаётся сохранить: игре нельзя записывать в свою папку на этом "
-                                    "компьютере. Играть можно и дальше, но сделанное сейчас не сохранится."),
+                                    "компьютере. Играть можно и дальше: игра снова станет сохранять, когда ей "
+                                    "позволят туда записывать."),
+    "root/saved_files/@no_room": ("Your progress cannot be saved for now: the disk that holds %file% is full. Free "
+                                  "some space on it, and the game will save again once there is room.",
+                                  "Ваши успехи пока не удаётся сохранить: переполнен диск, на котором находится "
+                                  "%file% Освободите на нём место, и игра снова станет сохранять, как только "
+                                  "место появится."),
     "root/saved_files/@in_the_way": ("Your progress cannot be saved: the game cannot use what stands at %file% "
                                      "Remove or rename it, and the game will save again.",
                                      "Ваши успехи не удаётся сохранить: игре мешает то, что находится здесь: %file% "
                                      "Удалите или переименуйте это, и игра снова сможет сохранять."),
+    # The thing stands at the file's own name: a saved file put back there is the player's, which
+    # the game leaves alone for the rest of the run.
+    "root/saved_files/@at_its_name": ("Your progress cannot be saved: the game cannot use what stands at %file% "
+                                      "Remove or rename it, and the game will save again. A saved file you put "
+                                      "there instead is left as it is and read at the next start.",
+                                      "Ваши успехи не удаётся сохранить: игре мешает то, что находится здесь: "
+                                      "%file% Удалите или переименуйте это, и игра снова сможет сохранять. "
+                                      "Сохранённый файл, положенный туда взамен, игра не тронет и прочтёт при "
+                                      "следующем запуске."),
     "root/rotate_ill_warning/@text": ("Moving an ill flower kills it. Turn them anyway?",
                                       "Больной цветок от поворота погибнет. Всё равно повернуть?"),
     "root/pause_screen/@text": ("Pause. Press Space to go on.", "Пауза. Пробел — дальше."),

@@ -1,14 +1,17 @@
 #pragma once
 // The boxes that tell the player what went wrong with the saved files during the run: a damaged
-// file set aside (naming where its bytes are kept), a save the folder refuses, a save something
-// stands in the way of (naming it). A box holds one name in full, and so each file has a box of
-// its own, shown one after the other wherever the game may show one (the main menu, the map
-// between levels): every file the record of saved files holds reaches a box, whenever it was
-// found. What stands in the way of several files is named once, and the refusing folder's box,
-// which names no file, shows once: each holds for every later save of the run.
+// file set aside (naming where its bytes are kept), a save the folder refuses, a save the full disk
+// has no room for, a save something stands in the way of (naming it). A box holds one name in
+// full, and so each file has a box of its own, shown one after the other wherever the game may
+// show one (the main menu, the map between levels): every file the record of saved files holds
+// reaches a box, whenever it was found. What stands in the way of several files is named once,
+// and the refusing folder's box and the full disk's show once, while what they told holds: once a
+// file they told of has been saved again, the trouble is past, and a later one is told again. A
+// box still waiting for a trouble that has passed so is dropped, as no longer true.
 //
 // One for the application's run, shared by the screens that tell.
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 
@@ -23,9 +26,20 @@ public:
     std::wstring take_next();
 
 private:
-    std::deque<std::wstring> untold_;
-    std::set<std::string> told_in_the_way_;
-    bool told_refused_ = false;
+    struct Box {
+        std::wstring text;
+        std::string trouble;  // the key in told_ of what it tells; empty for damage
+    };
+
+    void saved_again(const std::string& file);
+    // A box for the trouble of the file, unless one told it while the files it told of still
+    // cannot be saved.
+    void tell(const std::string& trouble, const std::string& file, const char* key, const std::string& named);
+
+    std::deque<Box> untold_;
+    // Each trouble told and not past (the thing in the way by its name, the refusing folder and the
+    // full disk by keys of their own) with the files it kept from being saved.
+    std::map<std::string, std::set<std::string>> told_;
 };
 
 }  // namespace velto::petalines

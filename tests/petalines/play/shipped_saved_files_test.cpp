@@ -3,9 +3,10 @@
 // the start, on "Continue" or on the high-score screen, the game goes on, tells the player once,
 // keeps the damaged file as "<file>.bad" (or the next free name) and every other file of the player
 // as it was. A pipe at a file's name never holds the game, and what stands in the way of a save is
-// named for the player to clear. Every file found in trouble during a run reaches a box of its own
-// in that run, and a player's name no file can hold costs no other file. A player's name that is
-// not UTF-8 is played, chosen and deleted.
+// named for the player to clear; a file the player puts back there is theirs, left for the next
+// start. Every file found in trouble during a run reaches a box of its own in that run, and again
+// after it was saved in between; a full disk is told as one. A player's name no file can hold
+// costs no other file. A player's name that is not UTF-8 is played, chosen and deleted.
 #include "petalines/game/game_slots.h"
 #include "petalines/play/shipped_game.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
@@ -16,6 +17,7 @@
 #include "platform/saved_files.h"
 #include "support/bounded_child.h"
 #include "support/pipes_and_sockets.h"
+#include "support/small_disk.h"
 #include "velto/io/stream_fixtures.h"
 #include "velto/kit/gui/buttons/string_push_button.h"
 #include "velto/kit/gui/skin/skin.h"
@@ -577,6 +579,154 @@ TEST_F(SavedFilesTest, EveryTroubleOfARunReachesABoxInThatRun)
     for (const std::string& folder : {last_player, record})
         EXPECT_TRUE(fs::is_directory(folder + "/kept")) << folder;
     EXPECT_EQ(test_support::read_file(dir_.file("bin/profiles/1/user.dat")), first.at("bin/profiles/1/user.dat"));
+}
+
+// A pipe or a folder stands at Ann's record, and her box asks the player to remove or rename it,
+// saying what becomes of a saved file put there instead. The player removes it during the run:
+// left empty, the next save writes her record; with her own good copy put back, the game never
+// read that copy, so it neither calls it damaged, sets it aside nor writes over it, and the next
+// start reads it.
+TEST_F(SavedFilesTest, APlayersOwnRecordPutBackWhereSomethingElseStoodIsReadAtTheNextStart)
+{
+    const Files& first = play_first_run();
+    const std::string record = dir_.file("bin/profiles/1/user.dat");
+    const FileKind& user_record = file_kinds[2];
+    ASSERT_EQ(dir_.file(user_record.file), record);
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } things[] = {{"pipe", test_support::make_pipe},
+                  {"folder", [](const std::string& at) { fs::create_directories(at + "/inside"); }}};
+    for (const auto& thing : things)
+        for (const bool put_back : {false, true}) {
+            SCOPED_TRACE(std::string(thing.name) + (put_back ? ", her copy put back" : ", removed"));
+            lay_out(first, "", "");
+            fs::remove(record);
+            thing.make(record);
+            EXPECT_FINISHES_IN_CHILD({
+                DefaultLogCapture log;
+                {
+                    GameRun run(profiles());
+                    int shown = 0;
+                    read_as_the_player(run, user_record, log, shown);
+                    EXPECT_EQ(shown, 1) << log.text();
+                    EXPECT_EQ(count(log.text(), "\n" + record +
+                                                    "\nRemove or rename it, and the game will save "
+                                                    "again. A saved file you put there instead is left "
+                                                    "as it is and read at the next start."),
+                              1)
+                        << log.text();
+
+                    fs::remove_all(record);
+                    if (put_back)
+                        test_support::write_file(record, first.at("bin/profiles/1/user.dat"));
+                    run.session().current_user()->flags.insert("played on");
+                    run.session().save();
+                    run.visit_high_scores();
+                    EXPECT_EQ(run.close_messages(), 0) << log.text();
+                }
+                EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
+                EXPECT_EQ(count(log.text(), "Damaged file set aside"), 0) << log.text();
+            });
+            for (const char* beside : {".bad", ".bad.1", ".tmp"})
+                EXPECT_FALSE(fs::exists(fs::symlink_status(record + beside))) << beside;
+            if (put_back) {
+                EXPECT_EQ(test_support::read_file(record), first.at("bin/profiles/1/user.dat"));
+            }
+            const boost::shared_ptr<User> ann = UserList(profiles()).load_user("Ann");
+            ASSERT_NE(ann, nullptr);
+            EXPECT_EQ(ann->flags.count("first_screen"), put_back ? 1u : 0u);
+            EXPECT_EQ(ann->flags.count("played on"), put_back ? 0u : 1u);
+        }
+}
+
+// A folder holding something at the temporary name of Ann's record keeps it from being saved, and
+// the player is told; the player clears it and the next save writes the record. When the folder
+// comes back later in the run, the player is told again, rather than losing what is played from
+// then on without a word.
+TEST_F(SavedFilesTest, AFileKeptFromBeingSavedAgainAfterItWasSavedIsToldAgain)
+{
+    const Files& first = play_first_run();
+    lay_out(first, "", "");
+    const std::string record = dir_.file("bin/profiles/1/user.dat");
+    const std::string folder = record + ".tmp";
+    DefaultLogCapture log;
+    GameRun run(profiles());
+    ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); }));
+    EXPECT_EQ(run.close_messages(), 0) << log.text();
+    const std::string told = "\n" + folder + "\nRemove or rename it";
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE("blocked " + std::to_string(time + 1) + " time(s)");
+        fs::create_directories(folder + "/kept");
+        run.session().current_user()->flags.insert("kept " + std::to_string(time));
+        for (int save = 0; save < 2; ++save) {
+            run.session().save();
+            run.visit_high_scores();
+            EXPECT_EQ(run.close_messages(), save == 0 ? 1 : 0) << log.text();
+        }
+        EXPECT_EQ(count(log.text(), told), time + 1) << log.text();
+
+        fs::remove_all(folder);
+        run.session().save();
+        run.visit_high_scores();
+        EXPECT_EQ(run.close_messages(), 0) << log.text();
+        EXPECT_TRUE(UserList(profiles()).load_user("Ann")->flags.count("kept " + std::to_string(time)));
+    }
+}
+
+// A save that finds the disk full is told as a full disk, naming where the game saves, with the
+// cure (make room, and the game saves again): not as a folder the game may not write to. Once there
+// is room the next save keeps everything, and a later shortage is told again.
+TEST_F(SavedFilesTest, AFullDiskIsToldAsAFullDiskEachTimeItFillsAgain)
+{
+    const Files& first = play_first_run();
+    lay_out(first, "", "");
+    // The player's files on a small disk of their own.
+    const std::string profiles_folder = profiles();
+    const std::string held = dir_.file("profiles.before");
+    fs::rename(profiles_folder, held);
+    test_support::SmallDisk disk;
+    std::string why;
+    if (!disk.mount(profiles_folder, 256, why))
+        GTEST_SKIP() << why;
+    fs::copy(held, profiles_folder, fs::copy_options::recursive);
+
+    DefaultLogCapture log;
+    {
+        GameRun run(profiles());
+        ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); }));
+        EXPECT_EQ(run.close_messages(), 0) << log.text();
+        ASSERT_TRUE(run.session().slots()->load("adventure"));
+        const std::string told = "the disk that holds\n" + profiles_folder;
+        for (int time = 0; time < 2; ++time) {
+            SCOPED_TRACE("full " + std::to_string(time + 1) + " time(s)");
+            disk.fill();
+            run.session().current_user()->flags.insert("kept " + std::to_string(time));
+            for (int save = 0; save < 2; ++save) {
+                run.session().save();
+                run.visit_high_scores();
+                EXPECT_EQ(run.close_messages(), save == 0 ? 1 : 0) << log.text();
+            }
+            EXPECT_EQ(count(log.text(), told), time + 1) << log.text();
+            EXPECT_EQ(count(log.text(), "is full. Free some space on it, and the game will save again once there "
+                                        "is room."),
+                      time + 1)
+                << log.text();
+
+            disk.make_room();
+            run.session().save();
+            run.visit_high_scores();
+            EXPECT_EQ(run.close_messages(), 0) << log.text();
+            EXPECT_TRUE(UserList(profiles()).load_user("Ann")->flags.count("kept " + std::to_string(time)));
+        }
+        EXPECT_EQ(count(log.text(), "may not write to its folder"), 0) << log.text();
+        EXPECT_EQ(count(log.text(), "will not be kept"), 0) << log.text();
+    }
+    for (const auto& [name, bytes] : first)
+        if (name.rfind("bin/profiles/", 0) == 0) {
+            EXPECT_TRUE(fs::exists(dir_.file(name))) << name;
+            EXPECT_FALSE(fs::exists(dir_.file(name) + ".bad")) << name;
+        }
 }
 
 // A user list naming a player whose name is 2000 bytes long, as earlier builds read and wrote it

@@ -1,10 +1,12 @@
 // The boxes about the saved files: every file the record takes in during the run gets a box that
 // names it alone, whenever it was found; what stands in the way of several files is named once,
-// and the refusing folder's box, which names no file, shows once a run.
+// and the refusing folder's box, which names no file, and the full disk's show once, until the
+// files they told of have been saved again.
 #include "petalines/screens/saved_file_boxes.h"
 
 #include "petalines/screens/menu_fixture.h"
 #include "platform/saved_files.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -83,6 +85,77 @@ TEST_F(SavedFileBoxesTest, EachFileFoundInTheRunIsToldInABoxOfItsOwn)
     EXPECT_EQ(take_all(), std::vector<std::wstring>{L"Clear\n" + wide(folder) + L"\nto save."});
     boxes.gather();
     EXPECT_TRUE(take_all().empty());
+}
+
+// What was told stays told while its files still cannot be saved; once they have been saved in
+// between, a trouble that comes back is told again: the thing in the way, the refusing folder and
+// the full disk alike. A box still waiting when its files are saved is dropped as no longer true.
+TEST_F(SavedFileBoxesTest, ATroubleIsToldAgainOnceItsFilesWereSavedInBetween)
+{
+    const std::string record = dir.file("1/user.dat");
+    const std::string settings = dir.file("registry.dat");
+    const std::string folder = dir.file("1/user.dat.tmp");
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE("time " + std::to_string(time + 1));
+        blocked("1/user.dat", "1/user.dat.tmp");
+        refused("registry.dat");
+        boxes.gather();
+        EXPECT_EQ(take_all(),
+                  (std::vector<std::wstring>{L"Clear\n" + wide(folder) + L"\nto save.", L"The folder refuses."}));
+        // Still failing: nothing new.
+        platform::note_unwritten_file(record);
+        refused("registry.dat");
+        boxes.gather();
+        EXPECT_TRUE(take_all().empty());
+
+        fs::remove_all(folder);
+        ASSERT_TRUE(platform::replace_file(record, "record"));
+        ASSERT_TRUE(platform::replace_file(settings, "settings"));
+        boxes.gather();
+        EXPECT_TRUE(take_all().empty());
+    }
+
+    // Saved again before its box was shown: the box goes untold.
+    blocked("1/user.dat", "1/user.dat.tmp");
+    boxes.gather();
+    fs::remove_all(folder);
+    ASSERT_TRUE(platform::replace_file(record, "record"));
+    boxes.gather();
+    EXPECT_TRUE(take_all().empty());
+}
+
+// A thing at the file's own name is told with what becomes of a copy the player puts there; a save
+// the disk has no room for names the folder the game saves in, once for all files it keeps from
+// being saved, and again after they were saved in between.
+TEST_F(SavedFileBoxesTest, AThingAtTheFilesNameAndAFullDiskHaveBoxesOfTheirOwn)
+{
+    const std::string pipe = dir.file("0/user.dat");
+    fs::create_directories(pipe + "/inside");
+    platform::set_aside_damaged_file(pipe);
+    boxes.gather();
+    EXPECT_EQ(take_all(), std::vector<std::wstring>{L"Clear\n" + wide(pipe) + L"\nor put a copy there."});
+
+    test_support::SmallDisk disk;
+    std::string why;
+    if (!disk.mount(dir.file("disk"), 64, why))
+        GTEST_SKIP() << why;
+    const std::string record = dir.file("disk/profiles/1/user.dat");
+    const std::string game = dir.file("disk/profiles/1/adventure.game");
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE("full " + std::to_string(time + 1) + " time(s)");
+        disk.fill();
+        for (const std::string& file : {record, game}) {
+            EXPECT_FALSE(platform::replace_file(file, std::string(6000, 'x')));
+            platform::note_unwritten_file(file);
+        }
+        boxes.gather();
+        EXPECT_EQ(take_all(), std::vector<std::wstring>{L"Full:\n" + wide(dir.file("disk/profiles/1"))});
+        disk.make_room();
+        for (const std::string& file : {record, game})
+            ASSERT_TRUE(platform::replace_file(file, "saved"));
+        boxes.gather();
+        EXPECT_TRUE(take_all().empty());
+    }
 }
 
 }  // namespace

@@ -293,7 +293,10 @@ TEST_F(Registry, OnceThePipeIsRemovedTheStoreIsWrittenInTheSameRun)
         EXPECT_EQ(as_dword(value), 7u);
         EXPECT_EQ(read("SOFTWARE\\Maker", "B", type, value), ERROR_SUCCESS);
         EXPECT_EQ(as_dword(value), 8u);
-        EXPECT_TRUE(platform::take_saved_file_troubles().empty());
+        // No new trouble: the record learns the store was saved again.
+        const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+        EXPECT_TRUE(told.damaged.empty() && told.unwritten.empty());
+        EXPECT_EQ(told.saved_again, std::vector<std::string>{store});
     });
     platform::start_saved_file_record();
 }
