@@ -1,5 +1,7 @@
 #include "petalines/desc/list_parsing.h"
 
+#include "velto/text/text_utils.h"
+
 #include <locale>
 #include <sstream>
 
@@ -11,11 +13,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 
 std::string trimmed(const std::string& text, std::size_t begin, std::size_t end)
 {
-    while (begin < end && is_blank(text[begin]))
-        ++begin;
-    while (end > begin && is_blank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
+    return without_blanks_around(text.substr(begin, end - begin), is_blank);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "velto/kit/gui/skin/skin.h"
 #include "velto/kit/gui/widgets/edit_box.h"
 #include "velto/log/log.h"
+#include "velto/text/text_utils.h"
 
 #include <boost/bind/bind.hpp>
 
@@ -17,23 +18,39 @@
 namespace velto::petalines {
 
 namespace {
+
 const std::string new_user_root = "root/new_user";
+
+// Characters that show as nothing but room: at either end of a name they would make it look like
+// another one.
+bool is_blank(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 ||
+           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
+
+// The name without the blanks at its ends.
+std::wstring trimmed(const std::wstring& name) { return without_blanks_around(name, is_blank); }
+
+}  // namespace
 
 struct NewUserScreen::_Impl_ {
     MenuSession& session;
     std::unique_ptr<kit::EditBox> name_box;
     std::unique_ptr<kit::StringPushButton> ok, cancel;
     kit::StringSpot header;
-    // The profiles' names as the list of players shows them. A stored name whose bytes are not
-    // UTF-8 shows as some valid name does: that name typed here would give a second line that
-    // looks the same.
+    // The profiles' names as the list of players shows them, without blanks at their ends. A
+    // stored name whose bytes are not UTF-8 shows as some valid name does, and one an earlier
+    // build stored with a blank at its end as the name without it: that name typed here would
+    // give a second line that looks the same.
     std::set<std::wstring> shown_names;
 
     explicit _Impl_(MenuSession& session_) : session(session_) {}
 
+    // The name as typed, without the blanks at its ends.
+    std::wstring typed() const { return trimmed(name_box->get_string()); }
     // The name in the profile list's form; empty for a name that has none.
-    std::string name() const { return Kit::WStringToString(name_box->get_string()); }
+    std::string name() const { return Kit::WStringToString(typed()); }
 };
 
 NewUserScreen::NewUserScreen(MenuSession& session)
@@ -59,7 +76,7 @@ void NewUserScreen::on_activated()
     BasicScreen::on_activated();
     impl_->shown_names.clear();
     for (const std::string& name : impl_->session.users().names())
-        impl_->shown_names.insert(Kit::StringToWString(name));
+        impl_->shown_names.insert(trimmed(Kit::StringToWString(name)));
     impl_->name_box->focus();
 }
 
@@ -71,10 +88,10 @@ void NewUserScreen::on_calculate()
 
 void NewUserScreen::update_ok_button()
 {
-    // A name that cannot be written as the profile list writes names counts as empty.
+    // A name that cannot be written as the profile list writes names counts as empty, and so does
+    // one of blanks alone.
     const std::string name = impl_->name();
-    const bool taken = impl_->session.users().names().count(name) != 0 ||
-                       impl_->shown_names.count(impl_->name_box->get_string()) != 0;
+    const bool taken = impl_->session.users().names().count(name) != 0 || impl_->shown_names.count(impl_->typed()) != 0;
     impl_->ok->set_enabled(!name.empty() && !taken);
 }
 

@@ -124,17 +124,21 @@ struct NameCase {
     std::wstring typed;
     bool ok;
     std::wstring kept;
+    std::string stored;  // the profile's name when ok
 };
 
 void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
 
 class NameRules : public UserSelectionTest, public ::testing::WithParamInterface<NameCase> {};
 
+// Blanks at either end of a typed name are dropped before it is checked and stored, so a name that
+// would show as an existing line is refused; stored names stay as they were written.
 TEST_P(NameRules, OkIsEnabledOnlyForANewNonEmptyName)
 {
     const NameCase& c = GetParam();
-    // The second shows as "\u00e5mil": its first byte is no UTF-8.
-    make_profiles({"Bob", "\xe5mil"});
+    // The second shows as "\u00e5mil": its first byte is no UTF-8. The third, stored by an earlier
+    // build, shows as "Cid".
+    make_profiles({"Bob", "\xe5mil", "Cid "});
     auto screen = boost::make_shared<NewUserScreen>(session);
     system.push_overlay(screen);
     frame();
@@ -146,20 +150,33 @@ TEST_P(NameRules, OkIsEnabledOnlyForANewNonEmptyName)
     // Enter while ok is disabled does nothing; otherwise it creates the profile.
     driver.key(test_support::KEY_RETURN);
     frame();
-    EXPECT_EQ(session.users().names().size(), c.ok ? 3u : 2u);
+    EXPECT_EQ(session.users().names().size(), c.ok ? 4u : 3u);
     EXPECT_EQ(top() == screen.get(), !c.ok);
+    if (c.ok) {
+        EXPECT_EQ(session.users().names().count(c.stored), 1u);
+        ASSERT_NE(session.current, nullptr);
+        EXPECT_EQ(session.current->name, c.stored);
+    }
+    EXPECT_EQ(session.users().names().count("Cid "), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NameRules,
-                         ::testing::Values(NameCase{"Empty", L"", false, L""}, NameCase{"Taken", L"Bob", false, L"Bob"},
-                                           NameCase{"OtherCase", L"bob", true, L"bob"},
-                                           NameCase{"Blanks", L"   ", true, L"   "},
-                                           NameCase{"Twelve", L"abcdefghijkl", true, L"abcdefghijkl"},
-                                           NameCase{"Thirteen", L"abcdefghijklm", true, L"abcdefghijkl"},
-                                           NameCase{"Wide", L"\u0416\u0443\u043A", true, L"\u0416\u0443\u043A"},
-                                           NameCase{"ShownAsAProfile", L"\u00e5mil", false, L"\u00e5mil"},
-                                           NameCase{"UnlikeTheShownProfile", L"\u00e5mi", true, L"\u00e5mi"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameRules,
+    ::testing::Values(NameCase{"Empty", L"", false, L""}, NameCase{"Taken", L"Bob", false, L"Bob"},
+                      NameCase{"OtherCase", L"bob", true, L"bob", "bob"}, NameCase{"Blanks", L"   ", false, L"   "},
+                      NameCase{"TakenWithABlankAfter", L"Bob ", false, L"Bob "},
+                      NameCase{"TakenWithBlanksBefore", L"  Bob", false, L"  Bob"},
+                      NameCase{"TakenWithANoBreakSpace", L"Bob\u00a0", false, L"Bob\u00a0"},
+                      NameCase{"StoredWithABlank", L"Cid", false, L"Cid"},
+                      NameCase{"NewWithBlanksAround", L" Mira  ", true, L" Mira  ", "Mira"},
+                      NameCase{"BlanksWithin", L"Bo b", true, L"Bo b", "Bo b"},
+                      NameCase{"Twelve", L"abcdefghijkl", true, L"abcdefghijkl", "abcdefghijkl"},
+                      NameCase{"Thirteen", L"abcdefghijklm", true, L"abcdefghijkl", "abcdefghijkl"},
+                      NameCase{"Wide", L"\u0416\u0443\u043A", true, L"\u0416\u0443\u043A", "\xd0\x96\xd1\x83\xd0\xba"},
+                      NameCase{"ShownAsAProfile", L"\u00e5mil", false, L"\u00e5mil"},
+                      NameCase{"ShownAsAProfileWithABlank", L"\u00e5mil ", false, L"\u00e5mil "},
+                      NameCase{"UnlikeTheShownProfile", L"\u00e5mi", true, L"\u00e5mi", "\xc3\xa5mi"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct AutoLoginCase {
     const char* name;
