@@ -1,7 +1,8 @@
 // The lessons of a fresh player's first two levels end with their level: a level won with the
 // developer key or lost with the loss key at any step of its lesson takes the lesson with it (its
 // balloon, its veil and its hold on the board), whatever the pointer does afterwards, and the
-// level's result is shown, taken in and saved.
+// level's result is shown, taken in and saved; a program closed during a lesson lets the lesson go
+// before the game.
 #include "petalines/controls/board_control.h"
 #include "petalines/game/game_slots.h"
 #include "petalines/game/level_bouquets.h"
@@ -241,5 +242,29 @@ TEST_P(ShippedLessonTest, TheLevelsEndTakesItsLessonWithItAndItsResultIsSaved)
 
 INSTANTIATE_TEST_SUITE_P(GrandmasLevels, ShippedLessonTest, ::testing::ValuesIn(lesson_cases()),
                          [](const ::testing::TestParamInfo<LessonCase>& info) { return info.param.name; });
+
+using ShippedLessonExitTest = ShippedGameTest;
+
+// The window closed while the first lesson holds the game: the lesson goes, and lets go of the
+// game's listener list and saving switch, before the session lets the game go.
+TEST_F(ShippedLessonExitTest, ClosingTheProgramDuringALessonEndsTheLessonBeforeTheGame)
+{
+    session().play_adventure();
+    ASSERT_TRUE(game()->switch_level("grandma_home", 0));
+    boost::weak_ptr<velto::screens::Screen> lesson;
+    {
+        auto* first = run_until_top<TutorialFirstScreen>();
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(run_until([&] { return first->mode() == first_rotation && first->dagger(); }));
+        frames(10);
+        click(*first->dagger());
+        ASSERT_TRUE(run_until([&] { return first->mode() == chain_balloon; }));
+        lesson = screens().top();
+    }
+    start->shut_down();
+    play->shut_down();
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_TRUE(lesson.expired()) << "the lesson went before the game";
+}
 
 }  // namespace
