@@ -63,6 +63,18 @@ struct HintRequest {
     bool operator==(const HintRequest&) const = default;
 };
 
+// A lesson or hint screen a level laid over its game screen. It may hold parts of the level (the
+// board's control, views and skin), a place in the game's listener list, the game's suspension
+// and its saving switch, so the game screen ends it as the level's play ends, before the level
+// goes, whether or not it is still on the stack.
+class LevelHintScreen {
+public:
+    virtual ~LevelHintScreen() = default;
+    // Lets go of the level and the game: hides its balloon and veil, lifts the suspension it set
+    // and allows saving again. It does nothing more until it is popped.
+    virtual void end_with_level() = 0;
+};
+
 // The game session as the hints see it.
 class HintSession {
 public:

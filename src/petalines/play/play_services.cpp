@@ -1,7 +1,9 @@
 #include "petalines/play/play_services.h"
 
+#include "petalines/app/app.h"
 #include "petalines/play/session_map.h"
 #include "petalines/screens/menus/main_menu_screen.h"
+#include "velto/kit/gui/screen_system.h"
 #include "velto/log/log.h"
 
 #include <boost/bind/bind.hpp>
@@ -48,6 +50,9 @@ void PlayServices::shut_down()
     } catch (const char* text) {
         log_line(error_log, "The game cannot be saved at the shut-down: ") << text << std::endl;
     }
+    // The screens show the game, and a lesson over its level holds parts of both: they go first.
+    if (velto::kit::ScreenSystem* screens = application_.app().game_screen_system())
+        screens->discard_all();
     session_->reset();
 }
 

@@ -33,7 +33,8 @@ public:
     PlayServices& operator=(const PlayServices&) = delete;
 
     // The session's part of the program's shut-down, while the application still lives: the
-    // player's game is saved, then the map screen, the game and the question go.
+    // player's game is saved, then the application's screens, the map screen, the game and the
+    // question go.
     void shut_down();
 
     GameSession& session() { return *session_; }

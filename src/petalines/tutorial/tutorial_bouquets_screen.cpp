@@ -74,9 +74,23 @@ struct TutorialBouquetsScreen::_Impl_ {
     }
     void close_balloon()
     {
-        session.set_tutorial_active(false);
+        suspend_game(false);
         hide_balloon();
         mode = fading_out;
+    }
+    void suspend_game(bool suspend)
+    {
+        if (suspend != game_suspended)
+            session.set_tutorial_active(suspend);
+        game_suspended = suspend;
+    }
+    void end()
+    {
+        hide_balloon();
+        fader_alpha = 0;
+        buyers = nullptr;
+        suspend_game(false);
+        mode = finished;
     }
 
     TutorialBouquetsScreen& screen;
@@ -91,6 +105,7 @@ struct TutorialBouquetsScreen::_Impl_ {
     bool clicked = false;
     math::Point2<int> click_position{0, 0};
     std::unique_ptr<detail::ClickHandler> click_handler;
+    bool game_suspended = false;
 };
 
 void TutorialBouquetsScreen::_Impl_::on_first_balloon_click()
@@ -122,7 +137,7 @@ void TutorialBouquetsScreen::_Impl_::update()
     switch (mode) {
     case waiting_for_buyers:
         if (buyers->all_buyers_ready()) {
-            session.set_tutorial_active(true);
+            suspend_game(true);
             mode = fading_in;
         }
         return;
@@ -170,6 +185,12 @@ TutorialBouquetsScreen::TutorialBouquetsScreen(LessonSession& session)
 }
 
 TutorialBouquetsScreen::~TutorialBouquetsScreen() = default;
+
+void TutorialBouquetsScreen::end_with_level()
+{
+    impl_->end();
+    control()->mark_dirty();
+}
 
 void TutorialBouquetsScreen::on_calculate()
 {

@@ -86,16 +86,17 @@ struct TutorialFirstScreen::_Impl_ : GameEventsListener {
         if (board.listeners)
             board.listeners->add(this);
     }
-    ~_Impl_() override
-    {
-        hide_balloon();
-        if (input_handler)
-            input_handler->detach();
-        if (board.listeners)
-            board.listeners->remove(this);
-    }
+    ~_Impl_() override { end(); }
 
     void setup(const std::string& board_file);
+    // Idempotent: the level's end and the screen's destruction both end the lesson.
+    void end();
+    void suspend_game(bool suspend)
+    {
+        if (suspend != game_suspended)
+            session.set_tutorial_active(suspend);
+        game_suspended = suspend;
+    }
     void update();
     void run_mode();
     void on_cell_moved(BoardManager& /*manager*/, const CellIndex& /*cell*/) override { ++moved_count; }
@@ -163,7 +164,28 @@ struct TutorialFirstScreen::_Impl_ : GameEventsListener {
     std::unique_ptr<velto::kit::ImagePushButton> dagger;
     int moved_count = 0;
     bool board_file_used = false;
+    bool game_suspended = false;
+    bool save_forbidden = false;
 };
+
+void TutorialFirstScreen::_Impl_::end()
+{
+    hide_balloon();
+    blink_image.reset();
+    fader_alpha = 0;
+    if (input_handler) {
+        input_handler->detach();
+        input_handler.reset();
+    }
+    if (board.listeners)
+        board.listeners->remove(this);
+    board = LessonBoard();
+    suspend_game(false);
+    if (save_forbidden)
+        session.set_save_allowed(true);
+    save_forbidden = false;
+    mode = finished;
+}
 
 void TutorialFirstScreen::_Impl_::setup(const std::string& board_file)
 {
@@ -207,7 +229,7 @@ void TutorialFirstScreen::_Impl_::show_balloon(const std::string& text_key, cons
 void TutorialFirstScreen::_Impl_::on_continue()
 {
     if (mode == chain_balloon) {
-        session.set_tutorial_active(false);
+        suspend_game(false);
         input_handler->clear_click_action();
         hide_balloon();
         fill_fader_image(fader);
@@ -269,7 +291,7 @@ void TutorialFirstScreen::_Impl_::run_mode()
             return;
         blink_image.reset();
         moved_count = 0;
-        session.set_tutorial_active(true);
+        suspend_game(true);
         board.control->selection().clear();
         input_handler->set_tracking(false);
         clear_cell_sets();
@@ -333,12 +355,15 @@ TutorialFirstScreen::TutorialFirstScreen(LessonSession& session, const std::stri
     set_up_hint_screen(*this);
     impl_->setup(board_file);
     session.set_save_allowed(false);
+    impl_->save_forbidden = true;
 }
 
-TutorialFirstScreen::~TutorialFirstScreen()
+TutorialFirstScreen::~TutorialFirstScreen() = default;
+
+void TutorialFirstScreen::end_with_level()
 {
-    impl_->session.set_save_allowed(true);
-    impl_.reset();
+    impl_->end();
+    control()->mark_dirty();
 }
 
 void TutorialFirstScreen::on_calculate()
@@ -360,7 +385,7 @@ int TutorialFirstScreen::moved_count() const { return impl_->moved_count; }
 bool TutorialFirstScreen::board_file_used() const { return impl_->board_file_used; }
 HintBalloon* TutorialFirstScreen::balloon() const { return impl_->balloon.get(); }
 velto::kit::Control* TutorialFirstScreen::dagger() const { return impl_->dagger.get(); }
-detail::LessonInputHandler& TutorialFirstScreen::input_handler() const { return *impl_->input_handler; }
+detail::LessonInputHandler* TutorialFirstScreen::input_handler() const { return impl_->input_handler.get(); }
 Kit::MemoryImage& TutorialFirstScreen::fader() const { return impl_->fader; }
 Kit::Image* TutorialFirstScreen::blink_image() const { return impl_->blink_image.get(); }
 math::Point2<int> TutorialFirstScreen::blink_position() const { return {impl_->blink_x, impl_->blink_y}; }

@@ -4,10 +4,12 @@
 // the screen with holes over the cells it teaches, and lets the player make only the two taught
 // moves: one triangle turned with the left button, then another with the right button; between
 // them it explains the chain the first move made and the gather control. At the end it records
-// "first_screen" for the player and pops itself. Saving is forbidden while it lives.
+// "first_screen" for the player and pops itself. Saving is forbidden while it lives; a level that
+// ends before the lesson ends it (end_with_level).
 //
 //   auto lesson = boost::make_shared<TutorialFirstScreen>(session);
 //   screen_system->push_overlay(lesson);
+#include "petalines/levels/level_hints.h"
 #include "velto/kit/gui/basic_screen.h"
 
 #include <memory>
@@ -33,13 +35,18 @@ class LessonInputHandler;
 // Where the lesson's board is read from.
 inline constexpr const char* tutorial_board_file = "data/tutorial/board.dat";
 
-class TutorialFirstScreen : public velto::kit::BasicScreen {
+class TutorialFirstScreen : public velto::kit::BasicScreen, public LevelHintScreen {
 public:
     // Needs a level on the board. A board file that is missing, damaged or of another size than
     // the level's board is ignored: the level keeps its own board.
     explicit TutorialFirstScreen(LessonSession& session, const std::string& board_file = tutorial_board_file);
-    // Allows saving again.
+    // Ends the lesson as end_with_level does.
     ~TutorialFirstScreen() override;
+
+    // Lets go of the board and the game's listener list; the balloon, the veil and the input filter
+    // go, the game's suspension is lifted and saving is allowed again. The lesson stays unfinished:
+    // nothing is recorded for the player.
+    void end_with_level() override;
 
     // One step of the lesson by the step taken at construction.
     void on_calculate() override;
@@ -53,7 +60,8 @@ public:
     HintBalloon* balloon() const;
     // The dagger button of the current balloon.
     velto::kit::Control* dagger() const;
-    detail::LessonInputHandler& input_handler() const;
+    // Null once the lesson has ended with its level.
+    detail::LessonInputHandler* input_handler() const;
     Kit::MemoryImage& fader() const;
     // Null while no marker blinks.
     Kit::Image* blink_image() const;

@@ -26,7 +26,7 @@ struct TutorialSimpleScreen::_Impl_ {
           fader(fader),
           portrait(balloon_portrait())
     {}
-    ~_Impl_() { hide_balloon(); }
+    ~_Impl_() { end(); }
 
     void update();
     void show_balloon();
@@ -36,6 +36,16 @@ struct TutorialSimpleScreen::_Impl_ {
         balloon.reset();
     }
     void on_balloon_click() { clicked = true; }
+    // Idempotent: the level's end and the screen's destruction both end the hint.
+    void end()
+    {
+        hide_balloon();
+        fader_alpha = 0;
+        mode = finished;
+        if (game_suspended)
+            session.set_tutorial_active(false);
+        game_suspended = false;
+    }
 
     TutorialSimpleScreen& screen;
     TutorialSession& session;
@@ -51,6 +61,7 @@ struct TutorialSimpleScreen::_Impl_ {
     Kit::ImagePtr portrait;
     bool clicked = false;
     std::unique_ptr<detail::ClickHandler> click_handler;
+    bool game_suspended = false;
 };
 
 void TutorialSimpleScreen::_Impl_::show_balloon()
@@ -107,12 +118,15 @@ TutorialSimpleScreen::TutorialSimpleScreen(TutorialSession& session, const boost
     set_up_hint_screen(*this);
     session.clear_board_selection();
     session.set_tutorial_active(true);
+    impl_->game_suspended = true;
 }
 
-TutorialSimpleScreen::~TutorialSimpleScreen()
+TutorialSimpleScreen::~TutorialSimpleScreen() = default;
+
+void TutorialSimpleScreen::end_with_level()
 {
-    impl_->session.set_tutorial_active(false);
-    impl_.reset();
+    impl_->end();
+    control()->mark_dirty();
 }
 
 void TutorialSimpleScreen::on_calculate()

@@ -1,10 +1,12 @@
 #pragma once
 // A one-balloon hint: the veil its creator prepared fades in, grandma's balloon speaks about one
 // point of the screen until the player clicks it, the veil fades out, the hint's key goes into
-// the player's flag set and the screen pops itself. The game stands still while the screen lives.
+// the player's flag set and the screen pops itself. The game stands still while the screen lives,
+// or until a level that ends before the hint ends it (end_with_level).
 //
 //   auto hint = boost::make_shared<TutorialSimpleScreen>(session, fader, text, point, "shop_button");
 //   screen_system->push_overlay(hint);
+#include "petalines/levels/level_hints.h"
 #include "velto/kit/gui/basic_screen.h"
 #include "velto/math/point2.h"
 
@@ -26,7 +28,7 @@ namespace velto::petalines {
 class HintBalloon;
 class TutorialSession;
 
-class TutorialSimpleScreen : public velto::kit::BasicScreen {
+class TutorialSimpleScreen : public velto::kit::BasicScreen, public LevelHintScreen {
 public:
     enum Mode { fading_in = 0, waiting = 1, fading_out = 2, finished = 3 };
 
@@ -36,6 +38,9 @@ public:
                          bool flip_horizontal = false, bool flip_vertical = false);
     // Resumes the game's updates.
     ~TutorialSimpleScreen() override;
+
+    // The balloon and the veil go and the game's updates resume; nothing is recorded for the player.
+    void end_with_level() override;
 
     // One step of the hint by the step taken at construction (the given one is not used).
     void on_calculate() override;

@@ -59,11 +59,12 @@ void send(velto::petalines::TutorialFirstScreen& lesson, velto::math::Point2<int
     velto::kit::Input input;
     input.set_position(at);
     const E event = make_event<E>(input);
+    ASSERT_NE(lesson.input_handler(), nullptr) << "the lesson has ended";
     velto::kit::TestResult wants;
-    lesson.input_handler().test(wants, event);
+    lesson.input_handler()->test(wants, event);
     EXPECT_TRUE(wants);
     velto::kit::ProcessResult handled;
-    lesson.input_handler().process(handled, event);
+    lesson.input_handler()->process(handled, event);
     EXPECT_TRUE(handled) << "the board below must not see it";
 }
 

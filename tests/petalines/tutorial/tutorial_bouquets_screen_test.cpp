@@ -175,6 +175,43 @@ TEST_F(TutorialBouquetsScreenTest, AClickOnABuyerOpensTheVeilOverItsOrderAndGold
     EXPECT_EQ(lesson->mode(), TutorialBouquetsScreen::finished);
 }
 
+// The level ended under the lesson, before the buyers came or while its balloon held the game: the
+// lesson lifts the hold it set, and asks no buyer and records nothing afterwards.
+TEST_F(TutorialBouquetsScreenTest, EndedWithItsLevelTheLessonLiftsItsHoldAndAsksNoBuyer)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "waiting for the buyers");
+        session.buyers.ready = false;
+        boost::shared_ptr<TutorialBouquetsScreen> lesson;
+        if (held) {
+            lesson = push_until_first_balloon();
+        } else {
+            lesson = boost::make_shared<TutorialBouquetsScreen>(session);
+            system.push_overlay(lesson);
+            system.process_commands();
+            lesson->on_calculate();
+            session.calls.clear();
+        }
+        const Point2<int> balloon = held ? inside_balloon(*lesson) : Point2<int>{700, 350};
+
+        lesson->end_with_level();
+        EXPECT_EQ(session.calls, held ? std::vector<std::string>{"resume"} : std::vector<std::string>{});
+        EXPECT_EQ(lesson->balloon(), nullptr);
+        EXPECT_EQ(lesson->fader_alpha(), 0.0f);
+        session.buyers.ready = true;
+        press(balloon);
+        press({510, 105});
+        EXPECT_EQ(run_until_mode_changes(*lesson, 30), -1);
+        EXPECT_TRUE(session.buyers.asked.empty());
+        EXPECT_TRUE(session.user.flags.empty());
+        system.process_commands();
+        EXPECT_EQ(system.top(), lesson) << "its game screen pops it";
+        lesson->end_with_level();
+        EXPECT_EQ(session.calls.size(), held ? 1u : 0u) << "lifted once";
+        system.discard_all();
+    }
+}
+
 TEST_F(TutorialBouquetsScreenTest, ABrokenModeThrowsItsText)
 {
     auto lesson = push_until_first_balloon();

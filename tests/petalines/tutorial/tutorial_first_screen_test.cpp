@@ -89,7 +89,7 @@ TEST_F(TutorialFirstScreenTest, TheLessonRunsItsModesAndLetsOnlyTheTaughtRotatio
 {
     auto lesson = push();
     EXPECT_FALSE(session.save_allowed);
-    EXPECT_TRUE(lesson->input_handler().is_tracking());
+    EXPECT_TRUE(lesson->input_handler()->is_tracking());
     const std::vector<std::string> start = rows();
 
     // The board is in place: the holes go in at once, then the veil fades in by 0.064 a step.
@@ -120,7 +120,7 @@ TEST_F(TutorialFirstScreenTest, TheLessonRunsItsModesAndLetsOnlyTheTaughtRotatio
     EXPECT_EQ(run_until_mode_changes(*lesson), 1);
     EXPECT_EQ(lesson->mode(), 3);
     EXPECT_TRUE(session.suspended);
-    EXPECT_FALSE(lesson->input_handler().is_tracking());
+    EXPECT_FALSE(lesson->input_handler()->is_tracking());
     EXPECT_EQ(lesson->blink_image(), nullptr);
     EXPECT_FALSE(board.control->selection().has_selection());
     EXPECT_EQ(run_until_mode_changes(*lesson, 20), -1) << "waits for the click";
@@ -145,7 +145,7 @@ TEST_F(TutorialFirstScreenTest, TheLessonRunsItsModesAndLetsOnlyTheTaughtRotatio
     click_balloon(*lesson);
     EXPECT_EQ(lesson->mode(), 8);
     EXPECT_EQ(lesson->blink_position(), (Point2<int>{145, 320}));
-    EXPECT_TRUE(lesson->input_handler().is_tracking());
+    EXPECT_TRUE(lesson->input_handler()->is_tracking());
 
     const std::vector<std::string> before_second = rows();
     rotate_with<velto::kit::SelectPressEvent>(*lesson, second_triangle);
@@ -182,6 +182,39 @@ TEST_F(TutorialFirstScreenTest, TheFirstDaggerRotatesTheTaughtTriangleWithoutASe
     EXPECT_EQ(board.row(7)[4], start[8][5]);
     run_until_mode_changes(*lesson);
     EXPECT_EQ(lesson->mode(), 3);
+}
+
+// The level ended under the lesson while the chain's balloon held the game: the lesson lets go at
+// once of all it held, and nothing it does afterwards reaches the board, the game or the player.
+TEST_F(TutorialFirstScreenTest, EndedWithItsLevelTheLessonLetsGoOfTheBoardAndTheGameAtOnce)
+{
+    auto lesson = push();
+    run_until_mode_changes(*lesson);
+    run_until_mode_changes(*lesson);
+    static_cast<velto::kit::BasicButton*>(lesson->dagger())->on_click();
+    board.run();
+    run_until_mode_changes(*lesson);
+    ASSERT_EQ(lesson->mode(), 3);
+    ASSERT_TRUE(session.suspended);
+    session.calls.clear();
+
+    lesson->end_with_level();
+    EXPECT_EQ(session.calls, (std::vector<std::string>{"resume", "save allowed"}));
+    EXPECT_EQ(lesson->balloon(), nullptr);
+    EXPECT_EQ(lesson->dagger(), nullptr);
+    EXPECT_EQ(lesson->input_handler(), nullptr);
+    EXPECT_EQ(lesson->fader_alpha(), 0.0f);
+    // Off the game's listener list: the board's moves are not counted.
+    board.control->request_rotation({{0, 6}, {1, 6}, {0, 7}});
+    board.run();
+    EXPECT_EQ(lesson->moved_count(), 0);
+    EXPECT_EQ(run_until_mode_changes(*lesson, 30), -1);
+    fixture.system.process_commands();
+    EXPECT_EQ(fixture.system.top(), lesson) << "its game screen pops it";
+    EXPECT_TRUE(session.user.flags.empty());
+    fixture.system.discard_all();
+    lesson.reset();
+    EXPECT_EQ(session.calls, (std::vector<std::string>{"resume", "save allowed"})) << "ended once";
 }
 
 TEST_F(TutorialFirstScreenTest, ABrokenModeThrowsItsText)

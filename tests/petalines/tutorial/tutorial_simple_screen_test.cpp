@@ -106,6 +106,27 @@ TEST_F(TutorialSimpleScreenTest, FadesInWaitsForAClickOnTheBalloonFadesOutRecord
     EXPECT_EQ(session.calls.back(), "resume");
 }
 
+// The level ended under the hint: the game goes on at once, and the hint records nothing.
+TEST_F(TutorialSimpleScreenTest, EndedWithItsLevelTheHintResumesTheGameOnceAndRecordsNothing)
+{
+    auto screen = push();
+    ASSERT_EQ(run_until_mode_changes(*screen), 16);
+    ASSERT_NE(screen->balloon(), nullptr);
+    session.calls.clear();
+
+    screen->end_with_level();
+    EXPECT_EQ(session.calls, (std::vector<std::string>{"resume"}));
+    EXPECT_EQ(screen->balloon(), nullptr);
+    EXPECT_EQ(screen->click_handler(), nullptr);
+    EXPECT_EQ(screen->fader_alpha(), 0.0f);
+    EXPECT_EQ(run_until_mode_changes(*screen, 30), -1);
+    EXPECT_TRUE(session.user.flags.empty());
+    system.process_commands();
+    EXPECT_EQ(system.top(), screen) << "its game screen pops it";
+    system.discard_all();
+    screen.reset();
+    EXPECT_EQ(session.calls, (std::vector<std::string>{"resume"})) << "resumed once";
+}
 TEST_F(TutorialSimpleScreenTest, APressOnThePortraitCloses)
 {
     auto screen = push();

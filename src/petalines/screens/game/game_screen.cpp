@@ -8,6 +8,7 @@
 #include "petalines/effects/effect_layers.h"
 #include "petalines/io/game_log.h"
 #include "petalines/io/memory_report.h"
+#include "petalines/levels/level_hints.h"
 #include "petalines/screens/dialogs/game_over_screen.h"
 #include "petalines/screens/dialogs/level_failed_screen.h"
 #include "petalines/screens/dialogs/level_stat_screen.h"
@@ -61,6 +62,7 @@ GameScreen::GameScreen(GameScreenSession& session)
 GameScreen::~GameScreen()
 {
     if (GameScreenLevel* level = current_level()) {
+        end_tutorial_screen(false);
         // The pop-ups outlive the screen with the level: they must not reach the control any more.
         if (float_points_control_)
             level->float_points().set_control({});
@@ -152,8 +154,21 @@ void GameScreen::start_end(GameScreenLevel& level, bool& ended, bool due, void (
     if (!due)
         return;
     ended = true;
+    end_tutorial_screen(true);
     level.reset_selection();
     level.play_end_effect(*control(), boost::bind(done, this), outcome);
+}
+
+void GameScreen::end_tutorial_screen(bool pop)
+{
+    if (!tutorial_screen_)
+        return;
+    // At once: the pop is only queued, and a screen that is not on top by then stays.
+    if (auto* hint = dynamic_cast<LevelHintScreen*>(tutorial_screen_.get()))
+        hint->end_with_level();
+    // Nothing opens over it while the level is played: it is the top unless it has gone already.
+    if (pop)
+        system().pop_screen(tutorial_screen_.get());
 }
 
 void GameScreen::on_win_effect_finished() { win_effect_done_ = true; }

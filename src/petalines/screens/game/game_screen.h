@@ -5,7 +5,9 @@
 // the salute, the result dialog), opens the dialogs of play (the game menu, the pause, the question
 // before an ill rotation) and draws the picture behind the board. Every dialog is an overlay: the
 // screen keeps a slot per kind, stops play while one is open and, when it is activated again,
-// learns which one closed by the filled slot.
+// learns which one closed by the filled slot. A lesson or hint the level laid over the screen ends
+// as soon as the level's end is due, before the level goes; one the level shows during its loss
+// holds the game, and with it the end, until the player closes it.
 //
 //   auto screen = boost::make_shared<GameScreen>(session);
 //   screen_system.push(screen);
@@ -41,8 +43,8 @@ public:
     // With the session's current level the level builds its controls on the screen; without one
     // the screen shows only its picture. A missing decor image raises the skin's image error.
     explicit GameScreen(GameScreenSession& session);
-    // Removes the level's controls while the session still has the level, and clears the pause
-    // hook.
+    // Ends the level's lesson and removes the level's controls while the session still has the
+    // level, and clears the pause hook.
     ~GameScreen() override;
 
     // Reacts to the dialog that closed.
@@ -97,7 +99,10 @@ private:
     // The level's play ends on this screen: controls hidden, the level off the screen, the frame
     // step stopped; the level, or null without one.
     GameScreenLevel* end_play();
-    // When due: marks the end, stops the board's selection and starts the level's end effect.
+    // The lesson or hint over the level lets go of it; popped when the screen system is there.
+    void end_tutorial_screen(bool pop);
+    // When due: marks the end, ends the level's lesson, stops the board's selection and starts the
+    // level's end effect.
     void start_end(GameScreenLevel& level, bool& ended, bool due, void (GameScreen::*done)(),
                    GameScreenLevel::EndOutcome outcome);
 

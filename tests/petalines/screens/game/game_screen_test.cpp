@@ -5,6 +5,7 @@
 #include "petalines/screens/game/game_screen.h"
 
 #include "petalines/controls/hud/menu_button.h"
+#include "petalines/levels/level_hints.h"
 #include "petalines/options/options.h"
 #include "petalines/screens/dialogs/game_over_screen.h"
 #include "petalines/screens/dialogs/level_failed_screen.h"
@@ -464,6 +465,72 @@ TEST_F(GameScreenTest, ATutorialIsAskedForEveryFrameUntilOneShowsAndNotAfterTheW
     level().goal = true;
     frame(2);
     EXPECT_EQ(level().tutorial_asks, 6);
+}
+
+// A lesson laid over the level; it tells when it lets go of the level.
+class FakeLesson : public velto::kit::BasicScreen, public LevelHintScreen {
+public:
+    explicit FakeLesson(play_test::Calls& calls) : BasicScreen(nullptr, std::string()), calls_(calls) {}
+    void end_with_level() override { calls_.push_back("end lesson"); }
+
+private:
+    play_test::Calls& calls_;
+};
+
+struct LessonEndCase {
+    const char* name;
+    bool won;
+};
+
+void PrintTo(const LessonEndCase& c, std::ostream* out) { *out << c.name; }
+
+class GameScreenLessonEndTest : public GameScreenTest, public ::testing::WithParamInterface<LessonEndCase> {};
+
+TEST_P(GameScreenLessonEndTest, TheLevelsEndEndsItsLessonFirstAndTheResultFollows)
+{
+    session.start_location = boost::make_shared<velto::kit::BasicScreen>(nullptr, std::string());
+    game().lives().add_life();
+    play();
+    auto lesson = boost::make_shared<FakeLesson>(calls);
+    level().pending_tutorial = lesson;
+    frame();
+    ASSERT_EQ(top(), lesson.get());
+
+    (GetParam().won ? level().goal : level().lost) = true;
+    frame();
+    // Ended within the frame the end came in, before the level's end starts.
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(
+        play_test::Calls(calls.end() - 3, calls.end()),
+        (play_test::Calls{"end lesson", "reset_selection", GetParam().won ? "end effect won" : "end effect lost"}));
+    EXPECT_EQ(top(), screen.get()) << "the lesson left the stack";
+    frame(10);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "end lesson"), 1);
+    if (GetParam().won)
+        ASSERT_NE(top_as<LevelStatScreen>(), nullptr);
+    else
+        ASSERT_NE(top_as<LevelFailedScreen>(), nullptr);
+    settle();
+    driver.key(test_support::KEY_RETURN);
+    frame();
+    EXPECT_EQ(top(), GetParam().won ? session.start_location.get() : map.get());
+    EXPECT_EQ(lesson.use_count(), 1) << "the screen let the lesson go";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, GameScreenLessonEndTest,
+                         ::testing::Values(LessonEndCase{"Won", true}, LessonEndCase{"Lost", false}),
+                         play_test::CaseName());
+
+TEST_F(GameScreenTest, ALessonStillOverTheScreenEndsBeforeTheLevelLeavesIt)
+{
+    play();
+    auto lesson = boost::make_shared<FakeLesson>(calls);
+    level().pending_tutorial = lesson;
+    frame();
+    ASSERT_EQ(top(), lesson.get());
+    system.discard_all();
+    screen.reset();
+    EXPECT_EQ(calls, (play_test::Calls{"build_screen", "start", "end lesson", "detach_screen"}));
 }
 
 TEST_F(GameScreenTest, TheScreenHoldsItsPictureControlsAndHook)
