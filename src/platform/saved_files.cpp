@@ -106,12 +106,12 @@ void note_unwritten(SavedFileTrouble trouble)
         r.pending.unwritten.push_back(std::move(trouble));
 }
 
-// The outcome of a save of the file: one that worked makes every earlier trouble of the file past
-// (one not yet taken is dropped: it no longer holds); one that failed is told as a full disk only
-// when it found no room.
-void note_save(const std::string& path, bool saved, int error)
+// The outcome of a save of the file (the name as the system spells it): one that worked makes every
+// earlier trouble of the file past (one not yet taken is dropped: it no longer holds); one that
+// failed is told as a full disk only when it found no room.
+void note_save(const std::string& resolved, bool saved, int error)
 {
-    const std::string file = in_full(resolve_path(path.c_str()));
+    const std::string file = in_full(resolved);
     Record& r = record();
     std::lock_guard<std::mutex> guard(r.lock);
     if (!saved) {
@@ -325,9 +325,9 @@ int write_new_file(const std::string& path, std::string_view bytes)
     return error;
 }
 
-// replace_file's work: 0, or why the file was not replaced (EEXIST when something the game keeps
-// its hands off stands in the way).
-int replace(const std::string& path, std::string_view bytes)
+// replace_file's work on the path, `resolved` as the system spells it: 0, or why the file was not
+// replaced (EEXIST when something the game keeps its hands off stands in the way).
+int replace(const std::string& path, const std::string& resolved, std::string_view bytes)
 {
     std::error_code error;
     if (const std::filesystem::path named(path); named.has_parent_path()) {
@@ -339,8 +339,9 @@ int replace(const std::string& path, std::string_view bytes)
     const std::filesystem::path target = final_target(path);
     // Only a regular file is replaced, or made where there is none: a folder, a pipe or a device
     // (the player's, or reached through their link) stays what it is.
+    // Nor is a file left in place, at the name or behind the player's link.
     if (target.empty() || no_regular_file_at(target.string()) || still_left_in_place(target.string()) ||
-        still_left_in_place(resolve_path(path.c_str())))
+        (resolved != target.string() && still_left_in_place(resolved)))
         return EEXIST;
     // Never the name of a link or of a stale file: a link there would have the bytes written
     // into what it names, and then be renamed over the file.
@@ -375,8 +376,9 @@ bool replace_file(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         return false;
-    const int error = replace(path, bytes);
-    note_save(path, error == 0, error);
+    const std::string resolved = resolve_path(path.c_str());
+    const int error = replace(path, resolved, bytes);
+    note_save(resolved, error == 0, error);
     errno = error;
     return error == 0;
 }

@@ -74,22 +74,16 @@ struct TutorialBouquetsScreen::_Impl_ {
     }
     void close_balloon()
     {
-        suspend_game(false);
+        hold.set(false);
         hide_balloon();
         mode = fading_out;
-    }
-    void suspend_game(bool suspend)
-    {
-        if (suspend != game_suspended)
-            session.set_tutorial_active(suspend);
-        game_suspended = suspend;
     }
     void end()
     {
         hide_balloon();
         fader_alpha = 0;
         buyers = nullptr;
-        suspend_game(false);
+        hold.set(false);
         mode = finished;
     }
 
@@ -105,7 +99,7 @@ struct TutorialBouquetsScreen::_Impl_ {
     bool clicked = false;
     math::Point2<int> click_position{0, 0};
     std::unique_ptr<detail::ClickHandler> click_handler;
-    bool game_suspended = false;
+    GameHold hold{session};
 };
 
 void TutorialBouquetsScreen::_Impl_::on_first_balloon_click()
@@ -137,7 +131,7 @@ void TutorialBouquetsScreen::_Impl_::update()
     switch (mode) {
     case waiting_for_buyers:
         if (buyers->all_buyers_ready()) {
-            suspend_game(true);
+            hold.set(true);
             mode = fading_in;
         }
         return;

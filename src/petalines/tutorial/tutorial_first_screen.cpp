@@ -91,12 +91,6 @@ struct TutorialFirstScreen::_Impl_ : GameEventsListener {
     void setup(const std::string& board_file);
     // Idempotent: the level's end and the screen's destruction both end the lesson.
     void end();
-    void suspend_game(bool suspend)
-    {
-        if (suspend != game_suspended)
-            session.set_tutorial_active(suspend);
-        game_suspended = suspend;
-    }
     void update();
     void run_mode();
     void on_cell_moved(BoardManager& /*manager*/, const CellIndex& /*cell*/) override { ++moved_count; }
@@ -164,7 +158,7 @@ struct TutorialFirstScreen::_Impl_ : GameEventsListener {
     std::unique_ptr<velto::kit::ImagePushButton> dagger;
     int moved_count = 0;
     bool board_file_used = false;
-    bool game_suspended = false;
+    GameHold hold{session};
     bool save_forbidden = false;
 };
 
@@ -180,7 +174,7 @@ void TutorialFirstScreen::_Impl_::end()
     if (board.listeners)
         board.listeners->remove(this);
     board = LessonBoard();
-    suspend_game(false);
+    hold.set(false);
     if (save_forbidden)
         session.set_save_allowed(true);
     save_forbidden = false;
@@ -229,7 +223,7 @@ void TutorialFirstScreen::_Impl_::show_balloon(const std::string& text_key, cons
 void TutorialFirstScreen::_Impl_::on_continue()
 {
     if (mode == chain_balloon) {
-        suspend_game(false);
+        hold.set(false);
         input_handler->clear_click_action();
         hide_balloon();
         fill_fader_image(fader);
@@ -291,7 +285,7 @@ void TutorialFirstScreen::_Impl_::run_mode()
             return;
         blink_image.reset();
         moved_count = 0;
-        suspend_game(true);
+        hold.set(true);
         board.control->selection().clear();
         input_handler->set_tracking(false);
         clear_cell_sets();

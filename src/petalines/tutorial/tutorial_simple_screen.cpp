@@ -42,9 +42,7 @@ struct TutorialSimpleScreen::_Impl_ {
         hide_balloon();
         fader_alpha = 0;
         mode = finished;
-        if (game_suspended)
-            session.set_tutorial_active(false);
-        game_suspended = false;
+        hold.set(false);
     }
 
     TutorialSimpleScreen& screen;
@@ -61,7 +59,7 @@ struct TutorialSimpleScreen::_Impl_ {
     Kit::ImagePtr portrait;
     bool clicked = false;
     std::unique_ptr<detail::ClickHandler> click_handler;
-    bool game_suspended = false;
+    GameHold hold{session};
 };
 
 void TutorialSimpleScreen::_Impl_::show_balloon()
@@ -117,8 +115,7 @@ TutorialSimpleScreen::TutorialSimpleScreen(TutorialSession& session, const boost
 {
     set_up_hint_screen(*this);
     session.clear_board_selection();
-    session.set_tutorial_active(true);
-    impl_->game_suspended = true;
+    impl_->hold.set(true);
 }
 
 TutorialSimpleScreen::~TutorialSimpleScreen() = default;
