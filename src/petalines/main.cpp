@@ -9,9 +9,11 @@
 // second (the demo key "M" from the first update), so that replays in tests take no real time.
 //
 // The exit status is 0 after a normal run and not 0 when an error ended the program (no display,
-// no working 3D renderer, a demo that cannot be played, a bad PETALINES_QUIT_AFTER_FRAMES).
+// no working 3D renderer, a demo that cannot be played, a bad PETALINES_QUIT_AFTER_FRAMES). A
+// termination request (SIGTERM, SIGINT, SIGHUP, the display gone away) ends a normal run.
 #include "petalines/play/run_game.h"
 #include "platform/process_memory.h"
+#include "platform/win32/process/termination.h"
 #include "platform/win32/windows/window_state.h"
 
 #include <charconv>
@@ -40,6 +42,8 @@ int quit_after_frames(const char* text)
 
 int main(int, char**)
 {
+    // A log-out, a closed terminal or Control+C from now on ends the game through its exit saves.
+    platform::catch_termination_signals();
     const char* frames_text = std::getenv("PETALINES_QUIT_AFTER_FRAMES");
     const int frames = quit_after_frames(frames_text);
     if (frames < 0) {

@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include "platform/win32/process/termination.h"
 #include "platform/win32/windows/window_handle.h"
 
 #include <SDL.h>
@@ -50,6 +51,8 @@ int default_button(const std::vector<Button>& buttons, unsigned type)
 
 bool has_display()
 {
+    if (display_lost())
+        return false;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         return false;

@@ -35,7 +35,7 @@
 
 namespace platform {
 
-// True when message boxes can be shown on a display.
+// True when message boxes can be shown on a display (not once the display has gone away).
 bool has_display();
 
 // Shows the box and returns the pressed button (ID*); headless, the default button.

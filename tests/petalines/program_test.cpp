@@ -1,5 +1,6 @@
 // The program as players start it, headless: it opens its window, runs the loop, closes cleanly
-// and leaves its log; a second copy wakes the first and ends.
+// and leaves its log; a second copy wakes the first and ends; the end of a session (a signal, the
+// display gone) ends it as a closed window does, with its exit save.
 #include "petalines/program_process.h"
 #include "support/temp_dir.h"
 #include "support/x_windows.h"
@@ -231,6 +232,137 @@ TEST(Program, AMinimisedGameEndsOnATerminationRequest)
     const std::string log = program.log();
     EXPECT_NE(log.find("kit::~App()"), std::string::npos) << log;
     EXPECT_NE(log.find("Petalines finished"), std::string::npos) << log;
+}
+
+// A list of players as the game writes it (the stream's header, the next folder number, the rows),
+// naming one player, who comes in by herself at the start.
+std::string one_player_list(const std::string& name)
+{
+    const auto word = [](std::uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    const auto counted = [&](const std::string& text) { return word(static_cast<std::uint32_t>(text.size())) + text; };
+    return std::string("velto::io::Stream\x02\0\0\0", 21) + word(1) + word(1) + counted(name) + counted("0") +
+           counted("0/user.dat");
+}
+
+// Waits until the player of one_player_list is chosen and the main menu is back over her.
+bool at_the_menu_with_a_player(const Program& program)
+{
+    return wait_for(
+        [&] {
+            const std::string log = program.log();
+            const std::size_t at = log.find("User selected: ");
+            return at != std::string::npos && log.find("MainMenuScreen::on_activated", at) != std::string::npos;
+        },
+        60s);
+}
+
+// What the end of a run left: the log says once why and how the game ended, and the saves made at
+// exit are there whole, no temporary file beside them.
+void expect_ended_with_its_exit_save(const Program& program, const test_support::TempDir& dir, const char* reason)
+{
+    const std::string log = program.log();
+    const std::string why = "Ending at the system's request: ";
+    const std::size_t at = log.find(why);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(at, log.rfind(why)) << log;
+    EXPECT_NE(log.substr(at, log.find('\n', at) - at).find(reason), std::string::npos) << log;
+    EXPECT_EQ(log.find("Petalines finished"), log.rfind("Petalines finished")) << log;
+    EXPECT_NE(log.find("Petalines finished", at), std::string::npos) << log;
+    EXPECT_NE(log.find("kit::~App()", at), std::string::npos) << log;
+    const std::string data = dir.file("data/Veltomark/Petalines");
+    const std::string last = test_support::read_file(data + "/profiles/last_logged_user.dat");
+    EXPECT_GE(last.size(), 4u);
+    EXPECT_EQ(last.substr(last.size() - 4), "emil");
+    EXPECT_TRUE(fs::exists(data + "/registry.dat"));
+    EXPECT_TRUE(fs::exists(data + "/veltomark/config/config_user.cfg.xml"));
+    for (const auto& entry : fs::recursive_directory_iterator(dir.file("data")))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// The end of a session as Linux delivers it, at the main menu with a player chosen: a closed
+// terminal sends SIGHUP, a log-out SIGTERM with SIGHUP at once after it, Control+C SIGINT. Each
+// ends the game as closing its window does: the exit save is made once, the log says why, and the
+// status is 0.
+TEST(Program, TheEndOfASessionBySignalsEndsTheGameWithItsExitSave)
+{
+    const struct {
+        const char* name;
+        std::vector<int> signals;
+        const char* reason;
+    } ends[] = {
+        {"a closed terminal", {SIGHUP}, "SIGHUP"},
+        {"a log-out", {SIGTERM, SIGHUP}, "SIGTERM"},
+        {"an interrupt", {SIGINT}, "SIGINT"},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        test_support::TempDir dir;
+        Program program(dir);
+        fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+        fs::create_directories(dir.file("data/Veltomark/Petalines/profiles"));
+        test_support::write_file(dir.file("data/Veltomark/Petalines/profiles/users.id"), one_player_list("emil"));
+        const pid_t pid = program.start({}, dir.file("stderr.txt"));
+        ASSERT_GT(pid, 0);
+        const bool reached = at_the_menu_with_a_player(program);
+        for (const int signal : end.signals)
+            kill(pid, signal);
+        ASSERT_EQ(Program::wait_exit(pid, 30s), 0) << test_support::read_file(dir.file("stderr.txt"));
+        ASSERT_TRUE(reached) << program.log();
+        expect_ended_with_its_exit_save(program, dir, end.reason);
+        if (end.signals.size() > 1) {
+            EXPECT_NE(program.log().find("SIGHUP"), std::string::npos) << "both are told";
+        }
+    }
+}
+
+// At a log-out on X11 the display server ends, often before any signal reaches the game: the loss
+// of the display ends the game as the end of a session does, with the saves that need no display.
+TEST(Program, TheDisplayEndedUnderTheGameEndsItWithItsExitSave)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    test_support::XvfbServer server;
+    fs::create_directories(dir.file("data/Veltomark/Petalines/profiles"));
+    test_support::write_file(dir.file("data/Veltomark/Petalines/profiles/users.id"), one_player_list("emil"));
+    std::string why;
+    const pid_t pid = start_in_a_window(program, dir, server, {}, why);
+    if (pid == 0)
+        GTEST_SKIP() << why;
+    ASSERT_GT(pid, 0);
+    const bool reached = at_the_menu_with_a_player(program);
+    server.stop();
+    ASSERT_EQ(Program::wait_exit(pid, 30s), 0) << test_support::read_file(dir.file("stderr.txt"));
+    ASSERT_TRUE(reached) << program.log();
+    expect_ended_with_its_exit_save(program, dir, "the display went away");
+}
+
+// Started with hang-ups ignored (nohup, or a job its shell keeps from them), the game keeps that:
+// closing the terminal leaves it running, and a termination request still ends it.
+TEST(Program, StartedWithHangUpsIgnoredItKeepsRunningThroughOne)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
+    fs::create_directories(dir.file("data/Veltomark/Petalines/profiles"));
+    test_support::write_file(dir.file("data/Veltomark/Petalines/profiles/users.id"), one_player_list("emil"));
+    // An ignored signal stays ignored in the program started.
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, &before);
+    const pid_t pid = program.start({}, dir.file("stderr.txt"));
+    sigaction(SIGHUP, &before, nullptr);
+    ASSERT_GT(pid, 0);
+    const bool reached = at_the_menu_with_a_player(program);
+    kill(pid, SIGHUP);
+    // However soon it is looked at, a program the hang-up ended would be gone by then.
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "still running";
+    kill(pid, SIGTERM);
+    ASSERT_EQ(Program::wait_exit(pid, 30s), 0) << test_support::read_file(dir.file("stderr.txt"));
+    ASSERT_TRUE(reached) << program.log();
+    expect_ended_with_its_exit_save(program, dir, "SIGTERM");
+    EXPECT_EQ(program.log().find("SIGHUP"), std::string::npos) << program.log();
 }
 
 // The start-up in its steps with the shipped data: the documents of the language, the options

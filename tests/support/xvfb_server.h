@@ -18,6 +18,8 @@ public:
     // its OpenGL extension (GLX) when `with_opengl` is false. False, with the reason in `why`,
     // when Xvfb is not installed or does not come up.
     bool start(int width, int height, std::string& why, bool with_opengl = true);
+    // Ends the server as a log-out ends it, under whatever runs on it, and waits for it to go.
+    void stop();
     // The display name (":N") for DISPLAY; empty until started.
     const std::string& display() const { return display_; }
 

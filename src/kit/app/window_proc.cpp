@@ -9,9 +9,12 @@
 #include "platform/debug_output.h"
 #include "platform/win32/input/input.h"
 #include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/process/termination.h"
 #include "platform/win32/windows/message_queue.h"
+#include "velto/log/log.h"
 
 #include <cstdio>
+#include <string>
 
 namespace Kit {
 
@@ -243,6 +246,9 @@ bool KitAppBase::HandleDeferredMessages(bool only_one)
         if (!IsDemoPlaying())
             ExecuteDeferredMessage(m);
         if (m.mMessage == WM_CLOSE && (m.mHWnd == mHWnd || m.mHWnd == mInvisHWnd)) {
+            // A close the system asked for (a signal, the display gone) says why in the log.
+            if (const std::string why = platform::take_termination_reasons(); !why.empty())
+                velto::log_line(velto::message_log, "Ending at the system's request: ") << why << std::endl;
             mCloseRequested = true;
             Shutdown();
         }

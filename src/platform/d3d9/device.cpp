@@ -3,6 +3,8 @@
 #include "platform/d3d9/direct3d.h"
 #include "platform/d3d9/formats.h"
 #include "platform/d3d9/presentation.h"
+#include "platform/win32/process/termination.h"
+#include "platform/win32/windows/display_connection.h"
 #include "platform/win32/windows/window_handle.h"
 
 #include <algorithm>
@@ -126,7 +128,7 @@ void Device::release_context()
         r->device_gone();
     resources_.clear();
     if (fullscreen_applied_)
-        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowFullscreen(win32::while_displayed(window_), 0);
     fullscreen_applied_ = false;
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
@@ -141,8 +143,10 @@ void Device::leave_window()
     // The window goes; the full-screen mode goes with it.
     fullscreen_applied_ = false;
     // The context moves to a hidden window of the device's own, so that whatever the device frees
-    // later is still freed with its context current, and drawing into its targets goes on.
-    SDL_Window* stand_in = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    // later is still freed with its context current, and drawing into its targets goes on. With
+    // the display gone there is none to make.
+    SDL_Window* stand_in = display_lost() ? nullptr
+                                          : SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (stand_in && SDL_GL_MakeCurrent(stand_in, context_) == 0) {
         window_ = own_window_ = stand_in;
         // The context keeps its state; the window-system framebuffer is another one now.
@@ -616,10 +620,10 @@ HRESULT Device::reset(D3DPRESENT_PARAMETERS* params)
         return made;
     }
     if (!p.Windowed && !fullscreen_applied_) {
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowFullscreen(win32::while_displayed(window_), SDL_WINDOW_FULLSCREEN_DESKTOP);
         fullscreen_applied_ = true;
     } else if (p.Windowed && fullscreen_applied_) {
-        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowFullscreen(win32::while_displayed(window_), 0);
         fullscreen_applied_ = false;
     }
     SDL_GL_SetSwapInterval(p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
@@ -671,7 +675,7 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND, const RGNDAT
     // Rows are stored top first; the window's row 0 is its bottom row.
     glBlitFramebuffer(src.left, src.top, src.right, src.bottom, dst.left, window_h - dst.top, dst.right,
                       window_h - dst.bottom, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
-    SDL_GL_SwapWindow(window_);
+    SDL_GL_SwapWindow(win32::while_displayed(window_));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     restore_draw_framebuffer();
     return D3D_OK;

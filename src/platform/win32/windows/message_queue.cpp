@@ -1,6 +1,7 @@
 #include "platform/win32/windows/message_queue.h"
 
 #include "platform/clock.h"
+#include "platform/win32/process/termination.h"
 #include "platform/win32/shell/drag_drop.h"
 #include "platform/win32/windows/sdl_events.h"
 #include "platform/win32/windows/window_state.h"
@@ -48,9 +49,25 @@ void pump_sdl()
     }
 }
 
+// A termination request (platform/win32/process/termination.h) closes every window, shown or not: a
+// minimised window is unmapped, and its program must end all the same. With no window yet the
+// request waits for the first one.
+void serve_termination_request()
+{
+    if (!platform::take_termination_request())
+        return;
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    for (auto& [hwnd, w] : s.windows)
+        post(hwnd, WM_CLOSE, 0, 0);
+    if (s.windows.empty())
+        s.quit_pending = true;
+}
+
 BOOL peek(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove)
 {
     pump_sdl();
+    serve_termination_request();
     poll_wake_ups();
     auto& s = state();
     std::lock_guard lock(s.mutex);
@@ -257,6 +274,8 @@ void clear_message_queue()
     s.posted.clear();
     s.tracking = win32::MouseTracking{};
     s.quit_pending = false;
+    platform::take_termination_request();
+    platform::take_termination_reasons();
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

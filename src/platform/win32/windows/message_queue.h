@@ -41,7 +41,8 @@ namespace platform {
 using WindowClock = DWORD (*)();
 void set_window_clock(WindowClock clock);
 
-// Forgets every queued message (tests start from an empty queue).
+// Forgets every queued message and termination request, with its reasons (tests start from an
+// empty queue).
 void clear_message_queue();
 
 }  // namespace platform

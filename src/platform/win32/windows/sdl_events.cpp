@@ -1,6 +1,8 @@
 #include "platform/win32/windows/sdl_events.h"
 
 #include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/process/termination.h"
+#include "platform/win32/windows/display_connection.h"
 #include "platform/win32/windows/window_handle.h"
 #include "platform/win32/windows/window_state.h"
 
@@ -294,13 +296,13 @@ void translate_sdl_event(const SDL_Event& event, std::vector<MSG>& out)
     std::lock_guard lock(s.mutex);
     switch (event.type) {
     case SDL_QUIT: {
-        // A termination request (a signal, the end of the session) closes every window, shown or
-        // not: a minimised window is unmapped, and its program must end all the same. With no
-        // window yet the request waits for the first one.
-        for (auto& [hwnd, w] : s.windows)
-            add(out, hwnd, WM_CLOSE, 0, 0);
-        if (s.windows.empty())
-            s.quit_pending = true;
+        // The system's quit request, or on Wayland the loss of the compositor, which SDL reports
+        // so: a termination request, served as every other one is (win32::close_for_termination).
+        const auto any = s.windows.begin();
+        if (any != s.windows.end() && win32::display_connection_failed(any->second.sdl))
+            platform::note_display_lost();
+        else
+            platform::request_termination("the system asked the program to quit");
         break;
     }
     case SDL_WINDOWEVENT:

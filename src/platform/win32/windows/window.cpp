@@ -2,6 +2,8 @@
 
 #include "platform/utf8.h"
 #include "platform/win32/input/input.h"
+#include "platform/win32/process/termination.h"
+#include "platform/win32/windows/display_connection.h"
 #include "platform/win32/windows/message_queue.h"
 #include "platform/win32/windows/window_handle.h"
 #include "platform/win32/windows/window_state.h"
@@ -73,6 +75,9 @@ SIZE client_size(const Window& w)
 
 bool ensure_video()
 {
+    // Before SDL's video starts, which would otherwise take SIGTERM and SIGINT for itself; whoever
+    // started it first, a program with windows serves every termination request.
+    platform::catch_termination_signals();
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -222,6 +227,7 @@ HWND create_window(DWORD ex_style, const std::wstring& class_name, const std::ws
                                        std::max<int>(client.cy, 1), flags);
     if (!sdl)
         return nullptr;
+    win32::watch_display_connection(sdl);
     HWND hwnd = platform::register_sdl_window(sdl);
     w.hwnd = hwnd;
     w.sdl = sdl;
@@ -312,9 +318,9 @@ void set_frame(HWND hwnd, RECT frame, bool move, bool size)
         POINT off = client_offset(w->style);
         origin = POINT{next.left + off.x, next.top + off.y};
         if (moved)
-            SDL_SetWindowPosition(w->sdl, origin.x, origin.y);
+            SDL_SetWindowPosition(while_displayed(w->sdl), origin.x, origin.y);
         if (resized)
-            SDL_SetWindowSize(w->sdl, std::max<int>(client.cx, 1), std::max<int>(client.cy, 1));
+            SDL_SetWindowSize(while_displayed(w->sdl), std::max<int>(client.cx, 1), std::max<int>(client.cy, 1));
     }
     if (moved)
         send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
@@ -401,7 +407,7 @@ BOOL DestroyWindow(HWND hwnd)
     platform::unregister_window(hwnd);
     if (sdl) {
         platform::window_closing(sdl);
-        SDL_DestroyWindow(sdl);
+        SDL_DestroyWindow(while_displayed(sdl));
     }
     return TRUE;
 }
@@ -535,7 +541,7 @@ BOOL SetWindowTextW(HWND hwnd, LPCWSTR text)
     LockedWindow w(hwnd);
     if (!w)
         return FALSE;
-    SDL_SetWindowTitle(w->sdl, to_utf8(widen(text)).c_str());
+    SDL_SetWindowTitle(while_displayed(w->sdl), to_utf8(widen(text)).c_str());
     return TRUE;
 }
 
@@ -551,9 +557,10 @@ BOOL ShowWindow(HWND hwnd, int command)
             return FALSE;
         auto& s = state();
         was_visible = w->visible;
+        SDL_Window* const sdl = while_displayed(w->sdl);
         switch (command) {
         case SW_HIDE:
-            SDL_HideWindow(w->sdl);
+            SDL_HideWindow(sdl);
             w->visible = false;
             if (s.active == hwnd)
                 s.active = nullptr;
@@ -562,16 +569,16 @@ BOOL ShowWindow(HWND hwnd, int command)
         case SW_SHOWMINIMIZED:
         case SW_SHOWMINNOACTIVE:
         case SW_FORCEMINIMIZE:
-            SDL_ShowWindow(w->sdl);
-            SDL_MinimizeWindow(w->sdl);
+            SDL_ShowWindow(sdl);
+            SDL_MinimizeWindow(sdl);
             w->visible = true;
             if (!w->minimised)
                 size_kind = SIZE_MINIMIZED;
             w->minimised = true;
             break;
         case SW_MAXIMIZE:
-            SDL_ShowWindow(w->sdl);
-            SDL_MaximizeWindow(w->sdl);
+            SDL_ShowWindow(sdl);
+            SDL_MaximizeWindow(sdl);
             w->visible = true;
             w->invalid = true;
             if (w->minimised || !w->maximised)
@@ -581,8 +588,8 @@ BOOL ShowWindow(HWND hwnd, int command)
             activating = true;
             break;
         case SW_RESTORE:
-            SDL_ShowWindow(w->sdl);
-            SDL_RestoreWindow(w->sdl);
+            SDL_ShowWindow(sdl);
+            SDL_RestoreWindow(sdl);
             w->visible = true;
             w->invalid = true;
             if (w->minimised || w->maximised)
@@ -591,11 +598,11 @@ BOOL ShowWindow(HWND hwnd, int command)
             activating = true;
             break;
         default:  // SW_SHOWNORMAL, SW_SHOW, SW_SHOWNOACTIVATE, SW_SHOWNA
-            SDL_ShowWindow(w->sdl);
+            SDL_ShowWindow(sdl);
             w->visible = true;
             w->invalid = true;
             if (command == SW_SHOWNORMAL && (w->minimised || w->maximised)) {
-                SDL_RestoreWindow(w->sdl);
+                SDL_RestoreWindow(sdl);
                 size_kind = SIZE_RESTORED;
                 w->minimised = w->maximised = false;
             }
@@ -644,7 +651,7 @@ BOOL SetForegroundWindow(HWND hwnd)
         LockedWindow w(hwnd);
         if (!w)
             return FALSE;
-        sdl = w->visible ? w->sdl : nullptr;
+        sdl = w->visible ? while_displayed(w->sdl) : nullptr;
     }
     if (sdl)
         SDL_RaiseWindow(sdl);

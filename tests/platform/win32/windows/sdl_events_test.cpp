@@ -2,12 +2,16 @@
 #include "platform/win32/windows/sdl_events.h"
 
 #include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/process/termination.h"
 #include "platform/win32/window_fixture.h"
 #include "platform/win32/windows/window_handle.h"
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -262,8 +266,10 @@ TEST_F(SdlEventTest, WindowEventsBecomeCloseSizeMoveAndActivation)
     EXPECT_EQ(got[5].wParam, static_cast<WPARAM>(FALSE));
 }
 
-// A termination request (a signal, the end of the session) closes each window whatever it shows:
-// a minimised window is unmapped by the window manager, and its program must end all the same.
+// A termination request (the system's quit event, a signal, the end of the session) closes each
+// window whatever it shows: a minimised window is unmapped by the window manager, and its program
+// must end all the same. Signals that come together (a log-out's SIGTERM and SIGHUP) close each
+// window once; the window layer serves them as it serves its own quit event.
 TEST_F(SdlEventTest, ATerminationRequestClosesEveryWindowShownOrNot)
 {
     const HWND shown = make(L"TestPlain", WS_POPUP | WS_CAPTION | WS_VISIBLE);
@@ -281,13 +287,31 @@ TEST_F(SdlEventTest, ATerminationRequestClosesEveryWindowShownOrNot)
     push(unmap);
     drain();
 
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    push(quit);
-    for (const HWND window : {hwnd, shown, hidden, unmapped, minimised}) {
-        const std::vector<MSG> got = drain(window);
-        ASSERT_EQ(got.size(), 1u);
-        EXPECT_EQ(got[0].message, static_cast<UINT>(WM_CLOSE));
+    const struct {
+        const char* name;
+        std::vector<int> signals;  // none: SDL's quit event
+        const char* reason;
+    } requests[] = {
+        {"the system's quit event", {}, "the system asked the program to quit"},
+        {"a hang-up", {SIGHUP}, "SIGHUP"},
+        {"an interrupt", {SIGINT}, "SIGINT"},
+        {"a log-out", {SIGTERM, SIGHUP}, "SIGTERM"},
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.name);
+        if (request.signals.empty()) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            push(quit);
+        }
+        for (const int signal : request.signals)
+            std::raise(signal);
+        for (const HWND window : {hwnd, shown, hidden, unmapped, minimised}) {
+            const std::vector<MSG> got = drain(window);
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].message, static_cast<UINT>(WM_CLOSE));
+        }
+        EXPECT_NE(platform::take_termination_reasons().find(request.reason), std::string::npos);
     }
 }
 

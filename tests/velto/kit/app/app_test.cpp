@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -518,29 +520,43 @@ TEST_F(AppTest, ATerminationRequestEndsTheProgramWhileTheScreensNeverSettle)
 }
 
 // A termination request ends the program whatever its window shows: a minimised window is
-// unmapped by the window manager, and a desktop log-out must still let the game save and end.
+// unmapped by the window manager, and a desktop log-out must still let the game save and end. A
+// log-out sends SIGTERM and at once SIGHUP; a closed terminal SIGHUP alone. The log says why.
 TEST_F(AppTest, ATerminationRequestEndsTheProgramWhateverItsWindowShows)
 {
     const struct {
         const char* name;
         int show;  // -1: never shown
     } states[] = {{"shown", SW_SHOW}, {"hidden", SW_HIDE}, {"minimised", SW_MINIMIZE}, {"never shown", -1}};
-    for (const auto& state : states) {
-        SCOPED_TRACE(state.name);
-        EXPECT_FINISHES_IN_CHILD({
-            TestApp app;
-            app.Init();
-            app.screen_system()->push(boost::make_shared<CountingScreen>());
-            if (state.show != SW_SHOW)
-                ShowWindow(app.mHWnd, SW_HIDE);
-            if (state.show >= 0)
-                ShowWindow(app.mHWnd, state.show);
-            ASSERT_FALSE(app.run_until([] { return false; }, 3));
-            std::raise(SIGTERM);
-            EXPECT_TRUE(app.run_until([&] { return app.mShutdown.load(); }, 20));
-            EXPECT_TRUE(app.mCloseRequested);
-        });
-    }
+    const struct {
+        const char* name;
+        std::vector<int> signals;
+    } requests[] = {{"SIGTERM", {SIGTERM}}, {"SIGHUP", {SIGHUP}}, {"SIGTERM and SIGHUP", {SIGTERM, SIGHUP}}};
+    for (const auto& state : states)
+        for (const auto& request : requests) {
+            SCOPED_TRACE(std::string(state.name) + ", " + request.name);
+            EXPECT_FINISHES_IN_CHILD({
+                DefaultLogCapture log;
+                TestApp app;
+                app.Init();
+                app.screen_system()->push(boost::make_shared<CountingScreen>());
+                if (state.show != SW_SHOW)
+                    ShowWindow(app.mHWnd, SW_HIDE);
+                if (state.show >= 0)
+                    ShowWindow(app.mHWnd, state.show);
+                ASSERT_FALSE(app.run_until([] { return false; }, 3));
+                for (const int signal : request.signals)
+                    std::raise(signal);
+                EXPECT_TRUE(app.run_until([&] { return app.mShutdown.load(); }, 20));
+                EXPECT_TRUE(app.mCloseRequested);
+                const std::string text = log.text();
+                const std::string why = "Ending at the system's request: ";
+                EXPECT_EQ(text.find(why), text.rfind(why)) << text;
+                for (const int signal : request.signals)
+                    EXPECT_NE(text.find(signal == SIGTERM ? "SIGTERM" : "SIGHUP", text.find(why)), std::string::npos)
+                        << text;
+            });
+        }
 }
 
 // "app/@grm_create" makes the copy of the state shipped with the program.

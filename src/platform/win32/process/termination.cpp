@@ -1,0 +1,124 @@
+#include "platform/win32/process/termination.h"
+
+#include <signal.h>
+
+#include <atomic>
+#include <cstddef>
+#include <iterator>
+#include <mutex>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+struct CaughtSignal {
+    int number;
+    const char* why;
+};
+
+const CaughtSignal caught_signals[] = {
+    {SIGTERM, "SIGTERM (the session or the system is ending, or the program was asked to stop)"},
+    {SIGINT, "SIGINT (interrupted from its terminal)"},
+    {SIGHUP, "SIGHUP (its terminal closed or the session ended)"},
+};
+constexpr unsigned kOtherRequest = 1u << std::size(caught_signals);
+
+// One bit for each signal above, and one for the requests of the program's own layers. A
+// lock-free atomic is what a signal handler may touch.
+std::atomic<unsigned> g_pending{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free);
+std::atomic<bool> g_display_lost{false};
+
+struct Reasons {
+    std::mutex lock;
+    std::string untaken;  // of requests not yet taken (the program's own)
+    std::string untold;   // of requests taken, for the log
+};
+
+Reasons& reasons()
+{
+    static Reasons r;
+    return r;
+}
+
+void append(std::string& to, const std::string& why)
+{
+    if (!to.empty())
+        to += ", ";
+    to += why;
+}
+
+void on_termination_signal(int number)
+{
+    for (std::size_t i = 0; i < std::size(caught_signals); ++i)
+        if (caught_signals[i].number == number)
+            g_pending.fetch_or(1u << i);
+}
+
+}  // namespace
+
+void catch_termination_signals()
+{
+    // The first call decides; the window layer calls it often.
+    static std::atomic<bool> done{false};
+    if (done.exchange(true))
+        return;
+    for (const CaughtSignal& caught : caught_signals) {
+        struct sigaction current {};
+        if (::sigaction(caught.number, nullptr, &current) != 0)
+            continue;
+        // Ignored on purpose by whoever started the program.
+        if (current.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = &on_termination_signal;
+        // A save under way is not cut short: its system calls go on.
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(caught.number, &action, nullptr);
+    }
+}
+
+void request_termination(const std::string& why)
+{
+    {
+        Reasons& r = reasons();
+        std::lock_guard<std::mutex> guard(r.lock);
+        append(r.untaken, why);
+    }
+    g_pending.fetch_or(kOtherRequest);
+}
+
+void note_display_lost()
+{
+    if (g_display_lost.exchange(true))
+        return;
+    request_termination("the display went away");
+}
+
+bool display_lost() { return g_display_lost.load(); }
+
+bool take_termination_request()
+{
+    const unsigned pending = g_pending.exchange(0);
+    if (pending == 0)
+        return false;
+    Reasons& r = reasons();
+    std::lock_guard<std::mutex> guard(r.lock);
+    for (std::size_t i = 0; i < std::size(caught_signals); ++i)
+        if (pending & (1u << i))
+            append(r.untold, caught_signals[i].why);
+    if (pending & kOtherRequest)
+        append(r.untold, std::exchange(r.untaken, {}));
+    return true;
+}
+
+std::string take_termination_reasons()
+{
+    Reasons& r = reasons();
+    std::lock_guard<std::mutex> guard(r.lock);
+    return std::exchange(r.untold, {});
+}
+
+}  // namespace platform

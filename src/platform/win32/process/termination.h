@@ -1,0 +1,34 @@
+#pragma once
+// Requests from outside that the program end, as Linux delivers them: SIGTERM (a log-out, a
+// shut-down, `kill`), SIGINT (Control+C in its terminal), SIGHUP (its terminal closed; a log-out
+// sends it right after SIGTERM), the system's own quit request and the loss of the display its
+// windows are on. The window layer turns each into what the end of a session is on Windows: every
+// window of the program is closed, and the program ends through its usual close path, saving as
+// at any exit. Requests that come together are one.
+#include <string>
+
+namespace platform {
+
+// From now on SIGTERM, SIGINT and SIGHUP are termination requests rather than an end on the spot:
+// a save under way finishes, and the exit saves follow. A signal the program was started with
+// ignored (nohup, a background job) stays ignored. The first call decides; later ones change
+// nothing.
+void catch_termination_signals();
+
+// A request with its reason for the log (the windows layer's own: the system's quit request).
+void request_termination(const std::string& why);
+
+// The display's connection is gone (the X server or the Wayland compositor ended): a request
+// that the program end, after which nothing is shown (has_display() is false).
+void note_display_lost();
+bool display_lost();
+
+// Whether a request came since the last call. Taking it leaves its reasons for
+// take_termination_reasons().
+bool take_termination_request();
+
+// The reasons of the requests taken and not yet told, joined by ", "; empty when there are none
+// (the player closed the program). The program logs them as it ends.
+std::string take_termination_reasons();
+
+}  // namespace platform

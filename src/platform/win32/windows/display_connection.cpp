@@ -1,0 +1,61 @@
+#include "platform/win32/windows/display_connection.h"
+
+#include "platform/win32/process/termination.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <mutex>
+
+namespace platform::win32 {
+
+namespace {
+
+// Called for any X display whose connection fails, in place of Xlib's report and exit.
+int on_x_connection_lost(Display*)
+{
+    platform::note_display_lost();
+    return 0;
+}
+
+// Called after the handler above for a display watched here: returning lets the program go on.
+void keep_running(Display*, void*) {}
+
+bool window_info(SDL_Window* window, SDL_SysWMinfo& info)
+{
+    SDL_VERSION(&info.version);
+    return window && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE;
+}
+
+}  // namespace
+
+void watch_display_connection(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    static std::once_flag handler_set;
+    std::call_once(handler_set, [] { XSetIOErrorHandler(&on_x_connection_lost); });
+    XSetIOErrorExitHandler(info.info.x11.display, &keep_running, nullptr);
+}
+
+SDL_Window* while_displayed(SDL_Window* window) { return platform::display_lost() ? nullptr : window; }
+
+bool display_connection_failed(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    if (!window_info(window, info) || info.subsystem != SDL_SYSWM_WAYLAND || !info.info.wl.display)
+        return false;
+    // SDL loads the Wayland client library itself; it is asked only when loaded.
+    void* library = ::dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return false;
+    using GetError = int (*)(struct wl_display*);
+    const auto get_error = reinterpret_cast<GetError>(::dlsym(library, "wl_display_get_error"));
+    const bool failed = get_error && get_error(info.info.wl.display) != 0;
+    ::dlclose(library);
+    return failed;
+}
+
+}  // namespace platform::win32
