@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/detail/read_record.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -137,6 +139,8 @@ int open_checked(const char* path, int flags, mode_t mode, Readable readable)
         errno = error;
         return -1;
     }
+    if ((flags & O_ACCMODE) != O_WRONLY)
+        note_file_read(path, st);
     return fd;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/saved_files.h"
 
+#include "platform/detail/read_record.h"
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -36,19 +38,17 @@ bool same_file(const FileIdentity& a, const FileIdentity& b)
            a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
-// A file left where it is, and why.
-struct LeftInPlace {
-    std::string in_the_way;  // what keeps it there, for the player to clear
-    // A damaged file that had no free name to be kept under: only the file the game read (`read`)
-    // is ever set aside. Otherwise the name reached nothing the game could read.
-    bool damaged = false;
-    FileIdentity read;
-    // Another file has come to stand at the name since: the game never read it, so it is neither
-    // set aside nor written over this run, and the next start reads it.
-    bool put_back = false;
-    // At the name of the player's link: the file the link reached, which decides while the link
-    // still leads there.
-    std::string link_to;
+// A name the game watches since it met there something it could neither read nor write over: a
+// thing that is no file (a folder, a pipe, a socket, a loop of links, a link to one of them) or a
+// damaged file with no free name to keep it under. While it is watched, a regular file at the name
+// is written over only when it is the file the game last read there, and set aside first when that
+// file is the damaged one; any other file there (the player's copy put back) was never read and is
+// left as it is until the game reads it. Once nothing stands at the name, or the game writes it,
+// the watch ends.
+struct Watch {
+    std::string in_the_way;            // what the player is told keeps the file from being saved
+    std::optional<FileIdentity> read;  // the file the game last read at the name
+    bool damaged = false;              // that file is damaged, to be set aside before the name is written
 };
 
 struct Record {
@@ -56,11 +56,12 @@ struct Record {
     // Every name damaged bytes went to this run, so each is told once.
     std::set<std::string> damaged_seen;
     // The troubles told of each file that cannot be written (what stood in the way, or why it
-    // failed), each once until the file is saved again.
+    // failed), each once until a save shows it past.
     std::map<std::string, std::set<std::string>> unwritten_seen;
-    // Files left where they are (damaged ones that could not be set aside, names that reach no
-    // regular file), by the file the name reaches: until what kept them there is gone.
-    std::map<std::string, LeftInPlace> left_in_place;
+    // The names watched, in full (watch_key).
+    std::map<std::string, Watch> watched;
+    // Whether any name is watched: the file layer asks it of every file it opens for reading.
+    std::atomic<bool> watching{false};
     // Files whose last save found no room on the disk (or in the player's quota).
     std::set<std::string> out_of_room;
     SavedFileTroubles pending;
@@ -122,54 +123,63 @@ void note_save(const std::string& resolved, bool saved, int error)
         return;
     }
     r.out_of_room.erase(file);
-    if (r.unwritten_seen.erase(file) == 0)
+    const auto seen = r.unwritten_seen.find(file);
+    if (seen == r.unwritten_seen.end())
         return;
+    // What kept this file from being saved is past, as the player is told: a file still kept by
+    // it (another one the full disk or the refusing folder held) is told again when it next fails.
+    const std::set<std::string> past = std::move(seen->second);
+    r.unwritten_seen.erase(seen);
+    for (auto& [other, troubles] : r.unwritten_seen)
+        for (const std::string& trouble : past)
+            troubles.erase(trouble);
     std::erase_if(r.pending.unwritten, [&file](const SavedFileTrouble& trouble) { return trouble.file == file; });
     r.pending.saved_again.push_back(file);
 }
 
-// Left in place: never replaced while it stands, and told as a file that cannot be saved. Both
-// the name and the file it reaches (through the player's link) are kept from: what comes to stand
-// at either was never read.
-void leave_in_place(const std::string& reached, const std::string& file, const LeftInPlace& left)
+// The name a watch is kept under: the file as the game names it (a link there is not followed),
+// in full.
+std::string watch_key(const std::string& resolved)
 {
-    {
-        Record& r = record();
-        std::lock_guard<std::mutex> guard(r.lock);
-        r.left_in_place.emplace(reached, left);
-        if (file != reached) {
-            LeftInPlace at_link = left;
-            at_link.link_to = reached;
-            r.left_in_place.emplace(file, at_link);
-        }
-    }
-    note_unwritten({file, {}, left.in_the_way});
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(resolved, error);
+    return error ? resolved : full.lexically_normal().string();
 }
 
-// The record of a file left in place this run, if it was.
-std::optional<LeftInPlace> left_in_place(const std::string& reached)
+void watch_name(const std::string& resolved, const Watch& watch)
 {
     Record& r = record();
     std::lock_guard<std::mutex> guard(r.lock);
-    const auto left = r.left_in_place.find(reached);
-    if (left == r.left_in_place.end())
+    r.watched[watch_key(resolved)] = watch;
+    r.watching = true;
+}
+
+std::optional<Watch> watch_of(const std::string& resolved)
+{
+    Record& r = record();
+    if (!r.watching)
         return std::nullopt;
-    return left->second;
+    std::lock_guard<std::mutex> guard(r.lock);
+    const auto watch = r.watched.find(watch_key(resolved));
+    if (watch == r.watched.end())
+        return std::nullopt;
+    return watch->second;
 }
 
-void forget_left_in_place(const std::string& reached)
+void end_watch(const std::string& resolved)
 {
     Record& r = record();
     std::lock_guard<std::mutex> guard(r.lock);
-    r.left_in_place.erase(reached);
+    r.watched.erase(watch_key(resolved));
+    r.watching = !r.watched.empty();
 }
 
-void mark_put_back(const std::string& reached)
+// A name the game met something at that it can neither read nor write over: watched, and told as a
+// file that cannot be saved.
+void leave_in_place(const std::string& resolved, const Watch& watch)
 {
-    Record& r = record();
-    std::lock_guard<std::mutex> guard(r.lock);
-    if (const auto left = r.left_in_place.find(reached); left != r.left_in_place.end())
-        left->second.put_back = true;
+    watch_name(resolved, watch);
+    note_unwritten({resolved, {}, watch.in_the_way});
 }
 
 // 0, or the error that stopped the writing (a write that takes nothing counts as a full disk).
@@ -248,11 +258,11 @@ bool rename_to_free_name(const std::string& from, const std::string& to)
 std::string in_the_way_of(const std::string& file)
 {
     namespace fs = std::filesystem;
+    if (const std::optional<Watch> watch = watch_of(file))
+        return watch->in_the_way;
     const fs::path target = final_target(file);
     if (target.empty())
         return file;  // a loop of links
-    if (const std::optional<LeftInPlace> left = left_in_place(target.string()))
-        return left->in_the_way;
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) {
         // Something that is no file, reached through the player's link or not: the name is theirs
@@ -275,37 +285,28 @@ std::string in_the_way_of(const std::string& file)
     return {};
 }
 
-// A file left in place stays refused only while what kept it there stands: once the player has
-// removed the thing at its name, or freed a name to keep the damaged bytes the game read under
-// (which is what their box asks), it is saved again in the same run. A file that has come to
-// stand at the name meanwhile (the player's copy put back) was never read: it stays as it is for
-// the rest of the run, and the next start reads it.
-bool still_left_in_place(const std::string& reached)
+// Whether the save may write the regular file (or the nothing) the watched name reaches now, at
+// `target`: only the file the game last read there is written over (set aside first when it was
+// found damaged), and a name nothing stands at is the game's to write again. A name not watched is
+// written as any.
+bool may_write_at(const std::string& resolved, const std::filesystem::path& target)
 {
-    const std::optional<LeftInPlace> left = left_in_place(reached);
-    if (!left)
-        return false;
-    if (left->put_back)
+    const std::optional<Watch> watch = watch_of(resolved);
+    if (!watch)
         return true;
-    if (!left->link_to.empty() && final_target(reached) == left->link_to)
-        return false;
     struct stat st {};
-    if (::lstat(reached.c_str(), &st) != 0) {
+    if (::lstat(target.c_str(), &st) != 0) {
         if (errno != ENOENT)
-            return true;
-        forget_left_in_place(reached);
+            return false;
+        end_watch(resolved);
+        return true;
+    }
+    if (!S_ISREG(st.st_mode) || !watch->read || !same_file(identity_of(st), *watch->read))
         return false;
-    }
-    if (!S_ISREG(st.st_mode) && left->link_to.empty())
-        return true;
-    if (!left->damaged || !left->link_to.empty() || !same_file(identity_of(st), left->read)) {
-        mark_put_back(reached);
-        return true;
-    }
-    if (set_aside_damaged_file(reached).empty())
-        return true;
-    forget_left_in_place(reached);
-    return false;
+    if (watch->damaged && set_aside_damaged_file(resolved).empty())
+        return false;
+    end_watch(resolved);
+    return true;
 }
 
 // Writes the bytes into a new file at the path; 0, or the error of the step that failed, with no
@@ -338,10 +339,14 @@ int replace(const std::string& path, const std::string& resolved, std::string_vi
     }
     const std::filesystem::path target = final_target(path);
     // Only a regular file is replaced, or made where there is none: a folder, a pipe or a device
-    // (the player's, or reached through their link) stays what it is.
-    // Nor is a file left in place, at the name or behind the player's link.
-    if (target.empty() || no_regular_file_at(target.string()) || still_left_in_place(target.string()) ||
-        (resolved != target.string() && still_left_in_place(resolved)))
+    // (the player's, or reached through their link) stays what it is, and the name is watched from
+    // then on, so that a file the player puts there instead is left for the next start.
+    if (target.empty() || no_regular_file_at(target.string())) {
+        if (!watch_of(resolved))
+            watch_name(resolved, {resolved, std::nullopt, false});
+        return EEXIST;
+    }
+    if (!may_write_at(resolved, target))
         return EEXIST;
     // Never the name of a link or of a stale file: a link there would have the bytes written
     // into what it names, and then be renamed over the file.
@@ -393,9 +398,13 @@ std::string set_aside_damaged_file(const std::string& path)
         return {};  // gone: nothing to keep
     if (damaged.empty() || !S_ISREG(st.st_mode)) {
         // A loop of links, or no file at all (a pipe, a device, a folder): never moved.
-        leave_in_place(damaged.empty() ? resolved : damaged, resolved, {resolved});
+        leave_in_place(resolved, {resolved, std::nullopt, false});
         return {};
     }
+    // At a watched name, only the file the game read there is the game's to move.
+    if (const std::optional<Watch> watch = watch_of(resolved);
+        watch && (!watch->read || !same_file(identity_of(st), *watch->read)))
+        return {};
     // The first name passed over, for the player to clear when no name is left.
     std::string blocked;
     for (int n = 0; n < kept_copy_names; ++n) {
@@ -411,14 +420,31 @@ std::string set_aside_damaged_file(const std::string& path)
         if (blocked.empty())
             blocked = bad;
     }
-    LeftInPlace left{blocked, true, identity_of(st)};
-    leave_in_place(damaged, resolved, left);
+    leave_in_place(resolved, {blocked, identity_of(st), true});
     return {};
 }
 
 std::string kept_copy_name(const std::string& path, int n)
 {
     return path + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
+}
+
+void note_file_read(const char* path, const struct stat& st)
+{
+    Record& r = record();
+    if (!r.watching || !path || !S_ISREG(st.st_mode))
+        return;
+    const std::string key = watch_key(path);
+    std::lock_guard<std::mutex> guard(r.lock);
+    const auto watch = r.watched.find(key);
+    if (watch == r.watched.end())
+        return;
+    // Read again, the damaged file stays damaged; another file read there is the game's now.
+    const FileIdentity read = identity_of(st);
+    if (watch->second.read && same_file(*watch->second.read, read))
+        return;
+    watch->second.read = read;
+    watch->second.damaged = false;
 }
 
 void note_unwritten_file(const std::string& path)
@@ -440,7 +466,8 @@ void start_saved_file_record()
     std::lock_guard<std::mutex> guard(r.lock);
     r.damaged_seen.clear();
     r.unwritten_seen.clear();
-    r.left_in_place.clear();
+    r.watched.clear();
+    r.watching = false;
     r.out_of_room.clear();
     r.pending = SavedFileTroubles{};
 }

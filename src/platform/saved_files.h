@@ -6,8 +6,11 @@
 //
 // Only regular files are read, replaced or set aside: a name that reaches anything else (a folder,
 // a pipe, a device, a loop of links) is left as it is, and the file is not saved while it stands.
-// Nor is a file the game never read ever set aside or written over: one that comes to stand where
-// such a thing stood (the player's own copy put back) is left as it is for the rest of the run.
+// Nor is a file the game never read ever set aside or written over. Once a read or a save has met
+// such a thing at a name, or a damaged file there that cannot be set aside, one rule holds for the
+// name: a regular file there is written over only when it is the file the game last read there
+// (the player's copy put back is left as it is until the game reads it, and the next start does),
+// and a name that nothing stands at is written again.
 //
 // The record is the process's, begun anew by each application, and may be written from any thread.
 #include <string>
@@ -22,20 +25,20 @@ namespace platform {
 // whatever a killed save left at its name (a link there is removed, never written through; an
 // empty folder there is removed, one with anything in it stays and the save fails). A symbolic link
 // at the path itself is kept: the file it names is replaced, through a temporary file beside that
-// one. Refused when the path reaches no regular file that may be replaced (see above), or a file
-// left in place this run: a damaged one while it still cannot be set aside (once one of its names
-// is free it is set aside and the save goes on), a thing that was no file until nothing stands at
-// its name, and for the rest of the run a file that came to stand there meanwhile. False, with the
-// old file untouched, no temporary file left and errno telling why (EEXIST for a refusal), when
-// any step fails; the record learns whether it found no room, and a save that works makes the
-// file's earlier troubles past.
+// one. Refused when the path reaches no regular file that may be replaced (see above): at a name
+// where something was met, a file the game has not read since (a damaged one the game read is set
+// aside first, once one of its names is free, and the save goes on). False, with the old file
+// untouched, no temporary file left and errno telling why (EEXIST for a refusal), when any step
+// fails; the record learns whether it found no room, and a save that works makes the troubles told
+// of the file past, for every file they were told of.
 bool replace_file(const std::string& path, std::string_view bytes);
 
 // Writes the bytes into a new file made as create_fresh_file does (platform/files.h) and flushes
 // them to the disk; false, with no file left and errno telling why, on failure.
 bool write_fresh_file(const std::string& path, std::string_view bytes);
 
-// Sets a damaged file aside, so that the next save does not destroy what it held: renames it to
+// Sets a damaged file aside, so that the next save does not destroy what it held (at a name where
+// something was met, only the file the game last read there): renames it to
 // the first free name of "<path>.bad", "<path>.bad.1" ... "<path>.bad.9", never over anything
 // standing there (bytes set aside before are kept too). A symbolic link at the path is kept and the
 // file it names set aside beside that file. Returns the name that now holds the bytes, recorded as
@@ -76,7 +79,8 @@ struct SavedFileTroubles {
 };
 
 // What was recorded since the last call (each damaged name once; each trouble of a file that
-// cannot be written once until the file is saved again), and forgets it.
+// cannot be written once until a save shows the trouble past: the file's own save, or that of
+// another file the same trouble was told of), and forgets it.
 SavedFileTroubles take_saved_file_troubles();
 
 // Starts the record afresh, the files already told and the files left in place included: a run is

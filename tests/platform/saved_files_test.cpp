@@ -518,6 +518,118 @@ TEST(SavedFiles, AFilePutWhereSomethingElseStoodIsLeftForTheNextRun)
     platform::start_saved_file_record();
 }
 
+// The box's promise about a file put back, over every way the game meets the thing at the name. A
+// pipe, a folder or the player's link to a pipe stands at the record's name, from the start or from
+// after the game read the record; a read of the game or a save meets it, and the player is told.
+// Then the player removes the thing (the next save writes the record), puts a copy of their own
+// there (never written over, set aside or told as damaged in that run; once removed again, the
+// next save writes the record), puts a copy there that the game then reads (the game's again:
+// saved as usual), or points their link at a good copy (left as it is, the reason told is the
+// thing at the name, and once the link is removed the next save writes the record).
+TEST(SavedFiles, AFilePutBackIsLeftUntilTheGameReadsItAndANameLeftEmptyIsWritten)
+{
+    enum class Thing { pipe, folder, link };
+    enum class Then { removed, copy, copy_read, relinked };
+    const auto thing_name = [](Thing thing) {
+        return thing == Thing::pipe ? "a pipe" : thing == Thing::folder ? "a folder" : "the player's link to a pipe";
+    };
+    const auto then_name = [](Then then) {
+        return then == Then::removed     ? "removed"
+               : then == Then::copy      ? "a copy put back"
+               : then == Then::copy_read ? "a copy put back and read"
+                                         : "the link pointed at a good copy";
+    };
+    for (const Thing thing : {Thing::pipe, Thing::folder, Thing::link})
+        for (const bool after_a_read : {false, true})
+            for (const bool met_by_a_save : {false, true})
+                for (const Then then : {Then::removed, Then::copy, Then::copy_read, Then::relinked}) {
+                    if (then == Then::relinked && thing != Thing::link)
+                        continue;
+                    SCOPED_TRACE(std::string(thing_name(thing)) +
+                                 (after_a_read ? " after the first read" : " from the start") +
+                                 (met_by_a_save ? ", met by a save, " : ", met by a read, ") + then_name(then));
+                    test_support::TempDir dir;
+                    fs::create_directories(dir.file("profiles/0"));
+                    fs::create_directories(dir.file("elsewhere"));
+                    const std::string name = dir.file("profiles/0/user.dat");
+                    const std::string copy = "the player's copy";
+                    const auto make_thing = [&] {
+                        if (thing == Thing::pipe)
+                            test_support::make_pipe(name);
+                        else if (thing == Thing::folder)
+                            fs::create_directories(name + "/inside");
+                        else
+                            link_to_pipe_at(name, dir);
+                    };
+                    platform::start_saved_file_record();
+                    std::string bytes;
+                    if (after_a_read) {
+                        write_file(name, "the game's record");
+                        ASSERT_TRUE(platform::read_regular_file(name.c_str(), bytes, 1024));
+                        fs::remove(name);
+                    }
+                    make_thing();
+                    if (met_by_a_save) {
+                        EXPECT_FALSE(platform::replace_file(name, "saved"));
+                        platform::note_unwritten_file(name);
+                    } else {
+                        EXPECT_FALSE(platform::read_regular_file(name.c_str(), bytes, 1024));
+                        EXPECT_EQ(platform::set_aside_damaged_file(name), "");
+                    }
+                    const platform::SavedFileTroubles met = platform::take_saved_file_troubles();
+                    EXPECT_TRUE(met.damaged.empty());
+                    ASSERT_EQ(met.unwritten.size(), 1u);
+                    EXPECT_EQ(met.unwritten[0].in_the_way, name);
+
+                    // What the player then does, and where the copy is kept.
+                    std::string copy_at = name;
+                    if (then == Then::relinked) {
+                        copy_at = dir.file("elsewhere/copy.dat");
+                        write_file(copy_at, copy);
+                        fs::remove(name);
+                        fs::create_symlink(copy_at, name);
+                    } else {
+                        fs::remove_all(name);
+                        if (then != Then::removed)
+                            write_file(name, copy);
+                        if (then == Then::copy_read) {
+                            ASSERT_TRUE(platform::read_regular_file(name.c_str(), bytes, 1024));
+                            EXPECT_EQ(bytes, copy);
+                        }
+                    }
+                    const bool game_s = then == Then::removed || then == Then::copy_read;
+                    for (int save = 0; save < 2; ++save) {
+                        EXPECT_EQ(platform::replace_file(name, "saved " + std::to_string(save)), game_s)
+                            << "save " << save;
+                        if (!game_s)
+                            platform::note_unwritten_file(name);
+                    }
+                    EXPECT_EQ(read_file(copy_at), game_s ? "saved 1" : copy);
+                    for (const char* beside : {".bad", ".bad.1", ".tmp"}) {
+                        EXPECT_FALSE(entry_exists(name + beside)) << beside;
+                        EXPECT_FALSE(entry_exists(copy_at + beside)) << beside;
+                    }
+                    const platform::SavedFileTroubles later = platform::take_saved_file_troubles();
+                    EXPECT_TRUE(later.damaged.empty());
+                    EXPECT_TRUE(later.unwritten.empty()) << "told: \"" << later.unwritten[0].in_the_way << "\"";
+                    EXPECT_EQ(later.saved_again, game_s ? std::vector<std::string>{name} : std::vector<std::string>{});
+                    if (game_s)
+                        continue;
+
+                    // The copy (or the link) removed again: nothing stands at the name, and the
+                    // next save writes the record there.
+                    fs::remove(name);
+                    EXPECT_TRUE(platform::replace_file(name, "written"));
+                    EXPECT_FALSE(fs::is_symlink(name));
+                    EXPECT_EQ(read_file(name), "written");
+                    if (then == Then::relinked) {
+                        EXPECT_EQ(read_file(copy_at), copy);
+                    }
+                    EXPECT_EQ(platform::take_saved_file_troubles().saved_again, std::vector<std::string>{name});
+                }
+    platform::start_saved_file_record();
+}
+
 // A damaged file with no free name to keep it under: the player who puts a good copy in its place,
 // rather than freeing a name, has the copy left alone for the run, even once a name is free.
 TEST(SavedFiles, AGoodCopyInPlaceOfADamagedFileIsNeverSetAside)
@@ -620,6 +732,61 @@ TEST(SavedFiles, ASaveTheDiskHasNoRoomForIsToldAsAFullDisk)
     const platform::SavedFileTroubles full = platform::take_saved_file_troubles();
     ASSERT_EQ(full.unwritten.size(), 1u);
     EXPECT_TRUE(full.unwritten[0].out_of_room);
+    platform::start_saved_file_record();
+}
+
+// Two files the full disk has no room for; the player makes room for the smaller alone. Its save
+// shows the full disk past, as told: the larger, still refused for want of room, is told again.
+// So is the second of two folders that refuse the game once the first is made writable.
+TEST(SavedFiles, AFileStillRefusedWhenAnotherIsSavedIsToldAgain)
+{
+    test_support::TempDir dir;
+    test_support::SmallDisk disk;
+    std::string why;
+    if (!disk.mount(dir.file("disk"), 64, why))
+        GTEST_SKIP() << why;
+    const std::string small = dir.file("disk/profiles/last_logged_user.dat");
+    const std::string large = dir.file("disk/profiles/0/user.dat");
+    platform::start_saved_file_record();
+    ASSERT_TRUE(platform::replace_file(small, "small"));
+    ASSERT_TRUE(platform::replace_file(large, "large"));
+    disk.fill();
+    for (const std::string& file : {small, large}) {
+        EXPECT_FALSE(platform::replace_file(file, file == small ? "small 1" : std::string(12000, 'l')));
+        platform::note_unwritten_file(file);
+    }
+    EXPECT_EQ(files_of(platform::take_saved_file_troubles().unwritten), (std::vector<std::string>{small, large}));
+
+    disk.make_room(4096);
+    ASSERT_TRUE(platform::replace_file(small, "small 1"));
+    EXPECT_FALSE(platform::replace_file(large, std::string(12000, 'l')));
+    platform::note_unwritten_file(large);
+    const platform::SavedFileTroubles after = platform::take_saved_file_troubles();
+    EXPECT_EQ(after.saved_again, std::vector<std::string>{small});
+    ASSERT_EQ(files_of(after.unwritten), std::vector<std::string>{large});
+    EXPECT_TRUE(after.unwritten[0].out_of_room);
+    EXPECT_EQ(read_file(large), "large");
+
+    // Two folders on disks of their own that refuse the game; the first one is made writable.
+    test_support::SmallDisk refusing[2];
+    std::vector<std::string> files;
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(refusing[n].mount(dir.file("folder " + std::to_string(n)), 64, why)) << why;
+        files.push_back(dir.file("folder " + std::to_string(n) + "/user.dat"));
+        ASSERT_TRUE(platform::replace_file(files[n], "saved"));
+        refusing[n].set_read_only(true);
+        EXPECT_FALSE(platform::replace_file(files[n], "again"));
+        platform::note_unwritten_file(files[n]);
+    }
+    const platform::SavedFileTroubles refused = platform::take_saved_file_troubles();
+    EXPECT_EQ(files_of(refused.unwritten), files);
+    for (const platform::SavedFileTrouble& trouble : refused.unwritten)
+        EXPECT_TRUE(trouble.in_the_way.empty() && !trouble.out_of_room);
+    refusing[0].set_read_only(false);
+    ASSERT_TRUE(platform::replace_file(files[0], "again"));
+    EXPECT_FALSE(platform::replace_file(files[1], "again"));
+    platform::note_unwritten_file(files[1]);
+    EXPECT_EQ(files_of(platform::take_saved_file_troubles().unwritten), std::vector<std::string>{files[1]});
     platform::start_saved_file_record();
 }
 

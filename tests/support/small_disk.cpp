@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,12 @@ SmallDisk::~SmallDisk()
         ::umount2(folder_.c_str(), MNT_DETACH);
 }
 
+void SmallDisk::set_read_only(bool read_only)
+{
+    const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (read_only ? MS_RDONLY : 0);
+    ASSERT_EQ(::mount("tmpfs", folder_.c_str(), "tmpfs", flags, options_.c_str()), 0) << std::strerror(errno);
+}
+
 bool SmallDisk::mount(const std::string& folder, int kilobytes, std::string& why)
 {
     std::error_code error;
@@ -32,6 +39,7 @@ bool SmallDisk::mount(const std::string& folder, int kilobytes, std::string& why
         return false;
     }
     folder_ = folder;
+    options_ = options;
     return true;
 }
 
@@ -51,5 +59,15 @@ void SmallDisk::fill()
 }
 
 void SmallDisk::make_room() { ::unlink((folder_ + filler_name).c_str()); }
+
+void SmallDisk::make_room(std::size_t bytes)
+{
+    const std::string filler = folder_ + filler_name;
+    struct stat st {};
+    ASSERT_EQ(::stat(filler.c_str(), &st), 0) << std::strerror(errno);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    ASSERT_EQ(::truncate(filler.c_str(), static_cast<off_t>(size > bytes ? size - bytes : 0)), 0)
+        << std::strerror(errno);
+}
 
 }  // namespace test_support

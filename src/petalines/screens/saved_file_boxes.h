@@ -6,8 +6,9 @@
 // show one (the main menu, the map between levels): every file the record of saved files holds
 // reaches a box, whenever it was found. What stands in the way of several files is named once,
 // and the refusing folder's box and the full disk's show once, while what they told holds: once a
-// file they told of has been saved again, the trouble is past, and a later one is told again. A
-// box still waiting for a trouble that has passed so is dropped, as no longer true.
+// file they told of has been saved again, the trouble is past, and a later one is told again, also
+// for another file it still keeps from being saved. A box still waiting for a trouble that has
+// passed so is dropped, as no longer true.
 //
 // One for the application's run, shared by the screens that tell.
 #include <deque>

@@ -640,6 +640,72 @@ TEST_F(SavedFilesTest, APlayersOwnRecordPutBackWhereSomethingElseStoodIsReadAtTh
         }
 }
 
+// A pipe comes at Ann's record after the game read it, and a save meets it: the player is told.
+// Her own copy put back there is never written over, however often the game saves, nor set aside
+// or told again. Once Ann is chosen again from the list of players, the game has read that copy:
+// it is the game's again, and what she plays from then on is saved in that run.
+TEST_F(SavedFilesTest, ACopyPutBackIsLeftUntilThePlayerIsChosenAgainAndThenSaved)
+{
+    const Files& first = play_first_run();
+    lay_out(first, "", "");
+    const std::string record = dir_.file("bin/profiles/1/user.dat");
+    const std::string copy = first.at("bin/profiles/1/user.dat");
+    EXPECT_FINISHES_IN_CHILD({
+        DefaultLogCapture log;
+        {
+            GameRun run(profiles());
+            const auto in_the_menu = [&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); };
+            ASSERT_TRUE(run.run_until(in_the_menu)) << log.text();
+            EXPECT_EQ(run.close_messages(), 0) << log.text();
+
+            fs::remove(record);
+            test_support::make_pipe(record);
+            run.session().current_user()->flags.insert("met the pipe");
+            run.session().save();
+            run.visit_high_scores();
+            EXPECT_EQ(run.close_messages(), 1) << log.text();
+            EXPECT_EQ(count(log.text(), "\n" + record + "\nRemove or rename it"), 1) << log.text();
+
+            fs::remove(record);
+            test_support::write_file(record, copy);
+            run.session().current_user()->flags.insert("while her copy is left");
+            for (int save = 0; save < 2; ++save) {
+                run.session().save();
+                run.visit_high_scores();
+                EXPECT_EQ(run.close_messages(), 0) << log.text();
+            }
+            EXPECT_EQ(test_support::read_file(record), copy);
+
+            // "Change player", Ann, OK: her record is read again, and it is her copy.
+            run.top_as<MainMenuScreen>()->on_logoff();
+            auto* select = run.settled_top<SelectUserScreen>();
+            ASSERT_NE(select, nullptr) << log.text();
+            for (int line = 0; line < select->list().get_line_count(); ++line)
+                if (select->list().get_line(line) == L"Ann")
+                    select->list().set_selected_index(line);
+            select->on_ok();
+            ASSERT_TRUE(run.run_until(in_the_menu)) << log.text();
+            ASSERT_EQ(run.session().current_user()->name, "Ann");
+            EXPECT_EQ(run.session().current_user()->flags.count("while her copy is left"), 0u);
+            run.session().current_user()->flags.insert("after her copy was read");
+            run.session().save();
+            run.visit_high_scores();
+            EXPECT_EQ(run.close_messages(), 0) << log.text();
+            const boost::shared_ptr<User> saved = UserList(profiles()).load_user("Ann");
+            ASSERT_NE(saved, nullptr);
+            EXPECT_EQ(saved->flags.count("after her copy was read"), 1u) << "saved in that run";
+        }
+        EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
+        EXPECT_EQ(count(log.text(), "Damaged file set aside"), 0) << log.text();
+    });
+    for (const char* beside : {".bad", ".bad.1", ".tmp"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(record + beside))) << beside;
+    const boost::shared_ptr<User> ann = UserList(profiles()).load_user("Ann");
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->flags.count("after her copy was read"), 1u);
+    EXPECT_EQ(ann->flags.count("first_screen"), 1u) << "her copy's own";
+}
+
 // A folder holding something at the temporary name of Ann's record keeps it from being saved, and
 // the player is told; the player clears it and the next save writes the record. When the folder
 // comes back later in the run, the player is told again, rather than losing what is played from

@@ -158,4 +158,41 @@ TEST_F(SavedFileBoxesTest, AThingAtTheFilesNameAndAFullDiskHaveBoxesOfTheirOwn)
     }
 }
 
+// The folder refuses two files, one box for both; it takes the first one again, which shows the
+// refusal past, as told: the second, still refused, is told again. So is the larger of two files
+// the full disk keeps from being saved once room is made for the smaller alone.
+TEST_F(SavedFileBoxesTest, ATroubleIsToldAgainWhileAFileIsStillKeptByItAfterAnotherWasSaved)
+{
+    refused("first/registry.dat");
+    refused("second/registry.dat");
+    boxes.gather();
+    EXPECT_EQ(take_all(), std::vector<std::wstring>{L"The folder refuses."});
+    ASSERT_TRUE(platform::replace_file(dir.file("first/registry.dat"), "saved"));
+    refused("second/registry.dat");
+    boxes.gather();
+    EXPECT_EQ(take_all(), std::vector<std::wstring>{L"The folder refuses."});
+
+    test_support::SmallDisk disk;
+    std::string why;
+    if (!disk.mount(dir.file("disk"), 64, why))
+        GTEST_SKIP() << why;
+    const std::string small = dir.file("disk/profiles/last_logged_user.dat");
+    const std::string large = dir.file("disk/profiles/0/user.dat");
+    ASSERT_TRUE(platform::replace_file(small, "small"));
+    ASSERT_TRUE(platform::replace_file(large, "large"));
+    disk.fill();
+    for (const std::string& file : {small, large}) {
+        EXPECT_FALSE(platform::replace_file(file, std::string(12000, 'x')));
+        platform::note_unwritten_file(file);
+    }
+    boxes.gather();
+    EXPECT_EQ(take_all().size(), 1u);
+    disk.make_room(4096);
+    ASSERT_TRUE(platform::replace_file(small, "small again"));
+    EXPECT_FALSE(platform::replace_file(large, std::string(12000, 'x')));
+    platform::note_unwritten_file(large);
+    boxes.gather();
+    EXPECT_EQ(take_all(), std::vector<std::wstring>{L"Full:\n" + wide(dir.file("disk/profiles/0"))});
+}
+
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// What the file layer tells the record of saved files (platform/saved_files.h).
+#include <sys/stat.h>
+
+namespace platform {
+
+// A regular file opened for reading at the path (as opened; `st` is what was opened): at a name the
+// record watches, the file the game read there is the game's to write over again.
+void note_file_read(const char* path, const struct stat& st);
+
+}  // namespace platform
