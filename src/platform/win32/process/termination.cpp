@@ -109,7 +109,8 @@ bool take_termination_request()
     for (std::size_t i = 0; i < std::size(caught_signals); ++i)
         if (pending & (1u << i))
             append(r.untold, caught_signals[i].why);
-    if (pending & kOtherRequest)
+    // A request whose reason an earlier take brought along has none left of its own.
+    if ((pending & kOtherRequest) && !r.untaken.empty())
         append(r.untold, std::exchange(r.untaken, {}));
     return true;
 }
