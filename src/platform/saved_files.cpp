@@ -51,6 +51,9 @@ struct Watch {
     bool damaged = false;              // that file is damaged, to be set aside before the name is written
 };
 
+// Whether the file identified so is the one the game last read at the watched name.
+bool read_there(const Watch& watch, const FileIdentity& file) { return watch.read && same_file(*watch.read, file); }
+
 struct Record {
     std::mutex lock;
     // Every name damaged bytes went to this run, so each is told once.
@@ -141,9 +144,7 @@ void note_save(const std::string& resolved, bool saved, int error)
 // in full.
 std::string watch_key(const std::string& resolved)
 {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(resolved, error);
-    return error ? resolved : full.lexically_normal().string();
+    return std::filesystem::path(in_full(resolved)).lexically_normal().string();
 }
 
 void watch_name(const std::string& resolved, const Watch& watch)
@@ -301,7 +302,7 @@ bool may_write_at(const std::string& resolved, const std::filesystem::path& targ
         end_watch(resolved);
         return true;
     }
-    if (!S_ISREG(st.st_mode) || !watch->read || !same_file(identity_of(st), *watch->read))
+    if (!S_ISREG(st.st_mode) || !read_there(*watch, identity_of(st)))
         return false;
     if (watch->damaged && set_aside_damaged_file(resolved).empty())
         return false;
@@ -402,8 +403,7 @@ std::string set_aside_damaged_file(const std::string& path)
         return {};
     }
     // At a watched name, only the file the game read there is the game's to move.
-    if (const std::optional<Watch> watch = watch_of(resolved);
-        watch && (!watch->read || !same_file(identity_of(st), *watch->read)))
+    if (const std::optional<Watch> watch = watch_of(resolved); watch && !read_there(*watch, identity_of(st)))
         return {};
     // The first name passed over, for the player to clear when no name is left.
     std::string blocked;
@@ -441,7 +441,7 @@ void note_file_read(const char* path, const struct stat& st)
         return;
     // Read again, the damaged file stays damaged; another file read there is the game's now.
     const FileIdentity read = identity_of(st);
-    if (watch->second.read && same_file(*watch->second.read, read))
+    if (read_there(watch->second, read))
         return;
     watch->second.read = read;
     watch->second.damaged = false;
