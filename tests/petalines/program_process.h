@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,14 +104,22 @@ public:
     // The exit code, or -1 when the process did not end by itself within the limit (it is killed).
     static int wait_exit(pid_t pid, std::chrono::milliseconds limit = 60s)
     {
+        long peak_kib = 0;
+        return wait_exit(pid, limit, peak_kib);
+    }
+
+    // The same, with the peak of the process's resident memory over its life, in KiB.
+    static int wait_exit(pid_t pid, std::chrono::milliseconds limit, long& peak_kib)
+    {
         int status = 0;
-        const bool ended = wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit);
+        struct rusage usage {};
+        const bool ended = wait_for([&] { return wait4(pid, &status, WNOHANG, &usage) == pid; }, limit);
         if (!ended) {
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
+            wait4(pid, &status, 0, &usage);
         }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        peak_kib = usage.ru_maxrss;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
 private:

@@ -39,6 +39,16 @@ void write_user_options(const test_support::TempDir& dir, const std::string& att
                                  "/>\r\n</root>\r\n");
 }
 
+// The application configuration beside the program holding these elements; the values it leaves
+// out take their defaults.
+void write_app_config(const test_support::TempDir& dir, const std::string& elements)
+{
+    fs::create_directories(dir.file("bin/config"));
+    test_support::write_file(dir.file("bin/config/config.cfg.xml"),
+                             "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<root>\r\n  " + elements +
+                                 "\r\n</root>\r\n");
+}
+
 int count_after(const std::string& text, const std::string& label)
 {
     const auto at = text.find(label);
@@ -257,8 +267,10 @@ bool at_the_menu_with_a_player(const Program& program)
 }
 
 // What the end of a run left: the log says once why and how the game ended, and the saves made at
-// exit are there whole, no temporary file beside them.
-void expect_ended_with_its_exit_save(const Program& program, const test_support::TempDir& dir, const char* reason)
+// exit are there whole, no temporary file beside them (the last player's name only once one was
+// chosen).
+void expect_ended_with_its_exit_save(const Program& program, const test_support::TempDir& dir, const char* reason,
+                                     bool player_chosen = true)
 {
     const std::string log = program.log();
     const std::string why = "Ending at the system's request: ";
@@ -270,9 +282,11 @@ void expect_ended_with_its_exit_save(const Program& program, const test_support:
     EXPECT_NE(log.find("Petalines finished", at), std::string::npos) << log;
     EXPECT_NE(log.find("kit::~App()", at), std::string::npos) << log;
     const std::string data = dir.file("data/Veltomark/Petalines");
-    const std::string last = test_support::read_file(data + "/profiles/last_logged_user.dat");
-    EXPECT_GE(last.size(), 4u);
-    EXPECT_EQ(last.substr(last.size() - 4), "emil");
+    if (player_chosen) {
+        const std::string last = test_support::read_file(data + "/profiles/last_logged_user.dat");
+        EXPECT_GE(last.size(), 4u);
+        EXPECT_EQ(last.substr(last.size() - 4), "emil");
+    }
     EXPECT_TRUE(fs::exists(data + "/registry.dat"));
     EXPECT_TRUE(fs::exists(data + "/veltomark/config/config_user.cfg.xml"));
     for (const auto& entry : fs::recursive_directory_iterator(dir.file("data")))
@@ -315,25 +329,86 @@ TEST(Program, TheEndOfASessionBySignalsEndsTheGameWithItsExitSave)
     }
 }
 
-// At a log-out on X11 the display server ends, often before any signal reaches the game: the loss
-// of the display ends the game as the end of a session does, with the saves that need no display.
-TEST(Program, TheDisplayEndedUnderTheGameEndsItWithItsExitSave)
+// The peak of the game's resident memory over a run to the main menu and out stays below 200 MiB
+// on X; a window whose buffers the driver sized from a lost display took 0.4 to 1.9 GiB more.
+constexpr long kPeakBoundKib = 320 * 1024;
+
+// How the session ends under a game in a window: at the main menu with a player chosen, or during
+// the logos of the start.
+struct SessionEnd {
+    const char* name;
+    bool at_the_logos;
+    bool minimised;       // the window manager unmapped the window first
+    int signal_ahead_ms;  // a log-out's SIGTERM this long before the display ends; -1: none
+    const char* reason;   // the reason the log gives
+};
+
+void end_the_session_under_the_game(const SessionEnd& end)
 {
+    SCOPED_TRACE(end.name);
     test_support::TempDir dir;
     Program program(dir);
     test_support::XvfbServer server;
     fs::create_directories(dir.file("data/Veltomark/Petalines/profiles"));
     test_support::write_file(dir.file("data/Veltomark/Petalines/profiles/users.id"), one_player_list("emil"));
+    // The logos take seconds: only the case that ends during them waits for them.
+    if (!end.at_the_logos)
+        write_app_config(dir, "<debug show_load_progress=\"false\"/>");
     std::string why;
     const pid_t pid = start_in_a_window(program, dir, server, {}, why);
     if (pid == 0)
         GTEST_SKIP() << why;
     ASSERT_GT(pid, 0);
-    const bool reached = at_the_menu_with_a_player(program);
+    const bool reached = end.at_the_logos
+                             ? wait_for([&] { return program.log().find("start_logo_screen") != std::string::npos; },
+                                        60s)
+                             : at_the_menu_with_a_player(program);
+    if (end.at_the_logos)
+        std::this_thread::sleep_for(1s);
+    if (end.minimised)
+        EXPECT_EQ(test_support::unmap_windows_titled(server.display(), "Petalines"), 1);
+    if (end.signal_ahead_ms >= 0) {
+        kill(pid, SIGTERM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(end.signal_ahead_ms));
+    }
     server.stop();
-    ASSERT_EQ(Program::wait_exit(pid, 30s), 0) << test_support::read_file(dir.file("stderr.txt"));
+    long peak_kib = 0;
+    // The limit only ends a program that hangs.
+    ASSERT_EQ(Program::wait_exit(pid, 60s, peak_kib), 0) << test_support::read_file(dir.file("stderr.txt"));
     ASSERT_TRUE(reached) << program.log();
-    expect_ended_with_its_exit_save(program, dir, "the display went away");
+    expect_ended_with_its_exit_save(program, dir, end.reason, !end.at_the_logos);
+    EXPECT_LT(peak_kib, kPeakBoundKib) << "the memory climbed after the display went away";
+}
+
+// At a log-out on X11 the display server ends, often before any signal reaches the game: the loss
+// of the display ends the game as the end of a session does, with the saves that need no display.
+// Nothing more is drawn into the lost window, so the memory does not climb; tried several times,
+// as the moment the loss is found within a frame varies.
+TEST(Program, TheDisplayEndedUnderTheGameEndsItWithItsExitSave)
+{
+    const SessionEnd ends[] = {
+        {"at the main menu", false, false, -1, "the display went away"},
+        {"at the main menu, again", false, false, -1, "the display went away"},
+        {"at the main menu, a third time", false, false, -1, "the display went away"},
+        {"minimised", false, true, -1, "the display went away"},
+        {"during the logos", true, false, -1, "the display went away"},
+    };
+    for (const SessionEnd& end : ends)
+        end_the_session_under_the_game(end);
+}
+
+// A log-out sends SIGTERM and then ends the display server, which may go while the game closes
+// (hiding its window, freeing its device): the close waits for nothing the server should answer.
+TEST(Program, ALogOutEndingTheDisplayDuringTheCloseEndsTheGameWithItsExitSave)
+{
+    const SessionEnd ends[] = {
+        {"the display ends at once", false, false, 0, "SIGTERM"},
+        {"the display ends 10 ms after the signal", false, false, 10, "SIGTERM"},
+        {"the display ends 25 ms after the signal", false, false, 25, "SIGTERM"},
+        {"the display ends 50 ms after the signal", false, false, 50, "SIGTERM"},
+    };
+    for (const SessionEnd& end : ends)
+        end_the_session_under_the_game(end);
 }
 
 // Started with hang-ups ignored (nohup, or a job its shell keeps from them), the game keeps that:

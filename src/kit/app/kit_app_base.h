@@ -212,6 +212,9 @@ public:
     void TakeDisplayMode();
     bool HandleDeferredMessages(bool only_one);
     void ExecuteDeferredMessage(const DeferredMessage& message);
+    // A close of the main or the invisible window, or the end of the session the system asked for:
+    // the program shuts down, the log saying why when the system asked.
+    void CloseOnRequest();
     void HandleMouseMessage(const DeferredMessage& message);
     // The frame timer's work: the URL-open watch and the mouse-in test.
     void HandleFrameTimer(HWND hwnd);

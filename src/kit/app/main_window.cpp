@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/win32/input/input.h"
 #include "platform/win32/input/virtual_keys.h"
+#include "platform/win32/process/termination.h"
 #include "platform/win32/windows/message_queue.h"
 #include "velto/log/log.h"
 
@@ -96,6 +97,13 @@ void KitAppBase::MakeWindow()
     if (old_window)
         DestroyWindow(old_window);
     if (!bound) {
+        // The display gone under the making of the window is the end of the session, not a
+        // missing 3D driver: no other mode is tried and no box told, and the program closes as
+        // the request that came with the loss asks.
+        if (!mShutdown && platform::display_lost()) {
+            platform::take_termination_request();
+            CloseOnRequest();
+        }
         if (!mShutdown) {
             ++g_renderer_failures;
             if (g_renderer_failures == 2) {

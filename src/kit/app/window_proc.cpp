@@ -245,17 +245,21 @@ bool KitAppBase::HandleDeferredMessages(bool only_one)
             RecordDeferredMessage(m);
         if (!IsDemoPlaying())
             ExecuteDeferredMessage(m);
-        if (m.mMessage == WM_CLOSE && (m.mHWnd == mHWnd || m.mHWnd == mInvisHWnd)) {
-            // A close the system asked for (a signal, the display gone) says why in the log.
-            if (const std::string why = platform::take_termination_reasons(); !why.empty())
-                velto::log_line(velto::message_log, "Ending at the system's request: ") << why << std::endl;
-            mCloseRequested = true;
-            Shutdown();
-        }
+        if (m.mMessage == WM_CLOSE && (m.mHWnd == mHWnd || m.mHWnd == mInvisHWnd))
+            CloseOnRequest();
         if (only_one)
             break;
     }
     return !mDeferredMessages.empty();
+}
+
+void KitAppBase::CloseOnRequest()
+{
+    // A close the system asked for (a signal, the display gone) says why in the log.
+    if (const std::string why = platform::take_termination_reasons(); !why.empty())
+        velto::log_line(velto::message_log, "Ending at the system's request: ") << why << std::endl;
+    mCloseRequested = true;
+    Shutdown();
 }
 
 void KitAppBase::ExecuteDeferredMessage(const DeferredMessage& m)

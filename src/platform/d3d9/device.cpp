@@ -144,9 +144,10 @@ void Device::leave_window()
     fullscreen_applied_ = false;
     // The context moves to a hidden window of the device's own, so that whatever the device frees
     // later is still freed with its context current, and drawing into its targets goes on. With
-    // the display gone there is none to make.
-    SDL_Window* stand_in = display_lost() ? nullptr
-                                          : SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    // the display gone, or going with the session's end, there is none to make.
+    SDL_Window* stand_in = win32::while_displayed(window_)
+                               ? SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)
+                               : nullptr;
     if (stand_in && SDL_GL_MakeCurrent(stand_in, context_) == 0) {
         window_ = own_window_ = stand_in;
         // The context keeps its state; the window-system framebuffer is another one now.
@@ -163,12 +164,17 @@ void Device::leave_window()
 void Device::make_current()
 {
     // Asked of SDL rather than remembered: destroying a window unbinds its context behind our back.
-    if (context_ && (SDL_GL_GetCurrentContext() != context_ || SDL_GL_GetCurrentWindow() != window_))
+    // Bound to a window of a display that has gone, the driver would size the window's buffers
+    // from a request nobody answered: the context stays as it is, to be left with the process.
+    if (context_ && (SDL_GL_GetCurrentContext() != context_ || SDL_GL_GetCurrentWindow() != window_) && !display_lost())
         SDL_GL_MakeCurrent(window_, context_);
 }
 
 HRESULT Device::create(SDL_Window* window, D3DPRESENT_PARAMETERS* params)
 {
+    // A display that has gone takes no new context: SDL would make it current on the window.
+    if (!win32::display_connected(window))
+        return D3DERR_NOTAVAILABLE;
     window_ = window;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -194,6 +200,7 @@ HRESULT Device::create(SDL_Window* window, D3DPRESENT_PARAMETERS* params)
     glGenFramebuffers(1, &scratch_fbo_);
     // A new context: nothing of its state is known yet.
     gl_.forget();
+    restore_read_framebuffer();
     glGenTextures(1, &white_texture_);
     gl_.edit_texture(white_texture_);
     const std::uint32_t white = 0xFFFFFFFFu;
@@ -573,7 +580,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params)
     record("Reset");
     if (!params)
         return D3DERR_INVALIDCALL;
-    if (health == test::Health::Lost)
+    if (health == test::Health::Lost || display_lost())
         return D3DERR_DEVICELOST;
     const HRESULT hr = reset(params);
     // A failed reset leaves the device waiting for another one.
@@ -654,6 +661,13 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND, const RGNDAT
     record("Present");
     if (lost())
         return D3DERR_DEVICELOST;
+    // Once the window's display has gone, the device is lost for good: nothing more is drawn, and
+    // nothing is asked of the window or its buffers. Looked at here, just before the driver asks
+    // the display for the window's size, so that it meets no lost connection.
+    if (!win32::display_connected(window_)) {
+        health = test::Health::Lost;
+        return D3DERR_DEVICELOST;
+    }
     make_current();
     int window_w = 0, window_h = 0;
     SDL_GL_GetDrawableSize(window_, &window_w, &window_h);
@@ -675,8 +689,11 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND, const RGNDAT
     // Rows are stored top first; the window's row 0 is its bottom row.
     glBlitFramebuffer(src.left, src.top, src.right, src.bottom, dst.left, window_h - dst.top, dst.right,
                       window_h - dst.bottom, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
-    SDL_GL_SwapWindow(win32::while_displayed(window_));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (SDL_Window* const shown = win32::while_displayed(window_)) {
+        SDL_GL_SwapWindow(shown);
+        ++frames_presented_;
+    }
+    restore_read_framebuffer();
     restore_draw_framebuffer();
     return D3D_OK;
 }
@@ -710,6 +727,8 @@ HRESULT Device::EndScene()
 // Targets
 
 void Device::restore_draw_framebuffer() { gl_.draw_framebuffer(draw_fbo_); }
+
+void Device::restore_read_framebuffer() { glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_fbo_); }
 
 void Device::attach_targets()
 {
@@ -977,7 +996,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* source_rect, 
     gl_.enable(GL_SCISSOR_TEST, false);
     glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
                       filter == D3DTEXF_POINT || filter == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    restore_read_framebuffer();
     glDeleteFramebuffers(1, &read_fbo);
     restore_draw_framebuffer();
     return D3D_OK;
@@ -1020,6 +1039,8 @@ void fail_device_creation(IDirect3D9* d3d, int count) { static_cast<Direct3D*>(d
 void record_calls(IDirect3DDevice9* device, std::vector<Call>* sink) { device_of(device)->call_sink = sink; }
 
 int live_default_pool_resources(IDirect3DDevice9* device) { return device_of(device)->live_default_resources(); }
+
+std::uint64_t frames_presented(IDirect3DDevice9* device) { return device_of(device)->frames_presented(); }
 
 std::size_t system_memory_bytes(IDirect3DTexture9* texture) { return texture_of(texture)->system_bytes(); }
 

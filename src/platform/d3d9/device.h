@@ -118,6 +118,8 @@ public:
     GlState& gl_state() { return gl_; }
 
     int live_default_resources() const;
+    // Frames copied into the window (Present's work done whole).
+    std::uint64_t frames_presented() const { return frames_presented_; }
 
     test::Health health = test::Health::Operational;
     int fail_creations = 0;
@@ -135,6 +137,10 @@ private:
     void release_back_buffers();
     void reset_states();
     void attach_targets();
+    // Outside Present the device reads from its own framebuffer, never the window's: while either
+    // binding names the window, the driver asks its display for the window's size at the first
+    // drawing after each swap, and a display gone meanwhile answers with garbage (see Present).
+    void restore_read_framebuffer();
     void record(const char* method, std::uint64_t a = 0, std::uint64_t b = 0, std::uint64_t c = 0);
     bool lost() const { return health != test::Health::Operational; }
     HRESULT creation_failure();
@@ -168,6 +174,7 @@ private:
     SDL_GLContext context_ = nullptr;
     D3DPRESENT_PARAMETERS params_{};
     bool fullscreen_applied_ = false;
+    std::uint64_t frames_presented_ = 0;
 
     GlState gl_;
     GLuint draw_fbo_ = 0;

@@ -477,6 +477,10 @@ template class Buffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
 void read_color_texture(GLuint texture, const RECT& rect, D3DFORMAT format, std::uint8_t* out, UINT pitch)
 {
     const FormatInfo* info = format_info(format);
+    // The device's own reading framebuffer is bound again after: never the window's, whose size
+    // the driver asks of the display at the next drawing once it is bound.
+    GLint device_fbo = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &device_fbo);
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
@@ -486,7 +490,7 @@ void read_color_texture(GLuint texture, const RECT& rect, D3DFORMAT format, std:
     glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(pitch / info->bytes));
     glReadPixels(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, info->transfer, info->type, out);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(device_fbo));
     glDeleteFramebuffers(1, &fbo);
 }
 

@@ -13,7 +13,8 @@ namespace platform::d3d9::test {
 
 enum class Health {
     Operational,
-    Lost,      // Present and TestCooperativeLevel report D3DERR_DEVICELOST; drawing does nothing
+    Lost,      // Present and TestCooperativeLevel report D3DERR_DEVICELOST; drawing does nothing (also for
+               // good once the window's display has gone)
     NotReset,  // TestCooperativeLevel reports D3DERR_DEVICENOTRESET until Reset succeeds
 };
 
@@ -39,6 +40,9 @@ void record_calls(IDirect3DDevice9* device, std::vector<Call>* sink);
 
 // Live resources of the default pool that are not the device's own back buffer and depth buffer.
 int live_default_pool_resources(IDirect3DDevice9* device);
+
+// Frames the device has copied into its window.
+std::uint64_t frames_presented(IDirect3DDevice9* device);
 
 // Bytes of pixels the texture keeps in system memory beside GL's copy.
 std::size_t system_memory_bytes(IDirect3DTexture9* texture);

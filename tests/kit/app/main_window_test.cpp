@@ -3,7 +3,10 @@
 #include "kit/app/app_folders.h"
 #include "kit/app/app_test_fixture.h"
 #include "platform/message_box.h"
+#include "platform/win32/process/termination.h"
 #include "platform/win32/windows/window_handle.h"
+#include "support/bounded_child.h"
+#include "velto/log_capture.h"
 
 #include <SDL.h>
 
@@ -220,6 +223,32 @@ TEST_F(MainWindowTest, RendererFailingEverywhereEndsWithOneBoxAndShutdown)
         EXPECT_EQ(box.caption, "You need 3D Acceleration");
         EXPECT_TRUE(box.type & MB_ICONERROR);
     }
+}
+
+// The display going away while the main window is made (a log-out under a screen-mode switch, or
+// under the start) is the end of the session, not a missing 3D driver: no window is made on what
+// is gone, no other mode is tried and no box told, and the program closes with success, the log
+// saying why.
+TEST_F(MainWindowTest, TheDisplayGoneWhileTheWindowIsMadeEndsTheProgramWithoutABox)
+{
+    EXPECT_FINISHES_IN_CHILD({
+        Boxes boxes;
+        DefaultLogCapture log;
+        TestApp app;
+        app.mIsWindowed = true;
+        app.Init();
+        ASSERT_FALSE(app.mShutdown);
+        platform::note_display_lost();
+        app.SwitchScreenMode(false, true, false);
+        EXPECT_EQ(app.mHWnd, nullptr) << "a window was made on a display that has gone";
+        EXPECT_TRUE(app.mShutdown);
+        EXPECT_TRUE(app.mCloseRequested);
+        EXPECT_EQ(app.mExitCode, 0);
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_FALSE(app.mWindowedLock || app.mFullScreenLock);
+        const std::string text = log.text();
+        EXPECT_NE(text.find("Ending at the system's request: the display went away"), std::string::npos) << text;
+    });
 }
 
 TEST_F(MainWindowTest, RendererFailingInFullScreenFallsBackToAWindow)

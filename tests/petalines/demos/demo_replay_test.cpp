@@ -18,6 +18,7 @@
 // and comments ("#").
 #include "petalines/program_process.h"
 #include "support/temp_dir.h"
+#include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -202,12 +204,11 @@ struct Replay {
     std::map<std::string, std::string> files;
 };
 
-// The demo replayed by a fresh copy of the program with the shipped data set packed into its
-// archive, in a fresh user folder.
-Replay replay(const std::string& name, const Expectation& expectation)
+// Lays out a run of the demo for the program in the folder: the shipped data set packed into its
+// archive, the shipped documents with the demo's configuration, and a user folder holding the end
+// state the demo starts from. The demo's path.
+std::string lay_out(const test_support::TempDir& dir, const std::string& name, const Expectation& expectation)
 {
-    test_support::TempDir dir;
-    Program program(dir);
     fs::copy_file(PETALINES_MAIN_PAK, dir.file("bin/main.pak"));
     // Copies of the shipped documents the program may write back.
     for (const char* shipped : {"config", "publisher"})
@@ -230,6 +231,17 @@ Replay replay(const std::string& name, const Expectation& expectation)
         }
     const std::string demo = dir.file(name + ".dmo");
     fs::copy_file(demo_dir / (name + ".dmo"), demo);
+    return demo;
+}
+
+// The demo replayed by a fresh copy of the program with the shipped data set packed into its
+// archive, in a fresh user folder.
+Replay replay(const std::string& name, const Expectation& expectation)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    const std::string demo = lay_out(dir, name, expectation);
+    const fs::path user = fs::path(dir.file("data")) / user_folder;
 
     Replay r;
     const pid_t pid = program.start({"PETALINES_DEMO_TO_END=1"}, dir.file("stderr.txt"),
@@ -308,6 +320,77 @@ TEST_P(DemoReplay, ReplaysToItsEndFromTheArchiveAndLeavesTheRecordedState)
     }
     for (const auto& [path, bytes] : replayed.files)
         EXPECT_TRUE(recorded.count(path)) << "the replay left " << path << ", the recorded run did not";
+}
+
+// What a replay in a window left when the display ended under it.
+struct EndedUnderX {
+    std::string skipped;  // why the run could not be made
+    bool reached = false;
+    int exit_code = -1;
+    long peak_kib = 0;
+    std::string log;
+    std::vector<std::string> temporary_files;
+    bool player_saved = false;
+};
+
+// The demo replayed at its own pace in a window on a private X display, which ends `into` after
+// the level's game screen opened.
+EndedUnderX end_the_display_in_the_level(const std::string& name, std::chrono::milliseconds into)
+{
+    EndedUnderX r;
+    test_support::TempDir dir;
+    Program program(dir);
+    test_support::XvfbServer server;
+    if (!server.start(1024, 768, r.skipped))
+        return r;
+    const std::string demo = lay_out(dir, name, read_expectation(name));
+    const pid_t pid = program.start({"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.display()}, dir.file("stderr.txt"),
+                                    {"-play", "-demofile=" + demo});
+    if (pid <= 0) {
+        r.skipped = "the program did not start";
+        return r;
+    }
+    r.reached = wait_for([&] { return program.log().find("GameScreen::on_activated") != std::string::npos; }, 120s);
+    std::this_thread::sleep_for(into);
+    server.stop();
+    // The limit only ends a program that hangs.
+    r.exit_code = Program::wait_exit(pid, 60s, r.peak_kib);
+    r.log = program.log();
+    for (const auto& entry : fs::recursive_directory_iterator(dir.file("data")))
+        if (entry.path().extension() == ".tmp")
+            r.temporary_files.push_back(entry.path().string());
+    const fs::path profiles = fs::path(dir.file("data")) / user_folder / "profiles";
+    r.player_saved = fs::exists(profiles / "last_logged_user.dat") && fs::exists(profiles / "0" / "user.dat");
+    return r;
+}
+
+// At a log-out the X server ends under the game in the middle of a level (here a replay of a saved
+// game continued, whose second level opens with its bouquets lesson): the game ends with status 0,
+// its exit saves and the reason in its log, and draws nothing more into the lost window, so its
+// memory does not climb (a window whose buffers the driver sized from the lost display took 0.4 to
+// 1.9 GiB more than the game's 200 MiB). The display ends at three moments of the level, in
+// replays side by side.
+TEST(DemoUnderX, TheDisplayEndedInALevelEndsTheGameWithItsExitSave)
+{
+    constexpr long kPeakBoundKib = 320 * 1024;
+    std::vector<std::future<EndedUnderX>> runs;
+    for (const auto into : {0ms, 1500ms, 3000ms})
+        runs.push_back(std::async(std::launch::async, end_the_display_in_the_level, "saved_game_continued", into));
+    for (auto& run : runs) {
+        const EndedUnderX r = run.get();
+        if (!r.skipped.empty())
+            GTEST_SKIP() << r.skipped;
+        EXPECT_TRUE(r.reached) << r.log;
+        ASSERT_EQ(r.exit_code, 0) << r.log;
+        const std::string why = "Ending at the system's request: the display went away";
+        EXPECT_NE(r.log.find(why), std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("Ending at the system's request"), r.log.rfind("Ending at the system's request"));
+        EXPECT_NE(r.log.find("Petalines finished", r.log.find(why)), std::string::npos) << r.log;
+        EXPECT_EQ(error_lines(r.log), std::vector<std::string>{}) << r.log;
+        EXPECT_TRUE(r.player_saved);
+        EXPECT_EQ(r.temporary_files, std::vector<std::string>{});
+        EXPECT_LT(r.peak_kib, kPeakBoundKib) << "the memory climbed after the display went away";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DemoReplay, ::testing::ValuesIn(demo_names()),

@@ -27,14 +27,7 @@ protected:
         hwnd = gl.hwnd;
         d3d = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
-        params = D3DPRESENT_PARAMETERS{};
-        params.Windowed = TRUE;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.hDeviceWindow = hwnd;
-        params.BackBufferFormat = D3DFMT_UNKNOWN;
-        params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device),
-                  D3D_OK);
+        ASSERT_EQ(make_device(d3d, hwnd, params, &device), D3D_OK);
         // Plain 2D drawing: no lighting, no culling, the diffuse colour through stage 0.
         device->SetRenderState(D3DRS_LIGHTING, FALSE);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);

@@ -2,6 +2,7 @@
 // What the headless OpenGL tests share: a hidden OpenGL window known to the window layer,
 // the pre-transformed vertex, and the read-back of a device's render target.
 #include "platform/d3d9/d3d9.h"
+#include "platform/win32/windows/window.h"
 #include "platform/win32/windows/window_handle.h"
 
 #include <SDL2/SDL.h>
@@ -41,6 +42,30 @@ struct HiddenGlWindow {
     HWND hwnd = nullptr;
     bool video = false;
 };
+
+// A window of a class with the default procedure (registered by the first call), at the screen's
+// corner; null when none is made.
+inline HWND make_window(const wchar_t* title, DWORD style, int width, int height)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"D3dTestWindow";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, L"D3dTestWindow", title, style, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
+}
+
+// A device drawing into the window, presenting at once (no waiting for the display's refresh), its
+// back buffer the window's size in the desktop's format; `params` receives what it was made with.
+inline HRESULT make_device(IDirect3D9* d3d, HWND hwnd, D3DPRESENT_PARAMETERS& params, IDirect3DDevice9** device)
+{
+    params = D3DPRESENT_PARAMETERS{};
+    params.Windowed = TRUE;
+    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    params.hDeviceWindow = hwnd;
+    params.BackBufferFormat = D3DFMT_UNKNOWN;
+    params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    return d3d->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, device);
+}
 
 // Pre-transformed vertex with a colour and one texture coordinate set.
 struct TlVertex {

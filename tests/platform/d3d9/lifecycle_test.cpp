@@ -1,7 +1,11 @@
 // Device life: presentation parameters, scenes, lost and reset devices, the reset rules for
 // default-pool resources, failing creations, reference counts and copies between surfaces.
 #include "platform/d3d9/gl_device_fixture.h"
+#include "platform/win32/process/termination.h"
 #include "platform/win32/windows/window.h"
+#include "support/bounded_child.h"
+
+#include <epoxy/gl.h>
 
 namespace d3d9_test {
 namespace {
@@ -254,28 +258,87 @@ TEST_F(Lifecycle, StretchRectCopiesBetweenRenderTargets)
     target->Release();
 }
 
+// The display the device's window is on goes away (a log-out ends the X server): from then on the
+// device is lost for good. Nothing more is copied into the window, nothing is asked of it (a
+// reset would take its size), drawing does nothing, and no new device or window is made there.
+TEST_F(Lifecycle, ADeviceWhoseDisplayHasGoneIsLostForGood)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the loss is the process's for good
+    EXPECT_FINISHES_IN_CHILD({
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        EXPECT_EQ(platform::d3d9::test::frames_presented(device), 2u);
+
+        platform::note_display_lost();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+            draw_quad(0, 0, 8, 8, 0xFF00FF00);
+            EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+            EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+            EXPECT_EQ(device->Reset(&params), D3DERR_DEVICELOST);
+        }
+        EXPECT_EQ(platform::d3d9::test::frames_presented(device), 2u);
+        EXPECT_EQ(platform::d3d9::test::health(device), Health::Lost);
+
+        IDirect3DDevice9* another = nullptr;
+        D3DPRESENT_PARAMETERS again = params;
+        EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &again, &another),
+                  D3DERR_NOTAVAILABLE);
+        EXPECT_EQ(another, nullptr);
+        EXPECT_EQ(make_window(L"late", WS_POPUP, 8, 8), nullptr);
+    });
+    GTEST_FLAG_SET(death_test_style, "fast");
+}
+
+// Outside Present the device reads and draws through framebuffers of its own, never the window's:
+// while the window's is bound, Mesa's software driver asks the display for the window's size at
+// the first drawing after each swap, and a display gone meanwhile answers with whatever size the
+// unanswered request leaves (buffers of gigabytes were allocated and cleared so).
+TEST_F(Lifecycle, OutsidePresentNoFramebufferOfTheWindowStaysBound)
+{
+    const auto window_bound = [](const char* after) {
+        GLint read = -1, draw = -1;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+        EXPECT_NE(read, 0) << "read after " << after;
+        EXPECT_NE(draw, 0) << "drawn after " << after;
+    };
+    window_bound("the device was made");
+    draw_quad(0, 0, 8, 8, 0xFF00FF00);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    window_bound("a frame was presented");
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+    window_bound("a clear after the frame");
+
+    IDirect3DSurface9* target = nullptr;
+    ASSERT_EQ(device->CreateRenderTarget(4, 4, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &target, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* back = nullptr;
+    device->GetRenderTarget(0, &back);
+    ASSERT_EQ(device->StretchRect(target, nullptr, back, nullptr, D3DTEXF_POINT), D3D_OK);
+    window_bound("a copy between surfaces");
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(target->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    target->UnlockRect();
+    window_bound("a render target was locked");
+    EXPECT_FALSE(read_back().empty());
+    window_bound("the back buffer was read back");
+    back->Release();
+    target->Release();
+}
+
 // The window layer destroys a window while a device still draws into it (a screen-mode switch
 // that destroys the old window first): the device moves its context to a window of its own, so
 // it keeps drawing into its targets and frees its GL objects with its context current.
 TEST(DeviceWindow, ADeviceOutlivingItsWindowKeepsDrawingAndIsFreedCleanly)
 {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = L"DeviceWindowTest";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, L"DeviceWindowTest", L"d3d", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND hwnd = make_window(L"d3d", WS_POPUP, 64, 48);
     ASSERT_NE(hwnd, nullptr);
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
     D3DPRESENT_PARAMETERS params{};
-    params.Windowed = TRUE;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.hDeviceWindow = hwnd;
-    params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     IDirect3DDevice9* device = nullptr;
-    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device),
-              D3D_OK);
+    ASSERT_EQ(make_device(d3d, hwnd, params, &device), D3D_OK);
     IDirect3DTexture9* target = nullptr;
     ASSERT_EQ(
         device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr),
@@ -285,8 +348,7 @@ TEST(DeviceWindow, ADeviceOutlivingItsWindowKeepsDrawingAndIsFreedCleanly)
     ASSERT_TRUE(DestroyWindow(hwnd));
 
     // Another window's context may be current meanwhile; the device makes its own current again.
-    HWND other = CreateWindowExW(0, L"DeviceWindowTest", L"other", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr,
-                                 nullptr);
+    HWND other = make_window(L"other", WS_POPUP, 8, 8);
     ASSERT_NE(other, nullptr);
     SDL_GLContext other_context = SDL_GL_CreateContext(platform::sdl_window_of(other));
     ASSERT_NE(other_context, nullptr);

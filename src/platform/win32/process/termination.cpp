@@ -29,6 +29,7 @@ constexpr unsigned kOtherRequest = 1u << std::size(caught_signals);
 std::atomic<unsigned> g_pending{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free);
 std::atomic<bool> g_display_lost{false};
+std::atomic<bool> g_ending{false};
 
 struct Reasons {
     std::mutex lock;
@@ -78,6 +79,7 @@ void catch_termination_signals()
         sigemptyset(&action.sa_mask);
         ::sigaction(caught.number, &action, nullptr);
     }
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 void request_termination(const std::string& why)
@@ -104,6 +106,7 @@ bool take_termination_request()
     const unsigned pending = g_pending.exchange(0);
     if (pending == 0)
         return false;
+    g_ending = true;
     Reasons& r = reasons();
     std::lock_guard<std::mutex> guard(r.lock);
     for (std::size_t i = 0; i < std::size(caught_signals); ++i)
@@ -115,11 +118,20 @@ bool take_termination_request()
     return true;
 }
 
+bool ending_on_request() { return g_ending.load(); }
+
 std::string take_termination_reasons()
 {
     Reasons& r = reasons();
     std::lock_guard<std::mutex> guard(r.lock);
     return std::exchange(r.untold, {});
+}
+
+void forget_termination_requests()
+{
+    take_termination_request();
+    take_termination_reasons();
+    g_ending = false;
 }
 
 }  // namespace platform

@@ -11,8 +11,10 @@ namespace platform {
 
 // From now on SIGTERM, SIGINT and SIGHUP are termination requests rather than an end on the spot:
 // a save under way finishes, and the exit saves follow. A signal the program was started with
-// ignored (nohup, a background job) stays ignored. The first call decides; later ones change
-// nothing.
+// ignored (nohup, a background job) stays ignored. Nor does SIGPIPE end the program: a write to a
+// connection whose other end has gone (the display server's, at a log-out) fails instead, and
+// Xlib reports the display's loss, which is a request too. The first call decides; later ones
+// change nothing.
 void catch_termination_signals();
 
 // A request with its reason for the log (the windows layer's own: the system's quit request).
@@ -27,8 +29,16 @@ bool display_lost();
 // take_termination_reasons().
 bool take_termination_request();
 
+// Whether a request has been taken: the program is ending at the system's request, and at a
+// log-out the display may go at any moment meanwhile.
+bool ending_on_request();
+
 // The reasons of the requests taken and not yet told, joined by ", "; empty when there are none
 // (the player closed the program). The program logs them as it ends.
 std::string take_termination_reasons();
+
+// Drops the requests pending and taken, with their reasons (a run of the message loop starts
+// afresh, as tests start them one after another). A lost display stays lost.
+void forget_termination_requests();
 
 }  // namespace platform

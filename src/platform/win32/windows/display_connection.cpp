@@ -40,7 +40,30 @@ void watch_display_connection(SDL_Window* window)
     XSetIOErrorExitHandler(info.info.x11.display, &keep_running, nullptr);
 }
 
-SDL_Window* while_displayed(SDL_Window* window) { return platform::display_lost() ? nullptr : window; }
+bool display_connected(SDL_Window* window)
+{
+    if (platform::display_lost())
+        return false;
+    SDL_SysWMinfo info;
+    // A request written to a server that has gone fails at once, where a read can leave the end
+    // of the connection unseen behind events held back; neither waits for an answer. A closed
+    // connection calls the I/O error handler above.
+    if (window_info(window, info) && info.subsystem == SDL_SYSWM_X11) {
+        XNoOp(info.info.x11.display);
+        XFlush(info.info.x11.display);
+    }
+    return !platform::display_lost();
+}
+
+SDL_Window* while_displayed(SDL_Window* window)
+{
+    if (!display_connected(window))
+        return nullptr;
+    SDL_SysWMinfo info;
+    if (platform::ending_on_request() && window_info(window, info) && info.subsystem == SDL_SYSWM_X11)
+        return nullptr;
+    return window;
+}
 
 bool display_connection_failed(SDL_Window* window)
 {

@@ -16,9 +16,18 @@ namespace platform::win32 {
 // Watches the connection of the display the window is on (each window made calls it).
 void watch_display_connection(SDL_Window* window);
 
-// The window to hand SDL, or null once the display has gone away: SDL's calls that wait for the
-// display's answer (showing or hiding a window, destroying a shown one) would wait for ever on a
-// lost connection, and it refuses a null window at once. The windows are left to the process's end.
+// Whether the display the window is on is still there, as of now. On X11 a request that needs no
+// answer is sent, so that a connection the server has closed is found (and its loss noted) here,
+// rather than inside a call that cannot tell a lost connection from an answer: Mesa's software
+// driver takes the window's size from an unanswered request and allocates and clears buffers of
+// whatever size that leaves, SDL's hide waits for ever for the unmapping.
+bool display_connected(SDL_Window* window);
+
+// The window to hand SDL, or null once the display has gone away (display_connected), and on X11
+// also once the program is ending at the system's request (a log-out ends the X server soon
+// after its signals): SDL's X11 calls that wait for the server's answer (showing or hiding a
+// window, destroying a shown one) would wait for ever on a connection lost meanwhile, and it
+// refuses a null window at once. The windows are left to the process's end.
 SDL_Window* while_displayed(SDL_Window* window);
 
 // True when the connection of the window's display has failed (Wayland; the loss of an X display

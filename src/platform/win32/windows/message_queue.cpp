@@ -274,8 +274,7 @@ void clear_message_queue()
     s.posted.clear();
     s.tracking = win32::MouseTracking{};
     s.quit_pending = false;
-    platform::take_termination_request();
-    platform::take_termination_reasons();
+    platform::forget_termination_requests();
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -83,6 +83,23 @@ bool ensure_video()
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+// Whether the display the windows are on is still there, looked at through any window made on it
+// (before the first one, only a loss already noted is known).
+bool display_still_there()
+{
+    SDL_Window* any = nullptr;
+    {
+        auto& s = state();
+        std::lock_guard lock(s.mutex);
+        for (const auto& [hwnd, w] : s.windows)
+            if (w.sdl) {
+                any = w.sdl;
+                break;
+            }
+    }
+    return display_connected(any);
+}
+
 bool display_found()
 {
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -197,6 +214,10 @@ HWND create_window(DWORD ex_style, const std::wstring& class_name, const std::ws
         cls = it->second;
     }
     if (!ensure_video())
+        return nullptr;
+    // A display that has gone takes no new window: SDL would go on to ask it questions nobody
+    // answers, and make nothing that could be shown.
+    if (!display_still_there())
         return nullptr;
     if (x == CW_USEDEFAULT)
         x = y = 0;

@@ -1,5 +1,6 @@
 #include "platform/win32/windows/window_icon.h"
 
+#include "platform/win32/windows/display_connection.h"
 #include "platform/win32/windows/window_handle.h"
 
 #include <SDL.h>
@@ -8,7 +9,8 @@ namespace platform {
 
 bool set_window_icon(HWND hwnd, const std::uint32_t* pixels, int width, int height)
 {
-    SDL_Window* window = sdl_window_of(hwnd);
+    // Xlib sends an icon in pieces, and with the display gone it waits for ever for room to put them.
+    SDL_Window* window = win32::while_displayed(sdl_window_of(hwnd));
     if (!window || !pixels || width <= 0 || height <= 0)
         return false;
     // SDL copies the pixels: the surface only lends them.
