@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/detail/read_record.h"
+#include "platform/saved_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -102,10 +103,14 @@ std::string resolve_path(const char* path)
 
 namespace {
 
+// Whether a file opened for reading takes its content into the game: a look that only compares
+// it with bytes the game holds leaves the record of watched names as it is.
+enum class Taken { content, look_only };
+
 // Opens without waiting (the open of a pipe waits for its other end), then keeps the descriptor
 // only for a regular file, or a device where allowed, in blocking mode again. -1 with errno set
 // otherwise.
-int open_checked(const char* path, int flags, mode_t mode, Readable readable)
+int open_checked(const char* path, int flags, mode_t mode, Readable readable, Taken taken_as = Taken::content)
 {
     const auto taken = [readable](mode_t kind) {
         return S_ISREG(kind) || (readable == Readable::files_and_devices && (S_ISCHR(kind) || S_ISBLK(kind)));
@@ -121,6 +126,8 @@ int open_checked(const char* path, int flags, mode_t mode, Readable readable)
     if (fd < 0) {
         // A pipe opened for writing without a reader fails at once: say what stands there.
         const int error = errno;
+        if (error == ENOENT && (flags & (O_ACCMODE | O_CREAT)) == O_RDONLY)
+            note_missing_file(path);
         errno = error == ENXIO && ::stat(path, &named) == 0 && !S_ISREG(named.st_mode) ? not_a_regular_file : error;
         return -1;
     }
@@ -139,7 +146,7 @@ int open_checked(const char* path, int flags, mode_t mode, Readable readable)
         errno = error;
         return -1;
     }
-    if ((flags & O_ACCMODE) != O_WRONLY)
+    if ((flags & O_ACCMODE) != O_WRONLY && taken_as == Taken::content)
         note_file_read(path, st);
     return fd;
 }
@@ -231,12 +238,18 @@ FileHandle open_for_reading(const char* path, Readable readable)
     return fd;
 }
 
-bool read_regular_file(const char* path, std::string& bytes, std::uint64_t limit)
+namespace {
+
+bool read_regular(const char* path, std::string& bytes, std::uint64_t limit, Taken taken_as)
 {
     bytes.clear();
-    const int fd = open_for_reading(path);
-    if (fd < 0)
+    if (!path) {
+        t_last_error = EINVAL;
         return false;
+    }
+    const int fd = open_checked(path, O_RDONLY, 0, Readable::regular_files, taken_as);
+    if (fd < 0)
+        return fail();
     struct stat st {};
     bool read = ::fstat(fd, &st) == 0 || fail();
     if (read && static_cast<std::uint64_t>(st.st_size) > limit) {
@@ -265,6 +278,20 @@ bool read_regular_file(const char* path, std::string& bytes, std::uint64_t limit
     if (!read)
         bytes.clear();
     return read;
+}
+
+}  // namespace
+
+bool read_regular_file(const char* path, std::string& bytes, std::uint64_t limit)
+{
+    return read_regular(path, bytes, limit, Taken::content);
+}
+
+bool holds_bytes(const char* path, std::string_view bytes)
+{
+    // A longer file differs, however large it is: no more than these bytes are read.
+    std::string held;
+    return read_regular(path, held, bytes.size(), Taken::look_only) && held == bytes;
 }
 
 bool is_regular_file(const char* path)

@@ -5,6 +5,7 @@
 // case-insensitively, folder by folder.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -67,6 +68,10 @@ FileHandle open_for_reading(const char* path, Readable readable = Readable::regu
 // with the last error set (EFBIG for a larger file, also one that grows past it while read),
 // otherwise.
 bool read_regular_file(const char* path, std::string& bytes, std::uint64_t limit);
+// Whether a regular file (opened as open_for_reading does) holds exactly these bytes; a longer one
+// is not read past them. A look to compare, not a read: a file the player put at a name the record
+// of saved files watches (platform/saved_files.h) stays theirs.
+bool holds_bytes(const char* path, std::string_view bytes);
 // True when the name reaches a regular file (through links).
 bool is_regular_file(const char* path);
 // Opens an existing file for reading and holds it against writers for as long as it stays open,

@@ -11,12 +11,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -44,11 +47,14 @@ bool same_file(const FileIdentity& a, const FileIdentity& b)
 // is written over only when it is the file the game last read there, and set aside first when that
 // file is the damaged one; any other file there (the player's copy put back) was never read and is
 // left as it is until the game reads it. Once nothing stands at the name, or the game writes it,
-// the watch ends.
+// the watch ends. A name is watched too when the game looked for its file and did not find it
+// because a link on its way leads into a folder that is not there: a file found there once the disk
+// is back was never read.
 struct Watch {
     std::string in_the_way;            // what the player is told keeps the file from being saved
     std::optional<FileIdentity> read;  // the file the game last read at the name
     bool damaged = false;              // that file is damaged, to be set aside before the name is written
+    std::string unreachable;           // where the link led the name when it could not be reached
 };
 
 // Whether the file identified so is the one the game last read at the watched name.
@@ -101,11 +107,15 @@ void note_unwritten(SavedFileTrouble trouble)
 {
     trouble.file = in_full(trouble.file);
     trouble.in_the_way = in_full(trouble.in_the_way);
+    trouble.unreachable = in_full(trouble.unreachable);
     Record& r = record();
     std::lock_guard<std::mutex> guard(r.lock);
-    if (trouble.in_the_way.empty())
+    if (trouble.in_the_way.empty() && trouble.unreachable.empty())
         trouble.out_of_room = r.out_of_room.count(trouble.file) != 0;
-    const std::string why = trouble.out_of_room ? std::string("\n") : trouble.in_the_way;
+    // Each trouble by a key of its own: no name begins with a line break.
+    const std::string why = trouble.out_of_room            ? std::string("\n")
+                            : !trouble.unreachable.empty() ? "\n\n" + trouble.unreachable
+                                                           : trouble.in_the_way;
     if (r.unwritten_seen[trouble.file].insert(why).second)
         r.pending.unwritten.push_back(std::move(trouble));
 }
@@ -254,36 +264,99 @@ bool rename_to_free_name(const std::string& from, const std::string& to)
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// What stands in the way of writing the file, for the player to remove or rename; empty when
-// nothing does (the folder refuses the game, or the disk is full).
-std::string in_the_way_of(const std::string& file)
+// Where a link on the file's way (at its name or at a folder) leads, when following it meets a folder
+// that is not there (a disk not connected, a folder removed since): a place the game neither makes
+// folders in nor writes to, one for every file behind the link. Empty when the way is whole, when
+// only the file itself is missing (a link to a file not yet made is saved through) and when the
+// missing folder lies past the link's own path (the game's folders inside a linked home are made
+// as needed).
+std::string unreachable_place(const std::string& file)
+{
+    namespace fs = std::filesystem;
+    const fs::path full = fs::path(in_full(file)).lexically_normal();
+    const fs::path steps = full.relative_path();
+    std::deque<fs::path> left(steps.begin(), steps.end());
+    fs::path reached = full.root_path();
+    // The links being followed, innermost last, each with the steps of its own path not yet taken:
+    // those steps stand first in `left`.
+    struct Followed {
+        fs::path leads_to;
+        std::size_t steps_left;
+    };
+    std::vector<Followed> following;
+    // As many links as the system itself follows in one path; a loop is told as what it is.
+    for (int links = 0; !left.empty();) {
+        const fs::path step = left.front();
+        left.pop_front();
+        while (!following.empty() && following.back().steps_left == 0)
+            following.pop_back();
+        const fs::path link_path = following.empty() ? fs::path() : following.back().leads_to;
+        if (!following.empty())
+            --following.back().steps_left;
+        if (step.empty() || step == ".")
+            continue;
+        if (step == "..") {
+            reached = reached.parent_path();
+            continue;
+        }
+        const fs::path next = reached / step;
+        struct stat st {};
+        if (::lstat(next.c_str(), &st) != 0) {
+            if (errno != ENOENT || link_path.empty() || left.empty())
+                return {};
+            return link_path.string();
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            reached = next;
+            continue;
+        }
+        std::error_code error;
+        const fs::path leads_to = fs::read_symlink(next, error);
+        if (error || ++links > 40)
+            return {};
+        if (leads_to.is_absolute())
+            reached = leads_to.root_path();
+        const fs::path relative = leads_to.relative_path();
+        const std::size_t steps = static_cast<std::size_t>(std::distance(relative.begin(), relative.end()));
+        left.insert(left.begin(), relative.begin(), relative.end());
+        following.push_back({(next.parent_path() / leads_to).lexically_normal(), steps});
+    }
+    return {};
+}
+
+// What keeps the file from being written, for the player: the link on its way to a place that
+// cannot be reached, or what stands in the way, to remove or rename; neither when nothing does (the
+// folder refuses the game, or the disk is full).
+SavedFileTrouble trouble_of(const std::string& file)
 {
     namespace fs = std::filesystem;
     if (const std::optional<Watch> watch = watch_of(file))
-        return watch->in_the_way;
+        return {file, {}, watch->in_the_way, false, watch->unreachable};
+    if (std::string place = unreachable_place(file); !place.empty())
+        return {file, {}, {}, false, std::move(place)};
     const fs::path target = final_target(file);
     if (target.empty())
-        return file;  // a loop of links
+        return {file, {}, file};  // a loop of links
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) {
         // Something that is no file, reached through the player's link or not: the name is theirs
         // to clear. So is a file the game may not even read.
         if (!S_ISREG(st.st_mode) || (::access(target.c_str(), R_OK) != 0 && errno == EACCES))
-            return file;
+            return {file, {}, file};
     }
     const std::string temporary = target.string() + ".tmp";
     if (::lstat(temporary.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return temporary;
+        return {file, {}, temporary};
     // A file or a broken link where a folder on the way should be.
     for (fs::path folder = target.parent_path(); !folder.empty(); folder = folder.parent_path()) {
         if (::stat(folder.c_str(), &st) == 0)
-            return S_ISDIR(st.st_mode) ? std::string() : folder.string();
+            return {file, {}, S_ISDIR(st.st_mode) ? std::string() : folder.string()};
         if (::lstat(folder.c_str(), &st) == 0)
-            return folder.string();
+            return {file, {}, folder.string()};
         if (folder == folder.parent_path())
             break;
     }
-    return {};
+    return {file};
 }
 
 // Whether the save may write the regular file (or the nothing) the watched name reaches now, at
@@ -331,6 +404,10 @@ int write_new_file(const std::string& path, std::string_view bytes)
 // replaced (EEXIST when something the game keeps its hands off stands in the way).
 int replace(const std::string& path, const std::string& resolved, std::string_view bytes)
 {
+    // Behind a link into a folder that is not there, nothing is made or written: the file is saved
+    // there once the disk is back.
+    if (!unreachable_place(resolved).empty())
+        return ENOENT;
     std::error_code error;
     if (const std::filesystem::path named(path); named.has_parent_path()) {
         std::filesystem::create_directories(named.parent_path(), error);
@@ -447,10 +524,21 @@ void note_file_read(const char* path, const struct stat& st)
     watch->second.damaged = false;
 }
 
-void note_unwritten_file(const std::string& path)
+void note_unwritten_file(const std::string& path) { note_unwritten(trouble_of(resolve_path(path.c_str()))); }
+
+void note_missing_file(const char* path)
 {
-    const std::string file = resolve_path(path.c_str());
-    note_unwritten({file, {}, in_the_way_of(file)});
+    if (!path)
+        return;
+    const std::string resolved = resolve_path(path);
+    std::string place = unreachable_place(resolved);
+    if (place.empty())
+        return;
+    Record& r = record();
+    std::lock_guard<std::mutex> guard(r.lock);
+    // A watch already kept for the name keeps what it knows.
+    r.watched.try_emplace(watch_key(resolved), Watch{{}, std::nullopt, false, std::move(place)});
+    r.watching = true;
 }
 
 SavedFileTroubles take_saved_file_troubles()

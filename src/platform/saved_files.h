@@ -10,7 +10,10 @@
 // such a thing at a name, or a damaged file there that cannot be set aside, one rule holds for the
 // name: a regular file there is written over only when it is the file the game last read there
 // (the player's copy put back is left as it is until the game reads it, and the next start does),
-// and a name that nothing stands at is written again.
+// and a name that nothing stands at is written again. A file behind the player's link into a
+// folder that is not there (a disk not connected) is not written, nor is any folder made there;
+// when the game looked for it then and did not find it, the same rule holds for its name once the
+// place is back.
 //
 // The record is the process's, begun anew by each application, and may be written from any thread.
 #include <string>
@@ -57,17 +60,26 @@ std::string kept_copy_name(const std::string& path, int n);
 // of writing it, or whether its last save found no room.
 void note_unwritten_file(const std::string& path);
 
+// A file of the player's the game looked for and did not find: when a link on its way leads into a
+// folder that is not there, the name is watched (see above), so that the file the disk brings
+// back is not written over before a start reads it.
+void note_missing_file(const char* path);
+
 struct SavedFileTrouble {
     std::string file;     // the file as the system spells it, in full (so are the names below)
     std::string kept_as;  // damaged: the file that now holds its bytes
     // Could not be written: what stands where the game must write (a folder, a pipe, a loop of
     // links, a link to something that is no file, a damaged file with no name left to keep it
     // under), for the player to remove or rename. Empty when the folder refuses the game or the
-    // disk is full.
+    // disk is full, or when the file lies behind a link to a place that cannot be reached.
     std::string in_the_way;
     // Could not be written for want of room on the disk (or in the player's quota): the game saves
     // again once there is some.
     bool out_of_room = false;
+    // Could not be written because a link on its way (at its name or at a folder) leads into a
+    // folder that is not there: where the link leads the file, for the player to connect the disk
+    // that holds it, or mend or remove the link.
+    std::string unreachable;
 };
 
 struct SavedFileTroubles {

@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <iterator>
 #include <sstream>
-#include <string_view>
 
 namespace velto::resources {
 
@@ -203,18 +202,6 @@ bool GroupResourceManager::load_state(const std::string& path)
     return false;
 }
 
-namespace {
-
-// A regular file is there and holds exactly these bytes.
-bool same_bytes(const std::string& path, std::string_view bytes)
-{
-    // A longer file differs, however large it is: no more than these bytes are read.
-    std::string held;
-    return platform::read_regular_file(path.c_str(), held, bytes.size()) && held == bytes;
-}
-
-}  // namespace
-
 void GroupResourceManager::save_state()
 {
     _Impl_& m = *impl_;
@@ -253,9 +240,10 @@ void GroupResourceManager::save_state()
         if (!out)
             throw Damaged{"cannot encode the state"};
         // A state that did not change leaves the file alone (it may be the copy shipped with the
-        // program).
+        // program). Only compared, a copy the player put back where the game could not save stays
+        // theirs: the save leaves it for the next start to read.
         const std::string path = platform::resolve_path(m.state_path.c_str());
-        if (same_bytes(path, bytes.view()))
+        if (platform::holds_bytes(path.c_str(), bytes.view()))
             return;
         create_directories(m.state_path);
         if (!platform::replace_file(path, bytes.view()))

@@ -1,5 +1,6 @@
 #include "platform/saved_files.h"
 
+#include "platform/files.h"
 #include "support/pipes_and_sockets.h"
 #include "support/planted_links.h"
 #include "support/small_disk.h"
@@ -522,27 +523,30 @@ TEST(SavedFiles, AFilePutWhereSomethingElseStoodIsLeftForTheNextRun)
 // pipe, a folder or the player's link to a pipe stands at the record's name, from the start or from
 // after the game read the record; a read of the game or a save meets it, and the player is told.
 // Then the player removes the thing (the next save writes the record), puts a copy of their own
-// there (never written over, set aside or told as damaged in that run; once removed again, the
-// next save writes the record), puts a copy there that the game then reads (the game's again:
-// saved as usual), or points their link at a good copy (left as it is, the reason told is the
-// thing at the name, and once the link is removed the next save writes the record).
+// there (never written over, set aside or told as damaged in that run, even once a save has
+// compared it with what it would write; once removed again, the next save writes the record), puts
+// a copy there that the game then reads (the game's again: saved as usual), or points their link
+// at a good copy (left as it is, the reason told is the thing at the name, and once the link is
+// removed the next save writes the record).
 TEST(SavedFiles, AFilePutBackIsLeftUntilTheGameReadsItAndANameLeftEmptyIsWritten)
 {
     enum class Thing { pipe, folder, link };
-    enum class Then { removed, copy, copy_read, relinked };
+    enum class Then { removed, copy, copy_compared, copy_read, relinked };
     const auto thing_name = [](Thing thing) {
         return thing == Thing::pipe ? "a pipe" : thing == Thing::folder ? "a folder" : "the player's link to a pipe";
     };
     const auto then_name = [](Then then) {
-        return then == Then::removed     ? "removed"
-               : then == Then::copy      ? "a copy put back"
-               : then == Then::copy_read ? "a copy put back and read"
-                                         : "the link pointed at a good copy";
+        return then == Then::removed         ? "removed"
+               : then == Then::copy          ? "a copy put back"
+               : then == Then::copy_compared ? "a copy put back and compared"
+               : then == Then::copy_read     ? "a copy put back and read"
+                                             : "the link pointed at a good copy";
     };
     for (const Thing thing : {Thing::pipe, Thing::folder, Thing::link})
         for (const bool after_a_read : {false, true})
             for (const bool met_by_a_save : {false, true})
-                for (const Then then : {Then::removed, Then::copy, Then::copy_read, Then::relinked}) {
+                for (const Then then :
+                     {Then::removed, Then::copy, Then::copy_compared, Then::copy_read, Then::relinked}) {
                     if (then == Then::relinked && thing != Thing::link)
                         continue;
                     SCOPED_TRACE(std::string(thing_name(thing)) +
@@ -592,6 +596,10 @@ TEST(SavedFiles, AFilePutBackIsLeftUntilTheGameReadsItAndANameLeftEmptyIsWritten
                         fs::remove_all(name);
                         if (then != Then::removed)
                             write_file(name, copy);
+                        if (then == Then::copy_compared) {
+                            EXPECT_TRUE(platform::holds_bytes(name.c_str(), copy));
+                            EXPECT_FALSE(platform::holds_bytes(name.c_str(), "saved 0"));
+                        }
                         if (then == Then::copy_read) {
                             ASSERT_TRUE(platform::read_regular_file(name.c_str(), bytes, 1024));
                             EXPECT_EQ(bytes, copy);
@@ -813,9 +821,6 @@ TEST(SavedFiles, WhatStandsInTheWayOfASaveIsNamed)
     const std::string under_file = dir.file("d/profiles/users.id");
     fs::create_directories(dir.file("d"));
     write_file(dir.file("d/profiles"), "a file where a folder goes");
-    const std::string under_link = dir.file("e/profiles/users.id");
-    fs::create_directories(dir.file("e"));
-    fs::create_symlink("gone", dir.file("e/profiles"));
     const struct {
         std::string file;
         std::string in_the_way;
@@ -823,7 +828,6 @@ TEST(SavedFiles, WhatStandsInTheWayOfASaveIsNamed)
         {held, held + ".tmp"},
         {looped, looped},
         {under_file, dir.file("d/profiles")},
-        {under_link, dir.file("e/profiles")},
     };
     for (int run = 0; run < 2; ++run) {
         for (const auto& c : cases) {
@@ -855,6 +859,131 @@ TEST(SavedFiles, WhatStandsInTheWayOfASaveIsNamed)
         ASSERT_EQ(told.unwritten.size(), 1u);
         EXPECT_EQ(told.unwritten[0].in_the_way, "");
     }
+    platform::start_saved_file_record();
+}
+
+// The player's link, at the file's name or at a folder on its way, leads into a folder that is not
+// there (a disk not connected): a save makes nothing there and fails, and the player is told where
+// the link leads, one trouble for all the files behind it. Once the place is back, an empty one is
+// written through the link; but when the game looked for the file while it could not be reached,
+// the file the disk brings back was never read, and is left until the game reads it.
+TEST(SavedFiles, ALinkToAPlaceThatCannotBeReachedIsToldAsSuchAndNothingIsMadeThere)
+{
+    struct Case {
+        const char* name;
+        // Links the player's files into `disk` (the path of a disk not connected); returns where the
+        // link of the record leads, the place told.
+        std::function<std::string(const test_support::TempDir&, const std::string& disk)> link;
+    };
+    const Case cases[] = {
+        {"a link at the file's name",
+         [](const test_support::TempDir& dir, const std::string& disk) {
+             fs::create_directories(dir.file("profiles/0"));
+             fs::create_symlink(disk + "/saves/user.dat", dir.file("profiles/0/user.dat"));
+             fs::create_symlink(disk + "/saves/adventure.game", dir.file("profiles/0/adventure.game"));
+             return disk + "/saves/user.dat";
+         }},
+        {"a relative link at the file's name",
+         [](const test_support::TempDir& dir, const std::string&) {
+             fs::create_directories(dir.file("profiles/0"));
+             fs::create_symlink("../../disk/saves/user.dat", dir.file("profiles/0/user.dat"));
+             fs::create_symlink("../../disk/saves/adventure.game", dir.file("profiles/0/adventure.game"));
+             return dir.file("disk/saves/user.dat");
+         }},
+        {"a link at the player's folder, into an empty mount point",
+         [](const test_support::TempDir& dir, const std::string& disk) {
+             fs::create_directories(dir.file("profiles"));
+             fs::create_directories(disk);
+             fs::create_directory_symlink(disk + "/0", dir.file("profiles/0"));
+             return disk + "/0";
+         }},
+        {"a relative link at a folder through another link",
+         [](const test_support::TempDir& dir, const std::string&) {
+             fs::create_directories(dir.file("profiles"));
+             fs::create_directory_symlink("mounted", dir.file("profiles/0"));
+             fs::create_directory_symlink("../disk/0", dir.file("profiles/mounted"));
+             return dir.file("disk/0");
+         }},
+    };
+    for (const Case& c : cases)
+        for (const bool looked_for : {false, true})
+            for (const bool file_there : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (looked_for ? ", looked for first" : "") +
+                             (file_there ? ", the disk back with the player's file" : ", the disk back empty"));
+                test_support::TempDir dir;
+                const std::string disk = dir.file("disk");
+                const std::string place = c.link(dir, disk);
+                const std::string record = dir.file("profiles/0/user.dat");
+                const std::string game = dir.file("profiles/0/adventure.game");
+                platform::start_saved_file_record();
+                std::string bytes;
+                if (looked_for) {
+                    EXPECT_FALSE(platform::read_regular_file(record.c_str(), bytes, 1024));
+                    EXPECT_EQ(platform::last_error(), ENOENT);
+                }
+                for (const std::string& file : {record, game}) {
+                    errno = 0;
+                    EXPECT_FALSE(platform::replace_file(file, "saved"));
+                    EXPECT_EQ(errno, ENOENT);
+                    platform::note_unwritten_file(file);
+                }
+                EXPECT_TRUE(!entry_exists(disk) || fs::is_empty(disk)) << "nothing is made where the link leads";
+                const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+                EXPECT_TRUE(told.damaged.empty());
+                ASSERT_EQ(told.unwritten.size(), 2u);
+                for (const platform::SavedFileTrouble& trouble : told.unwritten) {
+                    // A link at each file's name leads that file alone; a folder's leads both.
+                    const std::string leads_to = fs::is_symlink(trouble.file) ? fs::path(place).replace_filename(
+                                                                                    fs::path(trouble.file).filename())
+                                                                              : fs::path(place);
+                    EXPECT_EQ(trouble.unreachable, leads_to) << trouble.file;
+                    EXPECT_EQ(trouble.in_the_way, "") << trouble.file;
+                    EXPECT_FALSE(trouble.out_of_room) << trouble.file;
+                }
+
+                // The disk is connected again.
+                const std::string on_disk = disk + (fs::is_symlink(record) ? "/saves" : "/0");
+                fs::create_directories(on_disk);
+                if (file_there)
+                    write_file(on_disk + "/user.dat", "the player's own");
+                const bool left = looked_for && file_there;
+                EXPECT_EQ(platform::replace_file(record, "saved again"), !left);
+                EXPECT_EQ(read_file(on_disk + "/user.dat"), left ? "the player's own" : "saved again");
+                EXPECT_TRUE(fs::is_symlink(fs::is_symlink(record) ? record : dir.file("profiles/0")));
+                if (left) {
+                    ASSERT_TRUE(platform::read_regular_file(record.c_str(), bytes, 1024));
+                    EXPECT_TRUE(platform::replace_file(record, "saved once read"));
+                    EXPECT_EQ(read_file(on_disk + "/user.dat"), "saved once read");
+                }
+                EXPECT_TRUE(platform::replace_file(game, "game"));
+                EXPECT_EQ(read_file(on_disk + "/adventure.game"), "game");
+                EXPECT_EQ(platform::take_saved_file_troubles().saved_again, (std::vector<std::string>{record, game}));
+            }
+
+    // Links that break where the game makes its own folders, or only at the file itself: the
+    // folders are made, the file is written through the link.
+    test_support::TempDir dir;
+    platform::start_saved_file_record();
+    fs::create_directories(dir.file("real home"));
+    fs::create_directory_symlink(dir.file("real home"), dir.file("home"));
+    EXPECT_TRUE(platform::replace_file(dir.file("home/.petalines/profiles/0/user.dat"), "first save"));
+    EXPECT_EQ(read_file(dir.file("real home/.petalines/profiles/0/user.dat")), "first save");
+    fs::create_directories(dir.file("other disk"));
+    fs::create_symlink(dir.file("other disk/user.dat"), dir.file("home/.petalines/profiles/0/linked.dat"));
+    EXPECT_TRUE(platform::replace_file(dir.file("home/.petalines/profiles/0/linked.dat"), "through"));
+    EXPECT_EQ(read_file(dir.file("other disk/user.dat")), "through");
+    EXPECT_TRUE(platform::take_saved_file_troubles().empty());
+
+    // A broken link where a folder on the way should be is told as a link to a place that cannot
+    // be reached, never as a folder that refuses the game.
+    fs::create_directories(dir.file("e"));
+    fs::create_directory_symlink("gone", dir.file("e/profiles"));
+    EXPECT_FALSE(platform::replace_file(dir.file("e/profiles/users.id"), "list"));
+    platform::note_unwritten_file(dir.file("e/profiles/users.id"));
+    const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+    ASSERT_EQ(told.unwritten.size(), 1u);
+    EXPECT_EQ(told.unwritten[0].unreachable, dir.file("e/gone"));
+    EXPECT_FALSE(entry_exists(dir.file("e/gone")));
     platform::start_saved_file_record();
 }
 

@@ -1,5 +1,7 @@
+#include "platform/saved_files.h"
 #include "resources/fakes.h"
 #include "resources/state_bytes.h"
+#include "support/pipes_and_sockets.h"
 #include "velto/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +261,36 @@ TEST_F(StateFile, AFailedWriteKeepsTheOldFile)
         EXPECT_NE(log.text().find("not saved " + path), std::string::npos) << log.text();
     }
     EXPECT_EQ(file_bytes(), before);
+}
+
+// A pipe stood at the state's name, and the player put a copy of their own there instead: the save,
+// which compares the file with the state before writing, leaves the copy as it is; the next start
+// reads it, and from then on it is saved as usual.
+TEST_F(StateFile, ACopyPutWhereSomethingElseStoodIsLeftUntilAStartReadsIt)
+{
+    platform::start_saved_file_record();
+    std::filesystem::create_directories(dir.file("user"));
+    test_support::make_pipe(path);
+    StateBytes copy;
+    copy.i32(1).i32(7).i32(1).str(id_of("a")).u64(40).i32(0);
+    {
+        DefaultLogCapture log;
+        auto grm = manager(7);
+        grm->get_or_create_group("menu");
+        std::filesystem::remove(path);
+        test_support::write_file(path, copy.bytes());
+        grm->save_state();
+        EXPECT_NE(log.text().find("not saved " + path), std::string::npos) << log.text();
+    }
+    EXPECT_EQ(file_bytes(), copy.bytes());
+    {
+        auto grm = manager(7);
+        grm->get_or_create_group("menu");
+        grm->save_state();
+    }
+    EXPECT_NE(file_bytes(), copy.bytes());
+    EXPECT_NE(file_bytes().find("menu"), std::string::npos);
+    platform::start_saved_file_record();
 }
 
 }  // namespace

@@ -91,6 +91,17 @@ GAME_TEXTS = {
                                       "%file% Удалите или переименуйте это, и игра снова сможет сохранять. "
                                       "Сохранённый файл, положенный туда взамен, игра не тронет и прочтёт при "
                                       "следующем запуске."),
+    # The file lies behind the player's link (at its name or at a folder) to a place that is not
+    # there, a disk not connected above all; %file% is where the link leads.
+    "root/saved_files/@unreachable": ("Your progress cannot be saved: a link leads your saved files to a place "
+                                      "that cannot be reached: %file% Connect the disk that holds it, or mend or "
+                                      "remove the link, and the game will save again. A saved file found there "
+                                      "is left as it is and read at the next start.",
+                                      "Ваши успехи не удаётся сохранить: ссылка ведёт сохранённые файлы туда, "
+                                      "куда нет доступа: %file% Подключите диск, на котором это находится, или "
+                                      "исправьте либо удалите ссылку, и игра снова сможет сохранять. "
+                                      "Сохранённый файл, найденный там, игра не тронет и прочтёт при следующем "
+                                      "запуске."),
     "root/rotate_ill_warning/@text": ("Moving an ill flower kills it. Turn them anyway?",
                                       "Больной цветок от поворота погибнет. Всё равно повернуть?"),
     "root/pause_screen/@text": ("Pause. Press Space to go on.", "Пауза. Пробел — дальше."),

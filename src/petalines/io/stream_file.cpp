@@ -8,6 +8,8 @@ namespace velto::petalines {
 
 void note_unwritten(const std::string& path) { platform::note_unwritten_file(path); }
 
+void note_missing(const std::string& path) { platform::note_missing_file(path.c_str()); }
+
 bool within_file_bounds(const std::string& path, io::IStream& in, const SavedFileBounds& bounds)
 {
     // Asked of the open file: its size is what would be read, whatever stood at the name before.

@@ -21,6 +21,9 @@ namespace velto::petalines {
 
 // Records a file of the player's that could not be written.
 void note_unwritten(const std::string& path);
+// Records a file of the player's that was looked for and not found: one behind a link into a
+// folder that is not there is then not written over before it is read.
+void note_missing(const std::string& path);
 
 enum class StreamFileRead {
     read,     // the reader ran to its end
@@ -38,8 +41,12 @@ bool within_file_bounds(const std::string& path, io::IStream& in, const SavedFil
 template <class Read>
 StreamFileRead read_stream_file(const std::string& path, const SavedFileBounds& bounds, Read&& read)
 {
-    if (path.empty() || !file_exists(path.c_str()))
+    if (path.empty())
         return StreamFileRead::missing;
+    if (!file_exists(path.c_str())) {
+        note_missing(path);
+        return StreamFileRead::missing;
+    }
     try {
         io::IFStream in;
         in.open(path.c_str(), AbstractFile::in,

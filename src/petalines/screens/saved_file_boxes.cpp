@@ -16,6 +16,8 @@ namespace {
 // Keys of the troubles that name nothing: they stand apart from any file name.
 const std::string refused_folder = "\n";
 const std::string no_room = "\n\n";
+// A link to a place that cannot be reached is keyed by that place, apart from the things named.
+const std::string unreachable_place = "\n\n\n";
 
 // The text of the key with the file, if any, on a line of its own: no blank begins or ends a line
 // around it, nor the text.
@@ -73,12 +75,15 @@ void SavedFileBoxes::gather()
     }
     // What stands in the way is named once, however many files it keeps from being saved: clearing
     // it lets each of them be saved. A save the folder itself refuses names nothing; one the full
-    // disk has no room for names the folder the game saves in.
+    // disk has no room for names the folder the game saves in; one behind the player's link to a
+    // place that cannot be reached names that place.
     for (const platform::SavedFileTrouble& file : troubles.unwritten) {
         auto entry = log_line(game_log(), "The player is told of the file that cannot be saved ");
         entry << file.file;
         if (!file.in_the_way.empty())
             entry << ", kept from it by " << file.in_the_way;
+        else if (!file.unreachable.empty())
+            entry << ", behind a link to " << file.unreachable << ", which cannot be reached";
         else if (file.out_of_room)
             entry << ", for want of room on the disk";
         entry << std::endl;
@@ -87,6 +92,9 @@ void SavedFileBoxes::gather()
             const char* key = file.in_the_way == file.file ? "root/saved_files/@at_its_name"
                                                            : "root/saved_files/@in_the_way";
             tell(file.in_the_way, file.file, key, file.in_the_way);
+        } else if (!file.unreachable.empty()) {
+            // One box for every file behind the link: connecting the disk lets each be saved.
+            tell(unreachable_place + file.unreachable, file.file, "root/saved_files/@unreachable", file.unreachable);
         } else if (file.out_of_room) {
             tell(no_room, file.file, "root/saved_files/@no_room",
                  std::filesystem::path(file.file).parent_path().string());

@@ -1004,6 +1004,98 @@ TEST_F(SavedFilesTest, FilesKeptElsewhereThroughALinkArePlayedOn)
     }
 }
 
+// The same, with the other disk not connected: the link leads into a folder that is not there. The
+// player is told so, naming where the link leads, never that the game may not write to its folder,
+// and nothing is made there. The disk connected during the run brings Ann's own record back: the
+// game never read it, so it is left as it is however often the game saves; the next start reads
+// it, and what she plays then is saved through the link.
+TEST_F(SavedFilesTest, FilesLinkedOntoADiskThatIsNotThereAreToldSoAndKeptForTheNextStart)
+{
+    const Files& first = play_first_run();
+    const struct {
+        const char* what;
+        const char* moved;   // relative to the test's folder
+        const char* record;  // Ann's record, relative to the moved one
+    } cases[] = {
+        {"the player's folder", "bin/profiles/1", "user.dat"},
+        {"the player's record", "bin/profiles/1/user.dat", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lay_out(first, "", "");
+        const fs::path other_disk = dir_.file("other disk");
+        const fs::path unplugged = dir_.file("unplugged");
+        fs::remove_all(other_disk);
+        fs::remove_all(unplugged);
+        fs::create_directories(other_disk);
+        const fs::path moved = other_disk / fs::path(c.moved).filename();
+        fs::rename(dir_.file(c.moved), moved);
+        fs::create_symlink(moved, dir_.file(c.moved));
+        fs::rename(other_disk, unplugged);
+        // Her files as the first run left them, where the disk keeps them.
+        Files hers;
+        for (const auto& [name, bytes] : first)
+            if (name == c.moved)
+                hers[moved.string()] = bytes;
+            else if (name.rfind(std::string(c.moved) + "/", 0) == 0)
+                hers[(moved / fs::path(name).lexically_relative(c.moved)).string()] = bytes;
+        ASSERT_FALSE(hers.empty());
+        EXPECT_FINISHES_IN_CHILD({
+            DefaultLogCapture log;
+            {
+                GameRun run(profiles());
+                const auto in_the_menu = [&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); };
+                ASSERT_TRUE(run.run_until(in_the_menu)) << log.text();
+                int shown = run.close_messages();
+                run.session().save();
+                run.visit_high_scores();
+                shown += run.close_messages();
+                EXPECT_EQ(shown, 1) << log.text();
+                EXPECT_EQ(count(log.text(), told_unwritten), 1) << log.text();
+                EXPECT_EQ(count(log.text(), "may not write to its folder"), 0) << log.text();
+                EXPECT_EQ(count(log.text(), "\n" + moved.string() +
+                                                "\nConnect the disk that holds it, or mend or remove the "
+                                                "link"),
+                          1)
+                    << log.text();
+                EXPECT_FALSE(fs::exists(other_disk)) << "nothing is made where the link leads";
+
+                // The disk is connected again.
+                fs::rename(unplugged, other_disk);
+                run.session().current_user()->flags.insert("while the disk was away");
+                for (int save = 0; save < 2; ++save) {
+                    run.session().save();
+                    run.visit_high_scores();
+                    EXPECT_EQ(run.close_messages(), 0) << log.text();
+                }
+            }
+            EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
+        });
+        for (const auto& [file, bytes] : hers)
+            EXPECT_EQ(test_support::read_file(file), bytes) << file << " is hers, left as it was";
+        EXPECT_FALSE(fs::exists(unplugged));
+
+        // The next start reads her record through the link, and saves through it.
+        {
+            DefaultLogCapture log;
+            GameRun run(profiles());
+            ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); }))
+                << log.text();
+            EXPECT_EQ(run.close_messages(), 0) << log.text();
+            ASSERT_EQ(run.session().current_user()->name, "Ann");
+            run.session().current_user()->flags.insert("saved through the link");
+            run.session().save();
+            EXPECT_TRUE(platform::take_saved_file_troubles().empty());
+        }
+        EXPECT_TRUE(fs::is_symlink(dir_.file(c.moved)));
+        const boost::shared_ptr<User> ann = UserList(profiles()).load_user("Ann");
+        ASSERT_NE(ann, nullptr);
+        EXPECT_EQ(ann->flags.count("first_screen"), 1u) << "her own record";
+        EXPECT_EQ(ann->flags.count("while the disk was away"), 0u);
+        EXPECT_EQ(ann->flags.count("saved through the link"), 1u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachKind, DamagedSavedFiles, ::testing::ValuesIn(file_kinds),
                          [](const ::testing::TestParamInfo<FileKind>& info) { return info.param.name; });
 

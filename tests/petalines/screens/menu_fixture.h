@@ -81,7 +81,7 @@ inline const char* const texts_xml = R"(<root>
   <highscores out_line="You"/>
   <main_menu publisher_text="Visit us"/>
   <survival_disabled text="Locked"/>
-  <saved_files damaged="Damaged, kept in %file%" unwritten="The folder refuses." in_the_way="Clear %file% to save." at_its_name="Clear %file% or put a copy there." no_room="Full: %file%"/>
+  <saved_files damaged="Damaged, kept in %file%" unwritten="The folder refuses." in_the_way="Clear %file% to save." at_its_name="Clear %file% or put a copy there." no_room="Full: %file%" unreachable="Connect %file% to save."/>
   <tooltips in_game="Still at it"/>
 </root>
 )";

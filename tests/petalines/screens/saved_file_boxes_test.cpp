@@ -158,6 +158,21 @@ TEST_F(SavedFileBoxesTest, AThingAtTheFilesNameAndAFullDiskHaveBoxesOfTheirOwn)
     }
 }
 
+// The player's folder is a link to a disk that is not connected: the box names where the link leads,
+// once for both files it keeps from being saved, and neither as a refusing folder nor as something
+// to clear.
+TEST_F(SavedFileBoxesTest, ALinkToAPlaceThatCannotBeReachedIsToldOnceWithWhereItLeads)
+{
+    fs::create_directories(dir.file("profiles"));
+    fs::create_directory_symlink(dir.file("disk/1"), dir.file("profiles/1"));
+    for (const char* file : {"profiles/1/user.dat", "profiles/1/adventure.game"}) {
+        EXPECT_FALSE(platform::replace_file(dir.file(file), "saved"));
+        platform::note_unwritten_file(dir.file(file));
+    }
+    boxes.gather();
+    EXPECT_EQ(take_all(), std::vector<std::wstring>{L"Connect\n" + wide(dir.file("disk/1")) + L"\nto save."});
+}
+
 // The folder refuses two files, one box for both; it takes the first one again, which shows the
 // refusal past, as told: the second, still refused, is told again. So is the larger of two files
 // the full disk keeps from being saved once room is made for the smaller alone.
