@@ -1,7 +1,6 @@
 #include "platform/files.h"
 
 #include "platform/detail/read_record.h"
-#include "platform/saved_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -127,7 +126,7 @@ int open_checked(const char* path, int flags, mode_t mode, Readable readable, Ta
         // A pipe opened for writing without a reader fails at once: say what stands there.
         const int error = errno;
         if (error == ENOENT && (flags & (O_ACCMODE | O_CREAT)) == O_RDONLY)
-            note_missing_file(path);
+            note_file_missing(path);
         errno = error == ENXIO && ::stat(path, &named) == 0 && !S_ISREG(named.st_mode) ? not_a_regular_file : error;
         return -1;
     }

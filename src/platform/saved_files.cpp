@@ -526,19 +526,24 @@ void note_file_read(const char* path, const struct stat& st)
 
 void note_unwritten_file(const std::string& path) { note_unwritten(trouble_of(resolve_path(path.c_str()))); }
 
-void note_missing_file(const char* path)
+void note_file_missing(const char* path)
 {
     if (!path)
         return;
-    const std::string resolved = resolve_path(path);
-    std::string place = unreachable_place(resolved);
+    std::string place = unreachable_place(path);
     if (place.empty())
         return;
     Record& r = record();
     std::lock_guard<std::mutex> guard(r.lock);
     // A watch already kept for the name keeps what it knows.
-    r.watched.try_emplace(watch_key(resolved), Watch{{}, std::nullopt, false, std::move(place)});
+    r.watched.try_emplace(watch_key(path), Watch{{}, std::nullopt, false, std::move(place)});
     r.watching = true;
+}
+
+void note_missing_file(const char* path)
+{
+    if (path)
+        note_file_missing(resolve_path(path).c_str());
 }
 
 SavedFileTroubles take_saved_file_troubles()

@@ -663,11 +663,16 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND, const RGNDAT
         return D3DERR_DEVICELOST;
     // Once the window's display has gone, the device is lost for good: nothing more is drawn, and
     // nothing is asked of the window or its buffers. Looked at here, just before the driver asks
-    // the display for the window's size, so that it meets no lost connection.
-    if (!win32::display_connected(window_)) {
+    // the display for the window's size, so that it meets no lost connection. An X display still
+    // there while the program ends at the system's request gets no more frames either: a log-out
+    // ends its server at any moment.
+    SDL_Window* const shown = win32::while_displayed(window_);
+    if (!shown && display_lost()) {
         health = test::Health::Lost;
         return D3DERR_DEVICELOST;
     }
+    if (!shown)
+        return D3D_OK;
     make_current();
     int window_w = 0, window_h = 0;
     SDL_GL_GetDrawableSize(window_, &window_w, &window_h);
@@ -689,10 +694,8 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND, const RGNDAT
     // Rows are stored top first; the window's row 0 is its bottom row.
     glBlitFramebuffer(src.left, src.top, src.right, src.bottom, dst.left, window_h - dst.top, dst.right,
                       window_h - dst.bottom, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
-    if (SDL_Window* const shown = win32::while_displayed(window_)) {
-        SDL_GL_SwapWindow(shown);
-        ++frames_presented_;
-    }
+    SDL_GL_SwapWindow(shown);
+    ++frames_presented_;
     restore_read_framebuffer();
     restore_draw_framebuffer();
     return D3D_OK;

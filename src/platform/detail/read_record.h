@@ -8,4 +8,8 @@ namespace platform {
 // record watches, the file the game read there is the game's to write over again.
 void note_file_read(const char* path, const struct stat& st);
 
+// No file found at the path (as spelled, its case already looked up) by an open for reading: see
+// note_missing_file (platform/saved_files.h).
+void note_file_missing(const char* path);
+
 }  // namespace platform
