@@ -50,6 +50,25 @@ void append(std::string& to, const std::string& why)
     to += why;
 }
 
+// The dispositions and the mask the program was started with, read before main and before any thread.
+struct Inherited {
+    sigset_t mask;
+    bool ignored[NSIG];
+};
+
+Inherited read_inherited()
+{
+    Inherited inherited{};
+    ::sigprocmask(SIG_BLOCK, nullptr, &inherited.mask);
+    for (int number = 1; number < NSIG; ++number) {
+        struct sigaction current {};
+        inherited.ignored[number] = ::sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+    }
+    return inherited;
+}
+
+const Inherited g_inherited = read_inherited();
+
 void on_termination_signal(int number)
 {
     for (std::size_t i = 0; i < std::size(caught_signals); ++i)
@@ -80,6 +99,19 @@ void catch_termination_signals()
         ::sigaction(caught.number, &action, nullptr);
     }
     ::signal(SIGPIPE, SIG_IGN);
+}
+
+void restore_inherited_signals()
+{
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    for (int number = 1; number < NSIG; ++number) {
+        if (number == SIGKILL || number == SIGSTOP)
+            continue;
+        action.sa_handler = g_inherited.ignored[number] ? SIG_IGN : SIG_DFL;
+        ::sigaction(number, &action, nullptr);
+    }
+    ::sigprocmask(SIG_SETMASK, &g_inherited.mask, nullptr);
 }
 
 void request_termination(const std::string& why)

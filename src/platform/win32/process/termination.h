@@ -17,6 +17,13 @@ namespace platform {
 // change nothing.
 void catch_termination_signals();
 
+// In a child process between fork and exec (only what a signal handler may call is called): the
+// signal dispositions and the signal mask the program itself was started with, so that a program it
+// starts gets what it would have had without it (SIGPIPE and the termination signals at their
+// defaults unless the program was started with them ignored, and the signals blocked then, no
+// others). An ignored signal and the mask would otherwise pass through exec as this program set them.
+void restore_inherited_signals();
+
 // A request with its reason for the log (the windows layer's own: the system's quit request).
 void request_termination(const std::string& why);
 

@@ -1,5 +1,7 @@
 #include "platform/win32/shell/shell_execute.h"
 
+#include "platform/win32/process/termination.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +33,9 @@ bool run_xdg_open(const std::string& target)
         return false;
     }
     if (child == 0) {
+        // The opener and the browser it starts get the signals as the desktop gave them to us: not
+        // SIGPIPE ignored, nor a signal blocked by the thread that opens.
+        platform::restore_inherited_signals();
         ::close(report[0]);
         if (::setsid() < 0) {
             // Still usable: the opener just shares our session.
