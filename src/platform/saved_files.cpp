@@ -60,6 +60,15 @@ struct Watch {
 // Whether the file identified so is the one the game last read at the watched name.
 bool read_there(const Watch& watch, const FileIdentity& file) { return watch.read && same_file(*watch.read, file); }
 
+// A regular file stands at the watched name (through the player's link) that the game has not read
+// there.
+bool unread_file_at(const std::filesystem::path& target, const Watch& watch)
+{
+    struct stat st {};
+    return !target.empty() && ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           !read_there(watch, identity_of(st));
+}
+
 struct Record {
     std::mutex lock;
     // Every name damaged bytes went to this run, so each is told once.
@@ -101,6 +110,15 @@ void note_damaged(SavedFileTrouble trouble)
         r.pending.damaged.push_back(std::move(trouble));
 }
 
+// Each trouble of a file by a key of its own: no name begins with a line break.
+std::string trouble_key(const SavedFileTrouble& trouble)
+{
+    return trouble.out_of_room            ? std::string("\n")
+           : trouble.found                ? "\n\n\n" + trouble.unreachable
+           : !trouble.unreachable.empty() ? "\n\n" + trouble.unreachable
+                                          : trouble.in_the_way;
+}
+
 // A file that cannot be written is told once for each trouble however often it fails, until it has
 // been saved again: then a later trouble is news.
 void note_unwritten(SavedFileTrouble trouble)
@@ -112,12 +130,14 @@ void note_unwritten(SavedFileTrouble trouble)
     std::lock_guard<std::mutex> guard(r.lock);
     if (trouble.in_the_way.empty() && trouble.unreachable.empty())
         trouble.out_of_room = r.out_of_room.count(trouble.file) != 0;
-    // Each trouble by a key of its own: no name begins with a line break.
-    const std::string why = trouble.out_of_room            ? std::string("\n")
-                            : !trouble.unreachable.empty() ? "\n\n" + trouble.unreachable
-                                                           : trouble.in_the_way;
-    if (r.unwritten_seen[trouble.file].insert(why).second)
-        r.pending.unwritten.push_back(std::move(trouble));
+    if (!r.unwritten_seen[trouble.file].insert(trouble_key(trouble)).second)
+        return;
+    // The place behind the link is back: that it could not be reached is no longer news.
+    if (trouble.found)
+        std::erase_if(r.pending.unwritten, [&trouble](const SavedFileTrouble& told) {
+            return told.file == trouble.file && told.unreachable == trouble.unreachable && !told.found;
+        });
+    r.pending.unwritten.push_back(std::move(trouble));
 }
 
 // The outcome of a save of the file (the name as the system spells it): one that worked makes every
@@ -330,8 +350,13 @@ std::string unreachable_place(const std::string& file)
 SavedFileTrouble trouble_of(const std::string& file)
 {
     namespace fs = std::filesystem;
-    if (const std::optional<Watch> watch = watch_of(file))
-        return {file, {}, watch->in_the_way, false, watch->unreachable};
+    if (const std::optional<Watch> watch = watch_of(file)) {
+        // The place behind the link is back with a file the game never read there: it is kept,
+        // and that is what the player hears, not that the place cannot be reached.
+        const bool found = !watch->unreachable.empty() && unreachable_place(file).empty() &&
+                           unread_file_at(final_target(file), *watch);
+        return {file, {}, watch->in_the_way, false, watch->unreachable, found};
+    }
     if (std::string place = unreachable_place(file); !place.empty())
         return {file, {}, {}, false, std::move(place)};
     const fs::path target = final_target(file);
@@ -524,6 +549,13 @@ void note_file_read(const char* path, const struct stat& st)
     watch->second.damaged = false;
 }
 
+bool left_until_read(const std::string& path)
+{
+    const std::string resolved = resolve_path(path.c_str());
+    const std::optional<Watch> watch = watch_of(resolved);
+    return watch && unread_file_at(final_target(resolved), *watch);
+}
+
 void note_unwritten_file(const std::string& path) { note_unwritten(trouble_of(resolve_path(path.c_str()))); }
 
 void note_file_missing(const char* path)
@@ -548,9 +580,33 @@ void note_missing_file(const char* path)
 
 SavedFileTroubles take_saved_file_troubles()
 {
+    SavedFileTroubles taken;
+    {
+        Record& r = record();
+        std::lock_guard<std::mutex> guard(r.lock);
+        taken = std::exchange(r.pending, SavedFileTroubles{});
+    }
+    // A link's place that could not be reached when a save met it may be back by the time the
+    // player is told: then a saved file the game has not read there is what keeps the file, and
+    // with none there the next save writes it, so there is nothing to tell.
+    std::vector<SavedFileTrouble> still;
+    for (SavedFileTrouble& trouble : taken.unwritten) {
+        if (!trouble.unreachable.empty() && !trouble.found && unreachable_place(trouble.file).empty()) {
+            const std::optional<Watch> watch = watch_of(trouble.file);
+            trouble.found = watch && unread_file_at(final_target(trouble.file), *watch);
+            if (!trouble.found)
+                continue;
+        }
+        still.push_back(std::move(trouble));
+    }
+    taken.unwritten = std::move(still);
+    // Told as found now, a later save that finds the same is no news.
     Record& r = record();
     std::lock_guard<std::mutex> guard(r.lock);
-    return std::exchange(r.pending, SavedFileTroubles{});
+    for (const SavedFileTrouble& trouble : taken.unwritten)
+        if (trouble.found)
+            r.unwritten_seen[trouble.file].insert(trouble_key(trouble));
+    return taken;
 }
 
 void start_saved_file_record()

@@ -65,6 +65,11 @@ void note_unwritten_file(const std::string& path);
 // back is not written over before a start reads it.
 void note_missing_file(const char* path);
 
+// Whether a save of the file would leave what stands at its name as it is because it is a saved
+// file the game has not read there, at a name watched as above (the player's copy put back, a file
+// a disk brought back): the game's own copy is not to be written over it before it is read.
+bool left_until_read(const std::string& path);
+
 struct SavedFileTrouble {
     std::string file;     // the file as the system spells it, in full (so are the names below)
     std::string kept_as;  // damaged: the file that now holds its bytes
@@ -80,6 +85,9 @@ struct SavedFileTrouble {
     // folder that is not there: where the link leads the file, for the player to connect the disk
     // that holds it, or mend or remove the link.
     std::string unreachable;
+    // The place behind that link is back, and a saved file the game has not read stands at the
+    // file's name (one the disk brought back): it is left as it is until the game reads it.
+    bool found = false;
 };
 
 struct SavedFileTroubles {

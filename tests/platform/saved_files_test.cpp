@@ -947,11 +947,13 @@ TEST(SavedFiles, ALinkToAPlaceThatCannotBeReachedIsToldAsSuchAndNothingIsMadeThe
                 if (file_there)
                     write_file(on_disk + "/user.dat", "the player's own");
                 const bool left = looked_for && file_there;
+                EXPECT_EQ(platform::left_until_read(record), left);
                 EXPECT_EQ(platform::replace_file(record, "saved again"), !left);
                 EXPECT_EQ(read_file(on_disk + "/user.dat"), left ? "the player's own" : "saved again");
                 EXPECT_TRUE(fs::is_symlink(fs::is_symlink(record) ? record : dir.file("profiles/0")));
                 if (left) {
                     ASSERT_TRUE(platform::read_regular_file(record.c_str(), bytes, 1024));
+                    EXPECT_FALSE(platform::left_until_read(record));
                     EXPECT_TRUE(platform::replace_file(record, "saved once read"));
                     EXPECT_EQ(read_file(on_disk + "/user.dat"), "saved once read");
                 }
@@ -984,6 +986,55 @@ TEST(SavedFiles, ALinkToAPlaceThatCannotBeReachedIsToldAsSuchAndNothingIsMadeThe
     ASSERT_EQ(told.unwritten.size(), 1u);
     EXPECT_EQ(told.unwritten[0].unreachable, dir.file("e/gone"));
     EXPECT_FALSE(entry_exists(dir.file("e/gone")));
+    platform::start_saved_file_record();
+}
+
+// The game looked for a saved game behind a link to a disk not connected (asking whether it is
+// there counts), and the disk comes back holding it: what keeps the save from it is the player's
+// file found there, and that is what is told, not a place that cannot be reached, also of a
+// trouble met while the disk was away and told once it is back. A file with nothing found in its
+// place has nothing left to tell: the next save writes it.
+TEST(SavedFiles, AFileADiskBringsBackIsToldAsFoundThereUntilItIsRead)
+{
+    for (const bool saved_while_away : {false, true}) {
+        SCOPED_TRACE(saved_while_away ? "a save met the link while the disk was away" : "no save while away");
+        test_support::TempDir dir;
+        platform::start_saved_file_record();
+        fs::create_directories(dir.file("profiles"));
+        fs::create_directory_symlink(dir.file("disk/0"), dir.file("profiles/0"));
+        const std::string game = dir.file("profiles/0/adventure.game");
+        const std::string record = dir.file("profiles/0/user.dat");
+        platform::note_missing_file(game.c_str());
+        EXPECT_FALSE(platform::left_until_read(game)) << "nothing stands there";
+        if (saved_while_away)
+            for (const std::string& file : {game, record}) {
+                EXPECT_FALSE(platform::replace_file(file, "saved while away"));
+                platform::note_unwritten_file(file);
+            }
+
+        fs::create_directories(dir.file("disk/0"));
+        write_file(dir.file("disk/0/adventure.game"), "the player's own");
+        EXPECT_TRUE(platform::left_until_read(game));
+        EXPECT_FALSE(platform::replace_file(game, "a new game"));
+        platform::note_unwritten_file(game);
+        const platform::SavedFileTroubles told = platform::take_saved_file_troubles();
+        ASSERT_EQ(told.unwritten.size(), 1u);
+        EXPECT_EQ(told.unwritten[0].file, game);
+        EXPECT_TRUE(told.unwritten[0].found);
+        EXPECT_EQ(told.unwritten[0].unreachable, dir.file("disk/0"));
+        EXPECT_EQ(told.unwritten[0].in_the_way, "");
+        EXPECT_EQ(read_file(dir.file("disk/0/adventure.game")), "the player's own");
+        EXPECT_FALSE(platform::replace_file(game, "a new game"));
+        platform::note_unwritten_file(game);
+        EXPECT_TRUE(platform::take_saved_file_troubles().unwritten.empty()) << "told once";
+
+        EXPECT_TRUE(platform::replace_file(record, "saved"));
+        std::string bytes;
+        ASSERT_TRUE(platform::read_regular_file(game.c_str(), bytes, 1024));
+        EXPECT_FALSE(platform::left_until_read(game));
+        EXPECT_TRUE(platform::replace_file(game, "saved once read"));
+        EXPECT_EQ(read_file(dir.file("disk/0/adventure.game")), "saved once read");
+    }
     platform::start_saved_file_record();
 }
 

@@ -96,12 +96,22 @@ GAME_TEXTS = {
     "root/saved_files/@unreachable": ("Your progress cannot be saved: a link leads your saved files to a place "
                                       "that cannot be reached: %file% Connect the disk that holds it, or mend or "
                                       "remove the link, and the game will save again. A saved file found there "
-                                      "is left as it is and read at the next start.",
+                                      "is left as it is and read at the next start, or, for a saved game, when "
+                                      "you choose Continue.",
                                       "Ваши успехи не удаётся сохранить: ссылка ведёт сохранённые файлы туда, "
                                       "куда нет доступа: %file% Подключите диск, на котором это находится, или "
                                       "исправьте либо удалите ссылку, и игра снова сможет сохранять. "
                                       "Сохранённый файл, найденный там, игра не тронет и прочтёт при следующем "
-                                      "запуске."),
+                                      "запуске, а сохранённую игру — и когда вы выберете «Продолжить»."),
+    # The place behind such a link is back, and a saved file the game never read stands at a file's
+    # name there (the disk brought it back): %file% is where the link leads.
+    "root/saved_files/@found": ("The place a link leads your saved files to can be reached again: %file% A saved "
+                                "file found there is left as it is, and the game does not save over it: it is read "
+                                "at the next start, or, for a saved game, when you choose Continue.",
+                                "Место, куда ссылка ведёт сохранённые файлы, снова доступно: %file% Сохранённый "
+                                "файл, найденный там, игра не тронет и не станет сохранять поверх него: он будет "
+                                "прочитан при следующем запуске, а сохранённая игра — и когда вы выберете "
+                                "«Продолжить»."),
     "root/rotate_ill_warning/@text": ("Moving an ill flower kills it. Turn them anyway?",
                                       "Больной цветок от поворота погибнет. Всё равно повернуть?"),
     "root/pause_screen/@text": ("Pause. Press Space to go on.", "Пауза. Пробел — дальше."),

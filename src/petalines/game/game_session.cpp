@@ -9,6 +9,8 @@
 #include <boost/bind/bind.hpp>
 
 #include <exception>
+#include <map>
+#include <utility>
 
 namespace velto::petalines {
 
@@ -29,6 +31,9 @@ struct GameSession::_Impl_ {
     SessionApp& app;
     UserList users;
     std::unique_ptr<GameSlots> slots;
+    // The slots of the players who left with games their saves failed to write, by name and
+    // folder: theirs again when they come back in this run.
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<GameSlots>> unsaved_slots;
     boost::shared_ptr<SessionMap> map;
     boost::shared_ptr<void> choice;
     boost::shared_ptr<User> user;
@@ -48,7 +53,8 @@ void GameSession::_Impl_::ask_or_start(const std::string& mode, void (_Impl_::*s
 {
     if (!slots)
         return;
-    if (slots->exists(mode))
+    // A game of the mode whose save failed is as good as a saved one: it is there to continue.
+    if (slots->exists(mode) || slots->has_unsaved(mode))
         choice = app.push_new_or_continue(boost::bind(&_Impl_::on_choice, this, boost::placeholders::_1, start));
     else
         (this->*start)(true);
@@ -149,11 +155,23 @@ const boost::shared_ptr<User>& GameSession::current_user() const { return impl_-
 
 void GameSession::set_current_user(const boost::shared_ptr<User>& user)
 {
-    impl_->user = user;
-    if (user)
-        impl_->slots = std::make_unique<GameSlots>(user->folder, this, impl_->levels_document);
-    else
-        impl_->slots.reset();
+    _Impl_& impl = *impl_;
+    if (impl.slots && impl.user) {
+        impl.slots->close();
+        if (impl.slots->has_unsaved())
+            impl.unsaved_slots[{impl.user->name, impl.slots->folder()}] = std::move(impl.slots);
+    }
+    impl.slots.reset();
+    impl.user = user;
+    if (!user)
+        return;
+    const auto kept = impl.unsaved_slots.find({user->name, user->folder});
+    if (kept != impl.unsaved_slots.end()) {
+        impl.slots = std::move(kept->second);
+        impl.unsaved_slots.erase(kept);
+    } else {
+        impl.slots = std::make_unique<GameSlots>(user->folder, this, impl.levels_document);
+    }
 }
 
 GameSlots* GameSession::slots() const { return impl_->slots.get(); }

@@ -79,7 +79,8 @@ public:
     UserList& users();
     // Null while nobody is logged in.
     const boost::shared_ptr<User>& current_user() const;
-    // Opens the user's game slots (a game loaded before is dropped unsaved); null closes them.
+    // Opens the user's game slots (a game loaded before is dropped unsaved); null closes them. A
+    // player's games kept since their saves failed are theirs again when they come back.
     void set_current_user(const boost::shared_ptr<User>& user);
     // None while nobody is logged in.
     GameSlots* slots() const;
@@ -89,7 +90,8 @@ public:
     bool exit_flag() const;
     void set_exit_flag(bool exit);
 
-    // The main menu's buttons: a new game at once without a saved one, otherwise the question.
+    // The main menu's buttons: a new game at once without a saved one (or one kept since its save
+    // failed), otherwise the question.
     void play_adventure();
     void play_survival();
     // The user, the game (when it allows saving) and the game's running score; the game itself

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/saved_files.h"
+#include "velto/kit/io/save_file.h"
 #include "velto/log/log.h"
 
 namespace velto::petalines {
@@ -9,6 +10,17 @@ namespace velto::petalines {
 void note_unwritten(const std::string& path) { platform::note_unwritten_file(path); }
 
 void note_missing(const std::string& path) { platform::note_missing_file(path.c_str()); }
+
+bool save_stream_file_bytes(const std::string& path, std::string_view bytes)
+{
+    try {
+        if (!bytes.empty() && kit::save_file_contents(path, bytes))
+            return true;
+    } catch (const std::exception&) {
+    }
+    note_unwritten(path);
+    return false;
+}
 
 bool within_file_bounds(const std::string& path, io::IStream& in, const SavedFileBounds& bounds)
 {

@@ -11,11 +11,12 @@
 #include "velto/io/file_stream.h"
 #include "velto/io/stream.h"
 #include "velto/io/stream_header.h"
-#include "velto/kit/io/save_file.h"
 
 #include <exception>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace velto::petalines {
 
@@ -82,6 +83,29 @@ bool read_stream_bytes(std::string bytes, Read&& read)
     return false;
 }
 
+// The stream header and what `write` puts after it: the bytes of the file. Empty when the stream
+// failed or `write` threw (memory included).
+template <class Write>
+std::string stream_file_bytes(Write&& write)
+{
+    try {
+        std::stringbuf bytes(std::ios_base::out | std::ios_base::binary);
+        io::OStream out(&bytes);
+        out.write_header();
+        write(out);
+        if (out)
+            return std::move(bytes).str();
+    } catch (const std::exception&) {
+    } catch (const char*) {
+    }
+    return {};
+}
+
+// Saves the bytes of a file (as stream_file_bytes makes them) through a temporary file; false,
+// with the old file untouched, when there are none or the file could not be written, which is
+// recorded for the player.
+bool save_stream_file_bytes(const std::string& path, std::string_view bytes);
+
 // The stream header and what `write` puts after it, saved through a temporary file; false, with
 // the old file untouched, when the stream failed, `write` threw (memory included) or the file could
 // not be written, which is recorded for the player. Saving never ends the game: it is called from
@@ -89,18 +113,7 @@ bool read_stream_bytes(std::string bytes, Read&& read)
 template <class Write>
 bool write_stream_file(const std::string& path, Write&& write)
 {
-    try {
-        std::stringbuf bytes(std::ios_base::out | std::ios_base::binary);
-        io::OStream out(&bytes);
-        out.write_header();
-        write(out);
-        if (out && kit::save_file_contents(path, bytes.view()))
-            return true;
-    } catch (const std::exception&) {
-    } catch (const char*) {
-    }
-    note_unwritten(path);
-    return false;
+    return save_stream_file_bytes(path, stream_file_bytes(std::forward<Write>(write)));
 }
 
 // Sets a damaged file aside as platform::set_aside_damaged_file does, and logs where its bytes

@@ -16,8 +16,10 @@ namespace {
 // Keys of the troubles that name nothing: they stand apart from any file name.
 const std::string refused_folder = "\n";
 const std::string no_room = "\n\n";
-// A link to a place that cannot be reached is keyed by that place, apart from the things named.
+// A link to a place that cannot be reached is keyed by that place, apart from the things named,
+// and so is the place once it is back with a saved file the game has not read.
 const std::string unreachable_place = "\n\n\n";
+const std::string place_back = "\n\n\n\n";
 
 // The text of the key with the file, if any, on a line of its own: no blank begins or ends a line
 // around it, nor the text.
@@ -82,6 +84,8 @@ void SavedFileBoxes::gather()
         entry << file.file;
         if (!file.in_the_way.empty())
             entry << ", kept from it by " << file.in_the_way;
+        else if (file.found)
+            entry << ", where a saved file the game has not read was found behind the link to " << file.unreachable;
         else if (!file.unreachable.empty())
             entry << ", behind a link to " << file.unreachable << ", which cannot be reached";
         else if (file.out_of_room)
@@ -93,8 +97,14 @@ void SavedFileBoxes::gather()
                                                            : "root/saved_files/@in_the_way";
             tell(file.in_the_way, file.file, key, file.in_the_way);
         } else if (!file.unreachable.empty()) {
-            // One box for every file behind the link: connecting the disk lets each be saved.
-            tell(unreachable_place + file.unreachable, file.file, "root/saved_files/@unreachable", file.unreachable);
+            // One box for every file behind the link: connecting the disk lets each be saved. Once
+            // the disk is back, what keeps a file there is the saved file found in its place, which
+            // the game leaves for the player to continue.
+            if (file.found)
+                tell(place_back + file.unreachable, file.file, "root/saved_files/@found", file.unreachable);
+            else
+                tell(unreachable_place + file.unreachable, file.file, "root/saved_files/@unreachable",
+                     file.unreachable);
         } else if (file.out_of_room) {
             tell(no_room, file.file, "root/saved_files/@no_room",
                  std::filesystem::path(file.file).parent_path().string());

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -213,6 +215,102 @@ TEST_F(Session, AFailedSaveKeepsThePreviousFileAndTheGame)
         EXPECT_EQ(test_support::read_file(file), before);
         EXPECT_TRUE(session.has_game());
     }
+}
+
+// What the player did in a game of the mode since it was last saved, and whether a game shows it.
+struct Progress {
+    const char* mode;
+    std::function<void(GameSession&)> play;
+    std::function<void(Game&)> make;
+    std::function<bool(const Game&)> made;
+};
+
+const Progress progress_in_each_mode[] = {
+    {"adventure", [](GameSession& session) { session.play_adventure(); },
+     [](Game& game) { game.open_location("forest"); },
+     [](const Game& game) { return game.is_location_open("forest"); }},
+    {"survival", [](GameSession& session) { session.play_survival(); }, [](Game& game) { record_level(game).own = 9; },
+     [](const Game& game) { return game.level() && record_level(game).own == 9; }},
+};
+
+// The saves fail (a folder with something in it holds the temporary file's name) while the player
+// plays on, and the player goes back to the menu, which closes the game. That game is still the one
+// in progress: Play asks, Continue brings it back as it was, not the older file (or nothing) that
+// is on the disk, and the first save that works writes it, continued or not. Starting anew drops
+// it.
+TEST_F(Session, AGameWhoseSaveFailedStaysTheGameInProgressUntilASaveWritesIt)
+{
+    enum class Then { continued, saved_without_it, started_anew };
+    for (const Progress& mode : progress_in_each_mode)
+        for (const bool saved_before : {false, true})
+            for (const Then then : {Then::continued, Then::saved_without_it, Then::started_anew}) {
+                SCOPED_TRACE(std::string(mode.mode) + (saved_before ? ", saved before" : ", never saved") + ", then " +
+                             std::to_string(static_cast<int>(then)));
+                const std::string file = game_file(mode.mode);
+                fs::remove(file);
+                session.reset();
+                mode.play(session);
+                ASSERT_TRUE(session.has_game());
+                if (saved_before)
+                    session.save();
+                const std::string on_disk = saved_before ? test_support::read_file(file) : std::string();
+                mode.make(*session.game());
+                fs::create_directories(file + ".tmp/kept");
+                session.save();
+                session.reset();
+                EXPECT_FALSE(session.has_game());
+                EXPECT_EQ(fs::exists(file), saved_before);
+
+                if (then == Then::saved_without_it) {
+                    fs::remove_all(file + ".tmp");
+                    session.save();
+                    const auto saved = reread(mode.mode);
+                    ASSERT_TRUE(saved);
+                    EXPECT_TRUE(mode.made(*saved->game()));
+                    continue;
+                }
+                const int questions = app.questions;
+                mode.play(session);
+                ASSERT_EQ(app.questions, questions + 1) << "Play asks, as for a saved game";
+                EXPECT_FALSE(session.has_game());
+                app.answer(then == Then::continued ? 1 : 0);
+                ASSERT_TRUE(session.has_game());
+                EXPECT_EQ(mode.made(*session.game()), then == Then::continued);
+                EXPECT_EQ(saved_before ? test_support::read_file(file) : std::string(), on_disk);
+
+                fs::remove_all(file + ".tmp");
+                session.save();
+                const auto saved = reread(mode.mode);
+                ASSERT_TRUE(saved);
+                EXPECT_EQ(mode.made(*saved->game()), then == Then::continued);
+            }
+}
+
+// Ann leaves with a game the disk would not take, Bob plays, and Ann comes back in the same run:
+// her game is there to continue.
+TEST_F(Session, APlayerWhoseGameCouldNotBeSavedFindsItOnComingBack)
+{
+    session.play_adventure();
+    session.game()->open_location("forest");
+    fs::create_directories(game_file("adventure") + ".tmp/kept");
+    // Logging off: a save, and nobody current.
+    session.save();
+    session.set_current_user(nullptr);
+
+    const boost::shared_ptr<User> bob = session.users().create_user("Bob");
+    session.set_current_user(bob);
+    const int questions = app.questions;
+    session.play_adventure();
+    EXPECT_EQ(app.questions, questions) << "Bob has no game of Ann's";
+    session.save();
+    session.set_current_user(nullptr);
+
+    session.set_current_user(session.users().load_user("Ann"));
+    session.play_adventure();
+    ASSERT_EQ(app.questions, questions + 1);
+    app.answer(1);
+    ASSERT_TRUE(session.has_game());
+    EXPECT_TRUE(session.game()->is_location_open("forest"));
 }
 
 TEST_F(Session, FinishingAGameHandsItsPlaceToTheHighScoreScreenOnce)

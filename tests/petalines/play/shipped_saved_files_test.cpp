@@ -27,7 +27,9 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -286,6 +288,31 @@ protected:
             run.visit_high_scores();
             shown += run.close_messages();
         }
+    }
+
+    // The player leaves the game for the menu, as the game menus do: whatever the game shows goes,
+    // and the menu (the first screen of the run) saves the game and closes it.
+    static void back_to_the_menu(GameRun& run)
+    {
+        run.app.run_until([] { return false; }, 40);
+        const velto::screens::ScreenSystem::Screens& screens = run.app.game_screen_system()->screens();
+        ASSERT_FALSE(screens.empty());
+        ASSERT_NE(dynamic_cast<MainMenuScreen*>(screens.front().get()), nullptr);
+        run.session().set_exit_flag(true);
+        run.app.game_screen_system()->pop_to(screens.front().get());
+        ASSERT_TRUE(run.run_until([&] { return !run.session().exit_flag(); }));
+        EXPECT_FALSE(run.session().has_game());
+    }
+
+    // Play in the menu, answered with Continue when the game asks; false when it did not ask.
+    static bool continue_adventure(GameRun& run)
+    {
+        run.session().play_adventure();
+        auto* question = run.settled_top<NewOrContinueGameScreen>();
+        if (!question)
+            return false;
+        question->on_continue_game();
+        return run.run_until([&] { return run.session().game() != nullptr; });
     }
 
     static int count(const std::string& text, const std::string& line)
@@ -1063,11 +1090,17 @@ TEST_F(SavedFilesTest, FilesLinkedOntoADiskThatIsNotThereAreToldSoAndKeptForTheN
                 // The disk is connected again.
                 fs::rename(unplugged, other_disk);
                 run.session().current_user()->flags.insert("while the disk was away");
+                // Her record found there is told once, as what it is.
                 for (int save = 0; save < 2; ++save) {
                     run.session().save();
                     run.visit_high_scores();
-                    EXPECT_EQ(run.close_messages(), 0) << log.text();
+                    EXPECT_EQ(run.close_messages(), save == 0 ? 1 : 0) << log.text();
                 }
+                EXPECT_EQ(count(log.text(), "can be reached again:\n" + moved.string() +
+                                                "\nA saved file found there is "
+                                                "left as it is"),
+                          1)
+                    << log.text();
             }
             EXPECT_EQ(count(log.text(), told_damaged), 0) << log.text();
         });
@@ -1094,6 +1127,148 @@ TEST_F(SavedFilesTest, FilesLinkedOntoADiskThatIsNotThereAreToldSoAndKeptForTheN
         EXPECT_EQ(ann->flags.count("while the disk was away"), 0u);
         EXPECT_EQ(ann->flags.count("saved through the link"), 1u);
     }
+}
+
+// The saves fail while Ann plays on (a folder with something in it holds the temporary name of
+// her saved game, or the disk is full), with an older saved game on the disk or none yet. She goes
+// back to the menu, which closes the game: Play asks, as for a saved game, and Continue brings back
+// what she won since the saves began to fail, not the older file nor a new adventure. Once the
+// saves work again, the next one writes it, and the next start continues it.
+TEST_F(SavedFilesTest, AGameThatCouldNotBeSavedIsContinuedAndSavedOnceItCanBe)
+{
+    const Files& first = play_first_run();
+    using Disk = std::optional<test_support::SmallDisk>;
+    const struct {
+        const char* what;
+        // Lays the ground before the run; false, with the reason, when it cannot be laid here.
+        std::function<bool(Disk& disk, std::string& why)> prepare;
+        // Makes the saves of the file fail, and work again.
+        std::function<void(const std::string& file, Disk& disk)> block;
+        std::function<void(const std::string& file, Disk& disk)> unblock;
+    } causes[] = {
+        {"a thing in the way", [](Disk&, std::string&) { return true; },
+         [](const std::string& file, Disk&) { fs::create_directories(file + ".tmp/kept"); },
+         [](const std::string& file, Disk&) { fs::remove_all(file + ".tmp"); }},
+        {"a full disk",
+         [this](Disk& disk, std::string& why) {
+             // The player's files on a small disk of their own.
+             const std::string held = dir_.file("profiles.before");
+             fs::rename(profiles(), held);
+             const bool mounted = disk.emplace().mount(profiles(), 256, why);
+             fs::copy(held, profiles(), fs::copy_options::recursive);
+             fs::remove_all(held);
+             return mounted;
+         },
+         [](const std::string&, Disk& disk) { disk->fill(); },
+         [](const std::string&, Disk& disk) { disk->make_room(); }},
+    };
+    for (const auto& cause : causes)
+        for (const bool saved_before : {true, false}) {
+            SCOPED_TRACE(std::string(cause.what) + (saved_before ? ", an older game saved" : ", no game saved yet"));
+            lay_out(first, "", "");
+            const std::string file = dir_.file("bin/profiles/1/adventure.game");
+            if (!saved_before)
+                fs::remove(file);
+            Disk disk;
+            std::string why;
+            if (!cause.prepare(disk, why)) {
+                std::cerr << "left out, the saves cannot be made to fail so: " << why << "\n";
+                continue;
+            }
+            const std::string older = saved_before ? test_support::read_file(file) : std::string();
+            {
+                DefaultLogCapture log;
+                GameRun run(profiles());
+                ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); }))
+                    << log.text();
+                EXPECT_EQ(run.close_messages(), 0) << log.text();
+                cause.block(file, disk);
+                if (saved_before) {
+                    ASSERT_TRUE(continue_adventure(run)) << log.text();
+                } else {
+                    run.session().play_adventure();
+                    ASSERT_TRUE(run.run_until([&] { return run.session().game() != nullptr; })) << log.text();
+                }
+                // What she wins from now on cannot be saved.
+                run.session().game()->open_location("forest");
+                back_to_the_menu(run);
+                run.close_messages();
+                EXPECT_GE(count(log.text(), told_unwritten), 1) << "the player is told\n" << log.text();
+                EXPECT_EQ(saved_before ? test_support::read_file(file) : std::string(), older);
+
+                ASSERT_TRUE(continue_adventure(run)) << "Play asks, as for a saved game\n" << log.text();
+                EXPECT_TRUE(run.session().game()->is_location_open("forest")) << log.text();
+                EXPECT_EQ(count(log.text(), "create new Adventure Game"), saved_before ? 0 : 1) << log.text();
+                back_to_the_menu(run);
+
+                cause.unblock(file, disk);
+                ASSERT_TRUE(continue_adventure(run)) << log.text();
+                EXPECT_TRUE(run.session().game()->is_location_open("forest")) << log.text();
+                back_to_the_menu(run);
+                EXPECT_EQ(run.close_messages(), 0) << log.text();
+            }
+            DefaultLogCapture log;
+            GameRun run(profiles());
+            ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); }))
+                << log.text();
+            ASSERT_TRUE(continue_adventure(run)) << log.text();
+            EXPECT_TRUE(run.session().game()->is_location_open("forest")) << "saved once the disk took it";
+        }
+}
+
+// The player's folder lies on a disk not connected when the game starts. Play finds no saved game
+// there and starts a new adventure; the disk is connected while it is played, bringing back Ann's
+// own saved game. Leaving for the menu saves: her game is the player's, found where the game looked
+// and found nothing, so it is left as it is (and told as found, not as a place that cannot be
+// reached), and Continue brings it back, which is then saved through the link.
+TEST_F(SavedFilesTest, ASavedGameADiskBringsBackIsLeftAndContinued)
+{
+    const Files& first = play_first_run();
+    lay_out(first, "", "");
+    const fs::path other_disk = dir_.file("other disk");
+    const fs::path unplugged = dir_.file("unplugged");
+    fs::create_directories(other_disk);
+    const fs::path moved = other_disk / "1";
+    fs::rename(dir_.file("bin/profiles/1"), moved);
+    fs::create_directory_symlink(moved, dir_.file("bin/profiles/1"));
+    fs::rename(other_disk, unplugged);
+    const std::string hers = first.at("bin/profiles/1/adventure.game");
+    EXPECT_FINISHES_IN_CHILD({
+        DefaultLogCapture log;
+        GameRun run(profiles());
+        ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); }))
+            << log.text();
+        run.close_messages();
+        EXPECT_FALSE(continue_adventure(run)) << "nothing to continue while the disk is away";
+        ASSERT_TRUE(run.run_until([&] { return run.session().game() != nullptr; })) << log.text();
+        run.session().game()->open_location("forest");
+
+        // The disk is connected again.
+        fs::rename(unplugged, other_disk);
+        const std::size_t back = log.text().size();
+        back_to_the_menu(run);
+        run.close_messages();
+        EXPECT_EQ(test_support::read_file((moved / "adventure.game").string()), hers) << log.text();
+        EXPECT_EQ(count(log.text(), "adventure.game, where a saved file the game has not read was found"), 1)
+            << log.text();
+
+        ASSERT_TRUE(continue_adventure(run)) << log.text();
+        EXPECT_FALSE(run.session().game()->is_location_open("forest")) << "her own game, not the new one";
+        back_to_the_menu(run);
+        run.close_messages();
+        EXPECT_EQ(count(log.text().substr(back), "The game is saved: " + dir_.file("bin/profiles/1/adventure.game")), 1)
+            << "saved once read\n"
+            << log.text();
+        const std::string since = log.text().substr(back);
+        EXPECT_EQ(count(since, "which cannot be reached"), 0) << since;
+        EXPECT_EQ(count(since, "to a place that cannot be reached"), 0) << since;
+    });
+    EXPECT_TRUE(fs::is_symlink(dir_.file("bin/profiles/1")));
+    DefaultLogCapture log;
+    GameRun run(profiles());
+    ASSERT_TRUE(run.run_until([&] { return run.top_as<MainMenuScreen>() && run.session().current_user(); }));
+    ASSERT_TRUE(continue_adventure(run)) << log.text();
+    EXPECT_FALSE(run.session().game()->is_location_open("forest"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, DamagedSavedFiles, ::testing::ValuesIn(file_kinds),
