@@ -11,6 +11,8 @@
 // passed so is dropped, as no longer true.
 //
 // One for the application's run, shared by the screens that tell.
+#include "petalines/screens/named_text.h"
+
 #include <deque>
 #include <map>
 #include <set>
@@ -23,12 +25,13 @@ public:
     // Takes what the record of saved files holds into the boxes still to show, and logs each file
     // as told.
     void gather();
-    // The text of the next box to show, no longer waiting; empty when none waits.
-    std::wstring take_next();
+    // The text of the next box to show, no longer waiting, with the name it holds apart (shown as it
+    // stands, shortened to fit); empty when none waits.
+    NamedText take_next();
 
 private:
     struct Box {
-        std::wstring text;
+        NamedText text;
         std::string trouble;  // the key in told_ of what it tells; empty for damage
     };
 
