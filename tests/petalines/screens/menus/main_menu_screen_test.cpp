@@ -360,9 +360,9 @@ INSTANTIATE_TEST_SUITE_P(Names, OddNames,
 class LongNames : public SavedFileNames, public ::testing::WithParamInterface<OddName> {};
 
 // A name longer than the box holds (a link into a disk not connected, leading thousands of
-// characters deep, its folders named by the param) is shortened in its middle: the box's words stay
-// whole and inside its text rectangle (360 x 100 at 20, 20, above the buttons at 150), the start and
-// the end of the name around an ellipsis.
+// characters deep, its folders named by the param) is shortened in its middle: the box's words
+// stay whole and inside its text rectangle (360 x 100 at 20, 20, above the buttons at 150), the
+// start and the end of the name around an ellipsis.
 TEST_P(LongNames, ALongNameIsShortenedInItsMiddleToFitTheBox)
 {
     std::string place = "/media/ann/disk";
