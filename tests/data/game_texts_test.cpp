@@ -83,6 +83,8 @@ const std::map<std::string, std::set<std::string>> kFixedKeys = {
     {"root/saved_files/@no_room", {"%file%"}},
     {"root/saved_files/@in_the_way", {"%file%"}},
     {"root/saved_files/@at_its_name", {"%file%"}},
+    {"root/saved_files/@unreachable", {"%file%"}},
+    {"root/saved_files/@found", {"%file%"}},
     {"root/pause_screen/@text", {}},
     {"root/options/@title", {}},
     {"root/options/music_volume/@text", {}},

@@ -7,6 +7,7 @@
 #include "data/dialog_checks.h"
 #include "data/shipped_skin.h"
 #include "kit/graphics/memory_image.h"
+#include "kit/util/string_util.h"
 #include "kit/widgets/drawn_pixel.h"
 #include "kit/widgets/list_widget.h"
 #include "kit/widgets/widget.h"
@@ -367,17 +368,15 @@ TEST_P(MenuScreens, TheOptionsKeysAreAllShipped)
         EXPECT_TRUE(skin.attribute_exists(root + text, "dimensions")) << text;
 }
 
-// Each box about the saved files, in the language's words, holds a long name in full (a player's
-// folder deep in a long home folder) and stays inside the message's text area.
-TEST_P(MenuScreens, EveryBoxAboutTheSavedFilesKeepsALongNameInsideItsText)
+// Makes every trouble a box about the saved files tells of, in the profiles folder: a saved game
+// found damaged, a folder at a record's name, a folder with something in it at a saved game's
+// temporary name, a folder that refuses the high scores and, where a small disk can be mounted, a
+// full disk. False, with the reason, without the full disk.
+bool make_saved_file_troubles(const std::string& profiles, test_support::SmallDisk& disk, std::string& why)
 {
     namespace fs = std::filesystem;
-    test_support::TempDir dir;
-    const std::string profiles = dir.file(
-        "home/alexandra-konstantinopolskaya/.local/share/Veltomark/Petalines/profiles");
     const std::string player = profiles + "/12";
     fs::create_directories(player);
-    platform::start_saved_file_record();
     test_support::write_file(player + "/adventure.game", "damaged");
     platform::set_aside_damaged_file(player + "/adventure.game");
     fs::create_directories(player + "/user.dat/inside");
@@ -385,35 +384,130 @@ TEST_P(MenuScreens, EveryBoxAboutTheSavedFilesKeepsALongNameInsideItsText)
     fs::create_directories(player + "/survival.game.tmp/kept");
     platform::note_unwritten_file(player + "/survival.game");
     platform::note_unwritten_file(profiles + "/survival.hs");
+    // A player's folder linked onto a disk not connected, and another onto one connected again
+    // with the saved game the game looked for while it was away.
+    fs::create_directory_symlink(profiles + "/unplugged", profiles + "/14");
+    platform::note_unwritten_file(profiles + "/14/user.dat");
+    fs::create_directory_symlink(profiles + "/plugged again", profiles + "/15");
+    platform::note_missing_file((profiles + "/15/adventure.game").c_str());
+    fs::create_directories(profiles + "/plugged again");
+    test_support::write_file(profiles + "/plugged again/adventure.game", "the player's own");
+    platform::replace_file(profiles + "/15/adventure.game", "a new game");
+    platform::note_unwritten_file(profiles + "/15/adventure.game");
+    if (!disk.mount(profiles + "/13", 64, why))
+        return false;
+    disk.fill();
+    platform::replace_file(profiles + "/13/user.dat", std::string(6000, 'x'));
+    platform::note_unwritten_file(profiles + "/13/user.dat");
+    return true;
+}
+
+// The box's text as the box lays it out lies inside the message's text area, above the OK button.
+void expect_inside_text_area(MessageScreen& box)
+{
+    velto::kit::Skin& skin = *velto::kit::skin();
+    const velto::math::Point2<int> place = skin.position("root/message_screen/text");
+    const velto::math::Dimensions2<int> area = skin.dimensions("root/message_screen/text");
+    velto::kit::TextSpot& spot = box.text_spot();
+    const velto::math::Point2<int> at = spot.get_position();
+    const velto::math::Dimensions2<int> drawn = spot.get_text_block_size();
+    EXPECT_GE(at.x, place.x);
+    EXPECT_GE(at.y, place.y);
+    EXPECT_LE(at.x + drawn.width, place.x + area.width);
+    EXPECT_LE(at.y + drawn.height, place.y + area.height);
+    EXPECT_LT(at.y + drawn.height, skin.position("root/message_screen/ok").y);
+}
+
+// Each box about the saved files, in the language's words, holds a long name in full (a player's
+// folder deep in a long home folder) and stays inside the message's text area.
+TEST_P(MenuScreens, EveryBoxAboutTheSavedFilesKeepsALongNameInsideItsText)
+{
+    test_support::TempDir dir;
+    platform::start_saved_file_record();
     test_support::SmallDisk disk;
     std::string why;
-    const bool full = disk.mount(profiles + "/13", 64, why);
-    if (full) {
-        disk.fill();
-        platform::replace_file(profiles + "/13/user.dat", std::string(6000, 'x'));
-        platform::note_unwritten_file(profiles + "/13/user.dat");
+    const bool full = make_saved_file_troubles(
+        dir.file("home/alexandra-konstantinopolskaya/.local/share/Veltomark/Petalines/profiles"), disk, why);
+    SavedFileBoxes boxes;
+    boxes.gather();
+    platform::start_saved_file_record();
+
+    int count = 0;
+    for (NamedText text = boxes.take_next(); !text.empty(); text = boxes.take_next()) {
+        SCOPED_TRACE(count);
+        const auto box = boost::make_shared<MessageScreen>(app, MessageScreen::ButtonSet::ok, text,
+                                                           MessageScreen::ResultCallback());
+        EXPECT_EQ(box->text_spot().get_text(), text.whole());
+        expect_inside_text_area(*box);
+        check_overlay("saved_files_" + std::to_string(count++), box);
     }
+    EXPECT_EQ(count, full ? 7 : 6);
+    if (!full)
+        GTEST_SKIP() << "the full disk's box: " << why;
+}
+
+// A name too long for its box (a player's folder deep in folders of Cyrillic names, a link into a
+// disk not connected that leads thousands of characters deep) is shortened in its middle in every
+// box that names one: the words before and after it stay whole, the start and the end of the name
+// stand around an ellipsis, and the text lies inside the box's text area, the name taking the room
+// the words leave it.
+TEST_P(MenuScreens, EveryBoxAboutTheSavedFilesShortensANameTooLongForIt)
+{
+    namespace fs = std::filesystem;
+    test_support::TempDir dir;
+    std::string profiles = dir.file("home");
+    for (int i = 0; i < 14; ++i) {
+        profiles += "/";
+        for (int j = 0; j < 12; ++j)
+            profiles += "\u043f\u0430\u043f\u043a\u0430-\U0001F338-";
+        profiles += std::to_string(i);
+    }
+    platform::start_saved_file_record();
+    test_support::SmallDisk disk;
+    std::string why;
+    const bool full = make_saved_file_troubles(profiles, disk, why);
+    std::string place = "/media/ann/archive";
+    while (place.size() < 3848)
+        place += "/folder-" + std::to_string(place.size());
+    place += "/Petalines";
+    fs::create_directory_symlink(place, dir.file("linked"));
+    platform::note_unwritten_file(dir.file("linked/0/user.dat"));
     SavedFileBoxes boxes;
     boxes.gather();
     platform::start_saved_file_record();
 
     velto::kit::Skin& skin = *velto::kit::skin();
-    const velto::math::Dimensions2<int> area = skin.dimensions("root/message_screen/text");
-    int count = 0;
-    for (std::wstring text = boxes.take_next(); !text.empty(); text = boxes.take_next()) {
+    const int area_height = skin.dimensions("root/message_screen/text").height;
+    const Kit::FontPtr font = skin.font("root/message_screen/font");
+    const int line = font->GetHeight() + font->GetLineSpacingOffset();
+    int count = 0, named = 0;
+    for (NamedText text = boxes.take_next(); !text.empty(); text = boxes.take_next()) {
         SCOPED_TRACE(count);
-        velto::kit::TextSpot spot;
-        spot.set_font(skin.font("root/message_screen/font"));
-        spot.set_dimensions(area);
-        spot.set_text(text);
-        spot.fit_to_text();
-        EXPECT_LE(spot.get_dimensions().width, area.width);
-        EXPECT_LE(spot.get_dimensions().height, area.height);
-        check_overlay("saved_files_" + std::to_string(count++),
-                      boost::make_shared<MessageScreen>(app, MessageScreen::ButtonSet::ok, text,
-                                                        MessageScreen::ResultCallback()));
+        const auto box = boost::make_shared<MessageScreen>(app, MessageScreen::ButtonSet::ok, text,
+                                                           MessageScreen::ResultCallback());
+        expect_inside_text_area(*box);
+        const std::wstring& shown = box->text_spot().get_text();
+        if (!text.name.empty()) {
+            ++named;
+            ASSERT_GT(shown.size(), text.before.size() + text.after.size());
+            EXPECT_EQ(shown.substr(0, text.before.size()), text.before);
+            EXPECT_EQ(shown.substr(shown.size() - text.after.size()), text.after);
+            const std::wstring name = shown.substr(text.before.size(),
+                                                   shown.size() - text.before.size() - text.after.size());
+            const std::size_t cut = name.find(L'\u2026');
+            ASSERT_NE(cut, std::wstring::npos) << Kit::WStringToString(shown);
+            const std::wstring head = name.substr(0, cut), tail = name.substr(cut + 1);
+            EXPECT_FALSE(head.empty());
+            EXPECT_EQ(text.name.substr(0, head.size()), head);
+            // The end holds the file's own name.
+            const std::wstring own = text.name.substr(text.name.rfind(L'/'));
+            ASSERT_GE(tail.size(), own.size());
+            EXPECT_EQ(text.name.substr(text.name.size() - tail.size()), tail);
+            EXPECT_GT(box->text_spot().get_text_block_size().height + 2 * line, area_height);
+        }
+        check_overlay("saved_files_shortened_" + std::to_string(count++), box);
     }
-    EXPECT_EQ(count, full ? 5 : 4);
+    EXPECT_EQ(named, full ? 7 : 6);
     if (!full)
         GTEST_SKIP() << "the full disk's box: " << why;
 }

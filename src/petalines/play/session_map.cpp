@@ -14,6 +14,18 @@
 
 namespace velto::petalines {
 
+namespace {
+
+// An ok box over the map: a text of the data set, or one naming a file.
+template <typename Text>
+MapHeldScreen ok_box(PlayServices& play, const Text& text)
+{
+    return boost::make_shared<MessageScreen>(play.application().menus(), MessageScreen::ButtonSet::ok, text,
+                                             MessageScreen::ResultCallback());
+}
+
+}  // namespace
+
 Game& GameMapSession::game()
 {
     Game* game = play_->session().game();
@@ -89,18 +101,14 @@ MapHeldScreen GameMapSession::make_adventure_complete_screen()
     return boost::make_shared<AdventureCompleteScreen>(game().stat());
 }
 
-MapHeldScreen GameMapSession::make_message_screen(const std::wstring& text)
-{
-    return boost::make_shared<MessageScreen>(play_->application().menus(), MessageScreen::ButtonSet::ok, text,
-                                             MessageScreen::ResultCallback());
-}
+MapHeldScreen GameMapSession::make_message_screen(const std::wstring& text) { return ok_box(*play_, text); }
 
 MapHeldScreen GameMapSession::make_saved_file_box()
 {
     SavedFileBoxes& boxes = play_->application().menus().saved_file_boxes();
     boxes.gather();
-    const std::wstring text = boxes.take_next();
-    return text.empty() ? MapHeldScreen() : make_message_screen(text);
+    const NamedText text = boxes.take_next();
+    return text.empty() ? MapHeldScreen() : ok_box(*play_, text);
 }
 
 SessionMapScreen::SessionMapScreen(PlayServices& play)

@@ -4,8 +4,8 @@
 #include "petalines/io/game_log.h"
 #include "platform/saved_files.h"
 #include "velto/kit/gui/skin/skin.h"
+#include "velto/kit/gui/spots/text_spot.h"
 #include "velto/log/log.h"
-#include "velto/text/placeholders.h"
 
 #include <filesystem>
 
@@ -21,19 +21,42 @@ const std::string no_room = "\n\n";
 const std::string unreachable_place = "\n\n\n";
 const std::string place_back = "\n\n\n\n";
 
-// The text of the key with the file, if any, on a line of its own: no blank begins or ends a line
-// around it, nor the text.
-std::wstring box_text(const char* key, const std::string& file)
+// Drops the blanks at either side of each line break of the words.
+void drop_blanks_at_breaks(std::wstring& words)
 {
-    WPlaceholderMap placeholders;
-    set_placeholder(placeholders, L"%file%", L"\n" + Kit::StringToWString(file) + L"\n");
-    std::wstring text = kit::skin()->format_text(key, placeholders);
-    for (std::size_t at = text.find(L" \n"); at != std::wstring::npos; at = text.find(L" \n", at))
-        text.erase(at, 1);
-    for (std::size_t at = text.find(L"\n "); at != std::wstring::npos; at = text.find(L"\n ", at))
-        text.erase(at + 1, 1);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L' '))
-        text.pop_back();
+    for (std::size_t at = words.find(L" \n"); at != std::wstring::npos; at = words.find(L" \n", at))
+        words.erase(at, 1);
+    for (std::size_t at = words.find(L"\n "); at != std::wstring::npos; at = words.find(L"\n ", at))
+        words.erase(at + 1, 1);
+}
+
+void drop_end(std::wstring& words)
+{
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L' '))
+        words.pop_back();
+}
+
+// The text of the key with the file, if any, on a line of its own: no blank begins or ends a line
+// around it, nor the text. The words' escapes become their characters before the name goes in, so
+// the name, which may hold the same characters, is shown as it stands.
+NamedText box_text(const char* key, const std::string& file)
+{
+    const std::wstring placeholder = L"%file%";
+    const std::wstring words = kit::resolve_text_escapes(kit::skin()->text(key));
+    const std::size_t at = words.find(placeholder);
+    NamedText text;
+    if (at == std::wstring::npos) {
+        text.before = words;
+    } else {
+        text.before = words.substr(0, at) + L"\n";
+        text.name = Kit::StringToWString(file);
+        text.after = L"\n" + words.substr(at + placeholder.size());
+    }
+    drop_blanks_at_breaks(text.before);
+    drop_blanks_at_breaks(text.after);
+    drop_end(text.after);
+    if (text.after.empty() && text.name.empty())
+        drop_end(text.before);
     return text;
 }
 
@@ -114,11 +137,11 @@ void SavedFileBoxes::gather()
     }
 }
 
-std::wstring SavedFileBoxes::take_next()
+NamedText SavedFileBoxes::take_next()
 {
     if (untold_.empty())
         return {};
-    std::wstring text = std::move(untold_.front().text);
+    NamedText text = std::move(untold_.front().text);
     untold_.pop_front();
     return text;
 }

@@ -44,8 +44,8 @@ protected:
     std::vector<std::wstring> take_all()
     {
         std::vector<std::wstring> texts;
-        for (std::wstring text = boxes.take_next(); !text.empty(); text = boxes.take_next())
-            texts.push_back(text);
+        for (velto::petalines::NamedText text = boxes.take_next(); !text.empty(); text = boxes.take_next())
+            texts.push_back(text.whole());
         return texts;
     }
     static std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
@@ -79,7 +79,7 @@ TEST_F(SavedFileBoxesTest, EachFileFoundInTheRunIsToldInABoxOfItsOwn)
     platform::note_unwritten_file(dir.file("player/survival.game"));
     boxes.gather();
     // What waits is shown first; a second look finds nothing more.
-    const std::wstring waiting = boxes.take_next();
+    const std::wstring waiting = boxes.take_next().whole();
     boxes.gather();
     EXPECT_EQ(waiting, L"Damaged, kept in\n" + wide(third));
     EXPECT_EQ(take_all(), std::vector<std::wstring>{L"Clear\n" + wide(folder) + L"\nto save."});

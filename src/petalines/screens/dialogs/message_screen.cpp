@@ -25,15 +25,38 @@ struct MessageScreen::_Impl_ {
     ResultCallback on_result;
     ButtonSet buttons;
     kit::TextSpot text;
+    math::Point2<int> place;
+    math::Dimensions2<int> area;
     std::unique_ptr<kit::StringPushButton> ok, yes, no;
     std::unique_ptr<kit::ScreenEffect> fader;
 
     _Impl_(MenuApp& app_, ResultCallback callback, ButtonSet buttons_)
         : app(app_), on_result(std::move(callback)), buttons(buttons_)
     {}
+
+    // Lays the text out at the width of its rectangle and centres the block in it; true when the
+    // lines, as they are drawn, lie inside the rectangle.
+    bool show(const std::wstring& shown, bool plain)
+    {
+        text.set_position(place);
+        text.set_dimensions(area);
+        if (plain)
+            text.set_plain_text(shown);
+        else
+            text.set_text(shown);
+        text.fit_to_text();
+        const math::Dimensions2<int> block = text.get_dimensions();
+        const math::Point2<int> at{place.x + (area.width - block.width) / 2,
+                                   place.y + (area.height - block.height) / 2};
+        text.set_position(at);
+        // Fitting made the spot as wide as its widest line: the lines are laid out again there.
+        const math::Dimensions2<int> drawn = text.get_text_block_size();
+        return at.x >= place.x && at.y >= place.y && at.x + drawn.width <= place.x + area.width &&
+               at.y + drawn.height <= place.y + area.height;
+    }
 };
 
-MessageScreen::MessageScreen(MenuApp& app, ButtonSet buttons, const std::wstring& text, ResultCallback on_result)
+MessageScreen::MessageScreen(MenuApp& app, ButtonSet buttons, ResultCallback on_result)
     : BasicScreen(&app.screen_system(), message_root),
       impl_(std::make_unique<_Impl_>(app, std::move(on_result), buttons))
 {
@@ -50,16 +73,10 @@ MessageScreen::MessageScreen(MenuApp& app, ButtonSet buttons, const std::wstring
     d.no = make_button("no", "no", ButtonType::no);
 
     kit::Skin& s = *kit::skin();
-    const math::Point2<int> place = s.position(message_root + "/text");
-    const math::Dimensions2<int> area = s.dimensions(message_root + "/text");
+    d.place = s.position(message_root + "/text");
+    d.area = s.dimensions(message_root + "/text");
     d.text.set_font(s.font(message_root + "/font"));
-    d.text.set_position(place);
-    d.text.set_dimensions(area);
     d.text.set_color(s.color(message_root + "/text"));
-    d.text.set_text(text);
-    d.text.fit_to_text();
-    const math::Dimensions2<int> block = d.text.get_dimensions();
-    d.text.set_position({place.x + (area.width - block.width) / 2, place.y + (area.height - block.height) / 2});
 
     switch (buttons) {
     case ButtonSet::ok:
@@ -73,7 +90,22 @@ MessageScreen::MessageScreen(MenuApp& app, ButtonSet buttons, const std::wstring
         throw std::runtime_error("unknown button set type");
     }
     d.fader = app.create_fader_effect(*this, 0.25f);
+}
+
+MessageScreen::MessageScreen(MenuApp& app, ButtonSet buttons, const std::wstring& text, ResultCallback on_result)
+    : MessageScreen(app, buttons, std::move(on_result))
+{
+    impl_->show(text, false);
     log_line(game_log(), "MessageScreen constructed: text - ") << Kit::WStringToString(text) << std::endl;
+}
+
+MessageScreen::MessageScreen(MenuApp& app, ButtonSet buttons, const NamedText& text, ResultCallback on_result)
+    : MessageScreen(app, buttons, std::move(on_result))
+{
+    _Impl_& d = *impl_;
+    const std::wstring shown = fit_name(text, [&d](const std::wstring& candidate) { return d.show(candidate, true); });
+    d.show(shown, true);
+    log_line(game_log(), "MessageScreen constructed: text - ") << Kit::WStringToString(shown) << std::endl;
 }
 
 MessageScreen::~MessageScreen() = default;
@@ -90,6 +122,8 @@ void MessageScreen::on_escape() { on_button(impl_->buttons == ButtonSet::ok ? Bu
 void MessageScreen::on_enter() { on_button(impl_->buttons == ButtonSet::ok ? ButtonType::ok : ButtonType::yes); }
 
 void MessageScreen::on_draw(Kit::Graphics* g) { impl_->text.draw(g); }
+
+kit::TextSpot& MessageScreen::text_spot() { return impl_->text; }
 
 kit::ScreenEffect* MessageScreen::create_push_effect() { return impl_->fader.get(); }
 

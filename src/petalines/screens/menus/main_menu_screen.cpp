@@ -240,7 +240,7 @@ void MainMenuScreen::gather_saved_file_troubles() { impl_->session.app().saved_f
 void MainMenuScreen::tell_saved_file_troubles()
 {
     _Impl_& d = *impl_;
-    const std::wstring text = d.session.app().saved_file_boxes().take_next();
+    const NamedText text = d.session.app().saved_file_boxes().take_next();
     if (text.empty())
         return;
     d.system().push_overlay(boost::make_shared<MessageScreen>(d.session.app(), MessageScreen::ButtonSet::ok, text,

@@ -2,6 +2,9 @@
 // message, exit and log-off, the return from a finished game, and actions with nobody logged in.
 #include "petalines/screens/menus/main_menu_screen.h"
 
+#include "kit/graphics/graphics.h"
+#include "kit/graphics/memory_image.h"
+#include "kit/util/string_util.h"
 #include "petalines/screens/dialogs/high_score_screen.h"
 #include "petalines/screens/dialogs/message_screen.h"
 #include "petalines/screens/menu_fixture.h"
@@ -279,6 +282,122 @@ TEST_F(MainMenuTest, EveryTroubleOfTheRunIsToldWhenTheMenuIsBack)
     EXPECT_EQ(top(), menu.get());
     platform::start_saved_file_record();
 }
+
+// The lines the box on top draws, each with its top, from the dialog's own drawing.
+struct DrawnLine {
+    std::wstring text;
+    int top;
+};
+
+class SavedFileNames : public MainMenuTest {
+protected:
+    SavedFileNames() { platform::start_saved_file_record(); }
+    ~SavedFileNames() override { platform::start_saved_file_record(); }
+
+    // The menu, logged in, with the box it opened for the troubles found before it.
+    std::vector<DrawnLine> box_lines()
+    {
+        log_in("Ann");
+        start();
+        frame(4);
+        auto* box = top_as<MessageScreen>();
+        if (!box)
+            return {};
+        Kit::MemoryImage canvas;
+        canvas.Create(400, 200);
+        Kit::Graphics g(&canvas);
+        auto& calls = fonts["root/message_screen/font"]->calls;
+        calls.clear();
+        box->on_draw(&g);
+        std::vector<DrawnLine> lines;
+        for (const auto& call : calls)
+            lines.push_back({call.text, call.y - 15});  // the test font's ascent
+        return lines;
+    }
+    // The name the box shows between its first and its last line.
+    static std::wstring name_in(const std::vector<DrawnLine>& lines)
+    {
+        std::wstring name;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+            name += lines[i].text;
+        return name;
+    }
+
+    test_support::TempDir dir;
+};
+
+struct OddName {
+    const char* name;
+    std::string file;
+};
+
+void PrintTo(const OddName& c, std::ostream* out) { *out << c.name; }
+
+class OddNames : public SavedFileNames, public ::testing::WithParamInterface<OddName> {};
+
+// What the stored texts write as escapes, in a file's name, is the name's own: the box shows it as
+// it stands.
+TEST_P(OddNames, AFileNameIsShownAsItStands)
+{
+    // The player's folder is a link into a disk not connected, and the box names where it leads.
+    const std::string place = "/media/ann/" + GetParam().file;
+    std::filesystem::create_directory_symlink(place, dir.file("profiles"));
+    platform::note_unwritten_file(dir.file("profiles/0/user.dat"));
+    const std::vector<DrawnLine> lines = box_lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front().text, L"Connect");
+    EXPECT_EQ(name_in(lines), Kit::StringToWString(place));
+    EXPECT_EQ(lines.back().text, L"to save.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OddNames,
+                         ::testing::Values(OddName{"BackslashN", "a\\nb"}, OddName{"BackslashT", "a\\tb"},
+                                           OddName{"QuoteEntity", "a&quot;b"}, OddName{"BackslashAtTheEnd", "ab\\"},
+                                           OddName{"Placeholder", "%file%"},
+                                           OddName{"NonAscii", "\u0401\u043b\u043a\u0430-\u00fc-\U0001F338"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class LongNames : public SavedFileNames, public ::testing::WithParamInterface<OddName> {};
+
+// A name longer than the box holds (a link into a disk not connected, leading thousands of
+// characters deep, its folders named by the param) is shortened in its middle: the box's words
+// stay whole and inside its text rectangle (360 x 100 at 20, 20, above the buttons at 150), the
+// start and the end of the name around an ellipsis.
+TEST_P(LongNames, ALongNameIsShortenedInItsMiddleToFitTheBox)
+{
+    std::string place = "/media/ann/disk";
+    for (int i = 0; place.size() < 3800; ++i)
+        place += "/" + GetParam().file + std::to_string(i);
+    place += "/Petalines";
+    std::filesystem::create_directory_symlink(place, dir.file("profiles"));
+    platform::note_unwritten_file(dir.file("profiles/0/user.dat"));
+
+    const std::vector<DrawnLine> lines = box_lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front().text, L"Connect");
+    EXPECT_EQ(lines.back().text, L"to save.");
+    for (const DrawnLine& line : lines) {
+        EXPECT_GE(line.top, 20);
+        EXPECT_LE(line.top + 20, 120);
+    }
+    // Four lines fill the rectangle: the name takes the two the words leave it.
+    EXPECT_EQ(lines.size(), 4u);
+    const std::wstring shown = name_in(lines);
+    const std::wstring whole = Kit::StringToWString(place);
+    const std::size_t cut = shown.find(L'\u2026');
+    ASSERT_NE(cut, std::wstring::npos) << Kit::WStringToString(shown);
+    const std::wstring head = shown.substr(0, cut), tail = shown.substr(cut + 1);
+    EXPECT_GE(head.size(), 20u);
+    EXPECT_EQ(whole.substr(0, head.size()), head);
+    EXPECT_GE(tail.size(), head.size());
+    EXPECT_EQ(whole.substr(whole.size() - tail.size()), tail);
+    EXPECT_EQ(tail.substr(tail.size() - 10), L"/Petalines");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, LongNames,
+                         ::testing::Values(OddName{"Ascii", "folder-"},
+                                           OddName{"MultiByte", "\u043f\u0430\u043f\u043a\u0430\U0001F338-"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, TheButtonsTakeClicksThroughTheHandAreasLaidOverThem)
 {

@@ -17,6 +17,18 @@ void replace_all(std::wstring& text, const std::wstring& what, const std::wstrin
         text.replace(at, what.size(), with);
 }
 
+}  // namespace
+
+std::wstring resolve_text_escapes(std::wstring text)
+{
+    replace_all(text, L"\\n", L"\n");
+    replace_all(text, L"&quot;", L"\"");
+    replace_all(text, L"\\t", L" ");
+    return text;
+}
+
+namespace {
+
 struct Line {
     std::wstring text;
     int x = 0;
@@ -28,6 +40,7 @@ struct Line {
 struct TextSpot::_Impl_ {
     explicit _Impl_(TextSpot* owner_) : owner(owner_) {}
 
+    void store(const std::wstring& shown, std::size_t given_length);
     void layout();
     int line_x(const Line& line) const;
     void draw_lines(Kit::Graphics* g);
@@ -171,18 +184,27 @@ void TextSpot::_Impl_::draw_lines(Kit::Graphics* g)
 TextSpot::TextSpot() : impl_(std::make_unique<_Impl_>(this)) {}
 TextSpot::~TextSpot() = default;
 
+void TextSpot::_Impl_::store(const std::wstring& shown, std::size_t given_length)
+{
+    text = shown;
+    lines.clear();
+    visible_count = static_cast<int>(given_length);
+    if (on_text_changed)
+        on_text_changed();
+}
+
 void TextSpot::set_text(const std::wstring& text)
 {
     if (text == impl_->text)
         return;
-    impl_->text = text;
-    replace_all(impl_->text, L"\\n", L"\n");
-    replace_all(impl_->text, L"&quot;", L"\"");
-    replace_all(impl_->text, L"\\t", L" ");
-    impl_->lines.clear();
-    impl_->visible_count = static_cast<int>(text.size());
-    if (impl_->on_text_changed)
-        impl_->on_text_changed();
+    impl_->store(resolve_text_escapes(text), text.size());
+}
+
+void TextSpot::set_plain_text(const std::wstring& text)
+{
+    if (text == impl_->text)
+        return;
+    impl_->store(text, text.size());
 }
 
 void TextSpot::set_font(const Kit::FontPtr& font)

@@ -15,6 +15,10 @@
 
 namespace velto::kit {
 
+// The escapes the stored texts write line breaks, quotes and blanks with, turned into those
+// characters as TextSpot::set_text turns them.
+std::wstring resolve_text_escapes(std::wstring text);
+
 class TextSpot : public BasicSpot {
 public:
     TextSpot();
@@ -23,9 +27,14 @@ public:
     void on_draw(Kit::Graphics* g) override;
     void on_dimensions_changed() override;
 
-    // "\n" (backslash, n) becomes a line feed, "&quot;" a double quote and "\t" one space. The
-    // visible count becomes the length of the given text. The same text again changes nothing.
+    // "\n" (backslash, n) becomes a line feed, "&quot;" a double quote and "\t" one space (see
+    // resolve_text_escapes). The visible count becomes the length of the given text. The same text
+    // again changes nothing.
     void set_text(const std::wstring& text);
+    // The text exactly as given, nothing in it turned into another character: for a text that holds
+    // a name from outside the data set (a file's), its own escapes already resolved. The visible
+    // count becomes its length; the same text again changes nothing.
+    void set_plain_text(const std::wstring& text);
     void set_font(const Kit::FontPtr& font);
     void set_color(const Kit::Color& color);
     // Characters drawn in full colour, then count characters at alpha x factor.

@@ -74,6 +74,25 @@ TEST_F(TextSpotTest, EscapesBecomeCharactersAndTheVisibleCountCountsTheGivenText
     EXPECT_EQ(changes, 2);
 }
 
+// A plain text (one naming a file) is shown as it stands: the characters the stored texts escape
+// with stay, its own line feeds still break lines, and its visible count is its length.
+TEST_F(TextSpotTest, APlainTextKeepsTheEscapesOfTheStoredTexts)
+{
+    int changes = 0;
+    spot.set_on_text_changed([&] { ++changes; });
+    spot.set_rect(0, 0, 1000, 200);
+    const std::wstring given = L"a\\nb &quot;c&quot;\\td\\\nnext";
+    spot.set_plain_text(given);
+    EXPECT_EQ(spot.get_text(), given);
+    EXPECT_EQ(spot.get_visible_count(), static_cast<int>(given.size()));
+    EXPECT_EQ(lines_of(spot), (std::vector<LaidOut>{{L"a\\nb &quot;c&quot;\\td\\", 0, 0}, {L"next", 0, 0}}));
+    EXPECT_EQ(changes, 1);
+    spot.set_visible_count(2);
+    spot.set_plain_text(given);
+    EXPECT_EQ(spot.get_visible_count(), 2);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(TextSpotTest, LayoutTable)
 {
     struct Case {
