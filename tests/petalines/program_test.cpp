@@ -367,10 +367,16 @@ void end_the_session_under_the_game(const SessionEnd& end)
     if (pid == 0)
         GTEST_SKIP() << why;
     ASSERT_GT(pid, 0);
-    const bool reached = end.at_the_logos
-                             ? wait_for([&] { return program.log().find("start_logo_screen") != std::string::npos; },
-                                        60s)
-                             : at_the_menu_with_a_player(program);
+    // The logos are on the screen once the start has begun them and the game's window is on the
+    // display, and for seconds after (the log tells afterwards that they had not ended). The
+    // display ends a second into them, the focus the window took as it was shown long handled:
+    // SDL reads the keyboard's state for it with no check for a connection lost meanwhile.
+    const bool reached =
+        end.at_the_logos
+            ? wait_for([&] { return program.log().find("start_logo_screen") != std::string::npos; }, 60s) &&
+                  wait_for([&] { return test_support::viewable_windows_titled(server.display(), "Petalines") == 1; },
+                           60s)
+            : at_the_menu_with_a_player(program);
     if (end.at_the_logos)
         std::this_thread::sleep_for(1s);
     if (end.minimised)
@@ -385,6 +391,8 @@ void end_the_session_under_the_game(const SessionEnd& end)
     ASSERT_EQ(Program::wait_exit(pid, 60s, peak_kib), 0) << test_support::read_file(dir.file("stderr.txt"));
     ASSERT_TRUE(reached) << program.log();
     expect_ended_with_its_exit_save(program, dir, end.reason, !end.at_the_logos);
+    if (end.at_the_logos)
+        EXPECT_EQ(program.log().find("start_loading_screen"), std::string::npos) << program.log();
     EXPECT_LT(peak_kib, kPeakBoundKib) << "the memory climbed after the display went away";
 }
 
