@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 
 #include "platform/win32/process/termination.h"
+#include "platform/win32/windows/display_errors.h"
 #include "platform/win32/windows/window_handle.h"
 
 #include <SDL.h>
@@ -99,6 +100,8 @@ int message_box(HWND parent, const std::string& text, const std::string& caption
     box.numbuttons = static_cast<int>(data.size());
     box.buttons = data.data();
     int pressed = 0;
+    // A box shown before any window opens a connection of its own, whose errors end nothing either.
+    win32::catch_display_errors();
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         std::fprintf(stderr, "[message box] %s\n%s\n", caption.c_str(), text.c_str());
         return fallback;

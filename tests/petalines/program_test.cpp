@@ -343,26 +343,40 @@ struct SessionEnd {
     const char* reason;   // the reason the log gives
 };
 
+// The game started in a window on a private X display with the player of one_player_list, who
+// comes in by herself; the logos of the start take seconds, and are shown only when asked for. 0
+// with the reason in `why` when the display does not come up.
+pid_t start_a_player_in_a_window(const Program& program, const test_support::TempDir& dir,
+                                 test_support::XvfbServer& server, bool with_the_logos, std::string& why)
+{
+    fs::create_directories(dir.file("data/Veltomark/Petalines/profiles"));
+    test_support::write_file(dir.file("data/Veltomark/Petalines/profiles/users.id"), one_player_list("emil"));
+    if (!with_the_logos)
+        write_app_config(dir, "<debug show_load_progress=\"false\"/>");
+    return start_in_a_window(program, dir, server, {}, why);
+}
+
 void end_the_session_under_the_game(const SessionEnd& end)
 {
     SCOPED_TRACE(end.name);
     test_support::TempDir dir;
     Program program(dir);
     test_support::XvfbServer server;
-    fs::create_directories(dir.file("data/Veltomark/Petalines/profiles"));
-    test_support::write_file(dir.file("data/Veltomark/Petalines/profiles/users.id"), one_player_list("emil"));
-    // The logos take seconds: only the case that ends during them waits for them.
-    if (!end.at_the_logos)
-        write_app_config(dir, "<debug show_load_progress=\"false\"/>");
     std::string why;
-    const pid_t pid = start_in_a_window(program, dir, server, {}, why);
+    const pid_t pid = start_a_player_in_a_window(program, dir, server, end.at_the_logos, why);
     if (pid == 0)
         GTEST_SKIP() << why;
     ASSERT_GT(pid, 0);
-    const bool reached = end.at_the_logos
-                             ? wait_for([&] { return program.log().find("start_logo_screen") != std::string::npos; },
-                                        60s)
-                             : at_the_menu_with_a_player(program);
+    // The logos are on the screen once the start has begun them and the game's window is on the
+    // display, and for seconds after (the log tells afterwards that they had not ended). The
+    // display ends a second into them, the focus the window took as it was shown long handled:
+    // SDL reads the keyboard's state for it with no check for a connection lost meanwhile.
+    const bool reached =
+        end.at_the_logos
+            ? wait_for([&] { return program.log().find("start_logo_screen") != std::string::npos; }, 60s) &&
+                  wait_for([&] { return test_support::viewable_windows_titled(server.display(), "Petalines") == 1; },
+                           60s)
+            : at_the_menu_with_a_player(program);
     if (end.at_the_logos)
         std::this_thread::sleep_for(1s);
     if (end.minimised)
@@ -377,6 +391,8 @@ void end_the_session_under_the_game(const SessionEnd& end)
     ASSERT_EQ(Program::wait_exit(pid, 60s, peak_kib), 0) << test_support::read_file(dir.file("stderr.txt"));
     ASSERT_TRUE(reached) << program.log();
     expect_ended_with_its_exit_save(program, dir, end.reason, !end.at_the_logos);
+    if (end.at_the_logos)
+        EXPECT_EQ(program.log().find("start_loading_screen"), std::string::npos) << program.log();
     EXPECT_LT(peak_kib, kPeakBoundKib) << "the memory climbed after the display went away";
 }
 
@@ -395,6 +411,36 @@ TEST(Program, TheDisplayEndedUnderTheGameEndsItWithItsExitSave)
     };
     for (const SessionEnd& end : ends)
         end_the_session_under_the_game(end);
+}
+
+// Another program destroys every window of the game at the main menu (XDestroyWindow on each
+// window of its process): the game's next requests about them meet errors saying so, and the game
+// ends as closing its window does, with its exit save and one log line naming the error and the
+// request.
+TEST(Program, ItsWindowsDestroyedByAnotherProgramEndTheGameWithItsExitSave)
+{
+    test_support::TempDir dir;
+    Program program(dir);
+    test_support::XvfbServer server;
+    std::string why;
+    const pid_t pid = start_a_player_in_a_window(program, dir, server, false, why);
+    if (pid == 0)
+        GTEST_SKIP() << why;
+    ASSERT_GT(pid, 0);
+    const bool reached = at_the_menu_with_a_player(program);
+    const int destroyed = test_support::destroy_windows_of(server.display(), pid);
+    // The limit only ends a program that hangs.
+    ASSERT_EQ(Program::wait_exit(pid, 60s), 0) << test_support::read_file(dir.file("stderr.txt"));
+    ASSERT_TRUE(reached) << program.log();
+    EXPECT_GE(destroyed, 1);
+    expect_ended_with_its_exit_save(program, dir, "a window of the program went away (X error Bad");
+    const std::string log = program.log();
+    const std::string in_request = " in request ";
+    const std::size_t at = log.find(in_request, log.find("Ending at the system's request: "));
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::size_t name = at + in_request.size();
+    const std::size_t end = log.find(" (resource", name);
+    EXPECT_TRUE(end != std::string::npos && end > name) << "the request is named: " << log;
 }
 
 // A log-out sends SIGTERM and then ends the display server, which may go while the game closes

@@ -30,6 +30,21 @@ bool executable_on_path(const std::string& name)
 
 XvfbServer::~XvfbServer() { stop(); }
 
+bool XvfbServer::start_for_this_process(int width, int height, std::string& why)
+{
+    if (!start(width, height, why))
+        return false;
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("DISPLAY", display_.c_str(), 1);
+    return true;
+}
+
+bool XvfbServer::can_start(std::string& why)
+{
+    XvfbServer probe;
+    return probe.start(64, 64, why);
+}
+
 void XvfbServer::stop()
 {
     if (pid_ <= 0)
@@ -61,11 +76,14 @@ bool XvfbServer::start(int width, int height, std::string& why, bool with_opengl
         ::dup2(null, 2);
         ::dup2(fds[1], 3);
         ::close_range(4, ~0u, 0);
+        // Without -noreset the server starts afresh whenever its last client leaves, and refuses
+        // the connections that come meanwhile: a program that ends its video and starts it again,
+        // or a test's own short connections, would find no display now and then.
         if (with_opengl)
-            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
                      static_cast<char*>(nullptr));
         else
-            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
                      "-extension", "GLX", static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -18,6 +18,11 @@ public:
     // its OpenGL extension (GLX) when `with_opengl` is false. False, with the reason in `why`,
     // when Xvfb is not installed or does not come up.
     bool start(int width, int height, std::string& why, bool with_opengl = true);
+    // The same, and the server made the display of this process's windows from now on: SDL's X11
+    // driver on it (SDL_VIDEODRIVER and DISPLAY set). For a child process of a test's own.
+    bool start_for_this_process(int width, int height, std::string& why);
+    // Whether a server can be started here (one is started and ended); false with the reason.
+    static bool can_start(std::string& why);
     // Ends the server as a log-out ends it, under whatever runs on it, and waits for it to go.
     void stop();
     // The display name (":N") for DISPLAY; empty until started.

@@ -215,6 +215,8 @@ public:
     // A close of the main or the invisible window, or the end of the session the system asked for:
     // the program shuts down, the log saying why when the system asked.
     void CloseOnRequest();
+    // Logs the display's protocol errors that ended nothing (the platform records each kind once).
+    void LogDisplayErrors();
     void HandleMouseMessage(const DeferredMessage& message);
     // The frame timer's work: the URL-open watch and the mouse-in test.
     void HandleFrameTimer(HWND hwnd);

@@ -61,6 +61,7 @@ void KitAppBase::Start()
     MainLoop();
     ProcessSafeDeleteList();
     mRunning = false;
+    LogDisplayErrors();
 
     const DWORD elapsed = mClock->TimeGetTime() - start;
     debug_line("Seconds       = %g\r\n", elapsed / 1000.0);
@@ -117,6 +118,7 @@ bool KitAppBase::UpdateAppStep(bool* updated)
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
+        LogDisplayErrors();
         PlayDemoCommands();
         if (!HandleDeferredMessages(false))
             mUpdateAppState = UPDATESTATE_PROCESS_1;

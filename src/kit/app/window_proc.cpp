@@ -10,6 +10,7 @@
 #include "platform/win32/input/input.h"
 #include "platform/win32/input/virtual_keys.h"
 #include "platform/win32/process/termination.h"
+#include "platform/win32/windows/display_errors.h"
 #include "platform/win32/windows/message_queue.h"
 #include "velto/log/log.h"
 
@@ -260,6 +261,12 @@ void KitAppBase::CloseOnRequest()
         velto::log_line(velto::message_log, "Ending at the system's request: ") << why << std::endl;
     mCloseRequested = true;
     Shutdown();
+}
+
+void KitAppBase::LogDisplayErrors()
+{
+    for (const std::string& report : platform::win32::take_display_error_reports())
+        velto::log_line(velto::warning_log, report) << std::endl;
 }
 
 void KitAppBase::ExecuteDeferredMessage(const DeferredMessage& m)

@@ -5,6 +5,7 @@
 #include "platform/d3d9/presentation.h"
 #include "platform/win32/process/termination.h"
 #include "platform/win32/windows/display_connection.h"
+#include "platform/win32/windows/display_errors.h"
 #include "platform/win32/windows/window_handle.h"
 
 #include <algorithm>
@@ -97,8 +98,10 @@ Device::Device(Direct3D* d3d, UINT adapter, D3DDEVTYPE type, DWORD behavior, con
 Device::~Device()
 {
     release_context();
-    if (own_window_)
+    if (own_window_) {
+        win32::forget_program_window(own_window_);
         SDL_DestroyWindow(own_window_);
+    }
     {
         std::lock_guard<std::mutex> lock(live_devices_mutex());
         live_devices().erase(this);
@@ -150,6 +153,7 @@ void Device::leave_window()
                                : nullptr;
     if (stand_in && SDL_GL_MakeCurrent(stand_in, context_) == 0) {
         window_ = own_window_ = stand_in;
+        win32::note_program_window(stand_in);
         // The context keeps its state; the window-system framebuffer is another one now.
         gl_.forget();
         return;
@@ -166,7 +170,9 @@ void Device::make_current()
     // Asked of SDL rather than remembered: destroying a window unbinds its context behind our back.
     // Bound to a window of a display that has gone, the driver would size the window's buffers
     // from a request nobody answered: the context stays as it is, to be left with the process.
-    if (context_ && (SDL_GL_GetCurrentContext() != context_ || SDL_GL_GetCurrentWindow() != window_) && !display_lost())
+    // Nor is it bound to a window an X error said has gone.
+    if (context_ && (SDL_GL_GetCurrentContext() != context_ || SDL_GL_GetCurrentWindow() != window_) &&
+        !display_lost() && !win32::window_gone(window_))
         SDL_GL_MakeCurrent(window_, context_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/formats.h"
+#include "platform/win32/windows/display_errors.h"
 #include "platform/win32/windows/window_handle.h"
 
 #include <SDL2/SDL.h>
@@ -97,7 +98,12 @@ D3DFORMAT desktop_format(int display)
     }
 }
 
-Direct3D::Direct3D() { video_started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+Direct3D::Direct3D()
+{
+    // SDL's X11 driver hands errors on to the handler in place when its video starts.
+    win32::catch_display_errors();
+    video_started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
 
 Direct3D::~Direct3D()
 {

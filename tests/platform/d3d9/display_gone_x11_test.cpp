@@ -7,7 +7,7 @@
 #include "platform/d3d9/test_hooks.h"
 #include "platform/win32/process/termination.h"
 #include "platform/win32/windows/window.h"
-#include "support/bounded_child.h"
+#include "support/x_child.h"
 #include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -32,21 +32,13 @@ long peak_kib()
 // From here on the peak is the current size.
 void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-bool xvfb_runs(std::string& why)
-{
-    test_support::XvfbServer probe;
-    return probe.start(64, 64, why);
-}
-
 // Runs in the child: a window and a device on a server of its own, frames drawn, the server ended,
 // and more frames asked for.
 void draw_on_while_the_display_goes()
 {
     test_support::XvfbServer server;
     std::string why;
-    ASSERT_TRUE(server.start(1024, 768, why)) << why;
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("DISPLAY", server.display().c_str(), 1);
+    ASSERT_TRUE(server.start_for_this_process(1024, 768, why)) << why;
 
     HWND hwnd = make_window(L"d3d", WS_POPUP | WS_CAPTION, 800, 600);
     ASSERT_NE(hwnd, nullptr);
@@ -97,12 +89,7 @@ void draw_on_while_the_display_goes()
 
 TEST(DisplayGoneUnderX, NoFrameReachesTheLostWindowAndNothingWaitsForIt)
 {
-    std::string why;
-    if (!xvfb_runs(why))
-        GTEST_SKIP() << why << ": the loss of a real X display is not tried here";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_FINISHES_IN_CHILD(draw_on_while_the_display_goes());
-    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_FINISHES_IN_CHILD_ON_XVFB(draw_on_while_the_display_goes());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/win32/windows/display_connection.h"
 
 #include "platform/win32/process/termination.h"
+#include "platform/win32/windows/display_errors.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -38,6 +39,7 @@ void watch_display_connection(SDL_Window* window)
     static std::once_flag handler_set;
     std::call_once(handler_set, [] { XSetIOErrorHandler(&on_x_connection_lost); });
     XSetIOErrorExitHandler(info.info.x11.display, &keep_running, nullptr);
+    note_program_window(window);
 }
 
 bool display_connected(SDL_Window* window)
@@ -57,12 +59,22 @@ bool display_connected(SDL_Window* window)
 
 SDL_Window* while_displayed(SDL_Window* window)
 {
-    if (!display_connected(window))
+    if (window_gone(window) || !display_connected(window))
         return nullptr;
     SDL_SysWMinfo info;
-    if (platform::ending_on_request() && window_info(window, info) && info.subsystem == SDL_SYSWM_X11)
+    if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11)
+        return window;
+    if (platform::ending_on_request())
         return nullptr;
-    return window;
+    // Asked of the server, which answers at once: a window another program has destroyed is known
+    // as gone (display_errors.h) before SDL or the driver meets it. Mesa's software driver takes
+    // the size of a window the server no longer knows from an answer that never came (gigabytes
+    // allocated), and SDL waits for ever for a destroyed window to be mapped.
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth);
+    return window_gone(window) || platform::display_lost() ? nullptr : window;
 }
 
 bool display_connection_failed(SDL_Window* window)

@@ -13,7 +13,8 @@
 
 namespace platform::win32 {
 
-// Watches the connection of the display the window is on (each window made calls it).
+// Watches the connection of the display the window is on, and the window itself as one of the
+// program's (display_errors.h); each window made calls it.
 void watch_display_connection(SDL_Window* window);
 
 // Whether the display the window is on is still there, as of now. On X11 a request that needs no
@@ -23,11 +24,14 @@ void watch_display_connection(SDL_Window* window);
 // whatever size that leaves, SDL's hide waits for ever for the unmapping.
 bool display_connected(SDL_Window* window);
 
-// The window to hand SDL, or null once the display has gone away (display_connected), and on X11
-// also once the program is ending at the system's request (a log-out ends the X server soon
-// after its signals): SDL's X11 calls that wait for the server's answer (showing or hiding a
-// window, destroying a shown one) would wait for ever on a connection lost meanwhile, and it
-// refuses a null window at once. The windows are left to the process's end.
+// The window to hand SDL, or null once the display has gone away (display_connected) or an X error
+// said the window itself has gone (display_errors.h), and on X11 also once the program is ending
+// at the system's request (a log-out ends the X server soon after its signals): SDL's X11 calls
+// that wait for the server's answer (showing or hiding a window, destroying a shown one) would wait
+// for ever on a connection lost meanwhile, and it refuses a null window at once. The windows are
+// left to the process's end. On X11 the server is asked about the window (one request answered at
+// once, each time): a window another program destroyed is found gone here, not by SDL or the
+// driver.
 SDL_Window* while_displayed(SDL_Window* window);
 
 // True when the connection of the window's display has failed (Wayland; the loss of an X display

@@ -4,6 +4,7 @@
 #include "platform/win32/input/input.h"
 #include "platform/win32/process/termination.h"
 #include "platform/win32/windows/display_connection.h"
+#include "platform/win32/windows/display_errors.h"
 #include "platform/win32/windows/message_queue.h"
 #include "platform/win32/windows/window_handle.h"
 #include "platform/win32/windows/window_state.h"
@@ -80,6 +81,8 @@ bool ensure_video()
     platform::catch_termination_signals();
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
+    // Before SDL's video too, whose X11 driver hands errors on to the handler it finds.
+    catch_display_errors();
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
@@ -428,7 +431,10 @@ BOOL DestroyWindow(HWND hwnd)
     platform::unregister_window(hwnd);
     if (sdl) {
         platform::window_closing(sdl);
-        SDL_DestroyWindow(while_displayed(sdl));
+        if (SDL_Window* const shown = while_displayed(sdl)) {
+            forget_program_window(shown);
+            SDL_DestroyWindow(shown);
+        }
     }
     return TRUE;
 }
