@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <initializer_list>
 #include <mutex>
 
 namespace platform::win32 {
@@ -30,6 +31,33 @@ bool window_info(SDL_Window* window, SDL_SysWMinfo& info)
 }
 
 }  // namespace
+
+}  // namespace platform::win32
+
+// Xlib's XGetGeometry, as every library of the process calls it. Xlib leaves the answer's fields
+// as they were when the request fails (a connection lost, a window another program destroyed), and
+// Mesa's software driver takes the size of the window it draws into from them without looking at
+// the status: from whatever its stack held, it allocated and cleared buffers of a gigabyte or more.
+// A check before each frame cannot close the gap, the server may end just after it. So the fields
+// are zero before the real call, and a failed one answers an empty window, which costs nothing.
+extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y, unsigned int* width,
+                               unsigned int* height, unsigned int* border, unsigned int* depth)
+{
+    using Real = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*, unsigned int*,
+                            unsigned int*);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "XGetGeometry"));
+    for (int* field : {x, y})
+        if (field)
+            *field = 0;
+    for (unsigned int* field : {width, height, border, depth})
+        if (field)
+            *field = 0;
+    if (root)
+        *root = 0;
+    return real ? real(display, drawable, root, x, y, width, height, border, depth) : 0;
+}
+
+namespace platform::win32 {
 
 void watch_display_connection(SDL_Window* window)
 {

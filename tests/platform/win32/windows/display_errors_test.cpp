@@ -7,6 +7,7 @@
 
 #include "platform/win32/process/termination.h"
 #include "platform/win32/windows/display_connection.h"
+#include "platform/win32/windows/hidden_x_window.h"
 #include "platform/win32/windows/window.h"
 #include "platform/win32/windows/window_handle.h"
 #include "support/x_child.h"
@@ -22,26 +23,7 @@
 
 namespace {
 
-// In the child: a server of its own, and a hidden window of the window layer on it, whose X
-// window (the only one the process made) lands in `id`. Nothing is pending after it.
-HWND hidden_window_on(test_support::XvfbServer& server, unsigned long& id)
-{
-    std::string why;
-    EXPECT_TRUE(server.start_for_this_process(640, 480, why)) << why;
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = L"DisplayErrorsTest";
-    RegisterClassW(&wc);
-    const HWND hwnd = CreateWindowExW(0, L"DisplayErrorsTest", L"errors", WS_POPUP | WS_CAPTION, 0, 0, 320, 240,
-                                      nullptr, nullptr, nullptr, nullptr);
-    const std::vector<unsigned long> ours = test_support::windows_of(server.display(), getpid());
-    EXPECT_EQ(ours.size(), 1u);
-    id = ours.empty() ? 0 : ours[0];
-    platform::take_termination_request();
-    platform::take_termination_reasons();
-    platform::win32::take_display_error_reports();
-    return hwnd;
-}
+using windows_test::hidden_window_on;
 
 // Errors that say nothing of the window's end: a request about a window that is not the program's
 // (an id of the program's range it never made), and the focus given to the program's unmapped
